@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for Corvane, builds it, and then runs the program or the tests.
+#   scripts/setup.sh run    install what is missing, build (release) and start corvane
+#   scripts/setup.sh test   install what is missing, build (sanitizers) and run every test
+#   scripts/setup.sh deps   only install what is missing
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$here"
+
+packages=(
+    cmake g++ make pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-serialport-dev
+    qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+    libqscintilla2-qt6-dev libclang-14-dev clang-format
+    xvfb xauth
+    gcc-arm-none-eabi libnewlib-arm-none-eabi qemu-system-arm
+)
+
+install_missing() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+    done
+    if ((${#missing[@]})); then
+        echo "Installing: ${missing[*]}"
+        local sudo=""
+        [ "$(id -u)" -eq 0 ] || sudo="sudo"
+        $sudo apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+build() {
+    local dir="$1"; shift
+    cmake -S . -B "$dir" "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+case "${1:-}" in
+    deps)
+        install_missing
+        ;;
+    run)
+        install_missing
+        build build/release -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_TESTS=OFF
+        shift
+        if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+            exec build/release/src/corvane "$@"
+        else
+            exec xvfb-run -a build/release/src/corvane "$@"
+        fi
+        ;;
+    test)
+        install_missing
+        build build/test -DCMAKE_BUILD_TYPE=Debug -DCORVANE_SANITIZE=ON
+        cd build/test
+        exec ctest --output-on-failure -j "$jobs"
+        ;;
+    *)
+        echo "usage: $0 run|test|deps" >&2
+        exit 2
+        ;;
+esac
