@@ -1,0 +1,4 @@
+#ifndef __GLOBALTYPE_H
+#define __GLOBALTYPE_H
+
+#endif

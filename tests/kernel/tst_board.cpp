@@ -1,0 +1,168 @@
+// The kernel templates on an emulated STM32F100: the test board firmware is built with make
+// and arm-none-eabi-gcc, run under qemu-system-arm with USART1 connected to a TCP server of
+// this test, and its trace frames must tell the ping-pong of its two tasks.
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+namespace {
+constexpr int BuildTimeoutMs = 120000;
+constexpr int RunTimeoutMs = 30000;
+
+struct Frames
+{
+    QStringList frames; // "TYPE:data bytes in hex"
+    int droppedBytes = 0;
+};
+
+// Splits a byte stream into frames, checking start bytes, SUM and the end byte; a byte that
+// does not start a valid frame is dropped. An incomplete frame at the end stays unread.
+Frames decode(const QByteArray& bytes)
+{
+    Frames out;
+    qsizetype pos = 0;
+    while (pos + 8 <= bytes.size()) {
+        const auto at = [&bytes](qsizetype i) { return quint8(bytes.at(i)); };
+        if (at(pos) != 0x55 || at(pos + 1) != 0xAA || at(pos + 2) != 0x7E) {
+            ++out.droppedBytes;
+            ++pos;
+            continue;
+        }
+        const int len = at(pos + 3);
+        if (len == 0 || pos + len + 7 > bytes.size())
+            break;
+        quint8 sum = 0;
+        for (int i = 0; i <= len; ++i)
+            sum = quint8(sum + at(pos + 3 + i));
+        if (sum != at(pos + 4 + len) || at(pos + 6 + len) != 0x0D) {
+            ++out.droppedBytes;
+            ++pos;
+            continue;
+        }
+        out.frames << QString::number(at(pos + 4)) + QLatin1Char(':') +
+                          QString::fromLatin1(bytes.mid(pos + 5, len - 1).toHex(' '));
+        pos += len + 7;
+    }
+    return out;
+}
+
+QString tool(const char* name)
+{
+    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
+
+// Ends a child by its id (QProcess::kill signals its own child only) and waits, bounded.
+void endProcess(QProcess& process)
+{
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(10000);
+    }
+}
+} // namespace
+
+class TestBoard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void firmwareTracesPingPong();
+
+private:
+    QString m_make;
+    QString m_qemu;
+    QString m_buildDir;
+};
+
+void TestBoard::initTestCase()
+{
+    // The tool chain and the emulator are part of the set-up; their absence is a failure.
+    m_make = tool("make");
+    m_qemu = tool("qemu-system-arm");
+    QVERIFY2(!m_make.isEmpty(), "make not found");
+    QVERIFY2(!tool("arm-none-eabi-gcc").isEmpty(), "arm-none-eabi-gcc not found");
+    QVERIFY2(!m_qemu.isEmpty(), "qemu-system-arm not found");
+
+    m_buildDir = QStringLiteral(CORVANE_BOARD_BUILD_DIR);
+    QVERIFY(QDir().mkpath(m_buildDir));
+    QProcess make;
+    make.setProcessChannelMode(QProcess::MergedChannels);
+    make.start(m_make, {QStringLiteral("-C"), QStringLiteral(CORVANE_TEST_DATA "/board"),
+                        QStringLiteral("O=") + m_buildDir,
+                        QStringLiteral("TEMPLATES=" CORVANE_SOURCE_DIR "/images")});
+    QVERIFY2(make.waitForStarted(10000), qPrintable(m_make));
+    const bool finished = make.waitForFinished(BuildTimeoutMs);
+    endProcess(make);
+    const QString log = QString::fromLocal8Bit(make.readAll());
+    QVERIFY2(finished, "make did not finish in time");
+    QVERIFY2(make.exitStatus() == QProcess::NormalExit && make.exitCode() == 0, qPrintable(log));
+    QVERIFY(QFile::exists(m_buildDir + QStringLiteral("/fw.elf")));
+}
+
+void TestBoard::firmwareTracesPingPong()
+{
+    // The test listens and qemu connects to it, so the port is free by construction.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+
+    QProcess qemu;
+    qemu.setProcessChannelMode(QProcess::MergedChannels);
+    qemu.start(m_qemu, {QStringLiteral("-M"), QStringLiteral("stm32vldiscovery"),
+                        QStringLiteral("-nographic"), QStringLiteral("-monitor"),
+                        QStringLiteral("none"), QStringLiteral("-serial"),
+                        QStringLiteral("tcp:127.0.0.1:%1").arg(server.serverPort()),
+                        QStringLiteral("-kernel"), m_buildDir + QStringLiteral("/fw.elf")});
+    auto stopQemu = qScopeGuard([&qemu] { endProcess(qemu); });
+    QVERIFY2(qemu.waitForStarted(10000), qPrintable(m_qemu));
+
+    QVERIFY2(server.waitForNewConnection(10000),
+             qPrintable(QStringLiteral("qemu did not connect its serial port: ") +
+                        QString::fromLocal8Bit(qemu.readAll())));
+    QTcpSocket* uart = server.nextPendingConnection();
+    QVERIFY(uart);
+
+    // Start-up of both tasks, then three rounds: ping's timer posts go to itself, it sends
+    // ping to pong, pong answers with pong and toggles its state, and ping traces the round.
+    QStringList expected{QStringLiteral("5:00 00"), QStringLiteral("5:01 00")};
+    for (int round = 1; round <= 3; ++round) {
+        expected << QStringLiteral("4:00 00") << QStringLiteral("5:00 01")
+                 << QStringLiteral("4:01 00")
+                 << QStringLiteral("5:01 %1").arg(round % 2 ? QStringLiteral("01")
+                                                            : QStringLiteral("00"))
+                 << QStringLiteral("4:00 01") << QStringLiteral("5:00 00")
+                 << QStringLiteral("6:00 06 72 6f 75 6e 64 73 %1").arg(0x30 + round, 0, 16);
+    }
+
+    QByteArray bytes;
+    Frames got;
+    QDeadlineTimer deadline(RunTimeoutMs);
+    while (got.frames.size() < expected.size() && !deadline.hasExpired() &&
+           qemu.state() == QProcess::Running) {
+        if (uart->waitForReadyRead(200)) {
+            bytes += uart->readAll();
+            got = decode(bytes);
+        }
+    }
+    // Nothing follows the last round.
+    QDeadlineTimer quiet(500);
+    while (!quiet.hasExpired() && qemu.state() == QProcess::Running) {
+        if (uart->waitForReadyRead(100))
+            bytes += uart->readAll();
+    }
+    got = decode(bytes);
+    stopQemu.dismiss();
+    endProcess(qemu);
+
+    QVERIFY2(got.frames.size() >= expected.size(),
+             qPrintable(QStringLiteral("only %1 frames within %2 ms: %3\nqemu: %4")
+                            .arg(got.frames.size())
+                            .arg(RunTimeoutMs)
+                            .arg(got.frames.join(QLatin1String(", ")),
+                                 QString::fromLocal8Bit(qemu.readAll()))));
+    QCOMPARE(got.droppedBytes, 0);
+    QCOMPARE(got.frames, expected);
+}
+
+QTEST_GUILESS_MAIN(TestBoard)
+#include "tst_board.moc"
