@@ -1,0 +1,49 @@
+#pragma once
+
+// Where the program keeps its files, and a few text helpers.
+//
+// Settings live in ~/corvane/configure, work folders in ~/corvane/build. The
+// path helpers create the missing folders on demand; a folder that cannot be
+// made leaves a debug line and the path is built from the folders that do
+// exist, so the file operations that use it fail later with their own line.
+
+#include <QDir>
+#include <QLoggingCategory>
+#include <QString>
+
+Q_DECLARE_LOGGING_CATEGORY(lcFiles)
+
+// The translations folder "po" under the working folder, or the working
+// folder itself when there is none.
+QDir languageFolder();
+
+// Absolute paths of the settings files; the files themselves are not touched.
+QString languageFilePath();
+QString optionsFilePath();
+QString mruFilePath();
+
+// The user's build folder; it is created when missing and never emptied here.
+QDir buildFolder();
+
+// Removes the folder tree at path, files first, then the folders from the
+// deepest up. Symbolic links are removed as links and never entered. A path
+// whose canonical form does not lie strictly inside the build folder, or that
+// is itself a symbolic link, is refused. Stops with false at the first entry
+// that cannot be removed; what went before stays removed.
+bool removeFolder(const QString& path);
+
+// Copies the tree below source into target; false at the first failure.
+bool copyFolder(const QString& source, const QString& target, bool overwrite);
+
+// Makes "tools/build" under the working folder.
+void makeToolsBuildFolder();
+
+// The settings folder of earlier releases, "Application Data/plom" in the home folder.
+QDir oldSettingsFolder();
+
+// Backslashes doubled, double quotes escaped: the text fit for a C string literal.
+QString escapeCString(const QString& text);
+
+// Trims the text and turns every inner whitespace character into "_".
+QString toIdentifier(QString& text);
+QString toUpperIdentifier(QString& text);

@@ -1,0 +1,3 @@
+#include "optionpages.h"
+
+OptionPages::~OptionPages() = default;

@@ -1,0 +1,240 @@
+#include "options.h"
+
+#include "folders.h"
+#include "optionpages.h"
+#include "serialsettings.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <optional>
+
+namespace {
+
+// The settings files are a few lines long; anything far bigger is not one of
+// ours and is not read.
+constexpr qint64 kMaxSettingsFileSize = 1024 * 1024;
+
+const QString kNone = QStringLiteral("<none>");
+
+std::optional<QString> readSettingsFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QByteArray data = file.read(kMaxSettingsFileSize + 1);
+    if (data.size() > kMaxSettingsFileSize) {
+        qCDebug(lcFiles).noquote() << path << "is too large for a settings file";
+        return std::nullopt;
+    }
+    return QString::fromUtf8(data);
+}
+
+// Write-then-rename: a failed write leaves the previous file as it was.
+bool writeSettingsFile(const QString& path, const QString& text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    // The explicit flush matters: Qt 6.4's commit() misses an error of the
+    // buffered write (a full disk) and would rename a cut-off file into place.
+    const QByteArray data = text.toUtf8();
+    if (file.write(data) != data.size() || !file.flush()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QStringList words(const QString& text)
+{
+    QStringList result;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool space = i == text.size() || text.at(i).isSpace();
+        if (space && start >= 0) {
+            result.append(text.mid(start, i - start));
+            start = -1;
+        } else if (!space && start < 0) {
+            start = i;
+        }
+    }
+    return result;
+}
+
+QString replaceWhitespace(QString text, QChar by)
+{
+    for (QChar& c : text) {
+        if (c.isSpace()) {
+            c = by;
+        }
+    }
+    return text;
+}
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+Options::Options(QObject* parent, const QString& name)
+    : QObject(parent), initialDescriptor(tr("init state"))
+{
+    setObjectName(name);
+}
+
+void Options::applyDialog(const OptionPages& pages, const std::function<void()>& updateMenuBar)
+{
+    if (!writeSettingsFile(languageFilePath(), pages.getLanguage() + QLatin1Char('\n'))) {
+        qCDebug(lcFiles, "language could not be saved");
+    }
+    tooltips = pages.tooltips();
+    drawBox = pages.drawBox();
+    initialDescriptor = replaceWhitespace(pages.initialDescriptor(), QLatin1Char('_'));
+    connectionShow = pages.connectionShow();
+    printHeader = pages.printHeader();
+    if (updateMenuBar) {
+        updateMenuBar();
+    }
+}
+
+bool Options::load(SerialSettings& serial)
+{
+    const std::optional<QString> text = readSettingsFile(optionsFilePath());
+    if (!text) {
+        qCDebug(lcFiles, "options not loaded");
+        return false;
+    }
+    // Key and value alternate; line ends are just whitespace. A last pair
+    // without a final line break counts like any other; a key without a
+    // value is dropped.
+    const QStringList list = words(*text);
+    QMap<QString, QString> values;
+    for (qsizetype i = 0; i + 1 < list.size(); i += 2) {
+        values.insert(list.at(i), list.at(i + 1) == kNone ? QString() : list.at(i + 1));
+    }
+    apply(values, serial);
+    return true;
+}
+
+void Options::apply(const QMap<QString, QString>& values, SerialSettings& serial)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const QString& key = it.key();
+        const QString value = it.value() == kNone ? QString() : it.value();
+        bool ok = false;
+        int number = value.toInt(&ok, 10);
+        if (!ok) {
+            number = 0;
+        }
+        if (key == QLatin1String("connectionshow")) {
+            connectionShow = number;
+        } else if (key == QLatin1String("serial")) {
+            serial.portName = value;
+        } else if (key == QLatin1String("rate")) {
+            serial.baudRate = value;
+        } else if (key == QLatin1String("jlinkurl")) {
+            jlinkUrl = value;
+        } else if (key == QLatin1String("jlinkspeed")) {
+            jlinkSpeed = value;
+        } else if (key == QLatin1String("jlinkport")) {
+            jlinkPort = value;
+        } else if (key == QLatin1String("jlinkfrequency")) {
+            jlinkFrequency = value;
+        } else if (key == QLatin1String("tooltips")) {
+            tooltips = number != 0;
+        } else if (key == QLatin1String("drawbox")) {
+            drawBox = number != 0;
+        } else if (key == QLatin1String("initial_descriptor") ||
+                   key == QLatin1String("start_descriptor")) {
+            initialDescriptor = value;
+        } else if (key == QLatin1String("print_header")) {
+            printHeader = number != 0;
+        }
+    }
+}
+
+bool Options::save(const SerialSettings& serial) const
+{
+    QString text;
+    const auto line = [&text](const char* key, const QString& value) {
+        text += QLatin1String(key) + QLatin1Char(' ') + value + QLatin1Char('\n');
+    };
+    const auto lineIfSet = [&line](const char* key, const QString& value) {
+        if (!value.isEmpty()) {
+            line(key, value);
+        }
+    };
+
+    // The descriptor goes out as one word even when the option pages never
+    // replaced its blanks (the translated default holds one); otherwise every
+    // later key would be paired with the wrong value.
+    QString descriptor = initialDescriptor;
+    toIdentifier(descriptor);
+
+    line("tooltips", flag(tooltips));
+    line("drawbox", flag(drawBox));
+    line("initial_descriptor", descriptor.isEmpty() ? kNone : descriptor);
+    line("print_header", flag(printHeader));
+    line("connectionshow", QString::number(connectionShow));
+    lineIfSet("serial", serial.portName);
+    lineIfSet("rate", serial.baudRate);
+    lineIfSet("jlinkurl", replaceWhitespace(jlinkUrl, QLatin1Char('?')));
+    lineIfSet("jlinkspeed", jlinkSpeed);
+    lineIfSet("jlinkport", jlinkPort);
+    lineIfSet("jlinkfrequency", jlinkFrequency);
+    text += QLatin1Char('\n');
+
+    if (!writeSettingsFile(optionsFilePath(), text)) {
+        qCDebug(lcFiles, "options not saved");
+        return false;
+    }
+    return true;
+}
+
+bool Options::loadMru(QStringList& list)
+{
+    list.clear();
+    const std::optional<QString> text = readSettingsFile(mruFilePath());
+    if (!text) {
+        qCDebug(lcFiles, "mru files not opened");
+        return false;
+    }
+    const QStringList lines = text->split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        const QString path = line.trimmed();
+        if (path.isEmpty()) {
+            break;
+        }
+        list.append(path);
+    }
+    return true;
+}
+
+bool Options::saveMru(const QStringList& list)
+{
+    QString text;
+    for (const QString& path : list) {
+        text += path + QLatin1Char('\n');
+    }
+    if (!writeSettingsFile(mruFilePath(), text)) {
+        qCDebug(lcFiles, "mru files not saved");
+        return false;
+    }
+    return true;
+}
+
+QString Options::readLanguage()
+{
+    const std::optional<QString> text = readSettingsFile(languageFilePath());
+    if (!text) {
+        qCDebug(lcFiles, "language file could not be opened.");
+        return QString();
+    }
+    const QStringList list = words(*text);
+    return list.isEmpty() ? QStringLiteral("") : list.first();
+}

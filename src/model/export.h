@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class Machine;
+class Options;
+class QTextStream;
+class ScrollView;
+
+// Base of the picture exporters. The file service opens the target, hands
+// it over with init() and then calls doExport().
+class Export : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Export(Options* options = nullptr);
+    ~Export() override;
+
+    virtual bool doExport() = 0;
+    virtual QString fileFilter() = 0;
+    virtual bool acceptsMachine(Machine* machine);
+    virtual QString defaultExtension() = 0;
+
+    void init(QTextStream* output, Machine* machine, const QString& fileName,
+              ScrollView* scrollView);
+
+    QTextStream* output;
+    Machine* machine;
+    Options* options;
+    QString fileName;
+    ScrollView* scrollView;
+};

@@ -1,0 +1,5 @@
+#include "interface.h"
+
+Interface::Interface() : QObject(nullptr) {}
+
+Interface::~Interface() = default;

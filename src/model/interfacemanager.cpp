@@ -1,0 +1,6 @@
+#include "interfacemanager.h"
+
+InterfaceManager::InterfaceManager() : QObject(nullptr) {}
+
+// The Interface objects in the lists belong to the owning machine.
+InterfaceManager::~InterfaceManager() = default;

@@ -1,0 +1,3 @@
+#include "messagehandler.h"
+
+MessageHandler::~MessageHandler() = default;

@@ -1,0 +1,136 @@
+#include "project.h"
+
+#include "gstate.h"
+#include "machine.h"
+#include "modellog.h"
+#include "projectwindow.h"
+#include "undolog.h"
+
+Project::Project(QObject* parent, const char* name)
+    : QObject(parent), currentMachine(nullptr), codeMachine(nullptr), codeEdited(false),
+      zarnMachine(nullptr), window(dynamic_cast<ProjectWindow*>(parent)), undoLog(nullptr),
+      changed(false), debug(false)
+{
+    if (name)
+        setObjectName(QString::fromUtf8(name));
+    undoLog = new UndoLog(this);
+}
+
+Project::~Project()
+{
+    emit signalDestory();
+    for (Machine* machine : std::as_const(machines))
+        delete machine;
+    machines.clear();
+    currentMachine = nullptr;
+    codeMachine = nullptr;
+    if (undoLog) {
+        undoLog->clear();
+        delete undoLog;
+        undoLog = nullptr;
+    }
+    codeFiles.clear();
+    // The connection machine is a Qt child and goes with the remaining
+    // children.
+}
+
+Machine* Project::machineAt(int index) const
+{
+    return (index >= 0 && index < machines.size()) ? machines.at(index) : nullptr;
+}
+
+int Project::indexOfMachine(Machine* machine) const
+{
+    return int(machines.indexOf(machine));
+}
+
+int Project::taskCount() const
+{
+    return int(machines.size());
+}
+
+Machine* Project::liveTaskAt(int n) const
+{
+    if (!zarnMachine)
+        return nullptr;
+    int counted = 0;
+    for (int i = 0; i < machines.size(); ++i) {
+        GState* node = zarnMachine->stateAt(i);
+        if (!node || node->deleted)
+            continue;
+        if (counted == n)
+            return machines.at(i);
+        ++counted;
+    }
+    return nullptr;
+}
+
+void Project::connectMachine(Machine* machine)
+{
+    QObject* windowObject = dynamic_cast<QObject*>(window);
+    QObject* canvas = window ? window->canvasWidget() : nullptr;
+    if (canvas) {
+        connect(machine, SIGNAL(newCanvasSize(int, int)), canvas,
+                SLOT(resizeContentsNotSmaller(int, int)));
+        connect(canvas, SIGNAL(updateCanvasSize(int, int, double)), machine,
+                SLOT(updateCanvasSize(int, int, double)));
+    } else {
+        qCDebug(lcModel) << "no canvas to connect machine" << machine->name;
+    }
+    if (windowObject)
+        connect(machine, SIGNAL(repaint()), windowObject, SLOT(repaintViewport()));
+}
+
+void Project::addMachine(Machine* machine)
+{
+    if (!machine)
+        return;
+    currentMachine = machine;
+    machine->project = this;
+    connectMachine(machine);
+    machines.append(machine);
+}
+
+Machine* Project::setZarnMachine(Machine* machine)
+{
+    if (!machine)
+        return nullptr;
+    currentMachine = machine;
+    machine->project = this;
+    connectMachine(machine);
+    zarnMachine = machine;
+    return machine;
+}
+
+Machine* Project::newMachine(const QString& name, const QString& version, const QString& author,
+                             const QString& description, int type, int nummooreout,
+                             const QString& mooreOutputNames, int numin, const QString& inputNames,
+                             int numout, const QString& outputNames, const QFont& stateFont,
+                             const QFont& transFont, int arrowtype, bool drawInitialArrow)
+{
+    auto* machine =
+        new Machine(this, name, version, author, description, type, nummooreout, mooreOutputNames,
+                    numin, inputNames, numout, outputNames, stateFont, transFont, arrowtype);
+    currentMachine = machine;
+    machine->draw_it = drawInitialArrow;
+    connectMachine(machine);
+    machines.append(machine);
+    return machine;
+}
+
+Machine* Project::newZarnMachine(const QString& name, const QString& version, const QString& author,
+                                 const QString& description, int type, int nummooreout,
+                                 const QString& mooreOutputNames, int numin,
+                                 const QString& inputNames, int numout, const QString& outputNames,
+                                 const QFont& stateFont, const QFont& transFont, int arrowtype,
+                                 bool drawInitialArrow)
+{
+    auto* machine =
+        new Machine(this, name, version, author, description, type, nummooreout, mooreOutputNames,
+                    numin, inputNames, numout, outputNames, stateFont, transFont, arrowtype);
+    currentMachine = machine;
+    machine->draw_it = drawInitialArrow;
+    connectMachine(machine);
+    zarnMachine = machine;
+    return machine;
+}

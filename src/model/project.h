@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+class Machine;
+class ProjectWindow;
+class UndoLog;
+
+// The open project of one main window: its task machines, the connection
+// machine (task i is node i of it), the root-element settings and the undo
+// log. Machines are connected to the window's canvas as they enter.
+class Project : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Project(QObject* parent = nullptr, const char* name = nullptr);
+    ~Project() override;
+
+    Machine* machineAt(int index) const;
+    int indexOfMachine(Machine* machine) const;
+    int taskCount() const;
+    Machine* liveTaskAt(int n) const;
+    void addMachine(Machine* machine);
+    Machine* setZarnMachine(Machine* machine);
+    Machine* newMachine(const QString& name, const QString& version, const QString& author,
+                        const QString& description, int type, int nummooreout,
+                        const QString& mooreOutputNames, int numin, const QString& inputNames,
+                        int numout, const QString& outputNames, const QFont& stateFont,
+                        const QFont& transFont, int arrowtype, bool drawInitialArrow);
+    Machine* newZarnMachine(const QString& name, const QString& version, const QString& author,
+                            const QString& description, int type, int nummooreout,
+                            const QString& mooreOutputNames, int numin, const QString& inputNames,
+                            int numout, const QString& outputNames, const QFont& stateFont,
+                            const QFont& transFont, int arrowtype, bool drawInitialArrow);
+
+    Machine* currentMachine;
+    Machine* codeMachine;
+    QMap<QString, Machine*> codeFiles;
+    QString boardProjectFile;
+    QString headerText;
+    bool codeEdited;
+    QList<Machine*> machines;
+    Machine* zarnMachine;
+    QString type;
+    QString board;
+    QString framework;
+    QString projectsetting;
+    QString includesetting;
+    QString platformFolder;
+    // The owning main window as the model sees it; null when the parent is
+    // not a window (tests, importers).
+    ProjectWindow* window;
+    UndoLog* undoLog;
+    bool changed;
+    bool debug;
+
+signals:
+    void signalChanged();
+    void signalDestory();
+
+private:
+    void connectMachine(Machine* machine);
+};

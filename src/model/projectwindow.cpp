@@ -1,0 +1,3 @@
+#include "projectwindow.h"
+
+ProjectWindow::~ProjectWindow() = default;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+
+class GITransition;
+class GObject;
+class GState;
+class GTransition;
+class Machine;
+class Project;
+class UndoRecord;
+
+// The project's stack of revertible edits, newest last. Records point at the
+// live objects of a machine and keep private copies where an edit overwrites
+// values.
+class UndoLog
+{
+public:
+    explicit UndoLog(Project* project);
+    UndoLog(const UndoLog&) = delete;
+    UndoLog& operator=(const UndoLog&) = delete;
+    ~UndoLog();
+
+    void clear();
+
+    void recordStateAdd(Machine* machine, GState* state);
+    void recordTransitionAdd(GTransition* transition);
+    void recordStateChange(GState* copyFrom, GState* live, GITransition* arrow);
+    void recordTransitionChange(GTransition* transition);
+    void recordStraighten(const QList<GTransition*>& transitions);
+    void recordMove(double dx, double dy);
+    void recordDelete(const QList<GState*>& states, const QList<GTransition*>& transitions);
+    void recordStateDelete(GState* state);
+    void recordObjectDelete(GObject* object);
+    void recordInitialMove(GITransition* arrow);
+    void recordInitialStateChange(GITransition* arrow);
+    void recordFinalToggle(const QList<GState*>& states);
+    void recordMachineChange(Machine* machine);
+    void recordPaste(const QList<GState*>& states, const QList<GTransition*>& transitions,
+                     GState* initialBefore, GState* initialAfter, GITransition* arrowBefore,
+                     GITransition* arrowAfter, int mooreBefore, int inputsBefore,
+                     int outputsBefore);
+
+    // Private copies as the records make them.
+    static GState* copyState(Machine* machine, GState* state);
+    static GTransition* copyTransition(GTransition* transition);
+    static GITransition* copyArrow(GITransition* arrow);
+
+    Project* project;
+    QList<UndoRecord*> records;
+
+private:
+    UndoRecord* newRecord(int type, Machine* machine);
+    Machine* currentMachine() const;
+};
