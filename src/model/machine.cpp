@@ -3,6 +3,8 @@
 #include "gitransition.h"
 #include "gstate.h"
 #include "gtransition.h"
+#include "icheck.h"
+#include "icheckview.h"
 #include "interfacemanager.h"
 #include "ioinfo.h"
 #include "modellog.h"
@@ -685,6 +687,17 @@ void Machine::resetMarks()
 {
     for (GState* s : std::as_const(states))
         s->marked = false;
+}
+
+void Machine::runIntegrityCheck(ICheck* icheck)
+{
+    if (!icheck)
+        return;
+    check = icheck;
+    icheck->connectFinished(this);
+    icheck->check(this);
+    if (icheck->dialog)
+        icheck->dialog->showDialog();
 }
 
 void Machine::checkFinished(int)

@@ -104,6 +104,10 @@ public:
     // values the caller deletes.
     void collectInputConditions(QList<IOInfo*>& list) const;
 
+    // Attaches the check to this task, runs it and shows its result without
+    // blocking; closing the result reaches checkFinished(). Null does nothing.
+    void runIntegrityCheck(ICheck* icheck);
+
     InterfaceManager* interface;
     QString board;
     QString initOrder;

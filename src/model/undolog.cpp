@@ -9,6 +9,8 @@
 #include "selection.h"
 #include "undorecord.h"
 
+#include <algorithm>
+
 UndoLog::UndoLog(Project* project) : project(project) {}
 
 UndoLog::~UndoLog()
@@ -139,8 +141,18 @@ void UndoLog::recordDelete(const QList<GState*>& states, const QList<GTransition
     UndoRecord* record = newRecord(SelectionDeleted, nullptr);
     Machine* m = record->machine;
     record->statesA = states;
+    auto noteDeleted = [record](const QList<GTransition*>& list) {
+        for (GTransition* t : list) {
+            if (t && t->deleted && !record->deletedBefore.contains(t))
+                record->deletedBefore.append(t);
+        }
+    };
     for (GState* s : states) {
         record->links.append(s ? TransitionLinks(s->outgoing, s->incoming) : TransitionLinks());
+        if (s) {
+            noteDeleted(s->outgoing);
+            noteDeleted(s->incoming);
+        }
         if (s && m && m->initialState == s && !record->stateC) {
             record->stateC = s;
             if (m->initialTransition)
@@ -148,6 +160,7 @@ void UndoLog::recordDelete(const QList<GState*>& states, const QList<GTransition
         }
     }
     record->transitionsB = transitions;
+    noteDeleted(transitions);
     records.append(record);
 }
 
@@ -231,4 +244,400 @@ void UndoLog::recordPaste(const QList<GState*>& states, const QList<GTransition*
     record->numin = inputsBefore;
     record->numout = outputsBefore;
     records.append(record);
+}
+
+namespace {
+
+// Where a record is reverted: its own machine, and the window's selection
+// only while that machine is the one shown.
+struct UndoContext
+{
+    Project* project = nullptr;
+    ProjectWindow* window = nullptr;
+    Machine* machine = nullptr;
+    Selection* selection = nullptr;
+    bool shown = false;
+};
+
+void deselectState(const UndoContext& c, GState* state)
+{
+    if (!state)
+        return;
+    if (c.selection)
+        c.selection->selectState(state, false);
+    else
+        state->selected = false;
+}
+
+void deselectTransition(const UndoContext& c, GTransition* transition)
+{
+    if (!transition)
+        return;
+    if (c.selection)
+        c.selection->selectTransition(transition, false);
+    else
+        transition->selected = false;
+}
+
+// Objects that undo takes out of the lists stay the machine's: it frees them
+// when it goes, so that records made earlier may still point at them.
+void keepTransition(Machine* machine, GTransition* transition)
+{
+    if (machine)
+        machine->adoptTransition(transition);
+    else if (GState* start = transition->startState(); start && start->machine)
+        start->machine->adoptTransition(transition);
+}
+
+void appendOnce(QList<GTransition*>& list, GTransition* transition)
+{
+    // A state listed twice in the deleted selection has its links saved
+    // twice; the lists must still hold each transition once.
+    if (!list.contains(transition))
+        list.append(transition);
+}
+
+void dropInitialArrow(Machine* m)
+{
+    delete m->initialTransition;
+    m->initialTransition = nullptr;
+    m->initialState = nullptr;
+}
+
+// Hands the record's arrow copy over to the machine.
+void installArrowCopy(Machine* m, UndoRecord* r)
+{
+    if (!r->arrowA || !m)
+        return;
+    if (m->initialTransition && m->initialTransition != r->arrowA)
+        delete m->initialTransition;
+    m->initialTransition = r->arrowA;
+    m->initialState = r->stateC;
+    r->arrowA = nullptr;
+}
+
+void undoStateAdded(const UndoContext& c, UndoRecord* r)
+{
+    Machine* m = c.machine;
+    if (r->arrowA && m) {
+        dropInitialArrow(m);
+        r->arrowA = nullptr;
+    }
+    GState* state = r->stateA;
+    if (!state)
+        return;
+    deselectState(c, state);
+    if (m && m->states.contains(state)) {
+        m->adoptState(state);
+        m->states.removeAll(state);
+        if (m->initialState == state)
+            dropInitialArrow(m);
+    }
+}
+
+void undoTransitionAdded(const UndoContext& c, UndoRecord* r)
+{
+    auto* t = dynamic_cast<GTransition*>(r->objectA);
+    if (!t)
+        return;
+    deselectTransition(c, t);
+    keepTransition(c.machine, t);
+    if (GState* end = t->endState())
+        end->incoming.removeAll(t);
+    if (GState* start = t->startState())
+        start->outgoing.removeAll(t);
+}
+
+void undoStateChanged(const UndoContext& c, UndoRecord* r)
+{
+    GState* live = r->stateB;
+    GState* copy = r->stateA;
+    if (!live || !copy)
+        return;
+    const bool selected = live->selected;
+    *live = *copy;
+    live->selected = selected;
+    live->restoreTransitions(copy, r->transitionsA);
+    if (r->arrowA && c.machine && c.machine->initialTransition)
+        *c.machine->initialTransition = *r->arrowA;
+    live->reattachTransitions(c.machine, live->radius);
+    // The state copy and the arrow copy go with the record.
+}
+
+void undoTransitionChanged(UndoRecord* r)
+{
+    GTransition* t = r->objectB;
+    auto* copy = dynamic_cast<GTransition*>(r->objectA);
+    if (!t || !copy)
+        return;
+    GState* oldStart = t->startState();
+    GState* oldEnd = t->endState();
+    const bool selected = t->selected;
+    *t = *copy;
+    t->selected = selected;
+    if (oldStart)
+        oldStart->outgoing.removeAll(t);
+    if (r->stateA)
+        r->stateA->outgoing.append(t);
+    if (oldEnd)
+        oldEnd->incoming.removeAll(t);
+    if (r->stateB)
+        r->stateB->incoming.append(t);
+}
+
+void undoStraightened(UndoRecord* r)
+{
+    const qsizetype n = std::min(r->transitionsB.size(), r->transitionsC.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        GTransition* live = r->transitionsC.at(i);
+        GTransition* copy = r->transitionsB.at(i);
+        if (!live || !copy)
+            continue;
+        const bool selected = live->selected;
+        *live = *copy;
+        live->selected = selected;
+    }
+}
+
+void undoMoved(const UndoContext& c, UndoRecord* r)
+{
+    Machine* m = c.machine;
+    if (!m)
+        return;
+    // A machine that is not shown is moved through a private selection, so
+    // that what the user has selected in the shown view stays as it is.
+    Selection scratch;
+    Selection* selection = (c.shown && c.selection) ? c.selection : &scratch;
+    selection->deselectAll(m);
+    for (GState* s : std::as_const(r->statesB))
+        selection->selectState(s, true);
+    for (GTransition* t : std::as_const(r->transitionsC))
+        selection->selectTransition(t, true);
+    QObject* canvas = (c.shown && c.window) ? c.window->canvasWidget() : nullptr;
+    selection->move(-r->dx, -r->dy, canvas, m);
+    selection->deselectAll(m);
+}
+
+void undoSelectionDeleted(const UndoContext& c, UndoRecord* r)
+{
+    auto revive = [r](GTransition* t) {
+        if (!r->deletedBefore.contains(t))
+            t->deleted = false;
+    };
+    for (qsizetype i = 0; i < r->statesA.size(); ++i) {
+        GState* s = r->statesA.at(i);
+        if (!s)
+            continue;
+        const TransitionLinks links = r->links.value(i);
+        for (GTransition* t : links.first) {
+            if (!t)
+                continue;
+            t->start = s;
+            appendOnce(s->outgoing, t);
+            revive(t);
+        }
+        for (GTransition* t : links.second) {
+            if (!t)
+                continue;
+            t->end = s;
+            appendOnce(s->incoming, t);
+            revive(t);
+        }
+        s->deleted = false;
+    }
+    for (GTransition* t : std::as_const(r->transitionsB)) {
+        if (t)
+            revive(t);
+    }
+    installArrowCopy(c.machine, r);
+}
+
+void undoStateDeleted(const UndoContext& c, UndoRecord* r)
+{
+    GState* s = r->stateA;
+    if (!s)
+        return;
+    const TransitionLinks links = r->links.value(0);
+    GState* placeholder = c.machine ? c.machine->phantomState : nullptr;
+    for (GTransition* t : links.first) {
+        if (!t)
+            continue;
+        if (placeholder)
+            placeholder->outgoing.removeAll(t);
+        t->start = s;
+        appendOnce(s->outgoing, t);
+    }
+    for (GTransition* t : links.second) {
+        if (!t)
+            continue;
+        t->end = s;
+        appendOnce(s->incoming, t);
+    }
+    s->deleted = false;
+    installArrowCopy(c.machine, r);
+}
+
+void undoInitialArrowMoved(const UndoContext& c, UndoRecord* r)
+{
+    if (r->arrowA && c.machine && c.machine->initialTransition)
+        *c.machine->initialTransition = *r->arrowA;
+}
+
+void undoInitialStateChanged(const UndoContext& c, UndoRecord* r)
+{
+    Machine* m = c.machine;
+    if (!m)
+        return;
+    if (r->arrowA) {
+        if (m->initialTransition)
+            *m->initialTransition = *r->arrowA;
+        m->initialState = static_cast<GState*>(r->arrowA->end);
+    } else {
+        dropInitialArrow(m);
+    }
+}
+
+void undoTaskChanged(UndoRecord* r)
+{
+    Machine* m = r->machine;
+    if (!m)
+        return;
+    m->name = r->name;
+    m->type = r->machineType;
+    m->setNumMooreOutputs(r->nummooreout);
+    m->setNumInputs(r->numin);
+    m->setNumOutputs(r->numout);
+    // As stored: the name setters would pad or cut the lists to the counts.
+    m->mooreOutputNames = r->mooreOutputNames;
+    m->inputNames = r->inputNames;
+    m->outputNames = r->outputNames;
+    m->stateFont = r->stateFont;
+    m->transFont = r->transFont;
+    m->arrowtype = r->arrowtype;
+    m->draw_it = r->draw_it;
+}
+
+void undoPasted(const UndoContext& c, UndoRecord* r)
+{
+    Machine* m = c.machine;
+    if (!m)
+        return;
+    bool changed = false;
+    if (r->stateA != r->stateB) {
+        m->initialState = r->stateA;
+        changed = true;
+    }
+    if (r->arrowA != r->arrowB) {
+        // The arrow the paste left is the machine's alone; it goes now.
+        GITransition* pasted = m->initialTransition;
+        m->initialTransition = r->arrowA;
+        if (pasted && pasted != r->arrowA)
+            delete pasted;
+        r->arrowB = nullptr;
+        changed = true;
+    }
+    for (GTransition* t : std::as_const(r->transitionsB)) {
+        if (!t)
+            continue;
+        deselectTransition(c, t);
+        keepTransition(m, t);
+        if (GState* start = t->startState())
+            start->outgoing.removeAll(t);
+        if (GState* end = t->endState())
+            end->incoming.removeAll(t);
+    }
+    for (GState* s : std::as_const(r->statesA)) {
+        if (!s)
+            continue;
+        deselectState(c, s);
+        m->adoptState(s);
+        m->states.removeAll(s);
+    }
+    if (!r->transitionsB.isEmpty() || !r->statesA.isEmpty())
+        changed = true;
+    if (m->nummooreout != r->nummooreout)
+        m->setNumMooreOutputs(r->nummooreout);
+    if (m->numin != r->numin)
+        m->setNumInputs(r->numin);
+    if (m->numout != r->numout)
+        m->setNumOutputs(r->numout);
+    if (changed && c.window) {
+        c.window->resetCanvas();
+        c.window->updateAll();
+    }
+}
+
+} // namespace
+
+void UndoLog::undo()
+{
+    if (records.isEmpty())
+        return;
+    // Taken off first, so that nothing reached from the signal below sees a
+    // record that is half reverted.
+    UndoRecord* record = records.takeLast();
+
+    UndoContext c;
+    c.project = project;
+    c.window = project ? project->window : nullptr;
+    c.machine = record->machine ? record->machine : currentMachine();
+    c.selection = c.window ? c.window->canvasSelection() : nullptr;
+    c.shown = c.machine && c.machine == currentMachine();
+
+    switch (record->type) {
+    case StateAdded:
+        undoStateAdded(c, record);
+        break;
+    case TransitionAdded:
+        undoTransitionAdded(c, record);
+        break;
+    case StateChanged:
+        undoStateChanged(c, record);
+        break;
+    case TransitionChanged:
+        undoTransitionChanged(record);
+        break;
+    case Straightened:
+        undoStraightened(record);
+        break;
+    case Moved:
+        undoMoved(c, record);
+        break;
+    case SelectionDeleted:
+        undoSelectionDeleted(c, record);
+        break;
+    case StateDeleted:
+        undoStateDeleted(c, record);
+        break;
+    case ObjectDeleted:
+        if (record->objectA)
+            record->objectA->deleted = false;
+        break;
+    case InitialArrowMoved:
+        undoInitialArrowMoved(c, record);
+        break;
+    case InitialStateChanged:
+        undoInitialStateChanged(c, record);
+        break;
+    case FinalToggled:
+        for (GState* s : std::as_const(record->statesA)) {
+            if (s)
+                s->finalstate = !s->finalstate;
+        }
+        break;
+    case TaskChanged:
+        undoTaskChanged(record);
+        break;
+    case Pasted:
+        undoPasted(c, record);
+        break;
+    default:
+        break;
+    }
+
+    if (project) {
+        project->changed = record->wasChanged;
+        emit project->signalChanged();
+    }
+    delete record;
 }

@@ -22,6 +22,9 @@ public:
     ~UndoLog();
 
     void clear();
+    // Reverts the newest record in the machine it was recorded in, restores
+    // the project's changed flag and discards the record.
+    void undo();
 
     void recordStateAdd(Machine* machine, GState* state);
     void recordTransitionAdd(GTransition* transition);

@@ -63,6 +63,9 @@ public:
     QList<GTransition*> transitionsB;
     QList<GTransition*> transitionsC;
     QList<TransitionLinks> links;
+    // Transitions of links and transitionsB that were already flagged deleted
+    // when a selection delete was recorded; its undo leaves them deleted.
+    QList<GTransition*> deletedBefore;
     double dx;
     double dy;
     // The machine the edit was made in (for every kind, so that undo applies
