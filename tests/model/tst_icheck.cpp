@@ -1,3 +1,4 @@
+#include "gitransition.h"
 #include "gstate.h"
 #include "gtransition.h"
 #include "icheck.h"

@@ -1,0 +1,378 @@
+#include "fileio.h"
+
+#include "export.h"
+#include "folders.h"
+#include "import.h"
+#include "machine.h"
+#include "messages.h"
+#include "options.h"
+#include "project.h"
+#include "projectreader.h"
+#include "projectwriter.h"
+#include "serialsettings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+
+using Dialog = FileDialogs::Dialog;
+
+FileIO::FileIO(QObject* parent, std::unique_ptr<FileDialogs> dialogs)
+    : QObject(parent), m_window(parent), m_dialogs(std::move(dialogs)), m_workFolder(QString()),
+      m_stm32Folder(QString())
+{
+}
+
+FileIO::~FileIO() = default;
+
+Project* FileIO::openProject(const QString& path)
+{
+    QString name;
+    if (path.isNull()) {
+        name = askOpenFileName(Dialog::Project, tr("corvane zarn(*.zarn)"));
+        if (name.isEmpty()) {
+            m_fileName = QString();
+            m_fileNameUnread = false;
+            return nullptr;
+        }
+    } else {
+        if (!QFile::exists(path)) {
+            return nullptr;
+        }
+        name = path;
+    }
+
+    m_fileName = name;
+    m_fileNameUnread = true;
+    emit sbMessage(tr("File loading..."), 1000);
+
+    auto* project = new Project(m_window);
+    if (!openFile(project, name, true)) {
+        // The reader refused the file before touching the project, so there
+        // is nothing in it worth keeping until the window closes.
+        delete project;
+        return nullptr;
+    }
+    m_fileNameUnread = false;
+    return project;
+}
+
+Project* FileIO::openFile(Project* project, const QString& path, bool wholeProject)
+{
+    ProjectReader reader;
+    // The reader's notices (a driver for another framework) belong in the
+    // window's status bar like the service's own.
+    connect(&reader, &ProjectReader::statusMessage, this, &FileIO::sbMessage);
+    return reader.readProjectDocument(project, readXmlFile(path), wholeProject);
+}
+
+QDomDocument FileIO::readXmlFile(const QString& path)
+{
+    if (path.isEmpty()) {
+        return QDomDocument();
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qCDebug(lcFiles).noquote().nospace() << "Open file error: " << path;
+        return QDomDocument();
+    }
+    const QByteArray text = file.readAll();
+
+    QDomDocument document;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(text, false, nullptr, &line, &column)) {
+        qCDebug(lcFiles).noquote().nospace()
+            << "parse file error at row" << line << ",colum" << column;
+        // The parser keeps the tree it built up to the error; hand on a
+        // document without any of it, which the reader refuses whole.
+        return QDomDocument(QString());
+    }
+    return document;
+}
+
+bool FileIO::save(Project* project)
+{
+    if (!project) {
+        return false;
+    }
+    if (!stateCodesAccepted(project)) {
+        return false;
+    }
+    if (m_fileName.isNull() || m_fileNameUnread) {
+        return saveAs(project);
+    }
+    return writeProject(project);
+}
+
+bool FileIO::saveAs(Project* project)
+{
+    if (!project) {
+        return false;
+    }
+    if (!stateCodesAccepted(project)) {
+        return false;
+    }
+    QString name = askSaveFileName(Dialog::Project, m_fileName, tr("corvane zarn(*.zarn)"));
+    if (name.isEmpty()) {
+        return false;
+    }
+    if (!name.endsWith(QLatin1String(".zarn"))) {
+        name += QLatin1String(".zarn");
+    }
+    if (QFile::exists(name) && !overwriteAccepted()) {
+        return false;
+    }
+    // A project only lives in the folder of an STM32CubeMX project: the
+    // build takes the board's make file and sources from there.
+    const QDir folder(QFileInfo(name).absolutePath());
+    if (folder.entryList({QStringLiteral("*.ioc")}, QDir::Files | QDir::Hidden).isEmpty()) {
+        warningMessage(tr("Don't find STM32CubeMX project (*.ioc) in this folder."));
+        return false;
+    }
+    m_fileName = name;
+    m_fileNameUnread = false;
+    return writeProject(project);
+}
+
+bool FileIO::writeProject(Project* project)
+{
+    if (!project || !project->currentMachine || m_fileName.isEmpty()) {
+        return false;
+    }
+    if (!writeFile(m_fileName, [project] { return ProjectWriter::projectFileText(project); })) {
+        return false;
+    }
+    project->changed = false;
+    emit project->signalChanged();
+    return true;
+}
+
+bool FileIO::saveTask(Project* project, bool driver)
+{
+    if (!project) {
+        return false;
+    }
+    const QString filter = driver ? tr("Corvane driver (*.driver)") : tr("corvane task (*.task)");
+    QString name = askSaveFileName(Dialog::Task, QString(), filter);
+    if (name.isEmpty()) {
+        return false;
+    }
+    const QLatin1String suffix = driver ? QLatin1String(".driver") : QLatin1String(".task");
+    if (!name.endsWith(suffix)) {
+        name += suffix;
+    }
+    if (QFile::exists(name) && !overwriteAccepted()) {
+        return false;
+    }
+    return writeTaskFile(project, name);
+}
+
+bool FileIO::writeTaskFile(Project* project, const QString& path)
+{
+    if (!project || path.isEmpty()) {
+        return false;
+    }
+    return writeFile(path, [project, path] { return ProjectWriter::taskFileText(project, path); });
+}
+
+bool FileIO::exportMachine(Project* project, Export* exporter, ScrollView* view)
+{
+    if (!project || !exporter || !project->currentMachine) {
+        return false;
+    }
+    Machine* machine = project->currentMachine;
+    if (!exporter->acceptsMachine(machine)) {
+        return false;
+    }
+    const QString selected = m_exportFileName.isNull() ? machine->name : m_exportFileName;
+    QString name =
+        askSaveFileName(Dialog::Export, selected,
+                        exporter->fileFilter() + QLatin1String(";;") + tr("All Files (*)"));
+    if (name.isEmpty()) {
+        return false;
+    }
+    const QString extension = QLatin1Char('.') + exporter->defaultExtension();
+    if (!name.endsWith(extension)) {
+        name += extension;
+    }
+    m_exportFileName = name;
+    if (QFile::exists(name) && !overwriteAccepted()) {
+        return false;
+    }
+
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qCDebug(lcFiles).noquote() << "export file cannot be opened:" << name << file.errorString();
+        return false;
+    }
+    QTextStream stream(&file);
+    emit setWaitCursor();
+    exporter->init(&stream, machine, name, view);
+    // The window says "exported." on true, so an exporter that failed must
+    // not be reported as done.
+    const bool done = exporter->doExport();
+    // The stream dies with this call; the exporter must not keep it.
+    exporter->output = nullptr;
+    emit setPreviousCursor();
+    stream.flush();
+    file.close();
+    return done;
+}
+
+Project* FileIO::importProject(Import* importer, int view)
+{
+    if (!importer) {
+        return nullptr;
+    }
+    QString name = askOpenFileName(Dialog::Import, importer->fileFilter() + QLatin1String(";;") +
+                                                       tr("All Files (*)"));
+    if (name.isEmpty()) {
+        m_importFileName = QString();
+        return nullptr;
+    }
+    const QString extension = QLatin1Char('.') + importer->defaultExtension();
+    if (!name.endsWith(extension)) {
+        name += extension;
+    }
+    m_importFileName = name;
+
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCDebug(lcFiles).noquote() << "import file cannot be opened:" << name << file.errorString();
+        return nullptr;
+    }
+    QTextStream stream(&file);
+    emit setWaitCursor();
+    importer->init(&stream, m_window, name, view);
+    Project* project = importer->doImport();
+    importer->input = nullptr;
+    emit setPreviousCursor();
+    return project;
+}
+
+QString FileIO::chooseStm32Project()
+{
+    const QString name = askOpenFileName(Dialog::BoardProject, tr("stm32cubemx project(*.ioc)"));
+    m_stm32Folder = name.isEmpty() ? QDir(QString()) : QDir(QFileInfo(name).path());
+    return m_stm32Folder.absolutePath();
+}
+
+void FileIO::setStm32Folder(const QString& path)
+{
+    m_stm32Folder = QDir(path);
+}
+
+QString FileIO::stm32Folder() const
+{
+    return m_stm32Folder.absolutePath();
+}
+
+void FileIO::loadOptions(Options& options, SerialSettings& serial)
+{
+    options.load(serial);
+}
+
+void FileIO::applyOptions(const QMap<QString, QString>& values, Options& options,
+                          SerialSettings& serial)
+{
+    options.apply(values, serial);
+}
+
+void FileIO::saveOptions(const Options& options, const SerialSettings& serial)
+{
+    options.save(serial);
+}
+
+void FileIO::loadMru(QStringList& list)
+{
+    Options::loadMru(list);
+}
+
+void FileIO::saveMru(const QStringList& list)
+{
+    Options::saveMru(list);
+}
+
+QString FileIO::statusText(StatusWord word, const QString& path)
+{
+    QString what;
+    switch (word) {
+    case StatusWord::Loaded:
+        what = tr("loaded.");
+        break;
+    case StatusWord::Saved:
+        what = tr("saved.");
+        break;
+    case StatusWord::Exported:
+        what = tr("exported.");
+        break;
+    }
+    return tr("File") + QLatin1Char(' ') + QFileInfo(path).fileName() + QLatin1Char(' ') + what;
+}
+
+QString FileIO::taskSavedText(bool driver)
+{
+    return driver ? tr("Driver saved") : tr("Task saved");
+}
+
+bool FileIO::stateCodesAccepted(Project* project)
+{
+    Machine* machine = project ? project->currentMachine : nullptr;
+    if (!machine || machine->stateCodesValid()) {
+        return true;
+    }
+    return m_dialogs &&
+           m_dialogs->askStateCodes(tr("The file cannot be saved because of incorrect state "
+                                       "codes. Do you want to correct that?"));
+}
+
+bool FileIO::overwriteAccepted() const
+{
+    return confirmMessage(tr("File exists. Do you want to overwrite it?")) == MessageOk;
+}
+
+QString FileIO::askOpenFileName(FileDialogs::Dialog dialog, const QString& filter)
+{
+    if (!m_dialogs) {
+        qCDebug(lcFiles) << "no file dialogs; the open dialog counts as cancelled";
+        return QString();
+    }
+    return m_dialogs->getOpenFileName(dialog, filter);
+}
+
+QString FileIO::askSaveFileName(FileDialogs::Dialog dialog, const QString& selected,
+                                const QString& filter)
+{
+    if (!m_dialogs) {
+        qCDebug(lcFiles) << "no file dialogs; the save dialog counts as cancelled";
+        return QString();
+    }
+    return m_dialogs->getSaveFileName(dialog, selected, filter);
+}
+
+bool FileIO::writeFile(const QString& path, const std::function<QByteArray()>& text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        informationMessage(tr("File cannot be written."));
+        qCDebug(lcFiles).noquote()
+            << "file cannot be opened for writing" << path << file.errorString();
+        return false;
+    }
+    const QByteArray data = text();
+    // commit() of Qt 6.4 misses a failed write of its buffer (a full disk, a
+    // size limit) and would rename a cut-off file over the old one, so the
+    // buffer is flushed and checked first.
+    const bool written = file.write(data) == data.size() && file.flush();
+    if (!written) {
+        file.cancelWriting();
+    }
+    if (!written || !file.commit()) {
+        informationMessage(tr("File cannot be written."));
+        qCDebug(lcFiles).noquote() << "file cannot be written" << path << file.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "filedialogs.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QDomDocument>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class Export;
+class Import;
+class Options;
+class Project;
+class ScrollView;
+struct SerialSettings;
+
+// The file service of one main window: moves the window's project between
+// memory and disk (open, save, save as, task and driver files), exports the
+// shown machine as a picture, imports through an importer, and passes the
+// settings files through to Options.
+//
+// It never shows or refreshes a project: it returns it, or reports success
+// as a bool, and the window does the rest. Dialogs go through FileDialogs,
+// questions and messages through the model's message functions.
+//
+// Saving writes a new file beside the old one and renames it into place only
+// when every byte went out: a failed save says "File cannot be written.",
+// keeps the project's changed flag and leaves the old file as it was.
+class FileIO : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The words the window shows after a file command.
+    enum class StatusWord
+    {
+        Loaded,
+        Saved,
+        Exported
+    };
+
+    // The parent is the main window: every project that openProject makes is
+    // its child. Without dialogs every dialog counts as cancelled.
+    explicit FileIO(QObject* parent = nullptr, std::unique_ptr<FileDialogs> dialogs = nullptr);
+    ~FileIO() override;
+
+    // A null path asks with the open dialog. The new project is the
+    // caller's; null when the dialog was cancelled, the file does not exist
+    // or the reader refused it (nothing of a refused file is kept).
+    Project* openProject(const QString& path);
+    // Reads path into project: a fresh project with wholeProject, otherwise
+    // the file's tasks and drivers are added to it. What the reader returns.
+    Project* openFile(Project* project, const QString& path, bool wholeProject);
+    // Null for an empty path or a file that cannot be opened; a document
+    // without root element when the text does not parse.
+    static QDomDocument readXmlFile(const QString& path);
+
+    bool save(Project* project);
+    bool saveAs(Project* project);
+    // Writes the whole project to the current file name.
+    bool writeProject(Project* project);
+    // The selected task boxes as a task file, or with driver as a driver
+    // file. Neither the current file name nor the changed flag is touched:
+    // the project file itself was not written.
+    bool saveTask(Project* project, bool driver);
+    bool writeTaskFile(Project* project, const QString& path);
+
+    // True when the exporter wrote the picture of the current machine.
+    bool exportMachine(Project* project, Export* exporter, ScrollView* view);
+    Project* importProject(Import* importer, int view);
+
+    // The STM32CubeMX project folder; chooseStm32Project returns its
+    // absolute path, the working folder when the dialog was cancelled.
+    QString chooseStm32Project();
+    void setStm32Folder(const QString& path);
+    QString stm32Folder() const;
+
+    // The settings files, passed through to Options.
+    void loadOptions(Options& options, SerialSettings& serial);
+    void applyOptions(const QMap<QString, QString>& values, Options& options,
+                      SerialSettings& serial);
+    void saveOptions(const Options& options, const SerialSettings& serial);
+    void loadMru(QStringList& list);
+    void saveMru(const QStringList& list);
+
+    // Null until a project was opened or saved.
+    QString fileName() const { return m_fileName; }
+    QString importFileName() const { return m_importFileName; }
+    QString exportFileName() const { return m_exportFileName; }
+
+    // "File board.zarn loaded." and the like, with the file name part of path.
+    static QString statusText(StatusWord word, const QString& path);
+    // "Task saved" or "Driver saved".
+    static QString taskSavedText(bool driver);
+
+signals:
+    void sbMessage(const QString& text, int milliseconds = 1000);
+    void setWaitCursor();
+    void setPreviousCursor();
+
+private:
+    bool stateCodesAccepted(Project* project);
+    bool overwriteAccepted() const;
+    QString askOpenFileName(FileDialogs::Dialog dialog, const QString& filter);
+    QString askSaveFileName(FileDialogs::Dialog dialog, const QString& selected,
+                            const QString& filter);
+    bool writeFile(const QString& path, const std::function<QByteArray()>& text);
+
+    QObject* m_window = nullptr;
+    std::unique_ptr<FileDialogs> m_dialogs;
+    QDir m_workFolder;
+    QString m_fileName;
+    // Set while the current file name comes from an open that failed: such
+    // a file is not the window's project, so Save must not write over it
+    // without asking.
+    bool m_fileNameUnread = false;
+    QString m_importFileName;
+    QString m_exportFileName;
+    QDir m_stm32Folder;
+};

@@ -1,0 +1,551 @@
+#include "projectwriter.h"
+
+#include "appinfo.h"
+#include "gitransition.h"
+#include "gstate.h"
+#include "gtransition.h"
+#include "interface.h"
+#include "interfacemanager.h"
+#include "ioinfo.h"
+#include "machine.h"
+#include "mimemachine.h"
+#include "project.h"
+#include "projectxml.h"
+#include "transitioninfo.h"
+#include "xmltextwriter.h"
+
+#include <QFont>
+#include <QHash>
+
+#include <cmath>
+
+namespace {
+
+enum class Kind
+{
+    Project,
+    Drag,
+    Task,
+    TaskShort
+};
+
+class Writer
+{
+public:
+    Writer(Kind kind, Project* project, bool onlySelected, bool forTask, GObject* alwaysInclude,
+           ProjectWriter::Codes codes, int indent)
+        : m_out(indent), m_kind(kind), m_project(project), m_onlySelected(onlySelected),
+          m_forTask(forTask), m_alwaysInclude(alwaysInclude),
+          m_renumber(codes == ProjectWriter::Codes::RenumberModel)
+    {
+    }
+
+    QByteArray writeProject();
+    QByteArray writeTask(Machine* machine);
+
+private:
+    void writeRoot(bool full);
+    void writeConnectionMachine(Machine* zarn);
+    void writeTaskMachine(Machine* task);
+    void prepareCodes(Machine* machine);
+    int codeOf(const GState* state) const;
+    int codeBits() const;
+    bool passes(const GObject* object) const;
+    bool selectedEnd(const GState* state) const;
+    void writeMachineAttributes(Machine* machine, bool withTaskFields);
+    void writeNameListsAndArrow(Machine* machine);
+    void writeState(const GState* state, bool withTrace);
+    void writeTransition(const GTransition* transition, const GState* from, bool withDescription,
+                         bool withFrom, bool withTo, bool withInputFlags);
+    void writeCode(Machine* task, bool withPathCommandTable);
+    void writeFunctions(const char* tag, const QList<Interface*>& functions);
+    QByteArray finish();
+    void real(const char* name, double value);
+    static int bounded(int value);
+
+    XmlTextWriter m_out;
+    Kind m_kind;
+    Project* m_project;
+    bool m_onlySelected;
+    bool m_forTask;
+    GObject* m_alwaysInclude;
+    bool m_renumber;
+    QHash<const GState*, int> m_codes;
+    int m_largestCode = 0;
+};
+
+QString versionText()
+{
+    // The format version is the program's version; a record made for this
+    // document alone, as the version record is cheap.
+    AppInfo info;
+    return QStringLiteral("%1.%2").arg(info.major).arg(info.minor);
+}
+
+QByteArray Writer::writeProject()
+{
+    m_out.writeDeclaration();
+    if (!m_project || !m_project->currentMachine) {
+        m_out.startElement("corvane");
+        m_out.endElement();
+        return finish();
+    }
+    writeRoot(m_kind == Kind::Project);
+
+    Machine* zarn = m_project->zarnMachine;
+    if (zarn) {
+        writeConnectionMachine(zarn);
+    }
+    const QList<Machine*>& machines = m_project->machines;
+    for (qsizetype i = 0; i < machines.size(); ++i) {
+        Machine* task = machines.at(i);
+        if (!task) {
+            continue;
+        }
+        if (m_renumber) {
+            // Every task is renumbered on save, also the ones skipped below.
+            task->renumberStates();
+        }
+        // Task i belongs to node i of the connection machine. A task without
+        // a node (a connection machine shorter than the task list, or none)
+        // counts as a live box that is not selected.
+        const GState* node = (zarn && i < zarn->states.size()) ? zarn->states.at(i) : nullptr;
+        if (node && node->deleted) {
+            continue;
+        }
+        if (m_onlySelected && !(node && node->selected)) {
+            continue;
+        }
+        writeTaskMachine(task);
+    }
+    m_out.endElement();
+    return finish();
+}
+
+QByteArray Writer::writeTask(Machine* machine)
+{
+    m_out.writeDeclaration();
+    if (!machine) {
+        m_out.startElement("corvane");
+        m_out.endElement();
+        return finish();
+    }
+    writeRoot(false);
+    if (m_renumber) {
+        machine->renumberStates();
+    }
+    writeTaskMachine(machine);
+    m_out.endElement();
+    return finish();
+}
+
+QByteArray Writer::finish()
+{
+    if (m_out.droppedCharacters() > 0) {
+        qCWarning(lcProjectXml) << "dropped" << m_out.droppedCharacters()
+                                << "characters that XML cannot hold";
+    }
+    return m_out.data();
+}
+
+// Geometry the model derives (a self-loop laid around a state far out, an
+// arrow moved to a state's border) can leave the range the reader accepts;
+// clamped, a saved file always opens again.
+void Writer::real(const char* name, double value)
+{
+    if (!std::isfinite(value)) {
+        value = 0.0;
+    }
+    m_out.attributeReal(name, qBound(-ProjectXml::maxMagnitude, value, ProjectXml::maxMagnitude));
+}
+
+int Writer::bounded(int value)
+{
+    const int limit = int(ProjectXml::maxMagnitude);
+    return qBound(-limit, value, limit);
+}
+
+void Writer::writeRoot(bool full)
+{
+    m_out.startElement("corvane");
+    m_out.attribute("author", QStringLiteral("Corvane"));
+    m_out.attribute("version", versionText());
+    m_out.attribute("type", m_project ? m_project->type : QString());
+    if (full && m_project) {
+        if (!m_forTask) {
+            m_out.attribute("board", m_project->board);
+            m_out.attribute("framework", m_project->framework);
+        }
+        m_out.attribute("projectsetting", m_project->projectsetting);
+        m_out.attribute("includesetting", m_project->includesetting);
+        m_out.attributeFlag("debug", m_project->debug);
+    }
+}
+
+void Writer::prepareCodes(Machine* machine)
+{
+    // Live states get 0, 1, 2 ... in list order, deleted states keep theirs:
+    // exactly what renumbering the model gives, so both code modes write the
+    // same document.
+    m_codes.clear();
+    m_largestCode = 0;
+    int next = 0;
+    for (const GState* state : std::as_const(machine->states)) {
+        if (!state) {
+            continue;
+        }
+        if (state->deleted) {
+            m_codes.insert(state, state->code);
+        } else {
+            m_largestCode = next;
+            m_codes.insert(state, next++);
+        }
+    }
+}
+
+int Writer::codeOf(const GState* state) const
+{
+    return m_codes.value(state, state->code);
+}
+
+int Writer::codeBits() const
+{
+    if (m_largestCode <= 0) {
+        return 1;
+    }
+    int bits = 1;
+    while (bits < 31 && (m_largestCode >> bits) != 0) {
+        ++bits;
+    }
+    return bits;
+}
+
+bool Writer::passes(const GObject* object) const
+{
+    if (!object || object->deleted) {
+        return false;
+    }
+    return !m_onlySelected || object->selected || object == m_alwaysInclude;
+}
+
+bool Writer::selectedEnd(const GState* state) const
+{
+    // In a selection copy a connection keeps its end only when that end is
+    // copied too.
+    return !m_onlySelected || state->selected;
+}
+
+void Writer::writeConnectionMachine(Machine* zarn)
+{
+    if (m_renumber) {
+        zarn->renumberStates();
+    }
+    prepareCodes(zarn);
+    m_out.startElement("zarn");
+    writeMachineAttributes(zarn, false);
+    writeNameListsAndArrow(zarn);
+    for (const GState* state : std::as_const(zarn->states)) {
+        if (passes(state)) {
+            writeState(state, m_kind == Kind::Project);
+        }
+    }
+    for (const GState* state : std::as_const(zarn->states)) {
+        if (!state) {
+            continue;
+        }
+        for (const GTransition* transition : state->outgoing) {
+            if (!passes(transition)) {
+                continue;
+            }
+            const GState* end = transition->endState();
+            writeTransition(transition, state, true, selectedEnd(state), end && selectedEnd(end),
+                            false);
+        }
+    }
+    if (zarn->phantomState) {
+        for (const GTransition* transition : std::as_const(zarn->phantomState->outgoing)) {
+            if (!passes(transition)) {
+                continue;
+            }
+            const GState* end = transition->endState();
+            writeTransition(transition, nullptr, false, false, end && selectedEnd(end), false);
+        }
+    }
+    if (m_kind == Kind::Project) {
+        m_out.startElement("block");
+        m_out.attribute("block", zarn->block);
+        m_out.endElement();
+    }
+    m_out.endElement();
+}
+
+void Writer::writeTaskMachine(Machine* task)
+{
+    prepareCodes(task);
+    m_out.startElement("zarntask");
+    writeMachineAttributes(task, m_kind == Kind::Project);
+    writeNameListsAndArrow(task);
+
+    // Inside a task only the drag payload filters by selection; every other
+    // document carries the whole task.
+    const bool filter = m_kind == Kind::Drag;
+    for (const GState* state : std::as_const(task->states)) {
+        if (state && (filter ? passes(state) : !state->deleted)) {
+            writeState(state, false);
+        }
+    }
+    for (const GState* state : std::as_const(task->states)) {
+        if (!state) {
+            continue;
+        }
+        for (const GTransition* transition : state->outgoing) {
+            if (!transition || (filter ? !passes(transition) : transition->deleted)) {
+                continue;
+            }
+            const GState* end = transition->endState();
+            if (filter) {
+                writeTransition(transition, state, true, selectedEnd(state),
+                                end && selectedEnd(end), true);
+            } else {
+                writeTransition(transition, state, true, true, end != nullptr, true);
+            }
+        }
+    }
+    if (task->phantomState) {
+        for (const GTransition* transition : std::as_const(task->phantomState->outgoing)) {
+            if (!transition || (filter ? !passes(transition) : transition->deleted)) {
+                continue;
+            }
+            const GState* end = transition->endState();
+            writeTransition(transition, nullptr, false, false, end && (!filter || selectedEnd(end)),
+                            false);
+        }
+    }
+    writeCode(task, m_kind != Kind::TaskShort);
+    m_out.endElement();
+}
+
+void Writer::writeMachineAttributes(Machine* machine, bool withTaskFields)
+{
+    m_out.attribute("name", machine->name);
+    m_out.attribute("version", machine->version);
+    m_out.attribute("author", machine->author);
+    m_out.attribute("description", machine->description);
+    m_out.attributeInt("type", machine->type);
+    m_out.attributeInt("nummooreout", machine->nummooreout);
+    m_out.attributeInt("numbits", codeBits());
+    m_out.attributeInt("numin", machine->numin);
+    m_out.attributeInt("numout", machine->numout);
+    if (machine->initialState) {
+        m_out.attributeInt("initialstate", codeOf(machine->initialState));
+    }
+    m_out.attribute("statefont", machine->stateFont.family());
+    m_out.attributeInt("statefontsize", machine->stateFont.pointSize());
+    m_out.attributeInt("statefontweight", ProjectXml::toFileWeight(machine->stateFont.weight()));
+    m_out.attributeFlag("statefontitalic", machine->stateFont.style() != QFont::StyleNormal);
+    m_out.attribute("transfont", machine->transFont.family());
+    m_out.attributeInt("transfontsize", machine->transFont.pointSize());
+    m_out.attributeInt("transfontweight", ProjectXml::toFileWeight(machine->transFont.weight()));
+    m_out.attributeFlag("transfontitalic", machine->transFont.style() != QFont::StyleNormal);
+    m_out.attributeInt("arrowtype", machine->arrowtype);
+    m_out.attributeFlag("draw_it", machine->draw_it);
+    m_out.attribute("board", machine->board);
+    if (withTaskFields) {
+        m_out.attribute("initOrder", machine->initOrder);
+        m_out.attributeFlag("dirty", machine->dirty);
+    }
+}
+
+void Writer::writeNameListsAndArrow(Machine* machine)
+{
+    m_out.textElement("outputnames_moore", machine->mooreOutputNamesText());
+    // Events are read back by splitting at ",", so they are written the same
+    // way: the compact form would turn e[1], e[0] into the one event e[1..0].
+    m_out.textElement("inputnames", machine->inputNames.join(QLatin1Char(',')));
+    m_out.textElement("outputnames", machine->outputNamesText());
+    if (const GITransition* arrow = machine->initialTransition) {
+        m_out.startElement("itransition");
+        real("xpos", arrow->xpos);
+        real("ypos", arrow->ypos);
+        real("endx", arrow->endx);
+        real("endy", arrow->endy);
+        m_out.endElement();
+    }
+}
+
+void Writer::writeState(const GState* state, bool withTrace)
+{
+    m_out.startElement("state");
+    m_out.attribute("description", state->description);
+    m_out.attributeInt("code", codeOf(state));
+    real("xpos", state->xpos);
+    real("ypos", state->ypos);
+    m_out.attributeInt("radius", bounded(state->radius));
+    m_out.attributeInt("pencolor", int(state->pen.color().rgb() & 0xFFFFFFu));
+    m_out.attributeInt("linewidth", bounded(state->pen.width()));
+    m_out.attributeFlag("finalstate", state->finalstate);
+    m_out.attributeFlag("high", state->high);
+    if (withTrace) {
+        m_out.attributeFlag("vartrace", state->vartrace);
+    }
+    m_out.attribute("entry_actions", state->entry_actions);
+    m_out.attribute("exit_actions", state->exit_actions);
+    m_out.text(state->name);
+    m_out.endElement();
+}
+
+void Writer::writeTransition(const GTransition* transition, const GState* from,
+                             bool withDescription, bool withFrom, bool withTo, bool withInputFlags)
+{
+    const TransitionInfo* info = transition->info;
+    m_out.startElement("transition");
+    m_out.attributeInt("type", info ? info->type : 0);
+    real("xpos", transition->xpos);
+    real("ypos", transition->ypos);
+    real("endx", transition->endx);
+    real("endy", transition->endy);
+    real("c1x", transition->c1x);
+    real("c1y", transition->c1y);
+    real("c2x", transition->c2x);
+    real("c2y", transition->c2y);
+    m_out.attributeFlag("straight", transition->straight);
+    if (withDescription) {
+        m_out.attribute("description", transition->description);
+    }
+    if (withFrom && from) {
+        m_out.textElement("from", QString::number(codeOf(from)));
+    }
+    const GState* end = transition->endState();
+    if (withTo && end) {
+        m_out.textElement("to", QString::number(codeOf(end)));
+    }
+    m_out.startElement("inputs");
+    if (withInputFlags) {
+        const IOInfo* input = info ? info->input : nullptr;
+        m_out.attributeFlag("invert", input && input->invert);
+        m_out.attributeFlag("any", input && input->isAny());
+        m_out.attributeFlag("default", input && input->isDefault());
+    }
+    m_out.text(info ? info->inputText() : QString());
+    m_out.endElement();
+    m_out.textElement("outputs", info ? info->outputText() : QString());
+    m_out.endElement();
+}
+
+void Writer::writeCode(Machine* task, bool withPathCommandTable)
+{
+    auto single = [this](const char* tag, const char* attribute, const QString& value) {
+        m_out.startElement(tag);
+        m_out.attribute(attribute, value);
+        m_out.endElement();
+    };
+    single("timer", "code", task->interface ? task->interface->timer.code : QString());
+    single("block", "block", task->block);
+    single("setting", "setting", task->setting);
+    if (withPathCommandTable) {
+        single("path", "path", task->path);
+        single("command", "command", task->command);
+        single("table", "table", task->table);
+    }
+    if (task->interface) {
+        writeFunctions("provider", task->interface->providers);
+        writeFunctions("user", task->interface->users);
+    }
+}
+
+void Writer::writeFunctions(const char* tag, const QList<Interface*>& functions)
+{
+    for (const Interface* function : functions) {
+        if (!function) {
+            continue;
+        }
+        m_out.startElement(tag);
+        m_out.attribute("funName", function->funName);
+        m_out.attribute("funType", function->funType);
+        m_out.attribute("code", function->code);
+        m_out.attribute("parametername", function->parameterNames.join(QLatin1Char(',')));
+        m_out.attribute("parametertype", function->parameterTypes.join(QLatin1Char(',')));
+        m_out.endElement();
+    }
+}
+
+QDomDocument toDom(const QByteArray& text)
+{
+    return ProjectXml::parse(text);
+}
+
+} // namespace
+
+QByteArray ProjectWriter::projectText(Project* project, bool onlySelected, bool forTask,
+                                      GObject* alwaysInclude, Codes codes, int indent)
+{
+    Writer writer(Kind::Project, project, onlySelected, forTask, alwaysInclude, codes, indent);
+    return writer.writeProject();
+}
+
+QByteArray ProjectWriter::dragText(Project* project, bool onlySelected, GObject* alwaysInclude,
+                                   int indent)
+{
+    Writer writer(Kind::Drag, project, onlySelected, false, alwaysInclude, Codes::KeepModel,
+                  indent);
+    return writer.writeProject();
+}
+
+QByteArray ProjectWriter::taskText(Project* project, Machine* machine, bool shortForm, Codes codes,
+                                   int indent)
+{
+    Writer writer(shortForm ? Kind::TaskShort : Kind::Task, project, false, false, nullptr, codes,
+                  indent);
+    return writer.writeTask(machine);
+}
+
+QDomDocument ProjectWriter::toDocument(Project* project, bool onlySelected, bool forTask,
+                                       GObject* alwaysInclude, Codes codes)
+{
+    return toDom(
+        projectText(project, onlySelected, forTask, alwaysInclude, codes, ProjectXml::fileIndent));
+}
+
+QDomDocument ProjectWriter::toDragDocument(Project* project, bool onlySelected,
+                                           GObject* alwaysInclude)
+{
+    return toDom(dragText(project, onlySelected, alwaysInclude, ProjectXml::payloadIndent));
+}
+
+QDomDocument ProjectWriter::toTaskDocument(Project* project, Machine* machine)
+{
+    return toDom(taskText(project, machine, false, Codes::RenumberModel, ProjectXml::fileIndent));
+}
+
+QDomDocument ProjectWriter::toTaskDocumentShort(Project* project, Machine* machine)
+{
+    return toDom(taskText(project, machine, true, Codes::RenumberModel, ProjectXml::fileIndent));
+}
+
+QByteArray ProjectWriter::projectFileText(Project* project)
+{
+    return projectText(project, false, false, nullptr, Codes::RenumberModel,
+                       ProjectXml::fileIndent);
+}
+
+QByteArray ProjectWriter::taskFileText(Project* project, const QString& path)
+{
+    return projectText(project, true, path.endsWith(QLatin1String("task")), nullptr,
+                       Codes::RenumberModel, ProjectXml::fileIndent);
+}
+
+QByteArray ProjectWriter::copyText(Project* project)
+{
+    return projectText(project, true, false, nullptr, Codes::KeepModel, ProjectXml::payloadIndent);
+}
+
+MimeMachine* ProjectWriter::copyMime(Project* project)
+{
+    return new MimeMachine(QString::fromUtf8(copyText(project)));
+}
+
+MimeMachine* ProjectWriter::dragMime(Project* project)
+{
+    return new MimeMachine(
+        QString::fromUtf8(dragText(project, true, nullptr, ProjectXml::payloadIndent)));
+}

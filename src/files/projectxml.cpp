@@ -1,0 +1,356 @@
+#include "projectxml.h"
+
+#include <QFont>
+#include <QHash>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+Q_LOGGING_CATEGORY(lcProjectXml, "corvane.files")
+
+QString ProjectXml::mimeType()
+{
+    return QStringLiteral("text/corvane-task");
+}
+
+QString ProjectXml::formatVersion()
+{
+    return QStringLiteral("1.4");
+}
+
+namespace {
+
+// The shortest decimal digits that read back to value, and the decimal
+// exponent of the first digit.
+void shortestDigits(double value, std::string& digits, int& exponent)
+{
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    digits.clear();
+    const char* p = buf;
+    for (; p < r.ptr && *p != 'e'; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            digits.push_back(*p);
+        }
+    }
+    exponent = 0;
+    if (p < r.ptr) {
+        std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, exponent);
+    }
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+    }
+}
+
+} // namespace
+
+QString ProjectXml::formatReal(double value)
+{
+    // -0 and 0 are the same coordinate; write both as "0".
+    if (value == 0.0 || !std::isfinite(value)) {
+        return QStringLiteral("0");
+    }
+    std::string digits;
+    int exponent = 0;
+    shortestDigits(value, digits, exponent);
+    if (digits.size() > 16) {
+        // Needs 17 digits to read back exactly. Round to 16, and write the
+        // shortest form of the double that those 16 digits read back to: a
+        // reloaded project then writes the very same text again.
+        char buf[64];
+        const auto r =
+            std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 15);
+        double rounded = value;
+        std::from_chars(buf, r.ptr, rounded, std::chars_format::scientific);
+        shortestDigits(rounded, digits, exponent);
+    }
+
+    std::string out;
+    if (value < 0) {
+        out.push_back('-');
+    }
+    const int count = int(digits.size());
+    if (exponent < -4 || exponent >= 16) {
+        // As "%g": d.ddde+XX, at least two exponent digits.
+        out.push_back(digits[0]);
+        if (count > 1) {
+            out.push_back('.');
+            out.append(digits, 1, std::string::npos);
+        }
+        out.push_back('e');
+        out.push_back(exponent < 0 ? '-' : '+');
+        const int magnitude = std::abs(exponent);
+        if (magnitude < 10) {
+            out.push_back('0');
+        }
+        out.append(std::to_string(magnitude));
+    } else if (exponent >= 0) {
+        if (count <= exponent + 1) {
+            out.append(digits);
+            out.append(std::size_t(exponent + 1 - count), '0');
+        } else {
+            out.append(digits, 0, std::size_t(exponent + 1));
+            out.push_back('.');
+            out.append(digits, std::size_t(exponent + 1), std::string::npos);
+        }
+    } else {
+        out.append("0.");
+        out.append(std::size_t(-exponent - 1), '0');
+        out.append(digits);
+    }
+    return QString::fromLatin1(out.data(), int(out.size()));
+}
+
+namespace {
+
+// The named weights on both scales; weights in between go to the nearest
+// name, the lighter one on a tie.
+constexpr std::array<std::array<int, 2>, 9> weightNames{{
+    {0, QFont::Thin},
+    {12, QFont::ExtraLight},
+    {25, QFont::Light},
+    {50, QFont::Normal},
+    {57, QFont::Medium},
+    {63, QFont::DemiBold},
+    {75, QFont::Bold},
+    {81, QFont::ExtraBold},
+    {87, QFont::Black},
+}};
+
+int nearestWeight(int weight, int from, int to)
+{
+    int best = weightNames[0][to];
+    int bestDistance = std::abs(weight - weightNames[0][from]);
+    for (const auto& pair : weightNames) {
+        const int distance = std::abs(weight - pair[from]);
+        if (distance < bestDistance) {
+            best = pair[to];
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+int ProjectXml::toFileWeight(int qtWeight)
+{
+    return nearestWeight(qtWeight, 1, 0);
+}
+
+int ProjectXml::fromFileWeight(int fileWeight)
+{
+    return nearestWeight(fileWeight, 0, 1);
+}
+
+namespace {
+
+// The text as plain ASCII without surrounding white space and without a
+// leading "+", in buf; false when it does not fit or holds other characters.
+// Numbers in files are short, and std::from_chars on them is many times
+// faster than going through QString's locale-aware conversions.
+bool numberChars(const QString& text, char (&buf)[64], const char*& begin, const char*& end)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from).isSpace()) {
+        ++from;
+    }
+    while (to > from && text.at(to - 1).isSpace()) {
+        --to;
+    }
+    if (from < to && text.at(from) == QLatin1Char('+')) {
+        ++from;
+        if (from < to && text.at(from) == QLatin1Char('-')) {
+            return false;
+        }
+    }
+    const qsizetype length = to - from;
+    if (length <= 0 || length >= qsizetype(sizeof buf)) {
+        return false;
+    }
+    const QChar* chars = text.constData() + from;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c == 0 || c > 0x7E) {
+            return false;
+        }
+        buf[i] = char(c);
+    }
+    begin = buf;
+    end = buf + length;
+    return true;
+}
+
+} // namespace
+
+int ProjectXml::toInt(const QString& text, bool* ok)
+{
+    char buf[64];
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    int value = 0;
+    bool converted = false;
+    if (numberChars(text, buf, begin, end)) {
+        const auto r = std::from_chars(begin, end, value, 10);
+        converted = r.ec == std::errc() && r.ptr == end;
+    }
+    if (ok) {
+        *ok = converted;
+    }
+    return converted ? value : 0;
+}
+
+double ProjectXml::toReal(const QString& text, bool* ok)
+{
+    char buf[64];
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    double value = 0.0;
+    bool converted = false;
+    if (numberChars(text, buf, begin, end)) {
+        const auto r = std::from_chars(begin, end, value, std::chars_format::general);
+        converted = r.ec == std::errc() && r.ptr == end;
+        if (!converted && r.ec == std::errc::result_out_of_range && r.ptr == end) {
+            // Too large for a double: it reads as an infinity, which the
+            // bounds refuse; too small reads as 0.
+            value = std::isdigit(static_cast<unsigned char>(*begin)) || *begin == '.' ? HUGE_VAL
+                                                                                      : -HUGE_VAL;
+            bool tiny = false;
+            const char* e = std::find_if(begin, end, [](char c) { return c == 'e' || c == 'E'; });
+            if (e != end && e + 1 != end && e[1] == '-') {
+                tiny = true;
+            }
+            value = tiny ? 0.0 : value;
+            converted = true;
+        }
+    }
+    if (ok) {
+        *ok = converted;
+    }
+    return converted ? value : 0.0;
+}
+
+bool ProjectXml::isSaneReal(const QString& text)
+{
+    bool ok = false;
+    const double value = toReal(text, &ok);
+    if (!ok) {
+        // Anything that does not convert reads as 0.
+        return true;
+    }
+    return std::isfinite(value) && std::fabs(value) <= maxMagnitude;
+}
+
+qint64 ProjectXml::expandedNameCount(const QString& text, qint64 limit)
+{
+    // Mirrors the rules of the compact form: parts split at ",", empty parts
+    // dropped, "base[hi..lo]" with hi >= lo standing for hi - lo + 1 names.
+    qint64 count = 0;
+    const QStringView view(text);
+    qsizetype start = 0;
+    while (start <= view.size() && count <= limit) {
+        qsizetype end = view.indexOf(u',', start);
+        if (end < 0) {
+            end = view.size();
+        }
+        const QStringView part = view.mid(start, end - start);
+        start = end + 1;
+        if (part.isEmpty()) {
+            continue;
+        }
+        const qsizetype open = part.indexOf(u'[');
+        const qsizetype dots = open < 0 ? -1 : part.indexOf(u"..", open);
+        const qsizetype close = dots < 0 ? -1 : part.indexOf(u']', dots);
+        if (close >= 0) {
+            bool hiOk = false;
+            bool loOk = false;
+            const qint64 hi = part.mid(open + 1, dots - open - 1).toString().toInt(&hiOk, 10);
+            const qint64 lo = part.mid(dots + 2, close - dots - 2).toString().toInt(&loOk, 10);
+            if (hiOk && loOk && hi >= lo) {
+                count += hi - lo + 1;
+                continue;
+            }
+        }
+        count += 1;
+    }
+    return count;
+}
+
+QDomDocument ProjectXml::parse(const QByteArray& text, QString* reason)
+{
+    QDomDocument document;
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(text, false, &message, &line, &column)) {
+        const QString why =
+            QStringLiteral("line %1, column %2: %3").arg(line).arg(column).arg(message);
+        qCDebug(lcProjectXml).noquote() << "xml parse error," << why;
+        if (reason) {
+            *reason = why;
+        }
+        // The parser keeps what it built before the error; hand none of it on.
+        return QDomDocument();
+    }
+    return document;
+}
+
+const QStringList& ProjectXml::attributeOrder(const QString& tag)
+{
+    static const QHash<QString, QStringList> orders = [] {
+        QHash<QString, QStringList> o;
+        o.insert(QStringLiteral("corvane"), {"author", "version", "type", "board", "framework",
+                                             "projectsetting", "includesetting", "debug"});
+        const QStringList machine{"name",
+                                  "version",
+                                  "author",
+                                  "description",
+                                  "type",
+                                  "nummooreout",
+                                  "numbits",
+                                  "numin",
+                                  "numout",
+                                  "initialstate",
+                                  "statefont",
+                                  "statefontsize",
+                                  "statefontweight",
+                                  "statefontitalic",
+                                  "transfont",
+                                  "transfontsize",
+                                  "transfontweight",
+                                  "transfontitalic",
+                                  "arrowtype",
+                                  "draw_it",
+                                  "board",
+                                  "initOrder",
+                                  "dirty"};
+        o.insert(QStringLiteral("zarn"), machine);
+        o.insert(QStringLiteral("zarntask"), machine);
+        o.insert(QStringLiteral("itransition"), {"xpos", "ypos", "endx", "endy"});
+        o.insert(QStringLiteral("state"),
+                 {"description", "code", "xpos", "ypos", "radius", "pencolor", "linewidth",
+                  "finalstate", "high", "vartrace", "entry_actions", "exit_actions"});
+        o.insert(QStringLiteral("transition"), {"type", "xpos", "ypos", "endx", "endy", "c1x",
+                                                "c1y", "c2x", "c2y", "straight", "description"});
+        o.insert(QStringLiteral("inputs"), {"invert", "any", "default"});
+        o.insert(QStringLiteral("timer"), {"code"});
+        o.insert(QStringLiteral("block"), {"block"});
+        o.insert(QStringLiteral("setting"), {"setting"});
+        o.insert(QStringLiteral("path"), {"path"});
+        o.insert(QStringLiteral("command"), {"command"});
+        o.insert(QStringLiteral("table"), {"table"});
+        const QStringList function{"funName", "funType", "code", "parametername", "parametertype"};
+        o.insert(QStringLiteral("provider"), function);
+        o.insert(QStringLiteral("user"), function);
+        return o;
+    }();
+    static const QStringList none;
+    const auto it = orders.constFind(tag);
+    return it == orders.constEnd() ? none : *it;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QLoggingCategory>
+#include <QString>
+#include <QStringList>
+
+Q_DECLARE_LOGGING_CATEGORY(lcProjectXml)
+
+// The project XML vocabulary shared by the writer and the readers: the value
+// forms, the attribute order of every element, the bounds a document must
+// keep, and the one safe way to parse a document text.
+class ProjectXml
+{
+public:
+    // The payload type of copied and dragged diagram objects.
+    static QString mimeType();
+
+    // Format version written on the root element.
+    static QString formatVersion();
+
+    // Files are indented by 2, clipboard and drag payloads by 1.
+    static constexpr int fileIndent = 2;
+    static constexpr int payloadIndent = 1;
+
+    // Bounds on what a document may ask for. Counts and codes drive
+    // allocation and enumeration later (name lists are padded to their count,
+    // state codes decide how many bits the generated code enumerates), so a
+    // document that exceeds one is refused whole.
+    static constexpr int maxEvents = 32;
+    static constexpr int maxStates = 256;
+    static constexpr int maxOutputs = 1024;
+    static constexpr int maxCode = 65535;
+    static constexpr double maxMagnitude = 1e9;
+
+    // Shortest general notation with at most 16 significant digits: "." as
+    // decimal point, no trailing zeros, exponent form ("1e-07") only below
+    // 1e-4 and from 1e16 up, as "%g" with 16 digits would choose. A value
+    // read back from the text writes the same text again.
+    static QString formatReal(double value);
+
+    // Font weights: Qt's 1..1000 scale against the 0..99 scale of the files.
+    // Both map to the nearest named weight, so a saved weight reads back to a
+    // weight that saves the same number again.
+    static int toFileWeight(int qtWeight);
+    static int fromFileWeight(int fileWeight);
+
+    // Value conversions of the readers: an empty or malformed text gives 0.
+    static int toInt(const QString& text, bool* ok = nullptr);
+    static double toReal(const QString& text, bool* ok = nullptr);
+
+    // True when a real read from a file is usable: finite and within
+    // +-maxMagnitude. An empty or malformed text (read as 0) is usable.
+    static bool isSaneReal(const QString& text);
+
+    // The number of names the compact form of a name list stands for,
+    // computed without building them; stops counting above limit.
+    static qint64 expandedNameCount(const QString& text, qint64 limit);
+
+    // Parses a document text. A text that does not parse gives a null
+    // document, never the partial tree the parser built up to the error; the
+    // reason goes to the debug output and, when asked, to reason.
+    static QDomDocument parse(const QByteArray& text, QString* reason = nullptr);
+
+    // Attributes of an element in the order the vocabulary lists them; empty
+    // for an element that carries no attributes or is not part of it.
+    static const QStringList& attributeOrder(const QString& tag);
+};

@@ -1,0 +1,824 @@
+#include "export.h"
+#include "filedialogs.h"
+#include "fileio.h"
+#include "folders.h"
+#include "gstate.h"
+#include "import.h"
+#include "machine.h"
+#include "messagehandler.h"
+#include "messages.h"
+#include "options.h"
+#include "project.h"
+#include "serialsettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+#include <sys/resource.h>
+
+namespace {
+
+const QString kData = QStringLiteral(CORVANE_TEST_DATA "/fileio");
+
+// Answers the message boxes and remembers what they said.
+class AnsweringMessages : public MessageHandler
+{
+public:
+    int warning(const QString& text) override
+    {
+        warnings << text;
+        return MessageOk;
+    }
+    int confirm(const QString& text) override
+    {
+        confirms << text;
+        return confirmAnswer;
+    }
+    int information(const QString& text) override
+    {
+        informations << text;
+        return MessageOk;
+    }
+
+    QStringList warnings;
+    QStringList confirms;
+    QStringList informations;
+    int confirmAnswer = MessageOk;
+};
+
+// Answers the file dialogs from a list; an empty list cancels.
+class ScriptedDialogs : public FileDialogs
+{
+public:
+    struct Request
+    {
+        Dialog dialog;
+        bool open;
+        QString selected;
+        QString filter;
+    };
+
+    QString getOpenFileName(Dialog dialog, const QString& filter) override
+    {
+        requests.append({dialog, true, QString(), filter});
+        return next();
+    }
+    QString getSaveFileName(Dialog dialog, const QString& selected, const QString& filter) override
+    {
+        requests.append({dialog, false, selected, filter});
+        return next();
+    }
+    bool askStateCodes(const QString&) override
+    {
+        ++stateCodeQuestions;
+        return false;
+    }
+
+    QString next() { return answers.isEmpty() ? QString() : answers.takeFirst(); }
+
+    QStringList answers;
+    QList<Request> requests;
+    int stateCodeQuestions = 0;
+};
+
+// A main window as far as the file service sees one: the parent of the
+// service and of every project it opens.
+struct Service
+{
+    QObject window;
+    ScriptedDialogs* dialogs = new ScriptedDialogs;
+    FileIO io{&window, std::unique_ptr<FileDialogs>(dialogs)};
+    QSignalSpy status{&io, &FileIO::sbMessage};
+    QSignalSpy waitCursor{&io, &FileIO::setWaitCursor};
+    QSignalSpy previousCursor{&io, &FileIO::setPreviousCursor};
+};
+
+// Writes the picture as the exporters do: to the file by its name.
+class FakeExport : public Export
+{
+public:
+    FakeExport(const QString& extension, const QString& filter, bool succeeds = true)
+        : m_extension(extension), m_filter(filter), m_succeeds(succeeds)
+    {
+    }
+    bool doExport() override
+    {
+        ++runs;
+        if (!m_succeeds) {
+            return false;
+        }
+        QFile file(fileName);
+        return file.open(QIODevice::WriteOnly) && file.write(m_extension.toUtf8()) > 0;
+    }
+    QString fileFilter() override { return m_filter; }
+    bool acceptsMachine(Machine* machine) override { return accepts && machine; }
+    QString defaultExtension() override { return m_extension; }
+
+    int runs = 0;
+    bool accepts = true;
+
+private:
+    QString m_extension;
+    QString m_filter;
+    bool m_succeeds;
+};
+
+class FakeImport : public Import
+{
+public:
+    Project* doImport() override
+    {
+        readText = input ? input->readAll() : QString();
+        return project;
+    }
+    QString fileFilter() override { return QStringLiteral("Other tool (*.imp)"); }
+    QString defaultExtension() override { return QStringLiteral("imp"); }
+
+    QString readText;
+};
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool copyInto(const QString& source, const QString& folder, const QString& name = QString())
+{
+    QDir().mkpath(folder);
+    const QString target =
+        folder + QLatin1Char('/') + (name.isEmpty() ? QFileInfo(source).fileName() : name);
+    return QFile::copy(source, target) &&
+           QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Opens the board project of the fixture as the window does: the window
+// shows the connection view, so that machine becomes the current one.
+Project* openBoard(Service& service, const QString& path)
+{
+    Project* project = service.io.openProject(path);
+    if (project) {
+        project->currentMachine = project->zarnMachine;
+    }
+    return project;
+}
+
+// Makes writes beyond a few bytes fail inside this process, as a full disk does.
+class FileSizeLimit
+{
+public:
+    FileSizeLimit()
+    {
+        m_ok = getrlimit(RLIMIT_FSIZE, &m_saved) == 0;
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = m_saved;
+        small.rlim_cur = 64;
+        m_ok = m_ok && setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_ok = false;
+};
+
+} // namespace
+
+class TestFileIO : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void openReadsGoodFilesAndRefusesOthers_data();
+    void openReadsGoodFilesAndRefusesOthers();
+    void openAsksWithDialogWhenPathIsNull();
+    void saveAfterFailedOpenDoesNotOverwriteTheFile();
+    void saveAsWritesOnlyIntoBoardFolder_data();
+    void saveAsWritesOnlyIntoBoardFolder();
+    void saveWithFileNameWritesWithoutAsking();
+    void saveWithoutCurrentMachineWritesNothing();
+    void failedSaveKeepsOldFileAndChangedFlag_data();
+    void failedSaveKeepsOldFileAndChangedFlag();
+    void taskAndDriverFiles_data();
+    void taskAndDriverFiles();
+    void exportAppendsExtensionAndRemembersName();
+    void exportRefusals();
+    void importGoesThroughImporter();
+    void droppedDriverForOtherFrameworkIsReported();
+    void statusTexts_data();
+    void statusTexts();
+    void settingsFilesPassThrough();
+    void stm32FolderFollowsChosenFile();
+
+private:
+    QString board() const { return m_dir.path() + QStringLiteral("/board"); }
+    QString boardProject() const { return board() + QStringLiteral("/board.zarn"); }
+
+    std::unique_ptr<QTemporaryDir> m_dirHolder;
+    QDir m_dir;
+    AnsweringMessages m_messages;
+};
+
+void TestFileIO::initTestCase()
+{
+    // The model notes every machine that finds no canvas; there is none here.
+    QLoggingCategory::setFilterRules(QStringLiteral("corvane.model.debug=false"));
+}
+
+void TestFileIO::init()
+{
+    m_dirHolder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dirHolder->isValid());
+    m_dir = QDir(m_dirHolder->path());
+    QVERIFY(copyInto(kData + QStringLiteral("/board/board.ioc"), board()));
+    QVERIFY(copyInto(kData + QStringLiteral("/board/board.zarn"), board()));
+    m_messages = AnsweringMessages();
+    setMessageHandler(&m_messages);
+}
+
+void TestFileIO::cleanup()
+{
+    setMessageHandler(nullptr);
+    m_dirHolder.reset();
+}
+
+void TestFileIO::openReadsGoodFilesAndRefusesOthers_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<bool>("reads");
+    QTest::addColumn<QString>("debugLine");
+
+    const QString parseError = QStringLiteral("^parse file error at row\\d+,colum\\d+$");
+    QTest::newRow("good project") << kData + "/board/board.zarn" << true << true << QString();
+    QTest::newRow("file that breaks off")
+        << kData + "/unreadable/cut.zarn" << false << true << parseError;
+    QTest::newRow("file that is not xml")
+        << kData + "/unreadable/text.zarn" << false << true << parseError;
+    QTest::newRow("root that is not corvane") << kData + "/unreadable/wrong_root.zarn" << false
+                                              << true << QStringLiteral("root not corvane");
+    QTest::newRow("no such file") << kData + "/board/none.zarn" << false << false << QString();
+    QTest::newRow("empty path") << QStringLiteral("") << false << false << QString();
+}
+
+void TestFileIO::openReadsGoodFilesAndRefusesOthers()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, loads);
+    QFETCH(bool, reads);
+    QFETCH(QString, debugLine);
+
+    Service service;
+    if (!debugLine.isEmpty()) {
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(debugLine));
+    }
+    Project* project = service.io.openProject(path);
+
+    QCOMPARE(project != nullptr, loads);
+    QVERIFY(service.dialogs->requests.isEmpty());
+    // Nothing of a refused file stays behind in the window.
+    QCOMPARE(service.window.findChildren<Project*>().size(), loads ? 1 : 0);
+    if (reads) {
+        QCOMPARE(service.status.size(), 1);
+        QCOMPARE(service.status.at(0).at(0).toString(), QStringLiteral("File loading..."));
+        QCOMPARE(service.status.at(0).at(1).toInt(), 1000);
+        QCOMPARE(service.io.fileName(), path);
+    } else {
+        QCOMPARE(service.status.size(), 0);
+        QVERIFY(service.io.fileName().isNull());
+    }
+    if (loads) {
+        QCOMPARE(project->parent(), &service.window);
+        QCOMPARE(project->taskCount(), 2);
+        QVERIFY(!project->changed);
+    }
+    QVERIFY(m_messages.warnings.isEmpty() && m_messages.informations.isEmpty());
+}
+
+void TestFileIO::openAsksWithDialogWhenPathIsNull()
+{
+    Service service;
+    service.dialogs->answers << boardProject();
+    Project* project = service.io.openProject(QString());
+    QVERIFY(project);
+    QCOMPARE(service.io.fileName(), boardProject());
+    QCOMPARE(service.dialogs->requests.size(), 1);
+    QCOMPARE(service.dialogs->requests.at(0).dialog, FileDialogs::Dialog::Project);
+    QVERIFY(service.dialogs->requests.at(0).open);
+    QCOMPARE(service.dialogs->requests.at(0).filter, QStringLiteral("corvane zarn(*.zarn)"));
+
+    // Cancelled: no project, no status, and the file name is forgotten.
+    service.status.clear();
+    QVERIFY(!service.io.openProject(QString()));
+    QVERIFY(service.io.fileName().isNull());
+    QCOMPARE(service.status.size(), 0);
+}
+
+void TestFileIO::saveAfterFailedOpenDoesNotOverwriteTheFile()
+{
+    const QString broken = board() + QStringLiteral("/cut.zarn");
+    QVERIFY(copyInto(kData + QStringLiteral("/unreadable/cut.zarn"), board()));
+    const QByteArray before = readFile(broken);
+
+    Service service;
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^parse file error"));
+    QVERIFY(!service.io.openProject(broken));
+
+    // A project that reaches the window some other way.
+    Service other;
+    Project* project = openBoard(other, boardProject());
+    QVERIFY(project);
+    project->changed = true;
+
+    // Save asks where to write instead of taking the unread file's name.
+    QVERIFY(!service.io.save(project));
+    QCOMPARE(service.dialogs->requests.size(), 1);
+    QCOMPARE(service.dialogs->requests.at(0).dialog, FileDialogs::Dialog::Project);
+    QVERIFY(!service.dialogs->requests.at(0).open);
+    QCOMPARE(service.dialogs->requests.at(0).selected, broken);
+    QCOMPARE(readFile(broken), before);
+
+    // Choosing that file on purpose still asks before overwriting it.
+    service.dialogs->answers << broken;
+    m_messages.confirmAnswer = MessageCancel;
+    QVERIFY(!service.io.save(project));
+    QCOMPARE(m_messages.confirms,
+             QStringList{QStringLiteral("File exists. Do you want to overwrite it?")});
+    QCOMPARE(readFile(broken), before);
+    QVERIFY(project->changed);
+
+    service.dialogs->answers << broken;
+    m_messages.confirmAnswer = MessageOk;
+    QVERIFY(service.io.save(project));
+    QVERIFY(readFile(broken) != before);
+    QVERIFY(!project->changed);
+}
+
+void TestFileIO::saveAsWritesOnlyIntoBoardFolder_data()
+{
+    QTest::addColumn<bool>("withIoc");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<int>("confirmAnswer");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("board folder") << true << "board" << false << MessageOk << "board.zarn";
+    QTest::newRow("suffix kept") << true << "board.zarn" << false << MessageOk << "board.zarn";
+    QTest::newRow("suffix compared by case")
+        << true << "board.ZARN" << false << MessageOk << "board.ZARN.zarn";
+    QTest::newRow("existing file, overwrite")
+        << true << "board" << true << MessageOk << "board.zarn";
+    QTest::newRow("existing file, cancel") << true << "board" << true << MessageCancel << "";
+    QTest::newRow("folder without ioc file") << false << "board" << false << MessageOk << "";
+}
+
+void TestFileIO::saveAsWritesOnlyIntoBoardFolder()
+{
+    QFETCH(bool, withIoc);
+    QFETCH(QString, typed);
+    QFETCH(bool, exists);
+    QFETCH(int, confirmAnswer);
+    QFETCH(QString, written);
+
+    const QString target = m_dir.path() + QStringLiteral("/target");
+    QVERIFY(m_dir.mkpath(target));
+    if (withIoc) {
+        QVERIFY(copyInto(kData + QStringLiteral("/board/board.ioc"), target, "target.ioc"));
+    }
+    const QByteArray oldText("<corvane/>\n");
+    if (exists) {
+        QFile file(target + QStringLiteral("/board.zarn"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(oldText);
+    }
+
+    Service service;
+    Project* project = openBoard(service, boardProject());
+    QVERIFY(project);
+    project->changed = true;
+    const QByteArray original = readFile(boardProject());
+
+    service.dialogs->answers << target + QLatin1Char('/') + typed;
+    m_messages.confirmAnswer = confirmAnswer;
+    const bool saved = service.io.saveAs(project);
+
+    QCOMPARE(service.dialogs->requests.size(), 1);
+    QCOMPARE(service.dialogs->requests.at(0).selected, boardProject());
+    QCOMPARE(m_messages.confirms.size(), exists ? 1 : 0);
+    QCOMPARE(saved, !written.isEmpty());
+    QCOMPARE(project->changed, !saved);
+    if (saved) {
+        const QString path = target + QLatin1Char('/') + written;
+        QCOMPARE(service.io.fileName(), path);
+        QVERIFY(readFile(path).startsWith("<?xml"));
+        QVERIFY(m_messages.warnings.isEmpty());
+        return;
+    }
+
+    QCOMPARE(service.io.fileName(), boardProject());
+    const QStringList files = QDir(target).entryList(QDir::Files);
+    QCOMPARE(files, withIoc ? (exists ? QStringList{"board.zarn", "target.ioc"}
+                                      : QStringList{"target.ioc"})
+                            : QStringList());
+    if (exists) {
+        QCOMPARE(readFile(target + QStringLiteral("/board.zarn")), oldText);
+    }
+    QCOMPARE(m_messages.warnings,
+             withIoc ? QStringList()
+                     : QStringList{QStringLiteral(
+                           "Don't find STM32CubeMX project (*.ioc) in this folder.")});
+
+    // A later Save writes to the previous name, with no dialog.
+    QVERIFY(service.io.save(project));
+    QCOMPARE(service.dialogs->requests.size(), 1);
+    QVERIFY(readFile(boardProject()) != original);
+}
+
+void TestFileIO::saveWithFileNameWritesWithoutAsking()
+{
+    // No ioc file here: a plain Save does not look for one.
+    const QString plain = m_dir.path() + QStringLiteral("/plain");
+    QVERIFY(copyInto(kData + QStringLiteral("/board/board.zarn"), plain));
+    const QString path = plain + QStringLiteral("/board.zarn");
+
+    Service service;
+    Project* project = openBoard(service, path);
+    QVERIFY(project);
+    project->changed = true;
+    QSignalSpy changed(project, &Project::signalChanged);
+
+    QVERIFY(service.io.save(project));
+    QVERIFY(!project->changed);
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(service.dialogs->requests.isEmpty());
+    QVERIFY(m_messages.confirms.isEmpty() && m_messages.warnings.isEmpty() &&
+            m_messages.informations.isEmpty());
+    QCOMPARE(service.dialogs->stateCodeQuestions, 0);
+
+    // The same project saved again gives the same bytes, and reads back.
+    const QByteArray first = readFile(path);
+    QVERIFY(service.io.save(project));
+    QCOMPARE(readFile(path), first);
+    Service reader;
+    Project* again = reader.io.openProject(path);
+    QVERIFY(again);
+    QCOMPARE(again->taskCount(), project->taskCount());
+    QCOMPARE(QDir(plain).entryList(QDir::Files | QDir::Hidden), QStringList{"board.zarn"});
+}
+
+void TestFileIO::saveWithoutCurrentMachineWritesNothing()
+{
+    Service service;
+    Project* project = service.io.openProject(boardProject());
+    QVERIFY(project);
+    project->currentMachine = nullptr;
+    project->changed = true;
+    const QByteArray before = readFile(boardProject());
+
+    QVERIFY(!service.io.save(project));
+    QCOMPARE(readFile(boardProject()), before);
+    QVERIFY(project->changed);
+    QVERIFY(m_messages.informations.isEmpty() && m_messages.warnings.isEmpty());
+    QVERIFY(service.dialogs->requests.isEmpty());
+}
+
+void TestFileIO::failedSaveKeepsOldFileAndChangedFlag_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("sizeLimit");
+    QTest::addColumn<QString>("debugLine");
+
+    // Tests run as root, where permissions do not stop a write: a folder in
+    // the way of the name, or a file size limit that fails the write itself.
+    // The size limit fails the write of the buffer, after the file opened.
+    const QString notOpened = QStringLiteral("^file cannot be opened for writing");
+    const QString notWritten = QStringLiteral("^file cannot be written");
+    QTest::newRow("save as, folder in the way") << "saveAs" << false << notOpened;
+    QTest::newRow("save, file size limit") << "save" << true << notWritten;
+    QTest::newRow("task file, folder in the way") << "saveTask" << false << notOpened;
+    QTest::newRow("task file, file size limit") << "saveTask" << true << notWritten;
+}
+
+void TestFileIO::failedSaveKeepsOldFileAndChangedFlag()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, sizeLimit);
+    QFETCH(QString, debugLine);
+
+    Service service;
+    Project* project = openBoard(service, boardProject());
+    QVERIFY(project);
+    project->changed = true;
+    project->zarnMachine->states.at(0)->selected = true;
+
+    const QString taskFile = board() + QStringLiteral("/blink.task");
+    QVERIFY(QFile::copy(kData + QStringLiteral("/board/board.zarn"), taskFile));
+    const QString blocked = board() + QStringLiteral("/blocked.zarn");
+    const QString blockedTask = board() + QStringLiteral("/blocked.task");
+    QVERIFY(m_dir.mkpath(blocked) && m_dir.mkpath(blockedTask));
+    const QByteArray oldProject = readFile(boardProject());
+    const QByteArray oldTask = readFile(taskFile);
+    const QStringList entriesBefore = QDir(board()).entryList(QDir::AllEntries | QDir::Hidden);
+
+    bool saved = true;
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(debugLine));
+    if (command == QLatin1String("saveAs")) {
+        service.dialogs->answers << blocked;
+        saved = service.io.saveAs(project);
+    } else if (command == QLatin1String("save")) {
+        FileSizeLimit limit;
+        QVERIFY(limit.ok());
+        saved = service.io.save(project);
+    } else {
+        service.dialogs->answers << (sizeLimit ? taskFile : blockedTask);
+        if (sizeLimit) {
+            FileSizeLimit limit;
+            QVERIFY(limit.ok());
+            saved = service.io.saveTask(project, false);
+        } else {
+            saved = service.io.saveTask(project, false);
+        }
+    }
+
+    QVERIFY(!saved);
+    QCOMPARE(m_messages.informations, QStringList{QStringLiteral("File cannot be written.")});
+    QVERIFY(project->changed);
+    QCOMPARE(readFile(boardProject()), oldProject);
+    QCOMPARE(readFile(taskFile), oldTask);
+    QVERIFY(QFileInfo(blocked).isDir() && QDir(blocked).isEmpty());
+    QVERIFY(QFileInfo(blockedTask).isDir() && QDir(blockedTask).isEmpty());
+    // No half-written file is left beside the old one.
+    QCOMPARE(QDir(board()).entryList(QDir::AllEntries | QDir::Hidden), entriesBefore);
+}
+
+void TestFileIO::taskAndDriverFiles_data()
+{
+    QTest::addColumn<bool>("driver");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("filter");
+
+    QTest::newRow("task") << false << "motor"
+                          << "motor.task"
+                          << "corvane task (*.task)";
+    QTest::newRow("task suffix kept") << false << "motor.task"
+                                      << "motor.task"
+                                      << "corvane task (*.task)";
+    QTest::newRow("driver named like a task") << true << "motor.task"
+                                              << "motor.task.driver"
+                                              << "Corvane driver (*.driver)";
+}
+
+void TestFileIO::taskAndDriverFiles()
+{
+    QFETCH(bool, driver);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QString, filter);
+
+    Service service;
+    Project* project = openBoard(service, boardProject());
+    QVERIFY(project);
+    // Box 0 is the task, box 1 the driver.
+    project->zarnMachine->states.at(driver ? 1 : 0)->selected = true;
+    project->changed = true;
+    QSignalSpy changed(project, &Project::signalChanged);
+
+    service.dialogs->answers << board() + QLatin1Char('/') + typed;
+    QVERIFY(service.io.saveTask(project, driver));
+
+    const ScriptedDialogs::Request request = service.dialogs->requests.value(0);
+    QCOMPARE(request.dialog, FileDialogs::Dialog::Task);
+    QVERIFY(!request.open);
+    QCOMPARE(request.filter, filter);
+    // The project file was not written: it is still changed, and the
+    // service still names it.
+    QVERIFY(project->changed);
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(service.io.fileName(), boardProject());
+
+    const QDomDocument document = FileIO::readXmlFile(board() + QLatin1Char('/') + written);
+    const QDomElement root = document.documentElement();
+    QCOMPARE(root.tagName(), QStringLiteral("corvane"));
+    // A driver keeps the framework that is checked when it is taken in.
+    QCOMPARE(root.attribute("framework"), driver ? QStringLiteral("STM32F1") : QString());
+    const QDomNodeList tasks = root.elementsByTagName("zarntask");
+    QCOMPARE(tasks.size(), 1);
+    QCOMPARE(tasks.at(0).toElement().attribute("name"),
+             driver ? QStringLiteral("uart") : QStringLiteral("blink"));
+    QCOMPARE(service.status.size(), 1); // "File loading..." of the open only
+}
+
+void TestFileIO::exportAppendsExtensionAndRemembersName()
+{
+    Service service;
+    Project* project = openBoard(service, boardProject());
+    QVERIFY(project);
+
+    FakeExport png(QStringLiteral("png"), QStringLiteral("Portable Network Graphics (*.png)"));
+    const QString typed = m_dir.path() + QStringLiteral("/diagram.PNG");
+    const QString picture = typed + QStringLiteral(".png");
+    service.dialogs->answers << typed;
+    QVERIFY(service.io.exportMachine(project, &png, nullptr));
+
+    const ScriptedDialogs::Request first = service.dialogs->requests.value(0);
+    QCOMPARE(first.dialog, FileDialogs::Dialog::Export);
+    QVERIFY(!first.open);
+    QCOMPARE(first.selected, project->currentMachine->name);
+    QCOMPARE(first.filter, QStringLiteral("Portable Network Graphics (*.png);;All Files (*)"));
+    QCOMPARE(readFile(picture), QByteArray("png"));
+    QCOMPARE(png.machine, project->currentMachine);
+    QCOMPARE(png.fileName, picture);
+    QCOMPARE(service.io.exportFileName(), picture);
+    QCOMPARE(service.waitCursor.size(), 1);
+    QCOMPARE(service.previousCursor.size(), 1);
+
+    // The next export starts on that name, whatever the exporter; an
+    // existing picture is only replaced after the question.
+    FakeExport svg(QStringLiteral("svg"), QStringLiteral("Scalable Vector Graphics (*.svg)"));
+    service.dialogs->answers << typed;
+    m_messages.confirmAnswer = MessageCancel;
+    png.runs = 0;
+    QVERIFY(!service.io.exportMachine(project, &png, nullptr));
+    QCOMPARE(service.dialogs->requests.value(1).selected, picture);
+    QCOMPARE(m_messages.confirms.size(), 1);
+    QCOMPARE(png.runs, 0);
+    QCOMPARE(readFile(picture), QByteArray("png"));
+
+    QVERIFY(!service.io.exportMachine(project, &svg, nullptr));
+    QCOMPARE(service.dialogs->requests.value(2).selected, picture);
+    QCOMPARE(svg.runs, 0);
+}
+
+void TestFileIO::exportRefusals()
+{
+    Service service;
+    Project* project = openBoard(service, boardProject());
+    QVERIFY(project);
+    const QString target = m_dir.path() + QStringLiteral("/diagram.svg");
+
+    // An exporter that fails is not reported as done.
+    FakeExport failing(QStringLiteral("svg"), QStringLiteral("Scalable Vector Graphics (*.svg)"),
+                       false);
+    service.dialogs->answers << target;
+    QVERIFY(!service.io.exportMachine(project, &failing, nullptr));
+    QCOMPARE(failing.runs, 1);
+    QCOMPARE(service.previousCursor.size(), 1);
+
+    // No dialog without a machine, or for a machine the exporter declines.
+    FakeExport svg(QStringLiteral("svg"), QStringLiteral("Scalable Vector Graphics (*.svg)"));
+    svg.accepts = false;
+    QVERIFY(!service.io.exportMachine(project, &svg, nullptr));
+    svg.accepts = true;
+    project->currentMachine = nullptr;
+    QVERIFY(!service.io.exportMachine(project, &svg, nullptr));
+    QVERIFY(!service.io.exportMachine(nullptr, &svg, nullptr));
+    QCOMPARE(service.dialogs->requests.size(), 1);
+    QCOMPARE(svg.runs, 0);
+}
+
+void TestFileIO::importGoesThroughImporter()
+{
+    const QString source = m_dir.path() + QStringLiteral("/data.imp");
+    {
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("from another tool\n");
+    }
+
+    Service service;
+    FakeImport importer;
+    QVERIFY(!service.io.importProject(&importer, 1));
+    QVERIFY(service.io.importFileName().isNull());
+    QCOMPARE(service.dialogs->requests.value(0).dialog, FileDialogs::Dialog::Import);
+    QVERIFY(service.dialogs->requests.value(0).open);
+    QCOMPARE(service.dialogs->requests.value(0).filter,
+             QStringLiteral("Other tool (*.imp);;All Files (*)"));
+
+    service.dialogs->answers << m_dir.path() + QStringLiteral("/data");
+    Project* project = service.io.importProject(&importer, 1);
+    QVERIFY(project);
+    QCOMPARE(project, importer.project);
+    QCOMPARE(project->parent(), &service.window);
+    QCOMPARE(importer.fileName, source);
+    QCOMPARE(importer.view, 1);
+    QCOMPARE(importer.readText, QStringLiteral("from another tool\n"));
+    QCOMPARE(service.io.importFileName(), source);
+    QCOMPARE(service.waitCursor.size(), 1);
+    QCOMPARE(service.previousCursor.size(), 1);
+
+    service.dialogs->answers << m_dir.path() + QStringLiteral("/none");
+    QVERIFY(!service.io.importProject(&importer, 1));
+    QVERIFY(!service.io.importProject(nullptr, 1));
+}
+
+void TestFileIO::droppedDriverForOtherFrameworkIsReported()
+{
+    Service service;
+    Project* project = openBoard(service, boardProject());
+    QVERIFY(project);
+    service.status.clear();
+
+    Project* result =
+        service.io.openFile(project, kData + QStringLiteral("/drivers/stm32f4.driver"), false);
+    QCOMPARE(result, project);
+    QCOMPARE(project->taskCount(), 2);
+    QCOMPARE(service.status.size(), 1);
+    QCOMPARE(service.status.at(0).at(0).toString(),
+             QStringLiteral("not valid driver for the framework:STM32F4"));
+    QCOMPARE(service.io.fileName(), boardProject());
+}
+
+void TestFileIO::statusTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    const QString path = QStringLiteral("/home/user/boards/f1/board.zarn");
+    QTest::newRow("loaded") << FileIO::statusText(FileIO::StatusWord::Loaded, path)
+                            << "File board.zarn loaded.";
+    QTest::newRow("saved") << FileIO::statusText(FileIO::StatusWord::Saved, path)
+                           << "File board.zarn saved.";
+    QTest::newRow("exported") << FileIO::statusText(FileIO::StatusWord::Exported,
+                                                    QStringLiteral("diagram.PNG.png"))
+                              << "File diagram.PNG.png exported.";
+    QTest::newRow("task") << FileIO::taskSavedText(false) << "Task saved";
+    QTest::newRow("driver") << FileIO::taskSavedText(true) << "Driver saved";
+}
+
+void TestFileIO::statusTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(text, expected);
+}
+
+void TestFileIO::settingsFilesPassThrough()
+{
+    Service service;
+    Options options;
+    options.tooltips = false;
+    options.initialDescriptor = QStringLiteral("start");
+    options.jlinkUrl = QStringLiteral("/opt/SEGGER/JLink?V7/JLinkGDBServer");
+    SerialSettings serial{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("115200")};
+    service.io.saveOptions(options, serial);
+
+    Options loaded;
+    SerialSettings loadedSerial;
+    service.io.loadOptions(loaded, loadedSerial);
+    QCOMPARE(loaded.tooltips, false);
+    QCOMPARE(loaded.initialDescriptor, options.initialDescriptor);
+    QCOMPARE(loaded.jlinkUrl, options.jlinkUrl);
+    QCOMPARE(loadedSerial.portName, serial.portName);
+    QCOMPARE(loadedSerial.baudRate, serial.baudRate);
+
+    service.io.applyOptions({{QStringLiteral("connectionshow"), QStringLiteral("2")},
+                             {QStringLiteral("rate"), QStringLiteral("9600")}},
+                            loaded, loadedSerial);
+    QCOMPARE(loaded.connectionShow, 2);
+    QCOMPARE(loadedSerial.baudRate, QStringLiteral("9600"));
+
+    const QStringList recent{boardProject(), QStringLiteral("/tmp/other project.zarn")};
+    service.io.saveMru(recent);
+    QStringList read{QStringLiteral("stale")};
+    service.io.loadMru(read);
+    QCOMPARE(read, recent);
+}
+
+void TestFileIO::stm32FolderFollowsChosenFile()
+{
+    Service service;
+    service.dialogs->answers << board() + QStringLiteral("/board.ioc");
+    QCOMPARE(service.io.chooseStm32Project(), board());
+    QCOMPARE(service.dialogs->requests.value(0).dialog, FileDialogs::Dialog::BoardProject);
+    QCOMPARE(service.dialogs->requests.value(0).filter,
+             QStringLiteral("stm32cubemx project(*.ioc)"));
+    QCOMPARE(service.io.stm32Folder(), board());
+
+    QCOMPARE(service.io.chooseStm32Project(), QDir::currentPath());
+    service.io.setStm32Folder(board());
+    QCOMPARE(service.io.stm32Folder(), board());
+}
+
+QTEST_GUILESS_MAIN(TestFileIO)
+#include "tst_fileio.moc"
