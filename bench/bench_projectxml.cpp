@@ -263,6 +263,9 @@ QString peakMemory()
 
 int main(int argc, char** argv)
 {
+    // The benchmark draws nothing; it needs a GUI application only for fonts.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("corvane.*.debug=false"));
 
