@@ -8,6 +8,8 @@
 
 namespace {
 
+// Callers mark their literals with QT_TRANSLATE_NOOP: lupdate does not see
+// through this wrapper, and an unmarked text never reaches the translators.
 QString trFileIO(const char* text)
 {
     return QCoreApplication::translate("FileIO", text);
@@ -17,8 +19,10 @@ QString trFileIO(const char* text)
 
 QtFileDialogs::QtFileDialogs(QWidget* window) : m_window(window)
 {
-    m_projectDialog = makeDialog(trFileIO("corvane zarn(*.zarn)"), false);
-    m_stm32Dialog = makeDialog(trFileIO("stm32cubemx project(*.ioc)"), false);
+    m_projectDialog =
+        makeDialog(trFileIO(QT_TRANSLATE_NOOP("FileIO", "corvane zarn(*.zarn)")), false);
+    m_stm32Dialog =
+        makeDialog(trFileIO(QT_TRANSLATE_NOOP("FileIO", "stm32cubemx project(*.ioc)")), false);
     m_importDialog = makeDialog(QString(), true);
     m_exportDialog = makeDialog(QString(), false);
 
@@ -29,9 +33,12 @@ QtFileDialogs::QtFileDialogs(QWidget* window) : m_window(window)
                                             QMessageBox::Cancel);
     m_stateCodeQuestion->setDefaultButton(QMessageBox::Yes);
     m_stateCodeQuestion->setEscapeButton(QMessageBox::Cancel);
-    m_stateCodeQuestion->button(QMessageBox::Yes)->setText(trFileIO("Yes"));
-    m_stateCodeQuestion->button(QMessageBox::No)->setText(trFileIO("No"));
-    m_stateCodeQuestion->button(QMessageBox::Cancel)->setText(trFileIO("Cancel"));
+    m_stateCodeQuestion->button(QMessageBox::Yes)
+        ->setText(trFileIO(QT_TRANSLATE_NOOP("FileIO", "Yes")));
+    m_stateCodeQuestion->button(QMessageBox::No)
+        ->setText(trFileIO(QT_TRANSLATE_NOOP("FileIO", "No")));
+    m_stateCodeQuestion->button(QMessageBox::Cancel)
+        ->setText(trFileIO(QT_TRANSLATE_NOOP("FileIO", "Cancel")));
     m_stateCodeQuestion->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 }
 
@@ -103,7 +110,7 @@ QFileDialog* QtFileDialogs::dialogFor(Dialog dialog) const
     case Dialog::Export:
         return m_exportDialog;
     case Dialog::Task:
-        return makeDialog(trFileIO("corvane task(*.task)"), false);
+        return makeDialog(trFileIO(QT_TRANSLATE_NOOP("FileIO", "corvane task(*.task)")), false);
     }
     return nullptr;
 }

@@ -8,6 +8,7 @@
 #include "options.h"
 #include "project.h"
 #include "projectreader.h"
+#include "projectxml.h"
 #include "projectwriter.h"
 #include "serialsettings.h"
 
@@ -78,6 +79,11 @@ QDomDocument FileIO::readXmlFile(const QString& path)
         return QDomDocument();
     }
     const QByteArray text = file.readAll();
+    // Shapes that hold the parser for minutes (deep nesting, thousands of
+    // attributes on one element) are refused before it runs.
+    if (!ProjectXml::checkShape(text)) {
+        return QDomDocument(QString());
+    }
 
     QDomDocument document;
     int line = 0;

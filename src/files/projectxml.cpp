@@ -282,8 +282,99 @@ qint64 ProjectXml::expandedNameCount(const QString& text, qint64 limit)
     return count;
 }
 
+bool ProjectXml::checkShape(const QByteArray& text, QString* reason)
+{
+    const char* const data = text.constData();
+    const qsizetype size = text.size();
+    auto fail = [&](qsizetype at, const QString& why) {
+        const qsizetype line = 1 + std::count(data, data + at, '\n');
+        const QString message = QStringLiteral("line %1: %2").arg(line).arg(why);
+        qCDebug(lcProjectXml).noquote() << "xml document refused," << message;
+        if (reason) {
+            *reason = message;
+        }
+        return false;
+    };
+    auto startsWith = [&](qsizetype at, const char* literal) {
+        const qsizetype length = qsizetype(std::strlen(literal));
+        return size - at >= length && std::memcmp(data + at, literal, std::size_t(length)) == 0;
+    };
+
+    if (const void* nul = std::memchr(data, 0, std::size_t(size))) {
+        return fail(static_cast<const char*>(nul) - data,
+                    QStringLiteral("a NUL byte: the text is not UTF-8"));
+    }
+    // Every position is looked at once: markup that does not end (a
+    // truncated text) ends the scan, and the parser reports it.
+    int depth = 0;
+    qsizetype i = 0;
+    while (i < size) {
+        const void* open = std::memchr(data + i, '<', std::size_t(size - i));
+        if (!open) {
+            break;
+        }
+        const qsizetype at = static_cast<const char*>(open) - data;
+        qsizetype end = -1;
+        if (startsWith(at, "<!--")) {
+            end = text.indexOf("-->", at + 4);
+            i = end < 0 ? size : end + 3;
+        } else if (startsWith(at, "<![CDATA[")) {
+            end = text.indexOf("]]>", at + 9);
+            i = end < 0 ? size : end + 3;
+        } else if (startsWith(at, "<?")) {
+            end = text.indexOf("?>", at + 2);
+            i = end < 0 ? size : end + 2;
+        } else if (startsWith(at, "</")) {
+            end = text.indexOf('>', at + 2);
+            depth = qMax(0, depth - 1);
+            i = end < 0 ? size : end + 1;
+        } else {
+            // A start tag, or a declaration such as a document type. Quotes
+            // open only attribute values (or literals of a declaration), so
+            // counting them outside values counts the attributes.
+            const bool declaration = startsWith(at, "<!");
+            char quote = 0;
+            int attributes = 0;
+            qsizetype j = at + 1;
+            for (; j < size; ++j) {
+                const char c = data[j];
+                if (quote) {
+                    if (c == quote) {
+                        quote = 0;
+                    }
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                    ++attributes;
+                } else if (c == '>') {
+                    break;
+                } else if (declaration && c == '[') {
+                    return fail(at, QStringLiteral("a document type with declarations of its own"));
+                }
+            }
+            if (j >= size) {
+                break;
+            }
+            if (!declaration) {
+                if (attributes > maxAttributes) {
+                    return fail(at, QStringLiteral("an element with more than %1 attributes")
+                                        .arg(maxAttributes));
+                }
+                if (data[j - 1] != '/' && ++depth > maxNesting) {
+                    return fail(
+                        at, QStringLiteral("elements nested more than %1 deep").arg(maxNesting));
+                }
+            }
+            i = j + 1;
+        }
+    }
+    return true;
+}
+
 QDomDocument ProjectXml::parse(const QByteArray& text, QString* reason)
 {
+    if (!checkShape(text, reason)) {
+        return QDomDocument();
+    }
     QDomDocument document;
     QString message;
     int line = 0;

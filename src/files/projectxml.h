@@ -58,9 +58,29 @@ public:
     // computed without building them; stops counting above limit.
     static qint64 expandedNameCount(const QString& text, qint64 limit);
 
-    // Parses a document text. A text that does not parse gives a null
-    // document, never the partial tree the parser built up to the error; the
-    // reason goes to the debug output and, when asked, to reason.
+    // Limits on the shape of a document text. The toolkit's parsers take
+    // time that grows with the square of the nesting depth and of the number
+    // of attributes of one element: a hostile file of a few hundred kilobytes
+    // stalls them for minutes. The vocabulary nests 4 deep and carries at
+    // most 23 attributes on an element.
+    static constexpr int maxNesting = 64;
+    static constexpr int maxAttributes = 64;
+
+    // Checks the shape of a document text before any parser sees it, in one
+    // pass over the bytes. False, with the reason in the debug output and,
+    // when asked, in reason, when elements nest deeper than maxNesting, an
+    // element carries more than maxAttributes attributes, a document type
+    // brings declarations of its own (attribute defaults declared there
+    // would be added to every element), or the text holds a NUL byte (it is
+    // then no 8-bit text, UTF-16 for instance, and its markup cannot be
+    // scanned; XML never holds that character). Anything else passes,
+    // malformed text included: the parser reports that.
+    static bool checkShape(const QByteArray& text, QString* reason = nullptr);
+
+    // Parses a document text. A text that does not parse, or fails
+    // checkShape, gives a null document, never the partial tree the parser
+    // built up to the error; the reason goes to the debug output and, when
+    // asked, to reason.
     static QDomDocument parse(const QByteArray& text, QString* reason = nullptr);
 
     // Attributes of an element in the order the vocabulary lists them; empty

@@ -89,6 +89,10 @@ struct Event
 
 bool readEvents(const QByteArray& text, QList<Event>& events, QString& reason)
 {
+    // Shapes the parser takes quadratic time over are refused before it runs.
+    if (!ProjectXml::checkShape(text, &reason)) {
+        return false;
+    }
     QXmlStreamReader reader(text);
     // Prefixes are part of the names; an undeclared one is no error.
     reader.setNamespaceProcessing(false);

@@ -43,7 +43,12 @@ bool indexedName(const QString& name, QString& base, int& index)
     const int value = digits.toInt(&ok, 10);
     if (!ok || QString::number(value) != digits)
         return false;
-    base = name.left(open);
+    // Reading a range trims its base; a base with blanks at its ends would
+    // not read back as written, so such a name stays outside any range.
+    const QString left = name.left(open);
+    if (left != left.trimmed())
+        return false;
+    base = left;
     index = value;
     return true;
 }
@@ -539,18 +544,23 @@ void Machine::setInputNames(int count, const QString& text)
 {
     inputNames = text.isEmpty() ? QStringList() : text.split(QLatin1Char(','), Qt::KeepEmptyParts);
     fillOrCut(inputNames, count, QStringLiteral("i_"));
+    // The count always follows the list, also when a negative count kept the
+    // list as it was built.
+    numin = int(inputNames.size());
 }
 
 void Machine::setOutputNames(int count, const QString& text)
 {
     outputNames = expandNameList(text);
     fillOrCut(outputNames, count, QStringLiteral("o_"));
+    numout = int(outputNames.size());
 }
 
 void Machine::setMooreOutputNames(int count, const QString& text)
 {
     mooreOutputNames = expandNameList(text);
     fillOrCut(mooreOutputNames, count, QStringLiteral("s_out"));
+    nummooreout = int(mooreOutputNames.size());
 }
 
 QStringList Machine::expandNameList(const QString& text)

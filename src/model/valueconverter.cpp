@@ -514,8 +514,14 @@ bool ValueConverter::binaryToBytes(const QString& text, unsigned char* buffer, i
     }
 
     if (wildcardAt >= 0) {
-        // Both texts are written one after the other; each one's bytes need room of their
-        // own, so a pattern with many wildcards stops as soon as the buffer is full.
+        // Every concrete text gets bytes of its own, one after the other, so k wildcards
+        // need 2^k times the bytes of one text. When that cannot fit, the answer is known
+        // before any of the nested conversions (one level per wildcard, each with its own
+        // copies of the text) is made.
+        const qsizetype wildcards = digits.count(QLatin1Char('x')) + digits.count(QLatin1Char('X'));
+        const qint64 bytesEach = (qint64(digits.size()) + 7) / 8;
+        if (wildcards >= 31 || (bytesEach << wildcards) > qint64(maximum))
+            return false;
         QString low = digits;
         low[wildcardAt] = QLatin1Char('0');
         QString high = digits;

@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -23,6 +25,7 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 
 #include <sys/resource.h>
 
@@ -229,8 +232,14 @@ private slots:
     void statusTexts();
     void settingsFilesPassThrough();
     void stm32FolderFollowsChosenFile();
+    void userTextsReachTheTranslators_data();
+    void userTextsReachTheTranslators();
 
 private:
+    // "context|source" of every text lupdate finds in the file service, its
+    // dialogs and the options; empty when lupdate is not installed.
+    QStringList translatableTexts();
+    std::optional<QStringList> m_translatable;
     QString board() const { return m_dir.path() + QStringLiteral("/board"); }
     QString boardProject() const { return board() + QStringLiteral("/board.zarn"); }
 
@@ -275,6 +284,9 @@ void TestFileIO::openReadsGoodFilesAndRefusesOthers_data()
         << kData + "/unreadable/cut.zarn" << false << true << parseError;
     QTest::newRow("file that is not xml")
         << kData + "/unreadable/text.zarn" << false << true << parseError;
+    QTest::newRow("elements nested far deeper than the vocabulary")
+        << kData + "/unreadable/deep.zarn" << false << true
+        << QStringLiteral("^xml document refused,");
     QTest::newRow("root that is not corvane") << kData + "/unreadable/wrong_root.zarn" << false
                                               << true << QStringLiteral("root not corvane");
     QTest::newRow("no such file") << kData + "/board/none.zarn" << false << false << QString();
@@ -818,6 +830,97 @@ void TestFileIO::stm32FolderFollowsChosenFile()
     QCOMPARE(service.io.chooseStm32Project(), QDir::currentPath());
     service.io.setStm32Folder(board());
     QCOMPARE(service.io.stm32Folder(), board());
+}
+
+QStringList TestFileIO::translatableTexts()
+{
+    if (m_translatable) {
+        return *m_translatable;
+    }
+    m_translatable = QStringList();
+    const QString lupdate =
+        QLibraryInfo::path(QLibraryInfo::BinariesPath) + QStringLiteral("/lupdate");
+    if (!QFileInfo(lupdate).isExecutable()) {
+        return *m_translatable;
+    }
+    QTemporaryDir work;
+    const QString ts = work.path() + QStringLiteral("/texts.ts");
+    const QString sources = QStringLiteral(CORVANE_SOURCE_DIR "/src");
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(lupdate,
+                  {QStringLiteral("-silent"), sources + QStringLiteral("/qtfiledialogs.cpp"),
+                   sources + QStringLiteral("/files/fileio.cpp"),
+                   sources + QStringLiteral("/files/options.cpp"), QStringLiteral("-ts"), ts});
+    if (!process.waitForStarted(10000) || !process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        qWarning("lupdate did not finish");
+        return *m_translatable;
+    }
+    QDomDocument document;
+    QFile file(ts);
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file)) {
+        qWarning("lupdate wrote no readable file: %s", process.readAll().constData());
+        return *m_translatable;
+    }
+    const QDomNodeList contexts = document.elementsByTagName(QStringLiteral("context"));
+    for (int i = 0; i < contexts.size(); ++i) {
+        const QDomElement context = contexts.at(i).toElement();
+        const QString name = context.firstChildElement(QStringLiteral("name")).text();
+        const QDomNodeList sourcesFound = context.elementsByTagName(QStringLiteral("source"));
+        for (int j = 0; j < sourcesFound.size(); ++j) {
+            m_translatable->append(name + QLatin1Char('|') + sourcesFound.at(j).toElement().text());
+        }
+    }
+    return *m_translatable;
+}
+
+void TestFileIO::userTextsReachTheTranslators_data()
+{
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("text");
+
+    const QString fileIO = QStringLiteral("FileIO");
+    const char* const texts[] = {
+        "corvane zarn(*.zarn)",
+        "stm32cubemx project(*.ioc)",
+        "The file cannot be saved because of incorrect state codes. Do you want to correct that?",
+        "Yes",
+        "No",
+        "Cancel",
+        "File loading...",
+        "File exists. Do you want to overwrite it?",
+        "Don't find STM32CubeMX project (*.ioc) in this folder.",
+        "File cannot be written.",
+        "corvane task (*.task)",
+        "Corvane driver (*.driver)",
+        "All Files (*)",
+        "File",
+        "loaded.",
+        "saved.",
+        "exported.",
+        "Task saved",
+        "Driver saved",
+    };
+    for (const char* text : texts) {
+        QTest::newRow(text) << fileIO << QString::fromLatin1(text);
+    }
+    QTest::newRow("descriptor") << QStringLiteral("Options") << QStringLiteral("init state");
+}
+
+// Every text the user sees must be extractable in its own context, or no
+// translation of it can ever exist.
+void TestFileIO::userTextsReachTheTranslators()
+{
+    QFETCH(QString, context);
+    QFETCH(QString, text);
+
+    const QStringList found = translatableTexts();
+    if (found.isEmpty()) {
+        QSKIP("lupdate is not installed");
+    }
+    QVERIFY2(found.contains(context + QLatin1Char('|') + text), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(TestFileIO)

@@ -62,6 +62,8 @@ private Q_SLOTS:
     void fontWeightMapsBothWays();
     void failedParseHandsOnNoPartialTree_data();
     void failedParseHandsOnNoPartialTree();
+    void documentShapeLimits_data();
+    void documentShapeLimits();
     void expandedNameCountWithoutExpanding_data();
     void expandedNameCountWithoutExpanding();
 
@@ -186,6 +188,60 @@ void TestProjectXml::failedParseHandsOnNoPartialTree()
     if (!parses) {
         QVERIFY(document.documentElement().isNull());
     }
+}
+
+void TestProjectXml::documentShapeLimits_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("accepted");
+    auto nested = [](int depth) {
+        return "<corvane>" + QByteArray("<a>").repeated(depth - 1) +
+               QByteArray("</a>").repeated(depth - 1) + "</corvane>";
+    };
+    auto attributes = [](int count, char quote = '"') {
+        QByteArray list;
+        for (int i = 0; i < count; ++i) {
+            list += " a" + QByteArray::number(i) + "=" + quote + "v" + quote;
+        }
+        return "<corvane" + list + "/>";
+    };
+    QTest::newRow("nested 64 deep") << nested(64) << true;
+    QTest::newRow("nested 65 deep") << nested(65) << false;
+    QTest::newRow("empty elements do not nest")
+        << "<corvane>" + QByteArray("<a/>").repeated(100) + "</corvane>" << true;
+    QTest::newRow("64 attributes") << attributes(64) << true;
+    QTest::newRow("65 attributes") << attributes(65) << false;
+    QTest::newRow("65 attributes in single quotes") << attributes(65, '\'') << false;
+    // Markup characters where they are no markup.
+    QTest::newRow("tags inside a comment")
+        << "<corvane><!-- " + QByteArray("<a>").repeated(100) + " --></corvane>" << true;
+    QTest::newRow("tags inside CDATA")
+        << "<corvane><state><![CDATA[" + QByteArray("<a>").repeated(100) + "]]></state></corvane>"
+        << true;
+    QTest::newRow("quotes and > inside values")
+        << QByteArray("<corvane a=\"it's > 'x'\" b='say \"&gt;\"'><zarn/></corvane>") << true;
+    QTest::newRow("declaration and processing instruction")
+        << QByteArray("<?xml version=\"1.0\"?>\n<?pi <a><a>?><corvane/>") << true;
+    QTest::newRow("document type without declarations")
+        << QByteArray("<!DOCTYPE corvane SYSTEM \"x[1].dtd\"><corvane/>") << true;
+    // Defaults declared there would go onto every element.
+    QTest::newRow("document type with declarations")
+        << QByteArray(
+               "<!DOCTYPE corvane [<!ATTLIST zarn a CDATA \"1\">]><corvane><zarn/></corvane>")
+        << false;
+    QTest::newRow("NUL byte") << QByteArray("<corvane>\0</corvane>", 21) << false;
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE<\0c\0/\0>\0", 10) << false;
+}
+
+void TestProjectXml::documentShapeLimits()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, accepted);
+    QString reason;
+    QCOMPARE(ProjectXml::checkShape(text, &reason), accepted);
+    QCOMPARE(reason.isEmpty(), accepted);
+    const QDomDocument document = ProjectXml::parse(text);
+    QCOMPARE(!document.isNull(), accepted);
 }
 
 void TestProjectXml::expandedNameCountWithoutExpanding_data()

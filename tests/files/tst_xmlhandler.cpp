@@ -237,6 +237,8 @@ private Q_SLOTS:
     void textsAreKeptWhole();
     void refusedDocumentsChangeNothing_data();
     void refusedDocumentsChangeNothing();
+    void hostileShapesAreRefused_data();
+    void hostileShapesAreRefused();
 
     void fuzzSmoke();
 
@@ -385,7 +387,8 @@ void TestXmlHandler::namesListsAndFunctions()
     text.replace("<inputnames>a,b,,d</inputnames>", "<inputnames></inputnames>");
     QVERIFY(loadSax(&empty, text));
     QCOMPARE(empty.machines.at(0)->inputNames, QStringList());
-    QCOMPARE(empty.machines.at(0)->numin, 4);
+    // The event count follows the list the name setter made.
+    QCOMPARE(empty.machines.at(0)->numin, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -842,6 +845,49 @@ void TestXmlHandler::refusedDocumentsChangeNothing()
         ProjectReader reader;
         QVERIFY(!reader.readProjectText(&dom, text, true));
     }
+}
+
+void TestXmlHandler::hostileShapesAreRefused_data()
+{
+    // Under a megabyte each; the parsers' time grows with the square of the
+    // nesting depth or of the attributes of one element, so unchecked these
+    // held either reader for many seconds, minutes at a few megabytes.
+    QTest::addColumn<QByteArray>("text");
+    QByteArray attributes;
+    for (int i = 0; i < 60000; ++i) {
+        attributes += " a" + QByteArray::number(i) + "=\"1\"";
+    }
+    QByteArray defaults;
+    for (int i = 0; i < 20000; ++i) {
+        defaults += " a" + QByteArray::number(i) + " CDATA \"1\"";
+    }
+    QTest::newRow("deep nesting") << "<corvane><zarntask><state>" +
+                                         QByteArray("<a>").repeated(100000) +
+                                         QByteArray("</a>").repeated(100000) +
+                                         "</state></zarntask></corvane>";
+    QTest::newRow("many attributes") << "<corvane><zarntask" + attributes + "/></corvane>";
+    QTest::newRow("declared attribute defaults")
+        << "<!DOCTYPE corvane [<!ATTLIST state" + defaults + ">]><corvane><zarntask>" +
+               QByteArray("<state/>").repeated(200) + "</zarntask></corvane>";
+    const QString utf16 = QStringLiteral("<corvane><zarntask") + QString::fromLatin1(attributes) +
+                          QStringLiteral("/></corvane>");
+    QTest::newRow("many attributes in UTF-16")
+        << QByteArray("\xFF\xFE") +
+               QByteArray(reinterpret_cast<const char*>(utf16.utf16()), utf16.size() * 2);
+}
+
+void TestXmlHandler::hostileShapesAreRefused()
+{
+    QFETCH(QByteArray, text);
+    Project sax(nullptr);
+    XMLHandler handler(&sax, nullptr, true, true);
+    QVERIFY(!handler.parse(text));
+    QVERIFY(handler.errorString().startsWith(QStringLiteral("line ")));
+    QVERIFY(sax.machines.isEmpty());
+    Project dom(nullptr);
+    ProjectReader reader;
+    QVERIFY(!reader.readProjectText(&dom, text, true));
+    QVERIFY(dom.machines.isEmpty());
 }
 
 void TestXmlHandler::fuzzSmoke()

@@ -49,8 +49,11 @@ void TstNameLists::inputNamesAreSplitNotExpanded()
     QFETCH(QString, text);
     QFETCH(QStringList, names);
     Machine m;
+    m.numin = 7;
     m.setInputNames(count, text);
     QCOMPARE(m.inputNames, names);
+    // After a name setter the count and the list's length are equal.
+    QCOMPARE(m.numin, int(names.size()));
 }
 
 void TstNameLists::outputNamesAreExpandedAndFilled_data()
@@ -69,6 +72,10 @@ void TstNameLists::outputNamesAreExpandedAndFilled_data()
                                         << QStringList{"a", "b", "s_out2", "s_out1", "s_out0"};
     QTest::newRow("empty parts dropped")
         << 2 << "a,,b" << QStringList{"a", "b"} << QStringList{"a", "b"};
+    QTest::newRow("negative count keeps all")
+        << -1 << "q[1..0],go" << QStringList{"q[1]", "q[0]", "go"}
+        << QStringList{"q[1]", "q[0]", "go"};
+    QTest::newRow("zero count empties") << 0 << "a,b" << QStringList{} << QStringList{};
 }
 
 void TstNameLists::outputNamesAreExpandedAndFilled()
@@ -78,10 +85,14 @@ void TstNameLists::outputNamesAreExpandedAndFilled()
     QFETCH(QStringList, outputs);
     QFETCH(QStringList, moore);
     Machine m;
+    m.numout = 7;
+    m.nummooreout = 7;
     m.setOutputNames(count, text);
     m.setMooreOutputNames(count, text);
     QCOMPARE(m.outputNames, outputs);
     QCOMPARE(m.mooreOutputNames, moore);
+    QCOMPARE(m.numout, int(outputs.size()));
+    QCOMPARE(m.nummooreout, int(moore.size()));
 }
 
 void TstNameLists::expandNameList_data()
@@ -138,6 +149,9 @@ void TstNameLists::compactTextReadsBack_data()
     QTest::newRow("negative run") << QStringList{"n[1]", "n[0]", "n[-1]"};
     QTest::newRow("mixed") << QStringList{"go", "x[7]", "x[6]", "stop", "y[2]"};
     QTest::newRow("odd texts") << QStringList{"a[+1]", "a[0]", "b[]", "c[1]x"};
+    // Reading trims a range's base, so a blank before the index must not
+    // end up inside a range.
+    QTest::newRow("blank before the index") << QStringList{"a [1]", "a [0]", "b\t[2]", "b\t[1]"};
 }
 
 void TstNameLists::compactTextReadsBack()

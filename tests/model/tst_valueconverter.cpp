@@ -493,6 +493,11 @@ void TestValueConverter::binaryToBytes_data()
     QTest::newRow("too long for the buffer")
         << QString(17, QLatin1Char('1')) << 2 << false << false << QByteArray();
     QTest::newRow("second expansion does not fit") << "x" << 1 << false << false << QByteArray();
+    QTest::newRow("wildcards fill the buffer exactly")
+        << "xx" << 4 << false << true << bytes({0, 1, 2, 3});
+    QTest::newRow("wildcards one byte short") << "xx" << 3 << false << false << QByteArray();
+    QTest::newRow("wildcards in a two-byte text")
+        << "x00000000" << 4 << false << true << bytes({0, 0, 1, 0});
     QTest::newRow("empty") << "" << 8 << false << true << QByteArray();
 }
 
@@ -519,6 +524,13 @@ void TestValueConverter::binaryToBytesWithManyWildcardsStopsAtTheBuffer()
     int count = -1;
     QVERIFY(!ValueConverter().binaryToBytes(QString(40, QLatin1Char('x')), buffer, 16, count, false,
                                             0));
+    QCOMPARE(count, 0);
+
+    // A long text of wildcards: each one would nest the conversion one level deeper, each
+    // level with its own copies of the text. Without the bound this never returns, and
+    // the test's time-out reports it.
+    QVERIFY(!ValueConverter().binaryToBytes(QString(200000, QLatin1Char('x')), buffer, 16, count,
+                                            false, 0));
     QCOMPARE(count, 0);
 
     // With an offset the bytes go after it.
