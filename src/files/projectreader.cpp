@@ -133,13 +133,6 @@ bool Validator::checkInteger(const QDomElement& element, const QString& name)
 
 bool Validator::checkMachine(const QDomElement& machine, bool isTask)
 {
-    static const QStringList statePoint{QStringLiteral("xpos"), QStringLiteral("ypos")};
-    static const QStringList arrowReals{QStringLiteral("xpos"), QStringLiteral("ypos"),
-                                        QStringLiteral("endx"), QStringLiteral("endy")};
-    static const QStringList transitionReals{
-        QStringLiteral("xpos"), QStringLiteral("ypos"), QStringLiteral("endx"),
-        QStringLiteral("endy"), QStringLiteral("c1x"),  QStringLiteral("c1y"),
-        QStringLiteral("c2x"),  QStringLiteral("c2y"),  QStringLiteral("straight")};
     const QString where = QStringLiteral("%1 \"%2\"")
                               .arg(machine.tagName(), machine.attribute(QStringLiteral("name")));
     if (!checkCount(machine, QStringLiteral("numin"), ProjectXml::maxEvents) ||
@@ -179,12 +172,12 @@ bool Validator::checkMachine(const QDomElement& machine, bool isTask)
                                 .arg(ProjectXml::maxStates));
             }
             if (!checkCode(child.attribute(QStringLiteral("code")), where, "state") ||
-                !checkReals(child, statePoint) || !checkInteger(child, QStringLiteral("radius")) ||
+                !checkReals(child, ProjectXml::boundedReals(tag)) || !checkInteger(child, QStringLiteral("radius")) ||
                 !checkInteger(child, QStringLiteral("linewidth"))) {
                 return false;
             }
         } else if (tag == QLatin1String("transition")) {
-            if (!checkReals(child, transitionReals)) {
+            if (!checkReals(child, ProjectXml::boundedReals(tag))) {
                 return false;
             }
             for (QDomElement end = child.firstChildElement(); !end.isNull();
@@ -196,7 +189,7 @@ bool Validator::checkMachine(const QDomElement& machine, bool isTask)
                 }
             }
         } else if (tag == QLatin1String("itransition")) {
-            if (!checkReals(child, arrowReals)) {
+            if (!checkReals(child, ProjectXml::boundedReals(tag))) {
                 return false;
             }
         }

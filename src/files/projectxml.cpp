@@ -392,6 +392,25 @@ QDomDocument ProjectXml::parse(const QByteArray& text, QString* reason)
     return document;
 }
 
+const QStringList& ProjectXml::boundedReals(const QString& tag)
+{
+    static const QStringList none;
+    static const QStringList state{QStringLiteral("xpos"), QStringLiteral("ypos")};
+    static const QStringList arrow{QStringLiteral("xpos"), QStringLiteral("ypos"),
+                                   QStringLiteral("endx"), QStringLiteral("endy")};
+    static const QStringList transition{
+        QStringLiteral("xpos"), QStringLiteral("ypos"), QStringLiteral("endx"),
+        QStringLiteral("endy"), QStringLiteral("c1x"),  QStringLiteral("c1y"),
+        QStringLiteral("c2x"),  QStringLiteral("c2y"),  QStringLiteral("straight")};
+    if (tag == QLatin1String("state"))
+        return state;
+    if (tag == QLatin1String("transition"))
+        return transition;
+    if (tag == QLatin1String("itransition"))
+        return arrow;
+    return none;
+}
+
 const QStringList& ProjectXml::attributeOrder(const QString& tag)
 {
     static const QHash<QString, QStringList> orders = [] {

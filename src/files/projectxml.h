@@ -86,4 +86,9 @@ public:
     // Attributes of an element in the order the vocabulary lists them; empty
     // for an element that carries no attributes or is not part of it.
     static const QStringList& attributeOrder(const QString& tag);
+
+    // The geometry attributes of state, transition and itransition elements
+    // that both readers bound as reals (empty for any other element), so the
+    // two readers refuse the same documents.
+    static const QStringList& boundedReals(const QString& tag);
 };

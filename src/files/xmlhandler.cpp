@@ -288,14 +288,7 @@ bool Validator::checkIntegers(const QString& element, const QXmlStreamAttributes
 
 bool Validator::start(const Event& event)
 {
-    static const QStringList statePoint{QStringLiteral("xpos"), QStringLiteral("ypos")};
     static const QStringList stateIntegers{QStringLiteral("radius"), QStringLiteral("linewidth")};
-    static const QStringList arrowReals{QStringLiteral("xpos"), QStringLiteral("ypos"),
-                                        QStringLiteral("endx"), QStringLiteral("endy")};
-    static const QStringList transitionReals{
-        QStringLiteral("xpos"), QStringLiteral("ypos"), QStringLiteral("endx"),
-        QStringLiteral("endy"), QStringLiteral("c1x"),  QStringLiteral("c1y"),
-        QStringLiteral("c2x"),  QStringLiteral("c2y"),  QStringLiteral("straight")};
 
     const QString& name = event.name;
     const QXmlStreamAttributes& attributes = event.attributes;
@@ -383,13 +376,13 @@ bool Validator::start(const Event& event)
                            attributes.value(QLatin1String("code")).toString())) {
                 return false;
             }
-            return checkReals(name, attributes, statePoint) &&
+            return checkReals(name, attributes, ProjectXml::boundedReals(name)) &&
                    checkIntegers(name, attributes, stateIntegers);
         }
     } else if (name == QLatin1String("transition")) {
         m_inFrom = m_inTo = m_inInputs = m_inOutputs = false;
         if (m_machineSet) {
-            return checkReals(name, attributes, transitionReals);
+            return checkReals(name, attributes, ProjectXml::boundedReals(name));
         }
     } else if (name == QLatin1String("from")) {
         m_from.clear();
@@ -403,7 +396,7 @@ bool Validator::start(const Event& event)
         m_inOutputs = true;
     } else if (name == QLatin1String("itransition")) {
         if (m_machineSet) {
-            return checkReals(name, attributes, arrowReals);
+            return checkReals(name, attributes, ProjectXml::boundedReals(name));
         }
     }
     return true;
