@@ -9,7 +9,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 
 packages=(
-    cmake g++ make pkg-config
+    cmake ninja-build lld g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-serialport-dev
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     libqscintilla2-qt6-dev libclang-14-dev clang-format
@@ -35,7 +35,14 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 
 build() {
     local dir="$1"; shift
-    cmake -S . -B "$dir" "$@" >/dev/null
+    # Ninja and lld keep a one-file change quick to rebuild and relink. A tree
+    # configured earlier with another generator is configured afresh.
+    if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; then
+        rm -rf "$dir"
+    fi
+    cmake -S . -B "$dir" -G Ninja \
+        -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
+        "$@" >/dev/null
     cmake --build "$dir" -j "$jobs"
 }
 
