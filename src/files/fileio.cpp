@@ -8,8 +8,8 @@
 #include "options.h"
 #include "project.h"
 #include "projectreader.h"
-#include "projectxml.h"
 #include "projectwriter.h"
+#include "projectxml.h"
 #include "serialsettings.h"
 
 #include <QFile>

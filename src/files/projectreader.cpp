@@ -172,7 +172,8 @@ bool Validator::checkMachine(const QDomElement& machine, bool isTask)
                                 .arg(ProjectXml::maxStates));
             }
             if (!checkCode(child.attribute(QStringLiteral("code")), where, "state") ||
-                !checkReals(child, ProjectXml::boundedReals(tag)) || !checkInteger(child, QStringLiteral("radius")) ||
+                !checkReals(child, ProjectXml::boundedReals(tag)) ||
+                !checkInteger(child, QStringLiteral("radius")) ||
                 !checkInteger(child, QStringLiteral("linewidth"))) {
                 return false;
             }
