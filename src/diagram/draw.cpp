@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
+#include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
@@ -195,6 +196,15 @@ QString Draw::frameworkOf(const GState* node) const
     return task ? task->board : QString();
 }
 
+void Draw::drawCentredName(QPainter* painter, const QRect& rect, const QString& text) const
+{
+    // Broken at word boundaries first and inside a word only when the word
+    // alone is too wide; the text flags alone would break anywhere.
+    QTextOption option(Qt::AlignHCenter | Qt::AlignVCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    painter->drawText(QRectF(rect), text, option);
+}
+
 void Draw::drawStates(Machine* machine, QPainter* painter, int offsetX, int offsetY, double zoom)
 {
     if (!machine || !painter || !usableZoom(zoom))
@@ -241,11 +251,11 @@ void Draw::drawStates(Machine* machine, QPainter* painter, int offsetX, int offs
                                           truncPoint(square.x2, bottom));
                 const int k = state->finalstate ? 7 : 5;
                 painter->drawLine(truncPoint(x - r + k, y), truncPoint(x + r - k, y));
-                painter->drawText(frameworkRect, nameFlags, framework);
+                drawCentredName(painter, frameworkRect, framework);
             }
         }
         painter->setPen(solidPen(black));
-        painter->drawText(nameRect, nameFlags, state->name);
+        drawCentredName(painter, nameRect, state->name);
 
         if (state->selected && !printer) {
             // At zoom 1 or more the frame keeps 3 model units off the

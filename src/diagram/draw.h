@@ -84,8 +84,6 @@ public:
     static int handleHalfSide(double zoom);
 
     static constexpr int labelFlags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextDontClip;
-    static constexpr int nameFlags =
-        Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextWrapAnywhere;
     static constexpr int descriptorFlags = Qt::AlignLeft | Qt::AlignVCenter;
 
     static QPen solidPen(const QColor& colour);
@@ -116,6 +114,7 @@ private:
                                     int measureWidth) const;
     bool endsAtPlaceholder(const Machine* machine, const GTransition* transition) const;
     QString frameworkOf(const GState* node) const;
+    void drawCentredName(QPainter* painter, const QRect& rect, const QString& text) const;
 
     Options* m_options;
     CanvasWindow* m_window;
