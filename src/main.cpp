@@ -1,8 +1,11 @@
+#include "maincontrol.h"
 #include "messageboxhandler.h"
 #include "messages.h"
+#include "servicefactory.h"
+#include "startup.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QTranslator>
 
 int main(int argc, char* argv[])
 {
@@ -12,14 +15,19 @@ int main(int argc, char* argv[])
     MessageBoxHandler messageBoxes;
     setMessageHandler(&messageBoxes);
 
-    QMainWindow window;
-    messageBoxes.setLastMainWindow(&window);
-    window.setWindowTitle(QStringLiteral("corvane"));
-    window.setAttribute(Qt::WA_DeleteOnClose, false);
-    window.resize(1024, 768);
-    window.showMaximized();
+    // The translation is looked up before the command line changes the
+    // working folder.
+    QTranslator translator;
+    const QString language = selectInterfaceLanguage(translator);
+    QApplication::installTranslator(&translator);
 
-    const int result = app.exec();
+    int result = 0;
+    {
+        ServiceFactory services = ServiceFactory::standIns();
+        MainControl control(language, services);
+        openStartWindows(control, QApplication::arguments().mid(1));
+        result = QApplication::exec();
+    }
     setMessageHandler(nullptr);
     return result;
 }
