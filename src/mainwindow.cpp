@@ -1,19 +1,24 @@
 #include "mainwindow.h"
 
+#include "boardcommands.h"
 #include "codeeditor.h"
+#include "debugger.h"
 #include "dialogrunner.h"
 #include "filedialogs.h"
 #include "fileio.h"
+#include "folders.h"
 #include "maincontrol.h"
 #include "messages.h"
 #include "project.h"
 #include "servicefactory.h"
 #include "sourceviewer.h"
+#include "tracedisplay.h"
 #include "undolog.h"
 
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFont>
 #include <QIcon>
 #include <QKeyEvent>
@@ -26,6 +31,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,6 +73,9 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
     centralStack->setCurrentIndex(0);
     connect(codeEditor, &CodeEditor::modificationChanged, this, &MainWindow::editorTextChanged);
 
+    gdbManager = services.debugger(this, this);
+    openDesktop = services.openDesktop;
+
     createActions();
     createMenus();
     createContextMenus();
@@ -84,7 +93,12 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
     }
 
     createOptionsDialog();
+
+    simulator = services.traceDisplay(this, this);
+    connect(simulator, &TraceDisplay::timeOut, this, &MainWindow::onTimeout);
+
     createBuildProgress();
+    boardCommands = services.boardCommands(this, this);
 
     shiftDown = false;
     controlDown = false;
@@ -100,12 +114,22 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
 MainWindow::~MainWindow()
 {
     fileIO->saveOptions(options, serial);
-    if (project) {
-        project->setWindow(nullptr);
-        delete project;
-        project = nullptr;
+    if (project && !project->workFolderName.isEmpty()) {
+        // removeFolder deletes nothing outside the build folder, so a name
+        // such as "../x" costs nothing.
+        const QString workFolder =
+            buildFolder().absolutePath() + QLatin1Char('/') + project->workFolderName;
+        if (QFileInfo::exists(workFolder)) {
+            removeFolder(workFolder);
+        }
     }
+    closeProject();
     delete saveQuestionBox;
+    for (HelpProcess* runner :
+         {&iniRunner, &boardCheckRunner, &buildRunner, &platformRunner, &makeRunner}) {
+        runner->disconnect(this);
+        runner->stop();
+    }
     livingWindows().removeAll(this);
 }
 
@@ -158,6 +182,11 @@ void MainWindow::resetCanvas() {}
 void MainWindow::resizeCanvasNotSmaller(int, int) {}
 
 void MainWindow::setGroupMove(bool) {}
+
+void MainWindow::logLine(const QString& text)
+{
+    qInfo().noquote() << text;
+}
 
 void MainWindow::updateAll() {}
 
@@ -263,6 +292,66 @@ bool MainWindow::checkMachineFramework()
     return true;
 }
 
+void MainWindow::machineSimulate()
+{
+    if (simulator->running()) {
+        simulator->stopSimulation();
+        setMode(0);
+        repaintViewport();
+    } else if (simulator->startSimulation(project ? project->currentMachine : nullptr)) {
+        setMode(5);
+    }
+    updateAll();
+}
+
+void MainWindow::machineDebug()
+{
+    if (debugRunning) {
+        gdbManager->stopSession();
+        debugRunning = false;
+        setMode(0);
+        repaintViewport();
+    } else if (gdbManager->startSession()) {
+        debugRunning = true;
+        setMode(5);
+    }
+    updateAll();
+}
+
+void MainWindow::comportMenu()
+{
+    simulator->configurePort(serial);
+}
+
+void MainWindow::jlinkDialogShow()
+{
+    gdbManager->configure();
+}
+
+void MainWindow::onTimeout() {}
+
+void MainWindow::updateFileRead(const QString&, const QString&, const QString&) {}
+
+void MainWindow::stm32Cube()
+{
+    boardCommands->stm32Cube(project);
+}
+
+void MainWindow::stm32Load()
+{
+    boardCommands->stm32Load(project);
+}
+
+void MainWindow::stm32Build()
+{
+    boardCommands->stm32Build(project);
+}
+
+void MainWindow::stm32Explore()
+{
+    boardCommands->stm32Explore(project);
+}
+
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -294,13 +383,15 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event)
     }
 }
 
-void MainWindow::focusOutEvent(QFocusEvent* event)
+void MainWindow::changeEvent(QEvent* event)
 {
-    // A key released while another window has the focus never reaches this
+    // A key released while another window is active never reaches this
     // one; the flags must not stick.
-    shiftDown = false;
-    controlDown = false;
-    QMainWindow::focusOutEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        shiftDown = false;
+        controlDown = false;
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -314,6 +405,13 @@ void MainWindow::closeEvent(QCloseEvent* event)
             closing = false;
             event->ignore();
             return;
+        }
+    }
+    if (viewKind == 2 && canvasMode == 5) {
+        if (debugRunning) {
+            machineDebug();
+        } else {
+            machineSimulate();
         }
     }
     disconnect(this, nullptr, this, nullptr);
@@ -387,6 +485,41 @@ void MainWindow::connectSignals()
             qOverload<const QString&, int>(&MainWindow::sbMessage));
     connect(fileIO, &FileIO::setWaitCursor, this, &MainWindow::setWaitCursor);
     connect(fileIO, &FileIO::setPreviousCursor, this, &MainWindow::setPreviousCursor);
+    connectRunners();
+    connect(gdbManager, &Debugger::gdbMarkLine, codeReader, &SourceViewer::showFileNunmber);
+    connect(gdbManager, &Debugger::gdbMarkLine, this, &MainWindow::updateFileRead);
+}
+
+void MainWindow::connectRunners()
+{
+    for (HelpProcess* runner : {&iniRunner, &boardCheckRunner, &buildRunner, &makeRunner}) {
+        runner->setProcessChannelMode(QProcess::MergedChannels);
+        runner->setReadChannel(QProcess::StandardOutput);
+    }
+    platformRunner.setProcessChannelMode(QProcess::SeparateChannels);
+    platformRunner.setReadChannel(QProcess::StandardOutput);
+
+    connect(&iniRunner, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+        boardCommands->createIniFinished(iniRunner, code, status);
+    });
+    connect(&iniRunner, &QProcess::readyReadStandardOutput, this,
+            [this] { boardCommands->buildOutput(iniRunner); });
+    connect(&boardCheckRunner, &QProcess::finished, this,
+            [this](int code, QProcess::ExitStatus status) {
+                boardCommands->boardCheckFinished(boardCheckRunner, code, status);
+            });
+    connect(&buildRunner, &QProcess::finished, this,
+            [this](int code) { boardCommands->buildFinished(buildRunner, code); });
+    connect(&buildRunner, &QProcess::readyReadStandardOutput, this,
+            [this] { boardCommands->buildOutput(buildRunner); });
+    connect(&platformRunner, &QProcess::finished, this,
+            [this](int code, QProcess::ExitStatus status) {
+                boardCommands->updatePioFinished(platformRunner, code, status);
+            });
+    connect(&platformRunner, &QProcess::readyReadStandardOutput, this,
+            [this] { boardCommands->platformUpdateOutput(platformRunner); });
+    connect(&platformRunner, &QProcess::readyReadStandardError, this,
+            [this] { boardCommands->platformUpdateError(platformRunner); });
 }
 
 void MainWindow::applyOptionPages() {}

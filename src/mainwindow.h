@@ -1,14 +1,21 @@
 #pragma once
 
+#include "helpprocess.h"
 #include "options.h"
 #include "projectwindow.h"
 #include "serialsettings.h"
+#include "servicehost.h"
 
 #include <QCursor>
 #include <QMainWindow>
 #include <QString>
+#include <QTimer>
 
+#include <functional>
+
+class BoardCommands;
 class CodeEditor;
+class Debugger;
 class FileIO;
 class MainControl;
 class Project;
@@ -17,7 +24,9 @@ class QMessageBox;
 class QProgressDialog;
 class QStackedWidget;
 class QTabWidget;
+class QUrl;
 class SourceViewer;
+class TraceDisplay;
 struct ServiceFactory;
 
 // The window of one project. It owns the central view (page 0 the canvas,
@@ -25,7 +34,7 @@ struct ServiceFactory;
 // on its project and the dialogs it keeps ready. The commands live in their
 // companions; the window keeps the fields they share and the frame's small
 // operations. The model reaches it only through ProjectWindow.
-class MainWindow : public QMainWindow, public ProjectWindow
+class MainWindow : public QMainWindow, public ProjectWindow, public ServiceHost
 {
     Q_OBJECT
 
@@ -55,6 +64,9 @@ public:
     void resizeCanvasNotSmaller(int width, int height) override;
     void setGroupMove(bool on) override;
 
+    // ServiceHost
+    void logLine(const QString& text) override;
+
     Project* project = nullptr;
     FileIO* fileIO = nullptr;
     // Kind of task box that mode 2 adds in the connection view: 0 blank, 1 board, 2 template.
@@ -67,12 +79,25 @@ public:
     // 0 select, 1 pan, 2 new state or task, 3 new transition or connection,
     // 4 zoom, 5 trace or debug running. Changed only through setMode.
     int canvasMode = 0;
+    // The runners of the build tools: PlatformIO set-up, board check,
+    // PlatformIO build, platform install, make.
+    HelpProcess iniRunner;
+    HelpProcess boardCheckRunner;
+    HelpProcess buildRunner;
+    HelpProcess platformRunner;
+    HelpProcess makeRunner;
+    // Drives the find pane's search steps.
+    QTimer findTimer;
     QProgressDialog* buildProgress = nullptr;
     QStackedWidget* centralStack = nullptr;
     // Page 0: the canvas takes this place.
     QWidget* canvasPage = nullptr;
     CodeEditor* codeEditor = nullptr;
     SourceViewer* codeReader = nullptr;
+    Debugger* gdbManager = nullptr;
+    TraceDisplay* simulator = nullptr;
+    BoardCommands* boardCommands = nullptr;
+    std::function<bool(const QUrl&)> openDesktop;
     Options options;
     SerialSettings serial;
     MainControl* control = nullptr;
@@ -108,6 +133,21 @@ public slots:
     // Framework check after a save; the generation checks answer it.
     bool checkMachineFramework();
 
+    // Starts or stops the serial trace session.
+    void machineSimulate();
+    // Starts or stops the debug session.
+    void machineDebug();
+    void comportMenu();
+    void jlinkDialogShow();
+    // The trace display's tick.
+    void onTimeout();
+    // The debugger stopped in this file.
+    void updateFileRead(const QString& file, const QString& line, const QString& address);
+    void stm32Cube();
+    void stm32Load();
+    void stm32Build();
+    void stm32Explore();
+
 signals:
     void allSelected();
     void objectsPasted();
@@ -119,7 +159,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -132,6 +172,7 @@ private:
     void createOptionsDialog();
     void createBuildProgress();
     void connectSignals();
+    void connectRunners();
     // Takes the options dialog's pages into the options and records the language.
     void applyOptionPages();
 };

@@ -3,10 +3,16 @@
 #include <functional>
 #include <memory>
 
+class BoardCommands;
 class CodeEditor;
+class Debugger;
 class FileDialogs;
+class QObject;
+class QUrl;
 class QWidget;
+class ServiceHost;
 class SourceViewer;
+class TraceDisplay;
 
 // What the other subsystems supply to a main window. main fills it; each
 // entry makes its object for the given window, with the window as its
@@ -16,6 +22,11 @@ struct ServiceFactory
 {
     std::function<CodeEditor*(QWidget* window)> codeEditor;
     std::function<SourceViewer*(QWidget* window)> sourceViewer;
+    std::function<Debugger*(QWidget* window, ServiceHost* host)> debugger;
+    std::function<TraceDisplay*(QWidget* window, ServiceHost* host)> traceDisplay;
+    std::function<BoardCommands*(QWidget* window, ServiceHost* host)> boardCommands;
+    // Hands a file or folder to the desktop's program for it (file browser, STM32CubeMX).
+    std::function<bool(const QUrl& url)> openDesktop;
     // Null dialogs make the file service treat every dialog as cancelled.
     std::function<std::unique_ptr<FileDialogs>(QWidget* window)> fileDialogs;
 

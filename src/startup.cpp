@@ -1,8 +1,11 @@
 #include "startup.h"
 
 #include "maincontrol.h"
+#include "messageboxhandler.h"
+#include "messages.h"
 #include "options.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -64,4 +67,29 @@ void openStartWindows(MainControl& control, const QStringList& arguments)
     for (int i = 1; i < arguments.size(); ++i) {
         control.newWindow(arguments.at(i));
     }
+}
+
+int runCorvane(int& argc, char** argv, const ServiceFactory& services)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("corvane"));
+
+    MessageBoxHandler messageBoxes;
+    setMessageHandler(&messageBoxes);
+
+    // The translation is looked up before the command line changes the
+    // working folder.
+    QTranslator translator;
+    const QString language = selectInterfaceLanguage(translator);
+    QApplication::installTranslator(&translator);
+
+    int result = 0;
+    {
+        MainControl control(language, services);
+        // The toolkit has taken its own options out of the arguments.
+        openStartWindows(control, QApplication::arguments().mid(1));
+        result = QApplication::exec();
+    }
+    setMessageHandler(nullptr);
+    return result;
 }

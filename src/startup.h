@@ -5,6 +5,7 @@
 
 class MainControl;
 class QTranslator;
+struct ServiceFactory;
 
 // Chooses the interface language and loads its translation from the folder
 // "po" under the current working folder into the translator. The first word
@@ -19,3 +20,8 @@ QString selectInterfaceLanguage(QTranslator& translator);
 // further one is a project opened in a window of its own; with no further
 // argument one empty window opens.
 void openStartWindows(MainControl& control, const QStringList& arguments);
+
+// The program: the application object from the command line, the interface
+// language, the controller with the given services and the windows the
+// command line asks for; returns when the last window has closed.
+int runCorvane(int& argc, char** argv, const ServiceFactory& services);
