@@ -22,7 +22,6 @@ QString selectInterfaceLanguage(QTranslator& translator)
     if (!language.isNull()) {
         qCDebug(lcShell).noquote() << "Locale by language file:" << language;
     } else {
-        qCDebug(lcShell, "language file could not be opened.");
         switch (QLocale().language()) {
         case QLocale::French:
             language = QStringLiteral("French");
