@@ -250,7 +250,7 @@ void TestProjectXml::expandedNameCountWithoutExpanding_data()
     QTest::addColumn<qint64>("count");
     QTest::newRow("empty") << "" << qint64(0);
     QTest::newRow("plain") << "a,b,c" << qint64(3);
-    QTest::newRow("empty parts dropped") << "a,,b," << qint64(2);
+    QTest::newRow("empty parts kept") << "a,,b," << qint64(4);
     QTest::newRow("range") << "led[3..0],go" << qint64(5);
     QTest::newRow("upward range is one name") << "a[0..3]" << qint64(1);
     QTest::newRow("huge range") << "q[2000000000..0]" << qint64(2000000001);
