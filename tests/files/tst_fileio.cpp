@@ -498,7 +498,9 @@ void TestFileIO::saveAsWritesOnlyIntoBoardFolder()
                      : QStringList{QStringLiteral(
                            "Don't find STM32CubeMX project (*.ioc) in this folder.")});
 
-    // A later Save writes to the previous name, with no dialog.
+    // A later Save writes to the previous name, with no dialog. (An
+    // unchanged project would save to the very same bytes.)
+    project->type = QStringLiteral("changed");
     QVERIFY(service.io.save(project));
     QCOMPARE(service.dialogs->requests.size(), 1);
     QVERIFY(readFile(boardProject()) != original);
