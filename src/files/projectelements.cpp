@@ -106,6 +106,8 @@ using Condition = ProjectElements::Condition;
 // carry the reason beside them.
 
 // "author" is the program's name, written for people reading the file. The
+// version tells the older form of the vocabulary, which only the streaming
+// reader takes; the DOM reader reads every document as the current form. The
 // streaming reader takes the project's settings from no document: it loads
 // into an open project (a paste with createNew) whose own board, framework,
 // settings and debug flag they would overwrite.
