@@ -16,26 +16,27 @@ Q_LOGGING_CATEGORY(lcCodegen, "corvane.codegen")
 namespace {
 const QLatin1String nl("\n");
 
-QString banner(int stars, const QString& title)
+QString banner(const QString& stars, const QString& title)
 {
-    const QString line(stars, QLatin1Char('*'));
-    return QLatin1Char('/') + line + nl + title + nl + line + QLatin1String("/\n");
+    return QLatin1Char('/') + stars + nl + title + nl + stars + QLatin1String("/\n");
 }
 
 QString longBanner(const QString& title)
 {
-    return banner(138, title);
+    static const QString stars(138, QLatin1Char('*'));
+    return banner(stars, title);
 }
 
 QString shortBanner(const QString& title)
 {
-    return banner(70, title);
+    static const QString stars(70, QLatin1Char('*'));
+    return banner(stars, title);
 }
 
 // An empty body is not valid C after a function head: it gets an empty block.
 QString body(const QString& code)
 {
-    return code.isEmpty() ? QStringLiteral("{\n    \n}\n") : code + nl;
+    return code.isEmpty() ? QStringLiteral("{\n    \n}\n") : QString(code + nl);
 }
 
 QString params(const Interface* function)
@@ -222,7 +223,8 @@ QString SourceGenerator::machineCode(Machine* task, bool codeView)
         for (const Interface* signal : signalList) {
             code += QLatin1String("static ") + signal->funType + QLatin1Char(' ') +
                     signal->funName + QLatin1Char('(') + params(signal);
-            code += build ? QStringLiteral(");\n") : QLatin1String(")\n") + body(signal->code);
+            code +=
+                build ? QStringLiteral(");\n") : QString(QLatin1String(")\n") + body(signal->code));
         }
     }
 
@@ -237,8 +239,11 @@ QString SourceGenerator::machineCode(Machine* task, bool codeView)
         code += longBanner(QStringLiteral("** task slot define **"));
         for (const Interface* slot : slotList) {
             code += slot->funType;
-            code += build ? QLatin1String(" __cv_m") + id + QLatin1Char('_') + slot->funName
-                          : QLatin1Char(' ') + slot->funName;
+            if (build) {
+                code += QLatin1String(" __cv_m") + id + QLatin1Char('_') + slot->funName;
+            } else {
+                code += QLatin1Char(' ') + slot->funName;
+            }
             code += QLatin1Char('(') + params(slot) + QLatin1String(")\n") + body(slot->code);
         }
     }
@@ -261,10 +266,10 @@ QString SourceGenerator::machineCode(Machine* task, bool codeView)
 
     for (const GState* state : states) {
         const QString& s = state->name;
-        code += longBanner(QStringLiteral("** state  <%1>  entry **").arg(s));
+        code += longBanner(QLatin1String("** state  <") + s + QLatin1String(">  entry **"));
         code += QLatin1String("static void __cv_state_entry_") + s + QLatin1String("()\n") +
                 body(state->entry_actions) + nl;
-        code += longBanner(QStringLiteral("** state  <%1>  exit **").arg(s));
+        code += longBanner(QLatin1String("** state  <") + s + QLatin1String(">  exit **"));
         code += QLatin1String("static void __cv_state_exit_") + s + QLatin1String("()\n") +
                 body(state->exit_actions) + nl;
     }
@@ -277,20 +282,23 @@ QString SourceGenerator::machineCode(Machine* task, bool codeView)
             }
             const QString e = eventOf(transition);
             const GState* end = transition->endState();
-            code += longBanner(QStringLiteral("** state  <%1>  event  <%2>  handler **").arg(s, e));
+            code += longBanner(QLatin1String("** state  <") + s + QLatin1String(">  event  <") + e +
+                               QLatin1String(">  handler **"));
             code += QLatin1String("static void __cv_event_") + s + QLatin1Char('_') + e +
                     QLatin1String("()\n") + body(transition->description) + nl;
             if (!build) {
                 continue;
             }
             code += shortBanner(QStringLiteral("** task state transition code."));
-            code += QStringLiteral("static void __cv_trans_%1_%2_%3()\n{\n").arg(s, e, end->name);
+            code += QLatin1String("static void __cv_trans_") + s + QLatin1Char('_') + e +
+                    QLatin1Char('_') + end->name + QLatin1String("()\n{\n");
             if (end != state) {
                 code += QLatin1String("    taskSetState(__cv_id, STATE_") + end->name +
                         QLatin1String(");\n");
                 code += QLatin1String("    __cv_state_exit_") + s + QLatin1String("();\n");
             }
-            code += QStringLiteral("    __cv_event_%1_%2();\n").arg(s, e);
+            code += QLatin1String("    __cv_event_") + s + QLatin1Char('_') + e +
+                    QLatin1String("();\n");
             if (end != state) {
                 code += QLatin1String("    __cv_state_entry_") + end->name + QLatin1String("();\n");
             }
@@ -315,8 +323,8 @@ QString SourceGenerator::machineCode(Machine* task, bool codeView)
                     }
                 }
                 if (first) {
-                    code += QStringLiteral("__cv_trans_%1_%2_%3, ")
-                                .arg(s, event, first->endState()->name);
+                    code += QLatin1String("__cv_trans_") + s + QLatin1Char('_') + event +
+                            QLatin1Char('_') + first->endState()->name + QLatin1String(", ");
                 } else {
                     code += QLatin1String("0, ");
                 }
