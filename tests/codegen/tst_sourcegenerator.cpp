@@ -67,23 +67,29 @@ private slots:
 
 void TestSourceGenerator::taskSourceMatchesGolden_data()
 {
+    QTest::addColumn<QString>("fixture");
     QTest::addColumn<int>("task");
     QTest::addColumn<bool>("codeView");
     QTest::addColumn<QString>("golden");
 
-    QTest::newRow("src build") << 0 << false << "pair-src.c";
-    QTest::newRow("src code view") << 0 << true << "pair-src.view.c";
-    QTest::newRow("dst build") << 1 << false << "pair-dst.c";
-    QTest::newRow("dst code view") << 1 << true << "pair-dst.view.c";
+    QTest::newRow("src build") << "pair.zarn" << 0 << false << "pair-src.c";
+    QTest::newRow("src code view") << "pair.zarn" << 0 << true << "pair-src.view.c";
+    QTest::newRow("dst build") << "pair.zarn" << 1 << false << "pair-dst.c";
+    QTest::newRow("dst code view") << "pair.zarn" << 1 << true << "pair-dst.view.c";
+    QTest::newRow("blink build, traced") << "road.zarn" << 0 << false << "road-blink.c";
+    QTest::newRow("counter code view") << "road.zarn" << 1 << true << "road-counter.view.c";
 }
 
 void TestSourceGenerator::taskSourceMatchesGolden()
 {
+    QFETCH(QString, fixture);
     QFETCH(int, task);
     QFETCH(bool, codeView);
     QFETCH(QString, golden);
 
-    auto project = pairProject();
+    std::unique_ptr<Project> project = fixture == QLatin1String("pair.zarn")
+                                           ? pairProject()
+                                           : std::unique_ptr<Project>(loadProject(fixture));
     QVERIFY(project);
     SourceGenerator generator(project.get());
     QCOMPARE(generator.machineCode(project->machineAt(task), codeView),
