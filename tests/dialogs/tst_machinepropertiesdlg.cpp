@@ -5,6 +5,7 @@
 #include "lbarrowwhite.h"
 #include "lbarrowwhitepointed.h"
 #include "machinepropertiesdlgimpl.h"
+#include "seamanswers.h"
 
 #include <QDir>
 #include <QFontDialog>
@@ -29,12 +30,8 @@ class TstMachinePropertiesDlg : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { DialogRunner::setTestMode(true); }
-    void cleanup()
-    {
-        QCOMPARE(DialogRunner::pending(), 0);
-        DialogRunner::setTestMode(false);
-    }
+    void init() { enterSeam(); }
+    void cleanup() { leaveSeam(); }
 
     void formHasItsNamesAndTexts();
     void rowIsTheArrowType_data();
@@ -175,17 +172,15 @@ void TstMachinePropertiesDlg::fontChooser()
     picked.setItalic(true);
 
     QFont offered;
-    DialogRunner::expect([&](QDialog*) { QTest::mouseClick(button, Qt::LeftButton); });
-    DialogRunner::expect([&](QDialog* chooser) {
-        auto* fontDialog = qobject_cast<QFontDialog*>(chooser);
-        QVERIFY(fontDialog);
-        offered = fontDialog->currentFont();
-        fontDialog->setCurrentFont(picked);
-        if (chooserAccepted)
-            chooser->accept();
-        else
-            chooser->reject();
-    });
+    expectChooser(
+        button,
+        [&](QDialog* chooser) {
+            auto* fontDialog = qobject_cast<QFontDialog*>(chooser);
+            QVERIFY(fontDialog);
+            offered = fontDialog->currentFont();
+            fontDialog->setCurrentFont(picked);
+        },
+        chooserAccepted);
     DialogRunner::exec(&dialog);
 
     QCOMPARE(offered.pointSize(), before.pointSize());

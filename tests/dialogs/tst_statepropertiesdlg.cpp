@@ -2,6 +2,7 @@
 #include "dialogrunner.h"
 #include "messagerecorder.h"
 #include "project.h"
+#include "seamanswers.h"
 #include "statepropertiesdlgimpl.h"
 
 #include <QColorDialog>
@@ -87,12 +88,8 @@ class TstStatePropertiesDlg : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { DialogRunner::setTestMode(true); }
-    void cleanup()
-    {
-        QCOMPARE(DialogRunner::pending(), 0);
-        DialogRunner::setTestMode(false);
-    }
+    void init() { enterSeam(); }
+    void cleanup() { leaveSeam(); }
 
     void formsHaveTheirNamesTextsAndTabOrder();
     void validateRefusesInOrder_data();
@@ -324,17 +321,15 @@ void TstStatePropertiesDlg::colourChooser()
     preview->setPalette(palette);
 
     QColor offered;
-    DialogRunner::expect([&](QDialog*) { QTest::mouseClick(button, Qt::LeftButton); });
-    DialogRunner::expect([&](QDialog* chooser) {
-        auto* colourDialog = qobject_cast<QColorDialog*>(chooser);
-        QVERIFY(colourDialog);
-        offered = colourDialog->currentColor();
-        colourDialog->setCurrentColor(picked);
-        if (chooserAccepted)
-            chooser->accept();
-        else
-            chooser->reject();
-    });
+    expectChooser(
+        button,
+        [&](QDialog* chooser) {
+            auto* colourDialog = qobject_cast<QColorDialog*>(chooser);
+            QVERIFY(colourDialog);
+            offered = colourDialog->currentColor();
+            colourDialog->setCurrentColor(picked);
+        },
+        chooserAccepted);
     DialogRunner::exec(dialog);
     QCOMPARE(offered, before);
     QCOMPARE(colour, chooserAccepted ? picked : before);

@@ -4,6 +4,7 @@
 #include "machine.h"
 #include "project.h"
 #include "projectwriter.h"
+#include "seamanswers.h"
 #include "taskinitdlgimpl.h"
 #include "undolog.h"
 
@@ -80,12 +81,8 @@ class TstTaskInitDlg : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { DialogRunner::setTestMode(true); }
-    void cleanup()
-    {
-        QCOMPARE(DialogRunner::pending(), 0);
-        DialogRunner::setTestMode(false);
-    }
+    void init() { enterSeam(); }
+    void cleanup() { leaveSeam(); }
 
     void formHasItsNamesAndTexts();
     void okReordersTasksWithTheirBoxes_data();

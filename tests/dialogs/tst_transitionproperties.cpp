@@ -1,4 +1,5 @@
 #include "dialogrunner.h"
+#include "seamanswers.h"
 #include "transitionproperties.h"
 
 #include <QComboBox>
@@ -23,12 +24,8 @@ class TstTransitionProperties : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { DialogRunner::setTestMode(true); }
-    void cleanup()
-    {
-        QCOMPARE(DialogRunner::pending(), 0);
-        DialogRunner::setTestMode(false);
-    }
+    void init() { enterSeam(); }
+    void cleanup() { leaveSeam(); }
 
     void formHasItsNamesAndTexts();
     void setEventsOffersEachNameExactly_data();

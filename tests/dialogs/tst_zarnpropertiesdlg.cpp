@@ -1,6 +1,7 @@
 #include "dialogrunner.h"
 #include "interface.h"
 #include "messagerecorder.h"
+#include "seamanswers.h"
 #include "zarnpropertiesdlgimpl.h"
 
 #include <QLabel>
@@ -90,12 +91,8 @@ class TstZarnPropertiesDlg : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { DialogRunner::setTestMode(true); }
-    void cleanup()
-    {
-        QCOMPARE(DialogRunner::pending(), 0);
-        DialogRunner::setTestMode(false);
-    }
+    void init() { enterSeam(); }
+    void cleanup() { leaveSeam(); }
 
     void formHasItsNamesAndTexts();
     void textsOfAFunction();
