@@ -42,6 +42,7 @@ private slots:
     void fontChooser();
     void samplesShowTheirHeads_data();
     void samplesShowTheirHeads();
+    void selectedRowIsFramed();
     void pictureOfTheDialog();
 };
 
@@ -246,6 +247,25 @@ void TstMachinePropertiesDlg::samplesShowTheirHeads()
     QCOMPARE(pixel(c + 22, 15), atC);
     // The shaft starts at c whatever the head.
     QCOMPARE(pixel(c + 2, 15), QColor(Qt::black));
+}
+
+void TstMachinePropertiesDlg::selectedRowIsFramed()
+{
+    MachinePropertiesDlgImpl dialog;
+    QListWidget* list = dialog.lbox_arrowtype;
+    list->setCurrentRow(-1);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QRect row = list->visualItemRect(list->item(2));
+    const QImage plain = list->viewport()->grab(row).toImage();
+    list->setCurrentRow(2);
+    const QImage framed = list->viewport()->grab(row).toImage();
+    // The frame marks the row at its edges, away from the sample, even
+    // though the list does not have the keyboard focus.
+    QVERIFY(!list->hasFocus());
+    const QRect edge(0, 0, 6, row.height());
+    QVERIFY(plain.copy(edge) != framed.copy(edge));
+    QCOMPARE(LBArrowItem::arrowTypeOf(list->currentItem()), 2);
 }
 
 void TstMachinePropertiesDlg::pictureOfTheDialog()
