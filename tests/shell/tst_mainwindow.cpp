@@ -117,6 +117,9 @@ private slots:
         QCOMPARE(window->font().family(), QStringLiteral("Calibri"));
         QCOMPARE(window->font().pointSize(), 12);
         QVERIFY(window->isMaximized());
+        QVERIFY(!window->windowIcon().isNull());
+        QVERIFY(QDir().mkpath(QStringLiteral("pictures")));
+        QVERIFY(window->windowIcon().pixmap(48).save(QStringLiteral("pictures/windowicon.png")));
         QCOMPARE(window->interfaceLanguage, QStringLiteral("English"));
         QCOMPARE(MainWindow::lastMainWindow(), window.data());
         delete window;
