@@ -9,6 +9,7 @@
 #include "folders.h"
 #include "maincontrol.h"
 #include "messages.h"
+#include "optionpages.h"
 #include "project.h"
 #include "servicefactory.h"
 #include "sourceviewer.h"
@@ -189,6 +190,8 @@ void MainWindow::logLine(const QString& text)
 }
 
 void MainWindow::updateAll() {}
+
+void MainWindow::updateMenuBar() {}
 
 void MainWindow::sbMessage(const QString& text)
 {
@@ -522,4 +525,9 @@ void MainWindow::connectRunners()
             [this] { boardCommands->platformUpdateError(platformRunner); });
 }
 
-void MainWindow::applyOptionPages() {}
+void MainWindow::applyOptionPages()
+{
+    if (optionPages) {
+        options.applyDialog(*optionPages, [this] { updateMenuBar(); });
+    }
+}

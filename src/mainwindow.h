@@ -18,6 +18,7 @@ class CodeEditor;
 class Debugger;
 class FileIO;
 class MainControl;
+class OptionPages;
 class Project;
 class QDialog;
 class QMessageBox;
@@ -107,6 +108,9 @@ public:
     QMessageBox* saveQuestionBox = nullptr;
     QDialog* optionsDialog = nullptr;
     QTabWidget* optionsTabs = nullptr;
+    // The pages of the options dialog as the settings read them; the close
+    // takes their values and records their language. Null until the pages exist.
+    OptionPages* optionPages = nullptr;
     // Keys held down, read by the canvas instead of the event's modifiers.
     bool shiftDown = false;
     bool controlDown = false;
@@ -116,6 +120,8 @@ public:
 
 public slots:
     void updateAll() override;
+    // Arranges the menu bar for the current options and view.
+    void updateMenuBar();
     void sbMessage(const QString& text);
     void sbMessage(const QString& text, int milliseconds) override;
     void setWaitCursor();

@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 #include "messageboxhandler.h"
 #include "messages.h"
+#include "optionpages.h"
 #include "options.h"
 #include "project.h"
 #include "serialsettings.h"
@@ -80,6 +81,18 @@ void makeFolderWithFile(const QString& path)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("data");
 }
+
+// Option pages as a user left them.
+class ChosenPages : public OptionPages
+{
+public:
+    QString getLanguage() const override { return QStringLiteral("German"); }
+    bool tooltips() const override { return false; }
+    bool drawBox() const override { return true; }
+    QString initialDescriptor() const override { return QStringLiteral("start here"); }
+    int connectionShow() const override { return 2; }
+    bool printHeader() const override { return false; }
+};
 
 } // namespace
 
@@ -184,6 +197,22 @@ private slots:
             QVERIFY(window->project->changed);
             delete window;
         }
+    }
+
+    void closeTakesTheOptionPagesAndWritesTheLanguage()
+    {
+        QFile::remove(settingsFile(QStringLiteral("language")));
+        MainControl control(QStringLiteral("English"), testServices());
+        QPointer<MainWindow> window = control.newWindow();
+        ChosenPages pages;
+        window->optionPages = &pages;
+        QVERIFY(window->close());
+        QVERIFY(window->options.drawBox);
+        QCOMPARE(window->options.connectionShow, 2);
+        QCOMPARE(Options::readLanguage(), QStringLiteral("German"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window.isNull());
+        QVERIFY(QFile::remove(settingsFile(QStringLiteral("language"))));
     }
 
     void quitWithoutClosingFlagLeavesTheWindow()
