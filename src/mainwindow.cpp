@@ -64,7 +64,7 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
         layout()->setContentsMargins(0, 0, 0, 0);
         layout()->setSpacing(0);
     }
-    canvasPage = new QWidget(centralStack);
+    canvasPage = createCanvasPage();
     centralStack->addWidget(canvasPage);
     codeEditor = services.codeEditor(this);
     centralStack->addWidget(codeEditor->editorWidget());
@@ -100,10 +100,6 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
 
     createBuildProgress();
     boardCommands = services.boardCommands(this, this);
-
-    shiftDown = false;
-    controlDown = false;
-    cutInProgress = false;
 
     setMode(0);
     viewKind = 1;
@@ -420,6 +416,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
     disconnect(this, nullptr, this, nullptr);
     emit quitWindow(this);
     event->accept();
+}
+
+QWidget* MainWindow::createCanvasPage()
+{
+    return new QWidget(centralStack);
 }
 
 void MainWindow::createActions() {}

@@ -170,6 +170,8 @@ protected:
 
 private:
     // Construction steps that later parts of the window fill.
+    // Page 0 of the central stack: the canvas.
+    QWidget* createCanvasPage();
     void createActions();
     void createMenus();
     void createContextMenus();
