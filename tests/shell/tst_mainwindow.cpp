@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTest>
 
 #include <memory>
@@ -278,6 +279,18 @@ private slots:
         QApplication::setActiveWindow(&other);
         QTRY_VERIFY(!window->shiftDown);
         QVERIFY(!window->controlDown);
+    }
+
+    void statusMessagesStayOrExpire()
+    {
+        MainControl control(QStringLiteral("English"), testServices());
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        window->sbMessage(QStringLiteral("stays"));
+        QTest::qWait(50);
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("stays"));
+        window->sbMessage(QStringLiteral("goes"), 20);
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("goes"));
+        QTRY_VERIFY(window->statusBar()->currentMessage().isEmpty());
     }
 
     void waitCursorKeepsOneCursor()
