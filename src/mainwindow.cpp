@@ -7,6 +7,7 @@
 #include "filedialogs.h"
 #include "fileio.h"
 #include "folders.h"
+#include "generationchecks.h"
 #include "maincontrol.h"
 #include "messages.h"
 #include "optionpages.h"
@@ -288,7 +289,15 @@ void MainWindow::editorTextChanged(bool modified)
 
 bool MainWindow::checkMachineFramework()
 {
-    return true;
+    if (!project) {
+        return true;
+    }
+    GenerationChecks checks(project);
+    checks.setSelection(canvasSelection());
+    connect(&checks, &GenerationChecks::logError, this, &MainWindow::logLine);
+    connect(&checks, &GenerationChecks::repaintCanvas, this, &MainWindow::repaintViewport);
+    connect(&checks, &GenerationChecks::updateAll, this, &MainWindow::updateAll);
+    return checks.checkMachineFramework();
 }
 
 void MainWindow::machineSimulate()

@@ -136,7 +136,8 @@ public slots:
     void fileOpenRecent(const QString& fileName);
     // Called with true when the code editor's text becomes modified.
     void editorTextChanged(bool modified);
-    // Framework check after a save; the generation checks answer it.
+    // False when a task is bound to another series than the project's; the
+    // boxes of such tasks are then selected.
     bool checkMachineFramework();
 
     // Starts or stops the serial trace session.

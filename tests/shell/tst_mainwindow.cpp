@@ -1,4 +1,6 @@
 #include "dialogrunner.h"
+#include "gstate.h"
+#include "machine.h"
 #include "maincontrol.h"
 #include "mainwindow.h"
 #include "messageboxhandler.h"
@@ -214,6 +216,31 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(window.isNull());
         QVERIFY(QFile::remove(settingsFile(QStringLiteral("language"))));
+    }
+
+    void frameworkCheckSelectsTasksOfAnotherSeries_data()
+    {
+        QTest::addColumn<QString>("taskSeries");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("unbound") << "" << true;
+        QTest::newRow("any series") << "All" << true;
+        QTest::newRow("the project's series") << "STM32F1" << true;
+        QTest::newRow("another series") << "STM32F4" << false;
+    }
+
+    void frameworkCheckSelectsTasksOfAnotherSeries()
+    {
+        QFETCH(QString, taskSeries);
+        QFETCH(bool, fits);
+        MainControl control(QStringLiteral("English"), testServices());
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        window->fileOpenRecent(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"));
+        QVERIFY(window->project);
+        window->project->framework = QStringLiteral("STM32F1");
+        window->project->machineAt(0)->board = taskSeries;
+        QCOMPARE(window->checkMachineFramework(), fits);
+        QCOMPARE(window->project->zarnMachine->stateAt(0)->selected, !fits);
+        QVERIFY(!window->project->changed);
     }
 
     void quitWithoutClosingFlagLeavesTheWindow()
