@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -160,29 +161,45 @@ private slots:
     void closeAsksOnlyAboutChangedProjects_data()
     {
         QTest::addColumn<bool>("withProject");
+        QTest::addColumn<bool>("fromFile");
         QTest::addColumn<bool>("changed");
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("no project") << false << false << int(Answer::None) << true;
-        QTest::newRow("unchanged") << true << false << int(Answer::None) << true;
-        QTest::newRow("changed, No") << true << true << int(Answer::No) << true;
-        QTest::newRow("changed, Cancel") << true << true << int(Answer::Cancel) << false;
-        QTest::newRow("changed, Escape") << true << true << int(Answer::Escape) << false;
+        QTest::newRow("no project") << false << false << false << int(Answer::None) << true;
+        QTest::newRow("unchanged") << true << false << false << int(Answer::None) << true;
+        QTest::newRow("changed, No") << true << false << true << int(Answer::No) << true;
+        QTest::newRow("changed, Cancel") << true << false << true << int(Answer::Cancel) << false;
+        QTest::newRow("changed, Escape") << true << false << true << int(Answer::Escape) << false;
         // Without a file name the save asks for one, and the dialog is cancelled.
-        QTest::newRow("changed, Yes, save fails") << true << true << int(Answer::Yes) << false;
+        QTest::newRow("changed, Yes, save fails")
+            << true << false << true << int(Answer::Yes) << false;
+        QTest::newRow("changed, Yes, saved") << true << true << true << int(Answer::Yes) << true;
     }
 
     void closeAsksOnlyAboutChangedProjects()
     {
         QFETCH(bool, withProject);
+        QFETCH(bool, fromFile);
         QFETCH(bool, changed);
         QFETCH(int, answer);
         QFETCH(bool, closes);
         MainControl control(QStringLiteral("English"), testServices());
         QPointer<MainWindow> window = control.newWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        if (withProject) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("saved.zarn"));
+        if (fromFile) {
+            QVERIFY(QFile::copy(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"), path));
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+            window->fileOpenRecent(path);
+            // Emptied behind the window's back: only a save fills it again.
+            QFile emptied(path);
+            QVERIFY(emptied.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        } else if (withProject) {
             window->fileNew();
+        }
+        if (withProject) {
+            QVERIFY(window->project);
             window->project->changed = changed;
         }
         if (Answer(answer) != Answer::None) {
@@ -194,6 +211,9 @@ private slots:
         QCOMPARE(quits.count(), closes ? 1 : 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(window.isNull(), closes);
+        if (fromFile) {
+            QVERIFY(QFileInfo(path).size() > 0);
+        }
         if (!closes) {
             QVERIFY(!window->closing);
             QVERIFY(window->isVisible());
