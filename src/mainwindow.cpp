@@ -7,8 +7,10 @@
 #include "filedialogs.h"
 #include "fileio.h"
 #include "folders.h"
+#include "generationchecks.h"
 #include "maincontrol.h"
 #include "messages.h"
+#include "optionpages.h"
 #include "project.h"
 #include "servicefactory.h"
 #include "sourceviewer.h"
@@ -63,7 +65,7 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
         layout()->setContentsMargins(0, 0, 0, 0);
         layout()->setSpacing(0);
     }
-    canvasPage = new QWidget(centralStack);
+    canvasPage = createCanvasPage();
     centralStack->addWidget(canvasPage);
     codeEditor = services.codeEditor(this);
     centralStack->addWidget(codeEditor->editorWidget());
@@ -99,10 +101,6 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
 
     createBuildProgress();
     boardCommands = services.boardCommands(this, this);
-
-    shiftDown = false;
-    controlDown = false;
-    cutInProgress = false;
 
     setMode(0);
     viewKind = 1;
@@ -189,6 +187,8 @@ void MainWindow::logLine(const QString& text)
 }
 
 void MainWindow::updateAll() {}
+
+void MainWindow::updateMenuBar() {}
 
 void MainWindow::sbMessage(const QString& text)
 {
@@ -289,7 +289,15 @@ void MainWindow::editorTextChanged(bool modified)
 
 bool MainWindow::checkMachineFramework()
 {
-    return true;
+    if (!project) {
+        return true;
+    }
+    GenerationChecks checks(project);
+    checks.setSelection(canvasSelection());
+    connect(&checks, &GenerationChecks::logError, this, &MainWindow::logLine);
+    connect(&checks, &GenerationChecks::repaintCanvas, this, &MainWindow::repaintViewport);
+    connect(&checks, &GenerationChecks::updateAll, this, &MainWindow::updateAll);
+    return checks.checkMachineFramework();
 }
 
 void MainWindow::machineSimulate()
@@ -419,6 +427,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+QWidget* MainWindow::createCanvasPage()
+{
+    return new QWidget(centralStack);
+}
+
 void MainWindow::createActions() {}
 
 void MainWindow::createMenus() {}
@@ -522,4 +535,9 @@ void MainWindow::connectRunners()
             [this] { boardCommands->platformUpdateError(platformRunner); });
 }
 
-void MainWindow::applyOptionPages() {}
+void MainWindow::applyOptionPages()
+{
+    if (optionPages) {
+        options.applyDialog(*optionPages, [this] { updateMenuBar(); });
+    }
+}
