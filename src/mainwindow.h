@@ -5,6 +5,7 @@
 #include "projectwindow.h"
 #include "serialsettings.h"
 #include "servicehost.h"
+#include "windowstate.h"
 
 #include <QCursor>
 #include <QMainWindow>
@@ -16,9 +17,13 @@
 class BoardCommands;
 class CodeEditor;
 class Debugger;
+class Edit;
+class MainActions;
+class MenuManager;
 class FileIO;
 class MainControl;
 class Project;
+class QAction;
 class QDialog;
 class QMessageBox;
 class QProgressDialog;
@@ -26,6 +31,7 @@ class QStackedWidget;
 class QTabWidget;
 class QUrl;
 class SourceViewer;
+class StatusBar;
 class TraceDisplay;
 struct ServiceFactory;
 
@@ -67,6 +73,12 @@ public:
     // ServiceHost
     void logLine(const QString& text) override;
 
+    // Runs one command of this window: the boxes it raises open over this
+    // window. Every action of the window runs its command through here.
+    void runCommand(const std::function<void()>& command);
+    // What the refresh reads of this window, its project and its selection.
+    WindowState windowState() const;
+
     Project* project = nullptr;
     FileIO* fileIO = nullptr;
     // Kind of task box that mode 2 adds in the connection view: 0 blank, 1 board, 2 template.
@@ -97,6 +109,11 @@ public:
     Debugger* gdbManager = nullptr;
     TraceDisplay* simulator = nullptr;
     BoardCommands* boardCommands = nullptr;
+    MenuManager* menuManager = nullptr;
+    // The actions, tool bars, menus and context menus with their refresh.
+    MainActions* actions = nullptr;
+    StatusBar* statusBarWidget = nullptr;
+    Edit* edit = nullptr;
     std::function<bool(const QUrl&)> openDesktop;
     Options options;
     SerialSettings serial;
@@ -116,6 +133,15 @@ public:
 
 public slots:
     void updateAll() override;
+    void updateMenuBar();
+    void updateTitleBar();
+    void updateStatusBar();
+    void updateToolStatus();
+    void updatePaste();
+    // Opening the Edit menu or choosing from the menu bar forgets the
+    // object of the last right click.
+    void editMenuAboutToShow();
+    void menuItemActivated(QAction* entry);
     void sbMessage(const QString& text);
     void sbMessage(const QString& text, int milliseconds) override;
     void setWaitCursor();
@@ -160,6 +186,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -173,6 +200,11 @@ private:
     void createBuildProgress();
     void connectSignals();
     void connectRunners();
+    void connectCommand(QAction* action, const std::function<void()>& command);
+    void connectActions();
+    void forgetContextObject();
+    // The canvas's zoom factor; 1 until the canvas takes page 0.
+    double canvasZoom() const;
     // Takes the options dialog's pages into the options and records the language.
     void applyOptionPages();
 };

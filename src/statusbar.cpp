@@ -53,6 +53,11 @@ QFont StatusBar::labelFont()
     return font;
 }
 
+int StatusBar::zoomPercent(double factor)
+{
+    return int(factor * 100.0 + 0.5);
+}
+
 void StatusBar::setZoom(int percent)
 {
     m_zoomLabel->setText(percent >= 0 ? QString::number(percent) + QLatin1Char('%') : QString());

@@ -22,6 +22,8 @@ public:
     // The family that the labels ask for; where it is not installed the
     // system's default face is used.
     static QFont labelFont();
+    // A zoom factor in whole percent as the zoom label shows it.
+    static int zoomPercent(double factor);
 
 signals:
     void comClick();
