@@ -374,7 +374,10 @@ bool MainActions::eventFilter(QObject* watched, QEvent* event)
 QDockWidget* MainActions::dock(const char* title) const
 {
     const QString wanted = text(title);
-    const QList<QDockWidget*> docks = m_window->findChildren<QDockWidget*>();
+    // Docks are the window's direct children; a deep search on every
+    // refresh would walk every widget of the window.
+    const QList<QDockWidget*> docks =
+        m_window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly);
     for (QDockWidget* dock : docks) {
         if (dock->windowTitle() == wanted)
             return dock;
