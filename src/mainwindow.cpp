@@ -13,6 +13,7 @@
 #include "maincontrol.h"
 #include "menumanager.h"
 #include "messages.h"
+#include "outputview.h"
 #include "project.h"
 #include "selection.h"
 #include "servicefactory.h"
@@ -85,6 +86,9 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
     openDesktop = services.openDesktop;
 
     menuManager = new MenuManager(this);
+    // Hidden until a dock takes it; the log keeps what it was given meanwhile.
+    outputView = new OutputView(this);
+    outputView->hide();
     createActions();
     createMenus();
     createContextMenus();
@@ -197,7 +201,7 @@ void MainWindow::setGroupMove(bool) {}
 
 void MainWindow::logLine(const QString& text)
 {
-    qInfo().noquote() << text;
+    outputView->log(text);
 }
 
 void MainWindow::runCommand(const std::function<void()>& command)

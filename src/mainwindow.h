@@ -20,6 +20,7 @@ class Debugger;
 class Edit;
 class MainActions;
 class MenuManager;
+class OutputView;
 class FileIO;
 class MainControl;
 class Project;
@@ -113,6 +114,8 @@ public:
     // The actions, tool bars, menus and context menus with their refresh.
     MainActions* actions = nullptr;
     StatusBar* statusBarWidget = nullptr;
+    // The output log; its dock places it in the window.
+    OutputView* outputView = nullptr;
     Edit* edit = nullptr;
     std::function<bool(const QUrl&)> openDesktop;
     Options options;

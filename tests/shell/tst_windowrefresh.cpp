@@ -5,6 +5,7 @@
 #include "mainwindow.h"
 #include "messageboxhandler.h"
 #include "messages.h"
+#include "outputview.h"
 #include "project.h"
 #include "shelltestservices.h"
 #include "statusbar.h"
@@ -15,7 +16,9 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QToolBar>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -70,6 +73,9 @@ private slots:
     void modeSetsTheCanvasCursor();
     void pasteFollowsAnotherWindowsCopyOnFocusIn();
     void boxesOpenOverTheWindowThatAsked();
+    void keysOfTheWindowAreNeverAmbiguous();
+    void englishShowsTheMendedTexts();
+    void logLinesGoToTheOutputView();
 };
 
 void TstWindowRefresh::newWindowShowsTheEmptyConnectionView()
@@ -221,6 +227,81 @@ void TstWindowRefresh::boxesOpenOverTheWindowThatAsked()
     DialogRunner::setTestMode(false);
     DialogRunner::clear();
     setMessageHandler(nullptr);
+}
+
+namespace {
+
+QStringList g_warnings;
+
+void catchWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        g_warnings << message;
+}
+
+} // namespace
+
+void TstWindowRefresh::keysOfTheWindowAreNeverAmbiguous()
+{
+    MainControl control(QStringLiteral("English"), shellTestServices());
+    std::unique_ptr<MainWindow> window(control.newWindow());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->fileNew();
+    QList<QAction*> calls;
+    const QList<QAction*> all = window->findChildren<QAction*>();
+    for (QAction* action : all) {
+        // Only the keys are under test: the commands themselves stay away.
+        action->disconnect(window.get());
+        connect(action, &QAction::triggered, action, [&calls, action] { calls << action; });
+    }
+    g_warnings.clear();
+    QtMessageHandler previous = qInstallMessageHandler(catchWarnings);
+    QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
+    for (int view : {1, 2, 1}) {
+        window->viewKind = view;
+        window->updateAll();
+        for (QAction* action : all) {
+            if (!action->shortcut().isEmpty())
+                QTest::keySequence(window.get(), action->shortcut());
+        }
+    }
+    qInstallMessageHandler(previous);
+    QVERIFY2(g_warnings.filter("Ambiguous").isEmpty(), qPrintable(g_warnings.join('\n')));
+    QVERIFY(!calls.isEmpty());
+    QCOMPARE(calls.first(), window->actions->callTipAct);
+    // The state menu's Entry Action carries no key of its own.
+    QVERIFY(!calls.contains(window->actions->stateEntryActionEntry));
+}
+
+void TstWindowRefresh::englishShowsTheMendedTexts()
+{
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral("English"), QStringLiteral(CORVANE_QM_DIR)));
+    QCoreApplication::installTranslator(&english);
+    MainControl control(QStringLiteral("English"), shellTestServices());
+    std::unique_ptr<MainWindow> window(control.newWindow());
+    window->fileNew();
+    MainActions* a = window->actions;
+    QCOMPARE(a->straightenAct->text(), QString("Straighten connection"));
+    QCOMPARE(a->editConnectionAct->text(), QString("&Edit Connection..."));
+    QCOMPARE(a->editConnectionAct->toolTip(), QString("edit connection between signal and slot."));
+    QCOMPARE(a->gdbResumeAct->text(), QString("Start/Continue"));
+    QCOMPARE(a->connectionViewAct->text(), QString("Connection View"));
+    QCOMPARE(a->closeAct->toolTip(), QString("close the corvane project."));
+    window->viewKind = 2;
+    window->updateAll();
+    QCOMPARE(a->straightenAct->text(), QString("Straighten transition"));
+    QCOMPARE(a->straightenAct->toolTip(), QString("Straighten transition"));
+    QCoreApplication::removeTranslator(&english);
+}
+
+void TstWindowRefresh::logLinesGoToTheOutputView()
+{
+    MainControl control(QStringLiteral("English"), shellTestServices());
+    std::unique_ptr<MainWindow> window(control.newWindow());
+    window->stm32Build();
+    QCOMPARE(window->outputView->document()->lastBlock().text(),
+             QString("Build is not available yet."));
 }
 
 QTEST_MAIN(TstWindowRefresh)
