@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QToolBar>
 #include <QtTest>
 
@@ -277,6 +278,7 @@ private slots:
     void toolBarsAndMenuManager();
     void keysReachOneLiveEntry();
     void deleteActsThroughAnOpenContextMenu();
+    void onlyChoicesInMenuBarMenusPassTheMenuBar();
 };
 
 void TstMainActions::createdStates()
@@ -782,6 +784,40 @@ void TstMainActions::deleteActsThroughAnOpenContextMenu()
     QVERIFY(pressed);
     QCOMPARE(log.fired, QList<QAction*>({w.actions->stateDeleteEntry}));
     QVERIFY2(g_warnings.filter("Ambiguous").isEmpty(), qPrintable(g_warnings.join('\n')));
+}
+
+void TstMainActions::onlyChoicesInMenuBarMenusPassTheMenuBar()
+{
+    Window w;
+    w.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w.window));
+    w.refresh(state(true, 1, 0, false, 1, 0, false));
+    QMenuBar* bar = w.window.menuBar();
+    QSignalSpy chosen(bar, &QMenuBar::triggered);
+    QSignalSpy editOpened(w.actions->editMenu, &QMenu::aboutToShow);
+
+    // A shortcut reaches its action without the menu bar.
+    QTest::keyClick(&w.window, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(chosen.count(), 0);
+
+    // A choice in a context menu does not pass it either.
+    QTimer::singleShot(0, [&w] {
+        QMenu* menu = w.actions->connectionMenu;
+        QTest::mouseClick(menu, Qt::LeftButton, {},
+                          menu->actionGeometry(w.actions->connDeleteEntry).center());
+    });
+    w.actions->connectionMenu->exec(w.window.mapToGlobal(QPoint(60, 60)));
+    QCOMPARE(chosen.count(), 0);
+
+    // A choice in the Edit menu opened from the menu bar does.
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      bar->actionGeometry(w.actions->editMenu->menuAction()).center());
+    QTRY_VERIFY(w.actions->editMenu->isVisible());
+    QCOMPARE(editOpened.count(), 1);
+    QTest::mouseClick(w.actions->editMenu, Qt::LeftButton, {},
+                      w.actions->editMenu->actionGeometry(w.actions->selectAllEntry).center());
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.at(0).at(0).value<QAction*>(), w.actions->selectAllEntry);
 }
 
 QTEST_MAIN(TstMainActions)
