@@ -4,12 +4,15 @@
 #include "codeeditor.h"
 #include "debugger.h"
 #include "dialogrunner.h"
+#include "drawarea.h"
 #include "filedialogs.h"
 #include "fileio.h"
 #include "folders.h"
 #include "maincontrol.h"
 #include "messages.h"
 #include "project.h"
+#include "scrollview.h"
+#include "selection.h"
 #include "servicefactory.h"
 #include "sourceviewer.h"
 #include "tracedisplay.h"
@@ -63,7 +66,8 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
         layout()->setContentsMargins(0, 0, 0, 0);
         layout()->setSpacing(0);
     }
-    canvasPage = new QWidget(centralStack);
+    scrollView = new ScrollView(centralStack, this);
+    canvasPage = scrollView;
     centralStack->addWidget(canvasPage);
     codeEditor = services.codeEditor(this);
     centralStack->addWidget(codeEditor->editorWidget());
@@ -149,6 +153,8 @@ void MainWindow::takeProject(Project* newProject)
     if (project) {
         project->setParent(this);
         project->setWindow(this);
+        connect(scrollView->drawArea(), &DrawArea::updateCanvasSize, project,
+                &Project::updateCanvasSize);
     }
 }
 
@@ -164,7 +170,7 @@ void MainWindow::closeProject()
 
 QWidget* MainWindow::canvasViewport() const
 {
-    return canvasPage;
+    return scrollView->viewport();
 }
 
 void MainWindow::setMode(int mode)
@@ -174,14 +180,43 @@ void MainWindow::setMode(int mode)
 
 Selection* MainWindow::canvasSelection() const
 {
-    return nullptr;
+    return scrollView->drawArea()->selection();
 }
 
-void MainWindow::resetCanvas() {}
+void MainWindow::resetCanvas()
+{
+    scrollView->drawArea()->resetState();
+    if (project) {
+        canvasSelection()->deselectAll(project->currentMachine);
+    }
+}
 
-void MainWindow::resizeCanvasNotSmaller(int, int) {}
+void MainWindow::resizeCanvasNotSmaller(int width, int height)
+{
+    scrollView->drawArea()->resizeContentsNotSmaller(width, height);
+}
 
 void MainWindow::setGroupMove(bool) {}
+
+Project* MainWindow::canvasProject() const
+{
+    return project;
+}
+
+int MainWindow::canvasViewKind() const
+{
+    return viewKind;
+}
+
+Options* MainWindow::canvasOptions()
+{
+    return &options;
+}
+
+QSize MainWindow::centralViewSize() const
+{
+    return centralStack ? centralStack->size() : QSize();
+}
 
 void MainWindow::logLine(const QString& text)
 {
@@ -216,7 +251,7 @@ void MainWindow::setPreviousCursor()
 
 void MainWindow::repaintViewport()
 {
-    canvasViewport()->repaint();
+    scrollView->drawArea()->repaint();
 }
 
 void MainWindow::fileQuit()
@@ -241,7 +276,14 @@ void MainWindow::fileNew()
                             0, QString(), 0, QString(), 0, QString(), font, font, 4, false);
     takeProject(created);
     setMode(0);
+    resetCanvas();
+    scrollView->updateBackground();
     repaintViewport();
+    updateAll();
+    // One step out and back in lays the canvas out anew for the new machine.
+    viewZoomOut();
+    updateAll();
+    viewZoomIn();
     updateAll();
 }
 
@@ -269,6 +311,9 @@ void MainWindow::fileOpenRecent(const QString& fileName)
     opened->undoLog->clear();
     opened->currentMachine = opened->zarnMachine;
     updateAll();
+    scrollView->updateBackground();
+    scrollView->drawArea()->resetState();
+    scrollView->resizeCanvas();
     repaintViewport();
     if (control) {
         control->addRecentFile(fileIO->fileName());
@@ -350,6 +395,33 @@ void MainWindow::stm32Build()
 void MainWindow::stm32Explore()
 {
     boardCommands->stm32Explore(project);
+}
+
+void MainWindow::viewZoomIn()
+{
+    if (codeViewShown) {
+        codeEditor->zoomIn();
+    } else {
+        scrollView->drawArea()->zoomIn(scrollView->viewCentre());
+    }
+}
+
+void MainWindow::viewZoomOut()
+{
+    if (codeViewShown) {
+        codeEditor->zoomOut();
+    } else {
+        scrollView->drawArea()->zoomOut(scrollView->viewCentre());
+    }
+}
+
+void MainWindow::viewZoom100()
+{
+    if (codeViewShown) {
+        codeEditor->zoomTo(1);
+    } else {
+        scrollView->drawArea()->zoomReset();
+    }
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event)
@@ -486,6 +558,9 @@ void MainWindow::connectSignals()
     connect(fileIO, &FileIO::setWaitCursor, this, &MainWindow::setWaitCursor);
     connect(fileIO, &FileIO::setPreviousCursor, this, &MainWindow::setPreviousCursor);
     connectRunners();
+    DrawArea* canvas = scrollView->drawArea();
+    connect(canvas, &DrawArea::zoomedToPercentage, this, &MainWindow::updateStatusZoom);
+    connect(canvas, &DrawArea::setMode, this, &MainWindow::setMode);
     connect(gdbManager, &Debugger::gdbMarkLine, codeReader, &SourceViewer::showFileNunmber);
     connect(gdbManager, &Debugger::gdbMarkLine, this, &MainWindow::updateFileRead);
 }
