@@ -8,8 +8,10 @@
 #include "filedialogs.h"
 #include "fileio.h"
 #include "folders.h"
+#include "generationchecks.h"
 #include "maincontrol.h"
 #include "messages.h"
+#include "optionpages.h"
 #include "project.h"
 #include "scrollview.h"
 #include "selection.h"
@@ -66,8 +68,7 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
         layout()->setContentsMargins(0, 0, 0, 0);
         layout()->setSpacing(0);
     }
-    scrollView = new ScrollView(centralStack, this);
-    canvasPage = scrollView;
+    canvasPage = createCanvasPage();
     centralStack->addWidget(canvasPage);
     codeEditor = services.codeEditor(this);
     centralStack->addWidget(codeEditor->editorWidget());
@@ -103,10 +104,6 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
 
     createBuildProgress();
     boardCommands = services.boardCommands(this, this);
-
-    shiftDown = false;
-    controlDown = false;
-    cutInProgress = false;
 
     setMode(0);
     viewKind = 1;
@@ -225,6 +222,8 @@ void MainWindow::logLine(const QString& text)
 
 void MainWindow::updateAll() {}
 
+void MainWindow::updateMenuBar() {}
+
 void MainWindow::sbMessage(const QString& text)
 {
     sbMessage(text, 0);
@@ -334,7 +333,15 @@ void MainWindow::editorTextChanged(bool modified)
 
 bool MainWindow::checkMachineFramework()
 {
-    return true;
+    if (!project) {
+        return true;
+    }
+    GenerationChecks checks(project);
+    checks.setSelection(canvasSelection());
+    connect(&checks, &GenerationChecks::logError, this, &MainWindow::logLine);
+    connect(&checks, &GenerationChecks::repaintCanvas, this, &MainWindow::repaintViewport);
+    connect(&checks, &GenerationChecks::updateAll, this, &MainWindow::updateAll);
+    return checks.checkMachineFramework();
 }
 
 void MainWindow::machineSimulate()
@@ -491,6 +498,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+QWidget* MainWindow::createCanvasPage()
+{
+    scrollView = new ScrollView(centralStack, this);
+    return scrollView;
+}
+
 void MainWindow::createActions() {}
 
 void MainWindow::createMenus() {}
@@ -597,4 +610,9 @@ void MainWindow::connectRunners()
             [this] { boardCommands->platformUpdateError(platformRunner); });
 }
 
-void MainWindow::applyOptionPages() {}
+void MainWindow::applyOptionPages()
+{
+    if (optionPages) {
+        options.applyDialog(*optionPages, [this] { updateMenuBar(); });
+    }
+}

@@ -18,6 +18,7 @@ class CodeEditor;
 class Debugger;
 class FileIO;
 class MainControl;
+class OptionPages;
 class Project;
 class QDialog;
 class QMessageBox;
@@ -116,6 +117,9 @@ public:
     QMessageBox* saveQuestionBox = nullptr;
     QDialog* optionsDialog = nullptr;
     QTabWidget* optionsTabs = nullptr;
+    // The pages of the options dialog as the settings read them; the close
+    // takes their values and records their language. Null until the pages exist.
+    OptionPages* optionPages = nullptr;
     // Keys held down, read by the canvas instead of the event's modifiers.
     bool shiftDown = false;
     bool controlDown = false;
@@ -125,6 +129,8 @@ public:
 
 public slots:
     void updateAll() override;
+    // Arranges the menu bar for the current options and view.
+    void updateMenuBar();
     void sbMessage(const QString& text);
     void sbMessage(const QString& text, int milliseconds) override;
     void setWaitCursor();
@@ -139,7 +145,8 @@ public slots:
     void fileOpenRecent(const QString& fileName);
     // Called with true when the code editor's text becomes modified.
     void editorTextChanged(bool modified);
-    // Framework check after a save; the generation checks answer it.
+    // False when a task is bound to another series than the project's; the
+    // boxes of such tasks are then selected.
     bool checkMachineFramework();
 
     // Starts or stops the serial trace session.
@@ -178,6 +185,8 @@ protected:
 
 private:
     // Construction steps that later parts of the window fill.
+    // Page 0 of the central stack: the canvas.
+    QWidget* createCanvasPage();
     void createActions();
     void createMenus();
     void createContextMenus();
