@@ -11,6 +11,8 @@
 #include "scrollview.h"
 #include "shelltestservices.h"
 
+#include <QDir>
+#include <QImage>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -81,6 +83,36 @@ private slots:
         window->viewZoom100();
         QCOMPARE(canvas->getZoom(), 1.0);
         QCOMPARE(percentages.size(), reported);
+    }
+
+    void openedProjectIsShown()
+    {
+        MainControl control(QStringLiteral("English"), shellTestServices());
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        window->resize(700, 500);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->fileOpenRecent(QStringLiteral(CORVANE_TEST_DATA "/codegen/trio.zarn"));
+        QVERIFY(window->project);
+        DrawArea* canvas = window->scrollView->drawArea();
+        QVERIFY(canvas->width() >= window->scrollView->viewport()->width());
+
+        // The connection view, then a task's state view, as a person sees
+        // them; the pictures are left for a look.
+        const QDir pictures(QStringLiteral(CORVANE_PICTURES_DIR));
+        QVERIFY(pictures.mkpath(QStringLiteral(".")));
+        QImage shown = window->scrollView->grab().toImage();
+        QVERIFY(shown.save(pictures.filePath(QStringLiteral("window-connectionview.png"))));
+        QCOMPARE(shown.pixelColor(shown.width() - 30, shown.height() - 30), QColor(Qt::white));
+        // The outline of the box "blink" at (100, 100) with radius 50.
+        const QImage painted = canvas->grab().toImage();
+        QVERIFY(qMin(qGray(painted.pixel(49, 100)), qGray(painted.pixel(50, 100))) < 200);
+
+        window->viewKind = 2;
+        window->project->currentMachine = window->project->machineAt(1);
+        window->scrollView->resizeCanvas();
+        window->repaintViewport();
+        shown = window->scrollView->grab().toImage();
+        QVERIFY(shown.save(pictures.filePath(QStringLiteral("window-stateview.png"))));
     }
 
     void sizeRequestsTravelBetweenCanvasAndProject()
