@@ -160,6 +160,10 @@ void MainWindow::closeProject()
     if (!project) {
         return;
     }
+    // The canvas selection must not keep naming objects that go with the
+    // project.
+    scrollView->drawArea()->resetState();
+    canvasSelection()->deselectAll(project->currentMachine);
     project->setWindow(nullptr);
     delete project;
     project = nullptr;

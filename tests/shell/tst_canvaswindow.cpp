@@ -9,6 +9,7 @@
 #include "mainwindow.h"
 #include "project.h"
 #include "scrollview.h"
+#include "selection.h"
 #include "shelltestservices.h"
 
 #include <QDir>
@@ -49,6 +50,19 @@ private slots:
                  QColor(255, 255, 255));
         QCOMPARE(canvas->getZoom(), 1.0);
         QCOMPARE(window->canvasMode, 0);
+    }
+
+    void closingTheProjectEmptiesTheSelection()
+    {
+        MainControl control(QStringLiteral("English"), shellTestServices());
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        window->fileOpenRecent(QStringLiteral(CORVANE_TEST_DATA "/codegen/trio.zarn"));
+        QVERIFY(window->project);
+        Selection* selection = window->canvasSelection();
+        selection->selectState(window->project->currentMachine->stateAt(1), true);
+        QCOMPARE(selection->selectedStates().size(), 1);
+        window->closeProject();
+        QVERIFY(selection->selectedStates().isEmpty());
     }
 
     void zoomCommandsReportThePercentage()
