@@ -5,6 +5,7 @@
 #include "codeeditor.h"
 #include "debugger.h"
 #include "dialogrunner.h"
+#include "drawarea.h"
 #include "edit.h"
 #include "filedialogs.h"
 #include "fileio.h"
@@ -17,6 +18,7 @@
 #include "optionpages.h"
 #include "outputview.h"
 #include "project.h"
+#include "scrollview.h"
 #include "selection.h"
 #include "servicefactory.h"
 #include "sourceviewer.h"
@@ -162,6 +164,8 @@ void MainWindow::takeProject(Project* newProject)
     if (project) {
         project->setParent(this);
         project->setWindow(this);
+        connect(scrollView->drawArea(), &DrawArea::updateCanvasSize, project,
+                &Project::updateCanvasSize);
     }
 }
 
@@ -170,6 +174,10 @@ void MainWindow::closeProject()
     if (!project) {
         return;
     }
+    // The canvas selection must not keep naming objects that go with the
+    // project.
+    scrollView->drawArea()->resetState();
+    canvasSelection()->deselectAll(project->currentMachine);
     project->setWindow(nullptr);
     delete project;
     project = nullptr;
@@ -177,7 +185,7 @@ void MainWindow::closeProject()
 
 QWidget* MainWindow::canvasViewport() const
 {
-    return canvasPage;
+    return scrollView->viewport();
 }
 
 void MainWindow::setMode(int mode)
@@ -188,14 +196,43 @@ void MainWindow::setMode(int mode)
 
 Selection* MainWindow::canvasSelection() const
 {
-    return nullptr;
+    return scrollView->drawArea()->selection();
 }
 
-void MainWindow::resetCanvas() {}
+void MainWindow::resetCanvas()
+{
+    scrollView->drawArea()->resetState();
+    if (project) {
+        canvasSelection()->deselectAll(project->currentMachine);
+    }
+}
 
-void MainWindow::resizeCanvasNotSmaller(int, int) {}
+void MainWindow::resizeCanvasNotSmaller(int width, int height)
+{
+    scrollView->drawArea()->resizeContentsNotSmaller(width, height);
+}
 
 void MainWindow::setGroupMove(bool) {}
+
+Project* MainWindow::canvasProject() const
+{
+    return project;
+}
+
+int MainWindow::canvasViewKind() const
+{
+    return viewKind;
+}
+
+Options* MainWindow::canvasOptions()
+{
+    return &options;
+}
+
+QSize MainWindow::centralViewSize() const
+{
+    return centralStack ? centralStack->size() : QSize();
+}
 
 void MainWindow::logLine(const QString& text)
 {
@@ -337,7 +374,7 @@ void MainWindow::setPreviousCursor()
 
 void MainWindow::repaintViewport()
 {
-    canvasViewport()->repaint();
+    scrollView->drawArea()->repaint();
 }
 
 void MainWindow::fileQuit()
@@ -362,7 +399,14 @@ void MainWindow::fileNew()
                             0, QString(), 0, QString(), 0, QString(), font, font, 4, false);
     takeProject(created);
     setMode(0);
+    resetCanvas();
+    scrollView->updateBackground();
     repaintViewport();
+    updateAll();
+    // One step out and back in lays the canvas out anew for the new machine.
+    viewZoomOut();
+    updateAll();
+    viewZoomIn();
     updateAll();
 }
 
@@ -390,6 +434,9 @@ void MainWindow::fileOpenRecent(const QString& fileName)
     opened->undoLog->clear();
     opened->currentMachine = opened->zarnMachine;
     updateAll();
+    scrollView->updateBackground();
+    scrollView->drawArea()->resetState();
+    scrollView->resizeCanvas();
     repaintViewport();
     if (control) {
         control->addRecentFile(fileIO->fileName());
@@ -481,6 +528,33 @@ void MainWindow::stm32Explore()
     boardCommands->stm32Explore(project);
 }
 
+void MainWindow::viewZoomIn()
+{
+    if (codeViewShown) {
+        codeEditor->zoomIn();
+    } else {
+        scrollView->drawArea()->zoomIn(scrollView->viewCentre());
+    }
+}
+
+void MainWindow::viewZoomOut()
+{
+    if (codeViewShown) {
+        codeEditor->zoomOut();
+    } else {
+        scrollView->drawArea()->zoomOut(scrollView->viewCentre());
+    }
+}
+
+void MainWindow::viewZoom100()
+{
+    if (codeViewShown) {
+        codeEditor->zoomTo(1);
+    } else {
+        scrollView->drawArea()->zoomReset();
+    }
+}
+
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -550,7 +624,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 QWidget* MainWindow::createCanvasPage()
 {
-    return new QWidget(centralStack);
+    scrollView = new ScrollView(centralStack, this);
+    return scrollView;
 }
 
 void MainWindow::createActions()
@@ -669,6 +744,9 @@ void MainWindow::connectSignals()
     connect(fileIO, &FileIO::setPreviousCursor, this, &MainWindow::setPreviousCursor);
     connectRunners();
     connectActions();
+    DrawArea* canvas = scrollView->drawArea();
+    connect(canvas, &DrawArea::zoomedToPercentage, this, &MainWindow::updateStatusZoom);
+    connect(canvas, &DrawArea::setMode, this, &MainWindow::setMode);
     connect(gdbManager, &Debugger::gdbMarkLine, codeReader, &SourceViewer::showFileNunmber);
     connect(gdbManager, &Debugger::gdbMarkLine, this, &MainWindow::updateFileRead);
 }

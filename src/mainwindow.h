@@ -1,8 +1,8 @@
 #pragma once
 
+#include "canvaswindow.h"
 #include "helpprocess.h"
 #include "options.h"
-#include "projectwindow.h"
 #include "serialsettings.h"
 #include "servicehost.h"
 #include "windowstate.h"
@@ -32,6 +32,7 @@ class QProgressDialog;
 class QStackedWidget;
 class QTabWidget;
 class QUrl;
+class ScrollView;
 class SourceViewer;
 class StatusBar;
 class TraceDisplay;
@@ -41,8 +42,9 @@ struct ServiceFactory;
 // page 1 the code editor, page 2 the source viewer), the services that work
 // on its project and the dialogs it keeps ready. The commands live in their
 // companions; the window keeps the fields they share and the frame's small
-// operations. The model reaches it only through ProjectWindow.
-class MainWindow : public QMainWindow, public ProjectWindow, public ServiceHost
+// operations. The model reaches it only through ProjectWindow, the canvas
+// through CanvasWindow.
+class MainWindow : public QMainWindow, public CanvasWindow, public ServiceHost
 {
     Q_OBJECT
 
@@ -71,6 +73,12 @@ public:
     void resetCanvas() override;
     void resizeCanvasNotSmaller(int width, int height) override;
     void setGroupMove(bool on) override;
+
+    // CanvasWindow
+    Project* canvasProject() const override;
+    int canvasViewKind() const override;
+    Options* canvasOptions() override;
+    QSize centralViewSize() const override;
 
     // ServiceHost
     void logLine(const QString& text) override;
@@ -104,7 +112,8 @@ public:
     QTimer findTimer;
     QProgressDialog* buildProgress = nullptr;
     QStackedWidget* centralStack = nullptr;
-    // Page 0: the canvas takes this place.
+    // Page 0: the scroll view around the canvas.
+    ScrollView* scrollView = nullptr;
     QWidget* canvasPage = nullptr;
     CodeEditor* codeEditor = nullptr;
     SourceViewer* codeReader = nullptr;
@@ -182,6 +191,11 @@ public slots:
     void stm32Load();
     void stm32Build();
     void stm32Explore();
+    // Zoom of the code editor while the code view is shown, otherwise of the
+    // canvas about the point under the view's centre.
+    void viewZoomIn();
+    void viewZoomOut();
+    void viewZoom100();
 
 signals:
     void allSelected();
