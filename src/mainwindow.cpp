@@ -9,10 +9,12 @@
 #include "filedialogs.h"
 #include "fileio.h"
 #include "folders.h"
+#include "generationchecks.h"
 #include "mainactions.h"
 #include "maincontrol.h"
 #include "menumanager.h"
 #include "messages.h"
+#include "optionpages.h"
 #include "outputview.h"
 #include "project.h"
 #include "selection.h"
@@ -72,7 +74,7 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
         layout()->setContentsMargins(0, 0, 0, 0);
         layout()->setSpacing(0);
     }
-    canvasPage = new QWidget(centralStack);
+    canvasPage = createCanvasPage();
     centralStack->addWidget(canvasPage);
     codeEditor = services.codeEditor(this);
     centralStack->addWidget(codeEditor->editorWidget());
@@ -114,10 +116,6 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
     createBuildProgress();
     boardCommands = services.boardCommands(this, this);
     edit = new Edit(this);
-
-    shiftDown = false;
-    controlDown = false;
-    cutInProgress = false;
 
     setMode(0);
     viewKind = 1;
@@ -412,7 +410,15 @@ void MainWindow::editorTextChanged(bool modified)
 
 bool MainWindow::checkMachineFramework()
 {
-    return true;
+    if (!project) {
+        return true;
+    }
+    GenerationChecks checks(project);
+    checks.setSelection(canvasSelection());
+    connect(&checks, &GenerationChecks::logError, this, &MainWindow::logLine);
+    connect(&checks, &GenerationChecks::repaintCanvas, this, &MainWindow::repaintViewport);
+    connect(&checks, &GenerationChecks::updateAll, this, &MainWindow::updateAll);
+    return checks.checkMachineFramework();
 }
 
 void MainWindow::machineSimulate()
@@ -540,6 +546,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
     disconnect(this, nullptr, this, nullptr);
     emit quitWindow(this);
     event->accept();
+}
+
+QWidget* MainWindow::createCanvasPage()
+{
+    return new QWidget(centralStack);
 }
 
 void MainWindow::createActions()
@@ -694,4 +705,9 @@ void MainWindow::connectRunners()
             [this] { boardCommands->platformUpdateError(platformRunner); });
 }
 
-void MainWindow::applyOptionPages() {}
+void MainWindow::applyOptionPages()
+{
+    if (optionPages) {
+        options.applyDialog(*optionPages, [this] { updateMenuBar(); });
+    }
+}

@@ -23,6 +23,7 @@ class MenuManager;
 class OutputView;
 class FileIO;
 class MainControl;
+class OptionPages;
 class Project;
 class QAction;
 class QDialog;
@@ -127,6 +128,9 @@ public:
     QMessageBox* saveQuestionBox = nullptr;
     QDialog* optionsDialog = nullptr;
     QTabWidget* optionsTabs = nullptr;
+    // The pages of the options dialog as the settings read them; the close
+    // takes their values and records their language. Null until the pages exist.
+    OptionPages* optionPages = nullptr;
     // Keys held down, read by the canvas instead of the event's modifiers.
     bool shiftDown = false;
     bool controlDown = false;
@@ -136,6 +140,7 @@ public:
 
 public slots:
     void updateAll() override;
+    // Arranges the menu bar for the current options and view.
     void updateMenuBar();
     void updateTitleBar();
     void updateStatusBar();
@@ -159,7 +164,8 @@ public slots:
     void fileOpenRecent(const QString& fileName);
     // Called with true when the code editor's text becomes modified.
     void editorTextChanged(bool modified);
-    // Framework check after a save; the generation checks answer it.
+    // False when a task is bound to another series than the project's; the
+    // boxes of such tasks are then selected.
     bool checkMachineFramework();
 
     // Starts or stops the serial trace session.
@@ -194,6 +200,8 @@ protected:
 
 private:
     // Construction steps that later parts of the window fill.
+    // Page 0 of the central stack: the canvas.
+    QWidget* createCanvasPage();
     void createActions();
     void createMenus();
     void createContextMenus();
