@@ -16,7 +16,6 @@
 
 #include <QStatusBar>
 #include <QTest>
-#include <QTextBlock>
 
 #include <functional>
 #include <memory>
@@ -129,7 +128,7 @@ private slots:
         QVERIFY(window->buildRunner.startProcess());
         QVERIFY(window->buildRunner.waitForFinished(5000));
         QCoreApplication::processEvents();
-        // Both channels reach the log, merged.
+        // Both channels reach the output log, merged.
         QCOMPARE(window->outputView->toPlainText().simplified(), QStringLiteral("built failed"));
     }
 
@@ -139,12 +138,11 @@ private slots:
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileNew();
         window->machineSimulate();
-        QCOMPARE(window->outputView->document()->lastBlock().text(),
-                 QStringLiteral("Start Trace is not available yet."));
         QCOMPARE(window->canvasMode, 0);
         window->machineDebug();
-        QCOMPARE(window->outputView->document()->lastBlock().text(),
-                 QStringLiteral("Start Debug is not available yet."));
+        QCOMPARE(
+            window->outputView->toPlainText(),
+            QStringLiteral("Start Trace is not available yet.\nStart Debug is not available yet."));
         QCOMPARE(window->canvasMode, 0);
         QVERIFY(!window->debugRunning);
         QVERIFY(!window->project->changed);
