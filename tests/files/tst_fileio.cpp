@@ -223,6 +223,7 @@ private slots:
     void saveAsWritesOnlyIntoBoardFolder_data();
     void saveAsWritesOnlyIntoBoardFolder();
     void saveWithFileNameWritesWithoutAsking();
+    void saveTellsWhatXmlCouldNotHold();
     void saveWithoutCurrentMachineWritesNothing();
     void failedSaveKeepsOldFileAndChangedFlag_data();
     void failedSaveKeepsOldFileAndChangedFlag();
@@ -504,6 +505,37 @@ void TestFileIO::saveAsWritesOnlyIntoBoardFolder()
     QVERIFY(service.io.save(project));
     QCOMPARE(service.dialogs->requests.size(), 1);
     QVERIFY(readFile(boardProject()) != original);
+}
+
+void TestFileIO::saveTellsWhatXmlCouldNotHold()
+{
+    Service service;
+    Project* project = openBoard(service, boardProject());
+    QVERIFY(project);
+    Machine* task = project->machines.at(0);
+    QVERIFY(!task->states.isEmpty());
+    GState* state = task->states.at(0);
+    // A form feed is legal C, but no XML document can carry it.
+    state->entry_actions = QStringLiteral("a();\f\fb();");
+    task->block = QStringLiteral("int x;\f");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("dropped 3 characters")));
+
+    QVERIFY(service.io.save(project));
+    const QString expected =
+        QStringLiteral("Characters that a project file cannot hold were left out of:\n"
+                       "task \"%1\", state \"%2\": state entry_actions\n"
+                       "task \"%1\": block")
+            .arg(task->name, state->name);
+    QCOMPARE(m_messages.warnings, QStringList{expected});
+    QVERIFY(m_messages.informations.isEmpty());
+    QVERIFY(!project->changed);
+
+    // The file opens, with the rest of the text.
+    Service reader;
+    Project* again = reader.io.openProject(boardProject());
+    QVERIFY(again);
+    QCOMPARE(again->machines.at(0)->states.at(0)->entry_actions, QStringLiteral("a();b();"));
+    QCOMPARE(again->machines.at(0)->block, QStringLiteral("int x;"));
 }
 
 void TestFileIO::saveWithFileNameWritesWithoutAsking()
@@ -973,6 +1005,7 @@ void TestFileIO::userTextsReachTheTranslators_data()
         "File exists. Do you want to overwrite it?",
         "Don't find STM32CubeMX project (*.ioc) in this folder.",
         "File cannot be written.",
+        "Characters that a project file cannot hold were left out of:",
         "corvane task (*.task)",
         "Corvane driver (*.driver)",
         "All Files (*)",
