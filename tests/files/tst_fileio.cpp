@@ -5,11 +5,11 @@
 #include "gstate.h"
 #include "import.h"
 #include "machine.h"
-#include "messagehandler.h"
-#include "messages.h"
 #include "options.h"
 #include "project.h"
 #include "serialsettings.h"
+
+#include "answeringmessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,32 +32,6 @@
 namespace {
 
 const QString kData = QStringLiteral(CORVANE_TEST_DATA "/fileio");
-
-// Answers the message boxes and remembers what they said.
-class AnsweringMessages : public MessageHandler
-{
-public:
-    int warning(const QString& text) override
-    {
-        warnings << text;
-        return MessageOk;
-    }
-    int confirm(const QString& text) override
-    {
-        confirms << text;
-        return confirmAnswer;
-    }
-    int information(const QString& text) override
-    {
-        informations << text;
-        return MessageOk;
-    }
-
-    QStringList warnings;
-    QStringList confirms;
-    QStringList informations;
-    int confirmAnswer = MessageOk;
-};
 
 // Answers the file dialogs from a list; an empty list cancels.
 class ScriptedDialogs : public FileDialogs
