@@ -1,6 +1,7 @@
 #include "icheckdlgimpl.h"
 
 #include "machine.h"
+#include "projectwindow.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -40,8 +41,8 @@ QPixmap crossPicture()
 
 } // namespace
 
-ICheckDlgImpl::ICheckDlgImpl(QWidget* parent)
-    : QDialog(parent), passPixmap(tickPicture()), failPixmap(crossPicture())
+ICheckDlgImpl::ICheckDlgImpl(QWidget* parent, ProjectWindow* window)
+    : QDialog(parent), passPixmap(tickPicture()), failPixmap(crossPicture()), m_window(window)
 {
     setupUi(this);
 }
@@ -156,14 +157,9 @@ void ICheckDlgImpl::setArrowCursor()
 
 void ICheckDlgImpl::repaintWindow()
 {
-    QWidget* window = parentWidget();
-    if (!window)
-        return;
-    // The main window repaints its canvas in repaintViewport(); any other
-    // parent is simply updated.
-    if (window->metaObject()->indexOfSlot("repaintViewport()") >= 0)
-        QMetaObject::invokeMethod(window, "repaintViewport", Qt::DirectConnection);
-    else
+    if (m_window)
+        m_window->repaintViewport();
+    else if (QWidget* window = parentWidget())
         window->update();
 }
 

@@ -8,17 +8,18 @@
 
 #include <memory>
 
+class ProjectWindow;
 class QProgressDialog;
 
 // The non-modal result dialog of the integrity check. Its parent is the main
-// window, whose cursor it sets during a run and whose viewport it repaints
-// afterwards.
+// window, whose cursor it sets during a run; the window's canvas is repainted
+// afterwards through the window's model interface.
 class ICheckDlgImpl : public QDialog, public ICheckDlg, public ICheckView
 {
     Q_OBJECT
 
 public:
-    explicit ICheckDlgImpl(QWidget* parent = nullptr);
+    explicit ICheckDlgImpl(QWidget* parent = nullptr, ProjectWindow* window = nullptr);
     ~ICheckDlgImpl() override;
 
     void setConditionsResult(bool passed) override;
@@ -57,4 +58,5 @@ private:
     void showResult(QLabel* label, bool passed);
 
     std::unique_ptr<QProgressDialog> m_progress;
+    ProjectWindow* m_window;
 };

@@ -2,14 +2,12 @@
 
 #include "gstate.h"
 #include "machine.h"
-#include "modellog.h"
 #include "projectwindow.h"
 #include "undolog.h"
 
 Project::Project(QObject* parent, const char* name)
     : QObject(parent), currentMachine(nullptr), codeMachine(nullptr), codeEdited(false),
-      zarnMachine(nullptr), window(dynamic_cast<ProjectWindow*>(parent)), undoLog(nullptr),
-      changed(false), debug(false)
+      zarnMachine(nullptr), window(nullptr), undoLog(nullptr), changed(false), debug(false)
 {
     if (name)
         setObjectName(QString::fromUtf8(name));
@@ -65,20 +63,31 @@ Machine* Project::liveTaskAt(int n) const
     return nullptr;
 }
 
+void Project::setWindow(ProjectWindow* shownIn)
+{
+    window = shownIn;
+}
+
+void Project::updateCanvasSize(int width, int height, double zoom)
+{
+    for (Machine* machine : std::as_const(machines))
+        machine->updateCanvasSize(width, height, zoom);
+    if (zarnMachine && !machines.contains(zarnMachine))
+        zarnMachine->updateCanvasSize(width, height, zoom);
+}
+
 void Project::connectMachine(Machine* machine)
 {
-    QObject* windowObject = dynamic_cast<QObject*>(window);
-    QObject* canvas = window ? window->canvasWidget() : nullptr;
-    if (canvas) {
-        connect(machine, SIGNAL(newCanvasSize(int, int)), canvas,
-                SLOT(resizeContentsNotSmaller(int, int)));
-        connect(canvas, SIGNAL(updateCanvasSize(int, int, double)), machine,
-                SLOT(updateCanvasSize(int, int, double)));
-    } else {
-        qCDebug(lcModel) << "no canvas to connect machine" << machine->name;
-    }
-    if (windowObject)
-        connect(machine, SIGNAL(repaint()), windowObject, SLOT(repaintViewport()));
+    // The window is looked up when a signal arrives, so machines that entered
+    // before the window took the project reach it too.
+    connect(machine, &Machine::newCanvasSize, this, [this](int width, int height) {
+        if (window)
+            window->resizeCanvasNotSmaller(width, height);
+    });
+    connect(machine, &Machine::repaint, this, [this] {
+        if (window)
+            window->repaintViewport();
+    });
 }
 
 void Project::addMachine(Machine* machine)

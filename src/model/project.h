@@ -25,6 +25,9 @@ public:
     int indexOfMachine(Machine* machine) const;
     int taskCount() const;
     Machine* liveTaskAt(int n) const;
+    // The window that shows this project sets itself here when it takes the
+    // project, and null when it lets go of it.
+    void setWindow(ProjectWindow* shownIn);
     void addMachine(Machine* machine);
     Machine* setZarnMachine(Machine* machine);
     Machine* newMachine(const QString& name, const QString& version, const QString& author,
@@ -52,12 +55,19 @@ public:
     QString projectsetting;
     QString includesetting;
     QString platformFolder;
-    // The owning main window as the model sees it; null when the parent is
-    // not a window (tests, importers).
+    // The project's work folder inside the user's build folder; empty while
+    // it has none. The window that owns the project deletes that folder.
+    QString workFolderName;
+    // The window that shows the project as the model sees it; null until a
+    // window takes the project (tests, importers).
     ProjectWindow* window;
     UndoLog* undoLog;
     bool changed;
     bool debug;
+
+public slots:
+    // The canvas asks every machine for a canvas at least this large.
+    void updateCanvasSize(int width, int height, double zoom);
 
 signals:
     void signalChanged();

@@ -4,8 +4,7 @@
 #include "gstate.h"
 #include "gtransition.h"
 #include "machine.h"
-
-#include <QVariant>
+#include "projectwindow.h"
 
 Selection::Selection(QObject* parent, const char* name)
     : QObject(parent), m_initialArrow(false), m_contextObject(nullptr), m_contextKind(0)
@@ -58,10 +57,10 @@ void Selection::deselectAll(Machine* machine)
     m_initialArrow = false;
 }
 
-void Selection::move(double dx, double dy, QObject* canvas, Machine* machine)
+void Selection::move(double dx, double dy, ProjectWindow* window, Machine* machine)
 {
-    if (canvas)
-        canvas->setProperty("groupMove", true);
+    if (window)
+        window->setGroupMove(true);
     for (GState* s : std::as_const(m_states))
         s->moveBy(dx, dy, machine);
     if (machine && machine->phantomState) {

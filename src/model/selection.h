@@ -7,6 +7,7 @@ class GObject;
 class GState;
 class GTransition;
 class Machine;
+class ProjectWindow;
 
 // The canvas selection of a main window: the selected states and transitions
 // of the shown machine in order of selection, kept in step with the objects'
@@ -24,9 +25,9 @@ public:
     void selectTransition(GTransition* transition, bool on);
     void deselectAll(Machine* machine);
     // Moves the selected states with their transition ends, and the selected
-    // transitions that start at the placeholder and end nowhere. The canvas's
-    // group-move flag is set through its property "groupMove".
-    void move(double dx, double dy, QObject* canvas, Machine* machine);
+    // transitions that start at the placeholder and end nowhere. The window's
+    // group-move flag is set when a window is given.
+    void move(double dx, double dy, ProjectWindow* window, Machine* machine);
 
     const QList<GState*>& selectedStates() const;
     const QList<GTransition*>& selectedTransitions() const;

@@ -413,8 +413,7 @@ void undoMoved(const UndoContext& c, UndoRecord* r)
         selection->selectState(s, true);
     for (GTransition* t : std::as_const(r->transitionsC))
         selection->selectTransition(t, true);
-    QObject* canvas = (c.shown && c.window) ? c.window->canvasWidget() : nullptr;
-    selection->move(-r->dx, -r->dy, canvas, m);
+    selection->move(-r->dx, -r->dy, c.shown ? c.window : nullptr, m);
     selection->deselectAll(m);
 }
 

@@ -4,6 +4,7 @@
 #include "icheckdlgimpl.h"
 #include "ioinfobin.h"
 #include "machine.h"
+#include "projectwindow.h"
 #include "transitioninfobin.h"
 
 #include <QLabel>
@@ -13,16 +14,20 @@
 #include <QTextBrowser>
 #include <QtTest>
 
-// Stands in for the main window: the dialog's parent, repainted after a run.
-class WindowDouble : public QWidget
+// Stands in for the main window: the dialog's parent widget, and the model's
+// view of the window, whose canvas is repainted after a run.
+class WindowDouble : public QWidget, public ProjectWindow
 {
-    Q_OBJECT
-
 public:
-    int repaints = 0;
+    Selection* canvasSelection() const override { return nullptr; }
+    void resetCanvas() override {}
+    void updateAll() override {}
+    void sbMessage(const QString&, int) override {}
+    void resizeCanvasNotSmaller(int, int) override {}
+    void repaintViewport() override { ++repaints; }
+    void setGroupMove(bool) override {}
 
-public slots:
-    void repaintViewport() { ++repaints; }
+    int repaints = 0;
 };
 
 namespace {
@@ -113,7 +118,7 @@ void TstICheckDlg::dialogShowsTheResults()
     addTransition(a, b, "x");
     addTransition(c, b, "x");
 
-    auto* dialog = new ICheckDlgImpl(&window);
+    auto* dialog = new ICheckDlgImpl(&window, &window);
     ICheck check(dialog);
     task.runIntegrityCheck(&check);
 

@@ -6,7 +6,7 @@
 #include "ioinfobin.h"
 #include "machine.h"
 #include "project.h"
-#include "projectwindow.h"
+#include "projectwindowdouble.h"
 #include "selection.h"
 #include "transitioninfobin.h"
 #include "undolog.h"
@@ -15,46 +15,6 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
-
-// Stands in for the canvas widget: the slot and signal the project connects.
-class CanvasDouble : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QSize> resizes;
-
-public slots:
-    void resizeContentsNotSmaller(int width, int height) { resizes.append(QSize(width, height)); }
-
-signals:
-    void updateCanvasSize(int width, int height, double zoom);
-};
-
-// Stands in for the main window.
-class WindowDouble : public QObject, public ProjectWindow
-{
-    Q_OBJECT
-
-public:
-    QObject* canvasWidget() const override { return canvas; }
-    Selection* canvasSelection() const override { return selection; }
-    void resetCanvas() override { ++resets; }
-    void updateAll() override { ++updates; }
-    void sbMessage(const QString& text, int) override { messages.append(text); }
-
-    CanvasDouble* canvas = new CanvasDouble;
-    Selection* selection = new Selection(this);
-    int repaints = 0;
-    int resets = 0;
-    int updates = 0;
-    QStringList messages;
-
-    ~WindowDouble() override { delete canvas; }
-
-public slots:
-    void repaintViewport() { ++repaints; }
-};
 
 namespace {
 
@@ -143,10 +103,12 @@ private slots:
 
 void TstProject::newProjectIsEmpty()
 {
-    WindowDouble window;
+    ProjectWindowDouble window;
     auto* p = new Project(&window, "p");
     QCOMPARE(p->parent(), &window);
     QCOMPARE(p->objectName(), QStringLiteral("p"));
+    QVERIFY(!p->window);
+    p->setWindow(&window);
     QCOMPARE(p->window, static_cast<ProjectWindow*>(&window));
     QVERIFY(p->undoLog);
     QCOMPARE(p->undoLog->project, p);
@@ -251,18 +213,20 @@ void TstProject::nullMachinesAreIgnored()
 
 void TstProject::enteringMachinesAreConnectedToTheCanvas()
 {
-    WindowDouble window;
+    ProjectWindowDouble window;
     auto* p = new Project(&window);
     Machine* task = newTask(*p, "t");
     auto* read = new Machine(p);
     p->addMachine(read);
     auto* zarn = new Machine(p);
     p->setZarnMachine(zarn);
+    // The window takes the project after its machines entered.
+    p->setWindow(&window);
 
     task->setCanvasSize(300, 200);
-    QCOMPARE(window.canvas->resizes, QList<QSize>{QSize(300, 200)});
+    QCOMPARE(window.resizes, QList<QSize>{QSize(300, 200)});
 
-    emit window.canvas->updateCanvasSize(500, 100, 1.0);
+    p->updateCanvasSize(500, 100, 1.0);
     for (Machine* m : {task, read, zarn})
         QCOMPARE(m->canvasWidth, 500);
     QCOMPARE(task->canvasHeight, 200);
@@ -291,8 +255,9 @@ void TstProject::destructionFreesEverythingExactlyOnce()
     int transitionsMade = 0;
     QList<QPointer<QObject>> watched;
 
-    WindowDouble window;
+    ProjectWindowDouble window;
     auto* p = new Project(&window);
+    p->setWindow(&window);
     QSignalSpy destroying(p, &Project::signalDestory);
     Machine* zarn =
         p->newZarnMachine("zarn", "1.0", "corvane", QString(), 0, 0, QString(), 0, QString(), 0,

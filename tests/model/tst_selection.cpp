@@ -2,19 +2,10 @@
 #include "gstate.h"
 #include "gtransition.h"
 #include "machine.h"
+#include "projectwindowdouble.h"
 #include "selection.h"
 
 #include <QtTest>
-
-// The canvas's group-move flag, as the selection sets it.
-class CanvasDouble : public QObject
-{
-    Q_OBJECT
-    Q_PROPERTY(bool groupMove MEMBER groupMove)
-
-public:
-    bool groupMove = false;
-};
 
 namespace {
 
@@ -114,12 +105,12 @@ void TstSelection::moveTakesStatesAndLooseTransitions()
     sel.selectTransition(ab, true);
     sel.selectTransition(looseSelected, true);
     intoA->selected = false;
-    CanvasDouble canvas;
+    ProjectWindowDouble window;
 
     const double abC1x = ab->c1x;
     const double looseX = looseSelected->endx;
-    sel.move(10, 20, &canvas, &m);
-    QVERIFY(canvas.groupMove);
+    sel.move(10, 20, &window, &m);
+    QVERIFY(window.groupMove);
     QCOMPARE(QPointF(a->xpos, a->ypos), QPointF(110, 120));
     QCOMPARE(QPointF(b->xpos, b->ypos), QPointF(310, 120));
     // Both ends moved, so the transition moved as a whole.

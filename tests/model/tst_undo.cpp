@@ -4,7 +4,7 @@
 #include "ioinfobin.h"
 #include "machine.h"
 #include "project.h"
-#include "projectwindow.h"
+#include "projectwindowdouble.h"
 #include "selection.h"
 #include "transitioninfobin.h"
 #include "undolog.h"
@@ -18,30 +18,17 @@
 
 // The main window as the undo log sees it: a selection, and counters for the
 // canvas reset and the window refresh that the undo of a paste asks for.
-class WindowDouble : public QObject, public ProjectWindow
+class WindowDouble : public ProjectWindowDouble
 {
-    Q_OBJECT
-
 public:
-    QObject* canvasWidget() const override { return nullptr; }
-    Selection* canvasSelection() const override { return selection; }
     void resetCanvas() override
     {
-        ++resets;
+        ProjectWindowDouble::resetCanvas();
         if (project)
             selection->deselectAll(project->currentMachine);
     }
-    void updateAll() override { ++updates; }
-    void sbMessage(const QString&, int) override {}
 
-public slots:
-    void repaintViewport() {}
-
-public:
-    Selection* selection = new Selection(this);
     Project* project = nullptr;
-    int resets = 0;
-    int updates = 0;
 };
 
 namespace {
@@ -66,6 +53,7 @@ struct Fixture
     Fixture()
     {
         project = new Project(&window);
+        project->setWindow(&window);
         window.project = project;
         zarn = project->newZarnMachine("zarn", "1.0", "corvane", QString(), 0, 0, QString(), 0,
                                        QString(), 0, QString(), Machine::defaultFont(),

@@ -4,27 +4,13 @@
 #include "ioinfobin.h"
 #include "machine.h"
 #include "project.h"
-#include "projectwindow.h"
+#include "projectwindowdouble.h"
 #include "selection.h"
 #include "transitioninfobin.h"
 #include "undolog.h"
 #include "undorecord.h"
 
 #include <QtTest>
-
-class WindowDouble : public QObject, public ProjectWindow
-{
-    Q_OBJECT
-
-public:
-    QObject* canvasWidget() const override { return nullptr; }
-    Selection* canvasSelection() const override { return selection; }
-    void resetCanvas() override {}
-    void updateAll() override {}
-    void sbMessage(const QString&, int) override {}
-
-    Selection* selection = new Selection(this);
-};
 
 namespace {
 
@@ -41,6 +27,7 @@ struct Fixture
     Fixture()
     {
         project = new Project(&window);
+        project->setWindow(&window);
         task =
             project->newMachine("task", "1.0", "me", QString(), 0, 0, QString(), 2, "go,stop", 0,
                                 QString(), Machine::defaultFont(), Machine::defaultFont(), 4, true);
@@ -62,7 +49,7 @@ struct Fixture
     UndoLog* log() const { return project->undoLog; }
     UndoRecord* last() const { return project->undoLog->records.last(); }
 
-    WindowDouble window;
+    ProjectWindowDouble window;
     Project* project = nullptr;
     Machine* task = nullptr;
     GState* a = nullptr;
