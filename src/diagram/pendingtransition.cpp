@@ -3,21 +3,13 @@
 #include "gstate.h"
 #include "gtransition.h"
 #include "machine.h"
+#include "pixels.h"
 
 #include <QPointF>
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 
 namespace {
-
-int toInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return int(std::clamp(value, double(INT_MIN), double(INT_MAX)));
-}
 
 // The control polygon of the transition as a box in model units.
 void polygonBox(const GTransition* t, double& x1, double& y1, double& x2, double& y2)
@@ -94,8 +86,8 @@ QRect PendingTransition::follow(Machine* machine, const QPoint& pixel, double zo
     y1 = std::min(y1, by1) - 15;
     x2 = std::max(x2, bx2) + 30;
     y2 = std::max(y2, by2) + 30;
-    return QRect(QPoint(toInt(x1 * zoom), toInt(y1 * zoom)),
-                 QPoint(toInt(x2 * zoom), toInt(y2 * zoom)));
+    return QRect(QPoint(truncToInt(x1 * zoom), truncToInt(y1 * zoom)),
+                 QPoint(truncToInt(x2 * zoom), truncToInt(y2 * zoom)));
 }
 
 void PendingTransition::clear()

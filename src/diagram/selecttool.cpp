@@ -1,10 +1,12 @@
 #include "selecttool.h"
 
 #include "gitransition.h"
+#include "grid.h"
 #include "gstate.h"
 #include "gtransition.h"
 #include "interfacemanager.h"
 #include "machine.h"
+#include "pixels.h"
 #include "project.h"
 #include "selection.h"
 #include "transitioninfo.h"
@@ -14,25 +16,9 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
-
-// Model values are bounded, but times a zoom of up to 50 they can leave the
-// int range, where a plain conversion is undefined.
-int toInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return int(std::clamp(value, double(INT_MIN), double(INT_MAX)));
-}
-
-void snapToGrid(double x, double y, double& gx, double& gy)
-{
-    gx = int((x + 5) / 10) * 10;
-    gy = int((y + 5) / 10) * 10;
-}
 
 // The box around the points, widened by `before` on the left and top and
 // `after` on the right and bottom, in pixels at the zoom.
@@ -49,8 +35,8 @@ QRect region(std::initializer_list<QPointF> points, double before, double after,
     y1 -= before;
     x2 += after;
     y2 += after;
-    return QRect(QPoint(toInt(x1 * zoom), toInt(y1 * zoom)),
-                 QPoint(toInt(x2 * zoom), toInt(y2 * zoom)));
+    return QRect(QPoint(truncToInt(x1 * zoom), truncToInt(y1 * zoom)),
+                 QPoint(truncToInt(x2 * zoom), truncToInt(y2 * zoom)));
 }
 
 // Sets all four points; the straight flag stays, so that the copy turns
@@ -96,8 +82,8 @@ QString canvasText(const char* text)
 
 } // namespace
 
-SelectTool::SelectTool(Selection* selection, QObject* parent)
-    : QObject(parent), m_selection(selection)
+SelectTool::SelectTool(Selection* selection, const Grid* grid, QObject* parent)
+    : QObject(parent), m_selection(selection), m_grid(grid)
 {
 }
 
@@ -203,9 +189,10 @@ void SelectTool::startDrag(Machine* machine, const QPoint& pixel, double zoom)
         // release commits takes it from where it is to its grid point.
         if (m_selection->selectedStates().size() == 1) {
             const GState* s = m_selection->selectedStates().first();
-            double gx = 0;
-            double gy = 0;
-            snapToGrid(s->xpos, s->ypos, gx, gy);
+            double gx = s->xpos;
+            double gy = s->ypos;
+            if (m_grid)
+                m_grid->snap(s->xpos, s->ypos, gx, gy);
             if (std::fabs(s->xpos - gx) > 0.1 || std::fabs(s->ypos - gy) > 0.1) {
                 const QPointF correction(s->xpos - gx, s->ypos - gy);
                 m_previous += correction;
@@ -397,7 +384,7 @@ void SelectTool::release(Project* project, Machine* machine, const QPoint& pixel
                 log->recordInitialMove(arrow);
             *arrow = *m_arrowCopy;
             arrow->dragged = false;
-            emit updateCanvasSize(toInt(m.x()) + 100, toInt(m.y()) + 100, zoom);
+            emit updateCanvasSize(truncToInt(m.x()) + 100, truncToInt(m.y()) + 100, zoom);
             changed(project);
         }
         delete m_arrowCopy;
@@ -416,7 +403,7 @@ void SelectTool::release(Project* project, Machine* machine, const QPoint& pixel
             m_group = true;
             if (log)
                 log->recordMove(dx, dy);
-            emit updateCanvasSize(toInt(m_frame.x2) + 100, toInt(m_frame.y2) + 100, zoom);
+            emit updateCanvasSize(truncToInt(m_frame.x2) + 100, truncToInt(m_frame.y2) + 100, zoom);
             changed(project);
         }
     } else if (m_grabbed) {
@@ -436,7 +423,7 @@ void SelectTool::release(Project* project, Machine* machine, const QPoint& pixel
         m_grabbed->dragged = false;
         delete m_editCopy;
         m_editCopy = nullptr;
-        emit updateCanvasSize(toInt(m.x()) + 100, toInt(m.y()) + 100, zoom);
+        emit updateCanvasSize(truncToInt(m.x()) + 100, truncToInt(m.y()) + 100, zoom);
         changed(project);
     } else {
         dropEdit();

@@ -9,6 +9,7 @@
 #include <QString>
 
 class GITransition;
+class Grid;
 class GState;
 class GTransition;
 class Machine;
@@ -39,7 +40,8 @@ public:
         None
     };
 
-    explicit SelectTool(Selection* selection, QObject* parent = nullptr);
+    // A single state dragged alone lands on the grid's points.
+    SelectTool(Selection* selection, const Grid* grid, QObject* parent = nullptr);
     ~SelectTool() override;
 
     // A left press. Shift comes from the event.
@@ -99,6 +101,7 @@ private:
     void changed(Project* project);
 
     Selection* m_selection;
+    const Grid* m_grid;
     GState* m_pressedState = nullptr;
     GTransition* m_grabbed = nullptr;
     GTransition* m_editCopy = nullptr;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "../model/projectwindowdouble.h"
 #include "gitransition.h"
 #include "gstate.h"
 #include "gtransition.h"
@@ -9,6 +8,7 @@
 #include "ioinfobin.h"
 #include "machine.h"
 #include "project.h"
+#include "projectwindowdouble.h"
 #include "projectwriter.h"
 #include "transitioninfobin.h"
 #include "undolog.h"

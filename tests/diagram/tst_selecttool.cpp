@@ -1,4 +1,5 @@
 #include "canvasfixture.h"
+#include "grid.h"
 #include "selecttool.h"
 
 #include <QSignalSpy>
@@ -13,7 +14,8 @@ namespace {
 struct Gestures
 {
     explicit Gestures(CanvasFixture& fixture)
-        : f(fixture), tool(fixture.window.selection), sel(fixture.window.selection)
+        : f(fixture), grid(nullptr), tool(fixture.window.selection, &grid),
+          sel(fixture.window.selection)
     {
     }
 
@@ -43,6 +45,7 @@ struct Gestures
     }
 
     CanvasFixture& f;
+    Grid grid;
     SelectTool tool;
     Selection* sel;
 };
