@@ -5,6 +5,7 @@
 #include "projectwindow.h"
 #include "serialsettings.h"
 #include "servicehost.h"
+#include "windowstate.h"
 
 #include <QCursor>
 #include <QMainWindow>
@@ -16,9 +17,15 @@
 class BoardCommands;
 class CodeEditor;
 class Debugger;
+class Edit;
+class MainActions;
+class MenuManager;
+class OutputView;
 class FileIO;
 class MainControl;
+class OptionPages;
 class Project;
+class QAction;
 class QDialog;
 class QMessageBox;
 class QProgressDialog;
@@ -26,6 +33,7 @@ class QStackedWidget;
 class QTabWidget;
 class QUrl;
 class SourceViewer;
+class StatusBar;
 class TraceDisplay;
 struct ServiceFactory;
 
@@ -67,6 +75,12 @@ public:
     // ServiceHost
     void logLine(const QString& text) override;
 
+    // Runs one command of this window: the boxes it raises open over this
+    // window. Every action of the window runs its command through here.
+    void runCommand(const std::function<void()>& command);
+    // What the refresh reads of this window, its project and its selection.
+    WindowState windowState() const;
+
     Project* project = nullptr;
     FileIO* fileIO = nullptr;
     // Kind of task box that mode 2 adds in the connection view: 0 blank, 1 board, 2 template.
@@ -97,6 +111,13 @@ public:
     Debugger* gdbManager = nullptr;
     TraceDisplay* simulator = nullptr;
     BoardCommands* boardCommands = nullptr;
+    MenuManager* menuManager = nullptr;
+    // The actions, tool bars, menus and context menus with their refresh.
+    MainActions* actions = nullptr;
+    StatusBar* statusBarWidget = nullptr;
+    // The output log; its dock places it in the window.
+    OutputView* outputView = nullptr;
+    Edit* edit = nullptr;
     std::function<bool(const QUrl&)> openDesktop;
     Options options;
     SerialSettings serial;
@@ -107,6 +128,9 @@ public:
     QMessageBox* saveQuestionBox = nullptr;
     QDialog* optionsDialog = nullptr;
     QTabWidget* optionsTabs = nullptr;
+    // The pages of the options dialog as the settings read them; the close
+    // takes their values and records their language. Null until the pages exist.
+    OptionPages* optionPages = nullptr;
     // Keys held down, read by the canvas instead of the event's modifiers.
     bool shiftDown = false;
     bool controlDown = false;
@@ -116,6 +140,16 @@ public:
 
 public slots:
     void updateAll() override;
+    // Arranges the menu bar for the current options and view.
+    void updateMenuBar();
+    void updateTitleBar();
+    void updateStatusBar();
+    void updateToolStatus();
+    void updatePaste();
+    // Opening the Edit menu or choosing from the menu bar forgets the
+    // object of the last right click.
+    void editMenuAboutToShow();
+    void menuItemActivated(QAction* entry);
     void sbMessage(const QString& text);
     void sbMessage(const QString& text, int milliseconds) override;
     void setWaitCursor();
@@ -130,7 +164,8 @@ public slots:
     void fileOpenRecent(const QString& fileName);
     // Called with true when the code editor's text becomes modified.
     void editorTextChanged(bool modified);
-    // Framework check after a save; the generation checks answer it.
+    // False when a task is bound to another series than the project's; the
+    // boxes of such tasks are then selected.
     bool checkMachineFramework();
 
     // Starts or stops the serial trace session.
@@ -160,10 +195,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     // Construction steps that later parts of the window fill.
+    // Page 0 of the central stack: the canvas.
+    QWidget* createCanvasPage();
     void createActions();
     void createMenus();
     void createContextMenus();
@@ -173,6 +211,11 @@ private:
     void createBuildProgress();
     void connectSignals();
     void connectRunners();
+    void connectCommand(QAction* action, const std::function<void()>& command);
+    void connectActions();
+    void forgetContextObject();
+    // The canvas's zoom factor; 1 until the canvas takes page 0.
+    double canvasZoom() const;
     // Takes the options dialog's pages into the options and records the language.
     void applyOptionPages();
 };
