@@ -12,6 +12,7 @@ packages=(
     cmake ninja-build lld g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-serialport-dev
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+    assistant-qt6 qt6-documentation-tools
     libqscintilla2-qt6-dev libclang-14-dev clang-format
     xvfb xauth
     gcc-arm-none-eabi libnewlib-arm-none-eabi qemu-system-arm
@@ -54,10 +55,13 @@ case "${1:-}" in
         install_missing
         build build/release -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_TESTS=OFF
         shift
+        # The build tree is the working folder: the build puts po, help and
+        # libs there.
+        cd build/release
         if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-            exec build/release/src/corvane "$@"
+            exec ./src/corvane "$@"
         else
-            exec xvfb-run -a build/release/src/corvane "$@"
+            exec xvfb-run -a ./src/corvane "$@"
         fi
         ;;
     test)
