@@ -208,8 +208,12 @@ bool FileIO::exportMachine(Project* project, Export* exporter, ScrollView* view)
         return false;
     }
 
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // The picture goes into a save file, so a failed export leaves an older
+    // picture of that name whole. Exporters write only into the stream's
+    // device: a file they opened by name would be replaced by the commit.
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly)) {
+        informationMessage(tr("File cannot be written."));
         qCDebug(lcFiles).noquote() << "export file cannot be opened:" << name << file.errorString();
         return false;
     }
@@ -223,8 +227,18 @@ bool FileIO::exportMachine(Project* project, Export* exporter, ScrollView* view)
     exporter->output = nullptr;
     emit setPreviousCursor();
     stream.flush();
-    file.close();
-    return done;
+    if (!done) {
+        file.cancelWriting();
+        return false;
+    }
+    // As for projects: flushed and checked before commit() renames it.
+    if (stream.status() != QTextStream::Ok || !file.flush() || !file.commit()) {
+        informationMessage(tr("File cannot be written."));
+        qCDebug(lcFiles).noquote()
+            << "export file cannot be written:" << name << file.errorString();
+        return false;
+    }
+    return true;
 }
 
 Project* FileIO::importProject(Import* importer, int view)

@@ -106,7 +106,7 @@ struct Service
     QSignalSpy previousCursor{&io, &FileIO::setPreviousCursor};
 };
 
-// Writes the picture as the exporters do: to the file by its name.
+// Writes the picture as the exporters do: into the device the service hands over.
 class FakeExport : public Export
 {
 public:
@@ -120,8 +120,7 @@ public:
         if (!m_succeeds) {
             return false;
         }
-        QFile file(fileName);
-        return file.open(QIODevice::WriteOnly) && file.write(m_extension.toUtf8()) > 0;
+        return output && output->device() && output->device()->write(m_extension.toUtf8()) > 0;
     }
     QString fileFilter() override { return m_filter; }
     bool acceptsMachine(Machine* machine) override { return accepts && machine; }
@@ -696,6 +695,17 @@ void TestFileIO::exportRefusals()
     QVERIFY(!service.io.exportMachine(project, &failing, nullptr));
     QCOMPARE(failing.runs, 1);
     QCOMPARE(service.previousCursor.size(), 1);
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(m_messages.informations.isEmpty());
+
+    // A folder in the way of the name: the service says so, nothing runs.
+    const QString blocked = m_dir.path() + QStringLiteral("/blocked.svg");
+    QVERIFY(QDir().mkpath(blocked));
+    failing.runs = 0;
+    service.dialogs->answers << blocked;
+    QVERIFY(!service.io.exportMachine(project, &failing, nullptr));
+    QCOMPARE(failing.runs, 0);
+    QCOMPARE(m_messages.informations, QStringList{QStringLiteral("File cannot be written.")});
 
     // No dialog without a machine, or for a machine the exporter declines.
     FakeExport svg(QStringLiteral("svg"), QStringLiteral("Scalable Vector Graphics (*.svg)"));
@@ -705,7 +715,7 @@ void TestFileIO::exportRefusals()
     project->currentMachine = nullptr;
     QVERIFY(!service.io.exportMachine(project, &svg, nullptr));
     QVERIFY(!service.io.exportMachine(nullptr, &svg, nullptr));
-    QCOMPARE(service.dialogs->requests.size(), 1);
+    QCOMPARE(service.dialogs->requests.size(), 2);
     QCOMPARE(svg.runs, 0);
 }
 
