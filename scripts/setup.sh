@@ -6,6 +6,7 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+caller="$(pwd)"
 cd "$here"
 
 packages=(
@@ -55,8 +56,12 @@ case "${1:-}" in
         install_missing
         build build/release -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_TESTS=OFF
         shift
-        # The build tree is the working folder: the build puts po, help and
-        # libs there.
+        # The program runs in build/release, where the build put its
+        # translations and library folders; a folder given first is taken
+        # relative to where the script was called.
+        if [ $# -gt 0 ] && (cd "$caller" && [ -d "$1" ]); then
+            set -- "$(cd "$caller" && cd "$1" && pwd)" "${@:2}"
+        fi
         cd build/release
         if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
             exec ./src/corvane "$@"

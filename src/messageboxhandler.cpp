@@ -1,5 +1,8 @@
 #include "messageboxhandler.h"
 
+#include "dialogrunner.h"
+#include "mainwindow.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -16,15 +19,10 @@ MessageBoxHandler::MessageBoxHandler() = default;
 
 MessageBoxHandler::~MessageBoxHandler() = default;
 
-void MessageBoxHandler::setLastMainWindow(QWidget* window)
-{
-    m_lastMainWindow = window;
-}
-
 QWidget* MessageBoxHandler::parentWindow() const
 {
-    if (m_lastMainWindow)
-        return m_lastMainWindow.data();
+    if (MainWindow* window = MainWindow::lastMainWindow())
+        return window;
     return QApplication::activeWindow();
 }
 
@@ -32,7 +30,7 @@ int MessageBoxHandler::warning(const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, boxTitle(), text, QMessageBox::Ok, parentWindow());
     box.setDefaultButton(QMessageBox::Ok);
-    return box.exec();
+    return DialogRunner::exec(&box);
 }
 
 int MessageBoxHandler::confirm(const QString& text)
@@ -41,12 +39,12 @@ int MessageBoxHandler::confirm(const QString& text)
                     parentWindow());
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
-    return box.exec();
+    return DialogRunner::exec(&box);
 }
 
 int MessageBoxHandler::information(const QString& text)
 {
     QMessageBox box(QMessageBox::Information, boxTitle(), text, QMessageBox::Ok, parentWindow());
     box.setDefaultButton(QMessageBox::Ok);
-    return box.exec();
+    return DialogRunner::exec(&box);
 }

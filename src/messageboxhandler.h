@@ -2,19 +2,15 @@
 
 #include "messagehandler.h"
 
-#include <QPointer>
-#include <QWidget>
+class QWidget;
 
-// Shows the model's messages as modal boxes titled "corvane" over the most
-// recently created main window. A window that has gone away is not used: the
-// box then opens over the active window, or without parent.
+// Shows the model's messages as modal boxes titled "corvane" over the newest
+// living main window, or over the active window when none lives.
 class MessageBoxHandler : public MessageHandler
 {
 public:
     MessageBoxHandler();
     ~MessageBoxHandler() override;
-
-    void setLastMainWindow(QWidget* window);
 
     int warning(const QString& text) override;
     int confirm(const QString& text) override;
@@ -22,6 +18,4 @@ public:
 
 private:
     QWidget* parentWindow() const;
-
-    QPointer<QWidget> m_lastMainWindow;
 };

@@ -29,6 +29,7 @@ FileIO::~FileIO() = default;
 
 Project* FileIO::openProject(const QString& path)
 {
+    m_lastError = ReadError();
     QString name;
     if (path.isNull()) {
         name = askOpenFileName(Dialog::Project, tr("corvane zarn(*.zarn)"));
@@ -65,32 +66,43 @@ Project* FileIO::openFile(Project* project, const QString& path, bool wholeProje
     // The reader's notices (a driver for another framework) belong in the
     // window's status bar like the service's own.
     connect(&reader, &ProjectReader::statusMessage, this, &FileIO::sbMessage);
-    return reader.readProjectDocument(project, readXmlFile(path), wholeProject);
+    m_lastError = ReadError();
+    const QDomDocument document = readXmlFile(path, &m_lastError);
+    Project* read = reader.readProjectDocument(project, document, wholeProject);
+    if (!read && m_lastError.message.isEmpty()) {
+        m_lastError.message = reader.lastError();
+    }
+    return read;
 }
 
-QDomDocument FileIO::readXmlFile(const QString& path)
+QDomDocument FileIO::readXmlFile(const QString& path, ReadError* error)
 {
+    ReadError ignored;
+    ReadError& reason = error ? *error : ignored;
     if (path.isEmpty()) {
         return QDomDocument();
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qCDebug(lcFiles).noquote().nospace() << "Open file error: " << path;
+        reason.message = file.errorString();
         return QDomDocument();
     }
     const QByteArray text = file.readAll();
     // Shapes that hold the parser for minutes (deep nesting, thousands of
     // attributes on one element) are refused before it runs.
-    if (!ProjectXml::checkShape(text)) {
+    if (!ProjectXml::checkShape(text, &reason.message)) {
         return QDomDocument(QString());
     }
 
     QDomDocument document;
     int line = 0;
     int column = 0;
-    if (!document.setContent(text, false, nullptr, &line, &column)) {
+    if (!document.setContent(text, false, &reason.message, &line, &column)) {
         qCDebug(lcFiles).noquote().nospace()
             << "parse file error at row" << line << ",colum" << column;
+        reason.line = line;
+        reason.column = column;
         // The parser keeps the tree it built up to the error; hand on a
         // document without any of it, which the reader refuses whole.
         return QDomDocument(QString());
@@ -208,9 +220,6 @@ bool FileIO::exportMachine(Project* project, Export* exporter, ScrollView* view)
         return false;
     }
 
-    // The picture goes into a save file, so a failed export leaves an older
-    // picture of that name whole. Exporters write only into the stream's
-    // device: a file they opened by name would be replaced by the commit.
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly)) {
         informationMessage(tr("File cannot be written."));
@@ -227,15 +236,19 @@ bool FileIO::exportMachine(Project* project, Export* exporter, ScrollView* view)
     exporter->output = nullptr;
     emit setPreviousCursor();
     stream.flush();
-    if (!done) {
+    // commit() of Qt 6.4 misses a failed write of its buffer, so the stream,
+    // the file and the flushed buffer are checked before it.
+    const bool written = done && stream.status() == QTextStream::Ok &&
+                         file.error() == QFileDevice::NoError && file.flush();
+    if (!written) {
         file.cancelWriting();
-        return false;
     }
-    // As for projects: flushed and checked before commit() renames it.
-    if (stream.status() != QTextStream::Ok || !file.flush() || !file.commit()) {
-        informationMessage(tr("File cannot be written."));
-        qCDebug(lcFiles).noquote()
-            << "export file cannot be written:" << name << file.errorString();
+    if (!written || !file.commit()) {
+        if (done) {
+            informationMessage(tr("File cannot be written."));
+            qCDebug(lcFiles).noquote()
+                << "export file cannot be written" << name << file.errorString();
+        }
         return false;
     }
     return true;

@@ -57,9 +57,22 @@ public:
     // Reads path into project: a fresh project with wholeProject, otherwise
     // the file's tasks and drivers are added to it. What the reader returns.
     Project* openFile(Project* project, const QString& path, bool wholeProject);
+    // Why the last open or import of a project file read nothing: the
+    // parser's line, column and message for a malformed file (line and
+    // column 0 when the reason has no place in the text). Empty after a
+    // file that was read.
+    struct ReadError
+    {
+        int line = 0;
+        int column = 0;
+        QString message;
+    };
+    const ReadError& lastError() const { return m_lastError; }
+
     // Null for an empty path or a file that cannot be opened; a document
-    // without root element when the text does not parse.
-    static QDomDocument readXmlFile(const QString& path);
+    // without root element when the text does not parse. The reason goes to
+    // error when one is given.
+    static QDomDocument readXmlFile(const QString& path, ReadError* error = nullptr);
 
     bool save(Project* project);
     bool saveAs(Project* project);
@@ -71,7 +84,11 @@ public:
     bool saveTask(Project* project, bool driver);
     bool writeTaskFile(Project* project, const QString& path);
 
-    // True when the exporter wrote the picture of the current machine.
+    // True when the exporter wrote the picture of the current machine and
+    // it replaced the old file. The exporter writes through the stream it
+    // is given, which is opened on a save file: the old picture stays whole
+    // until every byte went out, and a failed write says "File cannot be
+    // written.".
     bool exportMachine(Project* project, Export* exporter, ScrollView* view);
     Project* importProject(Import* importer, int view);
 
@@ -123,4 +140,5 @@ private:
     QString m_importFileName;
     QString m_exportFileName;
     QDir m_stm32Folder;
+    ReadError m_lastError;
 };

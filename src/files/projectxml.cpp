@@ -1,5 +1,7 @@
 #include "projectxml.h"
 
+#include "machine.h"
+
 #include <QFont>
 #include <QHash>
 
@@ -249,37 +251,7 @@ bool ProjectXml::isSaneReal(const QString& text)
 
 qint64 ProjectXml::expandedNameCount(const QString& text, qint64 limit)
 {
-    // Mirrors the rules of the compact form: parts split at ",", empty parts
-    // dropped, "base[hi..lo]" with hi >= lo standing for hi - lo + 1 names.
-    qint64 count = 0;
-    const QStringView view(text);
-    qsizetype start = 0;
-    while (start <= view.size() && count <= limit) {
-        qsizetype end = view.indexOf(u',', start);
-        if (end < 0) {
-            end = view.size();
-        }
-        const QStringView part = view.mid(start, end - start);
-        start = end + 1;
-        if (part.isEmpty()) {
-            continue;
-        }
-        const qsizetype open = part.indexOf(u'[');
-        const qsizetype dots = open < 0 ? -1 : part.indexOf(u"..", open);
-        const qsizetype close = dots < 0 ? -1 : part.indexOf(u']', dots);
-        if (close >= 0) {
-            bool hiOk = false;
-            bool loOk = false;
-            const qint64 hi = part.mid(open + 1, dots - open - 1).toString().toInt(&hiOk, 10);
-            const qint64 lo = part.mid(dots + 2, close - dots - 2).toString().toInt(&loOk, 10);
-            if (hiOk && loOk && hi >= lo) {
-                count += hi - lo + 1;
-                continue;
-            }
-        }
-        count += 1;
-    }
-    return count;
+    return Machine::nameListCount(text, limit);
 }
 
 bool ProjectXml::checkShape(const QByteArray& text, QString* reason)

@@ -1,17 +1,12 @@
 #pragma once
 
-#include <QByteArray>
-#include <QHash>
-#include <QList>
-#include <QMap>
-#include <QObject>
-#include <QString>
-#include <QXmlStreamAttributes>
+#include "pasteapplier.h"
 
-class GITransition;
-class GState;
-class GTransition;
-class Machine;
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+
 class Project;
 class Selection;
 
@@ -22,12 +17,15 @@ class Selection;
 // the pasted objects are selected and every machine element leaves one undo
 // record. Besides the current vocabulary it takes the attributes of older
 // documents: "numbits" as the Moore-output count (version 0.41 or lower),
-// "moore_outputs", "endstate" and "brushcolor".
+// "moore_outputs", "endstate" and "brushcolor" (see ProjectElements).
 //
-// The handler operations are fed by parse(), which reads the whole text
-// first: a text that is not well-formed, whose root is not "corvane", or that
-// asks for more than the model holds (see ProjectXml's bounds) is refused
-// whole and nothing in the project changes.
+// A document is read in three steps: its events in one streaming pass
+// (XmlEvents), the shared check (ProjectCheck), then the paste applier
+// (PasteApplier). A text that is not well-formed, whose root is not
+// "corvane", or that asks for more than the model holds is refused whole and
+// nothing in the project changes. The limit questions are asked after the
+// check and before anything is applied, so a document is never half-read
+// while a question waits.
 //
 // A paste changes only what its undo record restores (states, transitions,
 // the initial state and arrow, the three counts): the properties, name lists
@@ -35,116 +33,37 @@ class Selection;
 // type and whatever stands outside the machine elements. A paste that would
 // give a task more than 256 states is refused. A paste marks the project
 // changed.
-class XMLHandler : public QObject
+//
+// A loading handler keeps the machine its last machine element filled:
+// what stands outside the machine elements of a later document goes there.
+// The handler must go before its project.
+class XMLHandler
 {
-    Q_OBJECT
+    Q_DECLARE_TR_FUNCTIONS(XMLHandler)
 
 public:
-    // The project becomes the handler's parent, so a handler made on the
-    // stack must go before its project.
     XMLHandler(Project* project, Selection* selection, bool quiet, bool createNew);
-    ~XMLHandler() override;
+    ~XMLHandler();
+    XMLHandler(const XMLHandler&) = delete;
+    XMLHandler& operator=(const XMLHandler&) = delete;
 
     // Reads one document; false, with the reason in errorString(), when it
     // was refused.
     bool parse(const QByteArray& text);
     QString errorString() const { return m_error; }
 
-    // The handler operations, in the order a document drives them. Elements
-    // are told apart by their qualified name wherever they stand. Each
-    // returns true: the handler never stops a read.
-    bool startDocument();
-    bool startElement(const QString& namespaceUri, const QString& localName,
-                      const QString& qualifiedName, const QXmlStreamAttributes& attributes);
-    bool characters(const QString& text);
-    bool endElement(const QString& namespaceUri, const QString& localName,
-                    const QString& qualifiedName);
-    bool endDocument();
-
 private:
-    void readRoot(const QXmlStreamAttributes& attributes);
-    void startMachine(bool isTask, const QXmlStreamAttributes& attributes);
-    void applyMachineAttribute(const QString& name, const QString& value);
-    void settleLimits();
-    void endMachine(bool isTask);
-    void endNameList(const QString& name);
-    void startState(const QXmlStreamAttributes& attributes);
-    void readStateCode(const QString& value);
-    void endState();
-    void startTransition(const QXmlStreamAttributes& attributes);
-    void endTransition();
-    void readArrow(const QXmlStreamAttributes& attributes);
-    void readCodeElement(const QString& name, const QXmlStreamAttributes& attributes);
-    void readFunction(bool provider, const QXmlStreamAttributes& attributes);
-    void dropPending();
-
-    // Code lookups on the target machine: the first live state with a code,
-    // and the smallest code no live state has. Kept on the side because the
-    // machine's own lookups walk every state.
-    void indexCodes();
-    void addCode(GState* state);
-    GState* stateWithCode(int code) const;
-    int firstFreeCode();
-    int resolveCode(int code) const;
+    QList<PasteApplier::Counts> settleCounts(const QList<XmlEvent>& events);
 
     Project* m_project;
-    Machine* m_machine = nullptr;
     bool m_quiet;
     bool m_createNew;
-    Selection* m_selection;
+    PasteApplier m_applier;
     QString m_error;
 
-    double m_version = 0.0;
-    GState* m_currentState = nullptr;
-    GTransition* m_currentTransition = nullptr;
-    GITransition* m_pendingArrow = nullptr;
-    int m_initialCode = -1;
-
-    // A machine element is open (between its start and end tag).
-    bool m_inMachine = false;
-    // The open element pastes into a machine that was there before.
-    bool m_intoExisting = false;
-
-    QString m_inputNamesText;
-    QString m_outputNamesText;
-    QString m_mooreNamesText;
-    QString m_stateName;
-    bool m_inInputNames = false;
-    bool m_inOutputNames = false;
-    bool m_inMooreNames = false;
-    bool m_inStateName = false;
-    bool m_codeRead = false;
-
-    int m_transitionType = 0;
-    QString m_inputsText;
-    QString m_outputsText;
-    bool m_invert = false;
-    bool m_any = false;
-    bool m_isDefault = false;
-    bool m_inFrom = false;
-    bool m_inTo = false;
-    bool m_inInputs = false;
-    bool m_inOutputs = false;
-    bool m_hasFrom = false;
-    bool m_hasTo = false;
-    QString m_fromText;
-    QString m_toText;
-
-    QMap<int, int> m_codeMap;
-    QHash<int, GState*> m_codeIndex;
-    int m_freeCode = 0;
-
-    bool m_hadInitialState = true;
-    QList<GState*> m_pastedStates;
-    QList<GTransition*> m_pastedTransitions;
-    GState* m_initialBefore = nullptr;
-    GITransition* m_arrowBefore = nullptr;
-    bool m_recorded = false;
-
+    // The counts read last; a machine element without one of them uses the
+    // value read before, also in an earlier document.
     int m_fileMooreCount = 0;
     int m_fileInputCount = 0;
     int m_fileOutputCount = 0;
-    int m_mooreBefore = 0;
-    int m_inputsBefore = 0;
-    int m_outputsBefore = 0;
 };

@@ -563,36 +563,77 @@ void Machine::setMooreOutputNames(int count, const QString& text)
     nummooreout = int(mooreOutputNames.size());
 }
 
+namespace {
+
+// One part of the compact form read as a range; false for a plain name.
+bool nameRange(QStringView part, QStringView& base, int& hi, int& lo)
+{
+    const qsizetype open = part.indexOf(u'[');
+    const qsizetype dots = open >= 0 ? part.indexOf(u"..", open) : -1;
+    const qsizetype close = dots >= 0 ? part.indexOf(u']', dots) : -1;
+    if (close < 0)
+        return false;
+    bool okHi = false;
+    bool okLo = false;
+    hi = part.mid(open + 1, dots - open - 1).toInt(&okHi, 10);
+    lo = part.mid(dots + 2, close - dots - 2).toInt(&okLo, 10);
+    base = part.left(open).trimmed();
+    return okHi && okLo && hi >= lo;
+}
+
+// Calls take(part) for every part of the text, empty ones included.
+template <typename Take> void forEachNamePart(const QString& text, Take take)
+{
+    if (text.isEmpty())
+        return;
+    const QStringView view(text);
+    qsizetype start = 0;
+    while (start <= view.size()) {
+        qsizetype end = view.indexOf(u',', start);
+        if (end < 0)
+            end = view.size();
+        if (!take(view.mid(start, end - start)))
+            return;
+        start = end + 1;
+    }
+}
+
+} // namespace
+
 QStringList Machine::expandNameList(const QString& text)
 {
     QStringList names;
-    if (text.isEmpty())
-        return names;
-    const QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString& part : parts) {
-        const qsizetype open = part.indexOf(QLatin1Char('['));
-        const qsizetype dots = open >= 0 ? part.indexOf(QStringLiteral(".."), open) : -1;
-        const qsizetype close = dots >= 0 ? part.indexOf(QLatin1Char(']'), dots) : -1;
-        if (close >= 0) {
-            bool okHi = false;
-            bool okLo = false;
-            const int hi = part.mid(open + 1, dots - open - 1).toInt(&okHi, 10);
-            const int lo = part.mid(dots + 2, close - dots - 2).toInt(&okLo, 10);
+    forEachNamePart(text, [&names](QStringView part) {
+        QStringView base;
+        int hi = 0;
+        int lo = 0;
+        if (nameRange(part, base, hi, lo)) {
             const qint64 count = qint64(hi) - qint64(lo) + 1;
-            if (okHi && okLo && hi >= lo) {
-                if (names.size() + count <= kMaxExpandedNames) {
-                    const QString base = part.left(open).trimmed();
-                    for (qint64 i = hi; i >= lo; --i)
-                        names.append(base + QLatin1Char('[') + QString::number(i) +
-                                     QLatin1Char(']'));
-                    continue;
-                }
-                qCWarning(lcModel) << "name range too long, kept as one name:" << part;
+            if (names.size() + count <= kMaxExpandedNames) {
+                const QString prefix = base.toString();
+                for (qint64 i = hi; i >= lo; --i)
+                    names.append(prefix + QLatin1Char('[') + QString::number(i) + QLatin1Char(']'));
+                return true;
             }
+            qCWarning(lcModel) << "name range too long, kept as one name:" << part;
         }
-        names.append(part.trimmed());
-    }
+        names.append(part.trimmed().toString());
+        return true;
+    });
     return names;
+}
+
+qint64 Machine::nameListCount(const QString& text, qint64 limit)
+{
+    qint64 count = 0;
+    forEachNamePart(text, [&count, limit](QStringView part) {
+        QStringView base;
+        int hi = 0;
+        int lo = 0;
+        count += nameRange(part, base, hi, lo) ? qint64(hi) - qint64(lo) + 1 : 1;
+        return count <= limit;
+    });
+    return count;
 }
 
 QString Machine::compressNameList(const QStringList& names)

@@ -92,7 +92,13 @@ public:
     void setInputNames(int count, const QString& text);
     void setOutputNames(int count, const QString& text);
     void setMooreOutputNames(int count, const QString& text);
+    // The compact form of a name list: parts separated by ",", each a name
+    // or "base[hi..lo]" (hi >= lo) standing for base[hi] down to base[lo].
+    // Parts are trimmed; an empty part is a blank name and keeps its place.
     static QStringList expandNameList(const QString& text);
+    // The number of names the compact text asks for, ranges counted in full,
+    // computed without building them; stops counting once above limit.
+    static qint64 nameListCount(const QString& text, qint64 limit);
     static QString compressNameList(const QStringList& names);
     QString inputNamesText() const;
     QString inputNamesText2(int unused) const;

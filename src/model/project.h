@@ -55,6 +55,9 @@ public:
     QString projectsetting;
     QString includesetting;
     QString platformFolder;
+    // The project's work folder inside the user's build folder; empty while
+    // it has none. The window that owns the project deletes that folder.
+    QString workFolderName;
     // The window that shows the project as the model sees it; null until a
     // window takes the project (tests, importers).
     ProjectWindow* window;

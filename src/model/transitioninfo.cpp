@@ -3,8 +3,6 @@
 #include "ioinfo.h"
 #include "ioinfobin.h"
 
-#include <QSet>
-
 TransitionInfo::TransitionInfo() : input(nullptr), output(nullptr), type(0) {}
 
 TransitionInfo::~TransitionInfo() = default;
@@ -49,8 +47,39 @@ QString TransitionInfo::separator(const DisplaySettings*) const
     return QLatin1String("");
 }
 
+namespace {
+
+// Whether some value satisfies the condition at all: an inverted pattern
+// that takes every value accepts none.
+bool acceptsSomething(const IOInfo* condition)
+{
+    IOInfoList accepted = condition->acceptedValues();
+    const bool some = !accepted.isEmpty();
+    qDeleteAll(accepted);
+    return some;
+}
+
+// Some accepted value of one lies inside the other.
+bool takesAcceptedValue(const IOInfo* taker, const IOInfo* giver)
+{
+    IOInfoList accepted = giver->acceptedValues();
+    bool overlap = false;
+    for (const IOInfo* v : accepted) {
+        if (taker->covers(v)) {
+            overlap = true;
+            break;
+        }
+    }
+    qDeleteAll(accepted);
+    return overlap;
+}
+
+} // namespace
+
 bool TransitionInfo::conditionsOverlap(const TransitionInfo* a, const TransitionInfo* b)
 {
+    // Every branch below is symmetric in a and b, so the integrity check's
+    // answer does not depend on the order of a state's transitions.
     if (!a || !b || !a->input || !b->input)
         return false;
     const bool aDefault = a->input->isDefault();
@@ -59,43 +88,16 @@ bool TransitionInfo::conditionsOverlap(const TransitionInfo* a, const Transition
         return true;
     if (aDefault != bDefault)
         return false;
-    if (a->type == 2)
-        return b->type == 2 && IOInfo::isSameValue(a->input, b->input);
-    if (b->type == 2)
-        return false;
-
-    bool overlap = false;
-    if (a->type == 0 && b->type == 0) {
-        const auto* left = dynamic_cast<const IOInfoBin*>(a->input);
-        const auto* right = dynamic_cast<const IOInfoBin*>(b->input);
-        if (left && right)
-            return IOInfoBin::expansionsMeet(left, right);
-    }
-    if (a->type == 0 && b->type == 0) {
-        IOInfoList left;
-        IOInfoList right;
-        a->input->expand(left, true);
-        b->input->expand(right, true);
-        QSet<QString> texts;
-        for (const IOInfo* v : left)
-            texts.insert(v->text());
-        for (const IOInfo* v : right) {
-            if (texts.contains(v->text())) {
-                overlap = true;
-                break;
-            }
-        }
-        qDeleteAll(left);
-        qDeleteAll(right);
-    } else {
-        IOInfoList accepted = b->input->acceptedValues();
-        for (const IOInfo* v : accepted) {
-            if (a->input->covers(v)) {
-                overlap = true;
-                break;
-            }
-        }
-        qDeleteAll(accepted);
-    }
-    return overlap;
+    if (a->type == 2 || b->type == 2)
+        return a->type == 2 && b->type == 2 && IOInfo::isSameValue(a->input, b->input);
+    // A condition that takes any value meets every condition that takes one.
+    if (a->input->isAny())
+        return acceptsSomething(b->input);
+    if (b->input->isAny())
+        return acceptsSomething(a->input);
+    const auto* left = dynamic_cast<const IOInfoBin*>(a->input);
+    const auto* right = dynamic_cast<const IOInfoBin*>(b->input);
+    if (left && right)
+        return IOInfoBin::expansionsMeet(left, right);
+    return takesAcceptedValue(a->input, b->input) || takesAcceptedValue(b->input, a->input);
 }

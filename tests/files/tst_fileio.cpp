@@ -106,7 +106,7 @@ struct Service
     QSignalSpy previousCursor{&io, &FileIO::setPreviousCursor};
 };
 
-// Writes the picture as the exporters do: into the device the service hands over.
+// Writes the picture as the exporters do: through the stream it is given.
 class FakeExport : public Export
 {
 public:
@@ -120,7 +120,8 @@ public:
         if (!m_succeeds) {
             return false;
         }
-        return output && output->device() && output->device()->write(m_extension.toUtf8()) > 0;
+        *output << m_extension.repeated(size);
+        return true;
     }
     QString fileFilter() override { return m_filter; }
     bool acceptsMachine(Machine* machine) override { return accepts && machine; }
@@ -128,6 +129,8 @@ public:
 
     int runs = 0;
     bool accepts = true;
+    // Times the extension is written.
+    int size = 1;
 
 private:
     QString m_extension;
@@ -213,6 +216,8 @@ private slots:
 
     void openReadsGoodFilesAndRefusesOthers_data();
     void openReadsGoodFilesAndRefusesOthers();
+    void malformedFileKeepsItsReason_data();
+    void malformedFileKeepsItsReason();
     void openAsksWithDialogWhenPathIsNull();
     void saveAfterFailedOpenDoesNotOverwriteTheFile();
     void saveAsWritesOnlyIntoBoardFolder_data();
@@ -225,6 +230,7 @@ private slots:
     void taskAndDriverFiles();
     void exportAppendsExtensionAndRemembersName();
     void exportRefusals();
+    void failedExportKeepsOldPicture();
     void importGoesThroughImporter();
     void droppedDriverForOtherFrameworkIsReported();
     void statusTexts_data();
@@ -324,6 +330,39 @@ void TestFileIO::openReadsGoodFilesAndRefusesOthers()
         QVERIFY(!project->changed);
     }
     QVERIFY(m_messages.warnings.isEmpty() && m_messages.informations.isEmpty());
+}
+
+void TestFileIO::malformedFileKeepsItsReason_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("placed");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("good project") << kData + "/board/board.zarn" << false << QString();
+    QTest::newRow("file that breaks off") << kData + "/unreadable/cut.zarn" << true << "";
+    QTest::newRow("file that is not xml") << kData + "/unreadable/text.zarn" << true << "";
+    QTest::newRow("elements nested far deeper than the vocabulary")
+        << kData + "/unreadable/deep.zarn" << false << "nested more than";
+    QTest::newRow("root that is not corvane")
+        << kData + "/unreadable/wrong_root.zarn" << false << "root not corvane";
+}
+
+void TestFileIO::malformedFileKeepsItsReason()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, placed);
+    QFETCH(QString, message);
+
+    Service service;
+    if (placed || !message.isEmpty()) {
+        // The debug lines stay as they were; the reason is kept beside them.
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral(".*")));
+    }
+    const bool loads = service.io.openProject(path) != nullptr;
+    const FileIO::ReadError& error = service.io.lastError();
+    QCOMPARE(error.message.isEmpty(), loads);
+    QVERIFY2(error.message.contains(message), qPrintable(error.message));
+    QCOMPARE(error.line > 0 && error.column > 0, placed);
 }
 
 void TestFileIO::openAsksWithDialogWhenPathIsNull()
@@ -459,7 +498,9 @@ void TestFileIO::saveAsWritesOnlyIntoBoardFolder()
                      : QStringList{QStringLiteral(
                            "Don't find STM32CubeMX project (*.ioc) in this folder.")});
 
-    // A later Save writes to the previous name, with no dialog.
+    // A later Save writes to the previous name, with no dialog. (An
+    // unchanged project would save to the very same bytes.)
+    project->type = QStringLiteral("changed");
     QVERIFY(service.io.save(project));
     QCOMPARE(service.dialogs->requests.size(), 1);
     QVERIFY(readFile(boardProject()) != original);
@@ -695,17 +736,6 @@ void TestFileIO::exportRefusals()
     QVERIFY(!service.io.exportMachine(project, &failing, nullptr));
     QCOMPARE(failing.runs, 1);
     QCOMPARE(service.previousCursor.size(), 1);
-    QVERIFY(!QFile::exists(target));
-    QVERIFY(m_messages.informations.isEmpty());
-
-    // A folder in the way of the name: the service says so, nothing runs.
-    const QString blocked = m_dir.path() + QStringLiteral("/blocked.svg");
-    QVERIFY(QDir().mkpath(blocked));
-    failing.runs = 0;
-    service.dialogs->answers << blocked;
-    QVERIFY(!service.io.exportMachine(project, &failing, nullptr));
-    QCOMPARE(failing.runs, 0);
-    QCOMPARE(m_messages.informations, QStringList{QStringLiteral("File cannot be written.")});
 
     // No dialog without a machine, or for a machine the exporter declines.
     FakeExport svg(QStringLiteral("svg"), QStringLiteral("Scalable Vector Graphics (*.svg)"));
@@ -715,8 +745,48 @@ void TestFileIO::exportRefusals()
     project->currentMachine = nullptr;
     QVERIFY(!service.io.exportMachine(project, &svg, nullptr));
     QVERIFY(!service.io.exportMachine(nullptr, &svg, nullptr));
-    QCOMPARE(service.dialogs->requests.size(), 2);
+    QCOMPARE(service.dialogs->requests.size(), 1);
     QCOMPARE(svg.runs, 0);
+}
+
+void TestFileIO::failedExportKeepsOldPicture()
+{
+    Service service;
+    Project* project = openBoard(service, boardProject());
+    QVERIFY(project);
+    const QString picture = m_dir.path() + QStringLiteral("/diagram.svg");
+    {
+        QFile old(picture);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old picture") == 11);
+    }
+
+    // The write fails under a file size limit after the exporter finished:
+    // no success, a message, and the old picture as it was.
+    FakeExport svg(QStringLiteral("svg"), QStringLiteral("Scalable Vector Graphics (*.svg)"));
+    svg.size = 1000;
+    service.dialogs->answers << picture;
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^export file cannot be")));
+    bool exported = true;
+    {
+        FileSizeLimit limit;
+        QVERIFY(limit.ok());
+        exported = service.io.exportMachine(project, &svg, nullptr);
+    }
+    QVERIFY(!exported);
+    QCOMPARE(svg.runs, 1);
+    QCOMPARE(m_messages.informations, QStringList{QStringLiteral("File cannot be written.")});
+    QCOMPARE(readFile(picture), QByteArray("old picture"));
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).filter("diagram"),
+             QStringList{QStringLiteral("diagram.svg")});
+
+    // A folder in the way of the name: nothing is written, failure reported.
+    const QString blocked = m_dir.path() + QStringLiteral("/blocked.svg");
+    QVERIFY(m_dir.mkpath(blocked));
+    service.dialogs->answers << blocked;
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^export file cannot be")));
+    QVERIFY(!service.io.exportMachine(project, &svg, nullptr));
+    QCOMPARE(m_messages.informations.size(), 2);
+    QVERIFY(QFileInfo(blocked).isDir());
 }
 
 void TestFileIO::importGoesThroughImporter()

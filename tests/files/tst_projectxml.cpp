@@ -4,6 +4,7 @@
 
 #include "domserializer.h"
 #include "mimemachine.h"
+#include "projectelements.h"
 #include "projectwriter.h"
 #include "projectxml.h"
 #include "xmltextwriter.h"
@@ -55,6 +56,7 @@ class TestProjectXml : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void everyWrittenAttributeIsRead();
     void realForm_data();
     void realForm();
     void realFormReadsBackToItself();
@@ -250,7 +252,7 @@ void TestProjectXml::expandedNameCountWithoutExpanding_data()
     QTest::addColumn<qint64>("count");
     QTest::newRow("empty") << "" << qint64(0);
     QTest::newRow("plain") << "a,b,c" << qint64(3);
-    QTest::newRow("empty parts dropped") << "a,,b," << qint64(2);
+    QTest::newRow("empty parts kept") << "a,,b," << qint64(4);
     QTest::newRow("range") << "led[3..0],go" << qint64(5);
     QTest::newRow("upward range is one name") << "a[0..3]" << qint64(1);
     QTest::newRow("huge range") << "q[2000000000..0]" << qint64(2000000001);
@@ -356,6 +358,39 @@ void TestProjectXml::savingTwiceGivesSameBytes()
     QVERIFY(first.contains("\n    <state "));
     QVERIFY(
         first.contains("\n      <inputs invert=\"0\" any=\"0\" default=\"0\">evtGo</inputs>\n"));
+}
+
+void TestProjectXml::everyWrittenAttributeIsRead()
+{
+    // Which reader leaves which written attribute, and why, is said beside
+    // the element layer's lists; these are all.
+    const QStringList notByDom{"corvane author", "corvane version", "zarn numbits",
+                               "zarntask numbits"};
+    const QStringList notByStream{
+        "corvane author",         "corvane board", "corvane framework", "corvane projectsetting",
+        "corvane includesetting", "corvane debug", "zarn numbits",      "zarntask numbits"};
+    int checked = 0;
+    for (const char* tag :
+         {"corvane", "zarn", "zarntask", "itransition", "state", "transition", "inputs", "timer",
+          "block", "setting", "path", "command", "table", "provider", "user"}) {
+        const QString element = QLatin1String(tag);
+        const QList<ProjectElements::Attribute>& read = ProjectElements::attributes(element);
+        for (const QString& name : ProjectXml::attributeOrder(element)) {
+            unsigned readers = 0;
+            for (const ProjectElements::Attribute& attribute : read) {
+                if (name == QLatin1String(attribute.name) && !attribute.olderFormOnly) {
+                    readers |= attribute.readers;
+                }
+            }
+            const QString what = element + QLatin1Char(' ') + name;
+            QVERIFY2(bool(readers & ProjectElements::Dom) != notByDom.contains(what),
+                     qPrintable(what));
+            QVERIFY2(bool(readers & ProjectElements::Stream) != notByStream.contains(what),
+                     qPrintable(what));
+            ++checked;
+        }
+    }
+    QVERIFY(checked > 60);
 }
 
 void TestProjectXml::attributesComeInVocabularyOrder()

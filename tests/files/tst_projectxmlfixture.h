@@ -181,4 +181,33 @@ inline Project* buildProject()
     return project;
 }
 
+// buildProject with every attribute the writer writes set to something
+// other than its default somewhere: condition flags, blank output and
+// Moore-output names, a final and a high task state. The caller deletes it.
+inline Project* buildEveryAttributeProject()
+{
+    Project* project = buildProject();
+    Machine* blink = project->machines.at(0);
+    Machine* empty = project->machines.at(1);
+    empty->setOutputNames(3, QStringLiteral("q, ,r"));
+    empty->setMooreOutputNames(3, QStringLiteral("m,,n"));
+    empty->author = QStringLiteral("Ærøskøbing");
+    empty->version = QStringLiteral("2.0");
+    empty->type = 0;
+    empty->arrowtype = 2;
+
+    GState* idle = blink->states.at(0);
+    GState* run = blink->states.at(1);
+    idle->high = true;
+    idle->description = QStringLiteral("idle – waits");
+    // run -> idle inverted; one transition that takes any event and one
+    // default.
+    run->outgoing.at(0)->info->input->invert = true;
+    GTransition* any = connect(project, idle, idle, QStringLiteral("evtGo"), QString(), false);
+    any->info->input->setAny(true);
+    GTransition* fallback = connect(project, idle, run, QStringLiteral("e[0]"), QString(), true);
+    fallback->info->input->setDefault(true);
+    return project;
+}
+
 } // namespace fixture

@@ -96,9 +96,8 @@ void TestProjectXmlReader::roundTripGivesSameBytes()
 
     std::unique_ptr<Project> read = readWhole(first);
     QVERIFY(read);
-    // The reader leaves the root's type alone (nothing reads it back).
-    QVERIFY(read->type.isEmpty());
-    read->type = original->type;
+    // The root's type is read back like everything else the writer writes.
+    QCOMPARE(read->type, original->type);
     const QByteArray second = ProjectWriter::projectFileText(read.get());
     QCOMPARE(second, first);
 
@@ -254,7 +253,9 @@ void TestProjectXmlReader::absentAndMalformedValues()
     QCOMPARE(early->info->inputText(), QStringLiteral("a"));
 
     // The first state with a code wins; straight "abc" keeps the control
-    // points, the flags of inputs are not read.
+    // points. The flags of inputs are read as the streaming reader reads
+    // them: default wins over any and invert, and keeps the text that any
+    // wrote.
     QCOMPARE(first->outgoing.size(), 1);
     QVERIFY(second->outgoing.isEmpty());
     const GTransition* named = first->outgoing.at(0);
@@ -263,11 +264,11 @@ void TestProjectXmlReader::absentAndMalformedValues()
     QCOMPARE(named->c1x, 5.0);
     QCOMPARE(named->c2y, 8.0);
     QCOMPARE(named->info->type, 0);
-    QCOMPARE(named->info->inputText(), QStringLiteral("b"));
+    QCOMPARE(named->info->inputText(), QStringLiteral("x"));
     QCOMPARE(named->info->outputText(), QStringLiteral("q"));
     QVERIFY(!named->info->input->invert);
     QVERIFY(!named->info->input->isAny());
-    QVERIFY(!named->info->input->isDefault());
+    QVERIFY(named->info->input->isDefault());
     QCOMPARE(third->incoming.size(), 1);
 
     // from naming no state: placeholder start; straight 0.5 lays it out.

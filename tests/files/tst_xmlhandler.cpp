@@ -218,6 +218,9 @@ private Q_SLOTS:
 
     void readersAgreeOnWrittenDocuments_data();
     void readersAgreeOnWrittenDocuments();
+    void everyAttributeSurvivesBothReaders();
+    void conditionFlagsAreRead_data();
+    void conditionFlagsAreRead();
     void olderVocabulary();
     void olderVocabularyOnlyInOlderDocuments();
     void namesListsAndFunctions();
@@ -299,6 +302,82 @@ void TestXmlHandler::readersAgreeOnWrittenDocuments()
     // where the document has one.
     if (text.contains("<zarn ")) {
         QCOMPARE(dump(sax.zarnMachine), dump(dom.zarnMachine));
+    }
+}
+
+void TestXmlHandler::everyAttributeSurvivesBothReaders()
+{
+    std::unique_ptr<Project> built(fixture::buildEveryAttributeProject());
+    const QByteArray first = ProjectWriter::projectFileText(built.get());
+    for (const char* set :
+         {"invert=\"1\"", "any=\"1\"", "default=\"1\"", "vartrace=\"1\"", "dirty=\"1\"",
+          "high=\"1\"", "finalstate=\"1\"", "debug=\"1\"", "<outputnames>q,,r</outputnames>",
+          "<outputnames_moore>m,,n</outputnames_moore>"}) {
+        QVERIFY2(first.contains(set), set);
+    }
+
+    Project dom(nullptr);
+    ProjectReader reader;
+    QVERIFY2(reader.readProjectText(&dom, first, true) == &dom, qPrintable(reader.lastError()));
+    QCOMPARE(ProjectWriter::projectFileText(&dom), first);
+
+    // The streaming reader loads into an open project and leaves that
+    // project's own settings as they are.
+    Project sax(nullptr);
+    sax.board = built->board;
+    sax.framework = built->framework;
+    sax.projectsetting = built->projectsetting;
+    sax.includesetting = built->includesetting;
+    sax.debug = built->debug;
+    XMLHandler handler(&sax, nullptr, true, true);
+    QVERIFY2(handler.parse(first), qPrintable(handler.errorString()));
+    QCOMPARE(ProjectWriter::projectFileText(&sax), first);
+}
+
+void TestXmlHandler::conditionFlagsAreRead_data()
+{
+    QTest::addColumn<QByteArray>("flags");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("invert");
+    QTest::addColumn<bool>("any");
+    QTest::addColumn<bool>("isDefault");
+    QTest::newRow("none") << QByteArray() << "go" << false << false << false;
+    QTest::newRow("invert") << QByteArray("invert=\"1\"") << "go" << true << false << false;
+    QTest::newRow("invert 0") << QByteArray("invert=\"0\"") << "go" << false << false << false;
+    QTest::newRow("any") << QByteArray("any=\"1\"") << "x" << false << true << false;
+    QTest::newRow("any wins over invert")
+        << QByteArray("invert=\"1\" any=\"1\"") << "x" << false << true << false;
+    QTest::newRow("default wins") << QByteArray("invert=\"1\" any=\"1\" default=\"1\"") << "x"
+                                  << false << false << true;
+    QTest::newRow("default") << QByteArray("default=\"1\"") << "go" << false << false << true;
+}
+
+void TestXmlHandler::conditionFlagsAreRead()
+{
+    QFETCH(QByteArray, flags);
+    QFETCH(QString, text);
+    QFETCH(bool, invert);
+    QFETCH(bool, any);
+    QFETCH(bool, isDefault);
+    const QByteArray document = "<corvane><zarntask name=\"t\" numin=\"1\">"
+                                "<inputnames>go</inputnames>"
+                                "<state code=\"0\">a</state>"
+                                "<transition type=\"0\"><from>0</from><to>0</to>"
+                                "<inputs " +
+                                flags + ">go</inputs></transition></zarntask></corvane>";
+    Project sax(nullptr);
+    QVERIFY(loadSax(&sax, document));
+    Project dom(nullptr);
+    ProjectReader reader;
+    QVERIFY(reader.readProjectText(&dom, document, true));
+    for (const Project* project : {&sax, &dom}) {
+        const GState* state = project->machines.at(0)->states.at(0);
+        QCOMPARE(state->outgoing.size(), 1);
+        const IOInfo* input = state->outgoing.at(0)->info->input;
+        QCOMPARE(input->text(), text);
+        QCOMPARE(input->invert, invert);
+        QCOMPARE(input->isAny(), any);
+        QCOMPARE(input->isDefault(), isDefault);
     }
 }
 

@@ -70,8 +70,10 @@ void TstNameLists::outputNamesAreExpandedAndFilled_data()
                              << QStringList{"on", "off"};
     QTest::newRow("filled after names") << 5 << "a,b" << QStringList{"a", "b", "o_2", "o_1", "o_0"}
                                         << QStringList{"a", "b", "s_out2", "s_out1", "s_out0"};
-    QTest::newRow("empty parts dropped")
-        << 2 << "a,,b" << QStringList{"a", "b"} << QStringList{"a", "b"};
+    QTest::newRow("blank part keeps its place")
+        << 3 << "q, ,r" << QStringList{"q", "", "r"} << QStringList{"q", "", "r"};
+    QTest::newRow("empty part keeps its place, cut")
+        << 2 << "a,,b" << QStringList{"a", ""} << QStringList{"a", ""};
     QTest::newRow("negative count keeps all")
         << -1 << "q[1..0],go" << QStringList{"q[1]", "q[0]", "go"}
         << QStringList{"q[1]", "q[0]", "go"};
@@ -148,6 +150,7 @@ void TstNameLists::compactTextReadsBack_data()
     QTest::newRow("e[3..0]") << QStringList{"e[3]", "e[2]", "e[1]", "e[0]"};
     QTest::newRow("negative run") << QStringList{"n[1]", "n[0]", "n[-1]"};
     QTest::newRow("mixed") << QStringList{"go", "x[7]", "x[6]", "stop", "y[2]"};
+    QTest::newRow("blank names") << QStringList{"q", "", "r", ""};
     QTest::newRow("odd texts") << QStringList{"a[+1]", "a[0]", "b[]", "c[1]x"};
     // Reading trims a range's base, so a blank before the index must not
     // end up inside a range.
@@ -205,6 +208,18 @@ void TstNameLists::eventNamesSurviveAsTheirCompactText()
     QCOMPARE(reread.outputNames, m.outputNames);
     m.setMooreOutputNames(2, QStringLiteral("s[1..0]"));
     QCOMPARE(m.mooreOutputNamesText(), QStringLiteral("s[1..0]"));
+
+    // A blank name keeps its place through the compact text: no later name
+    // shifts and no filler name appears at the end.
+    m.setOutputNames(3, QStringLiteral("q, ,r"));
+    m.setMooreOutputNames(3, QStringLiteral("q, ,r"));
+    QCOMPARE(m.outputNames, QStringList({"q", "", "r"}));
+    QCOMPARE(m.outputNamesText(), QStringLiteral("q,,r"));
+    QCOMPARE(m.mooreOutputNamesText(), QStringLiteral("q,,r"));
+    reread.setOutputNames(3, m.outputNamesText());
+    reread.setMooreOutputNames(3, m.mooreOutputNamesText());
+    QCOMPARE(reread.outputNames, QStringList({"q", "", "r"}));
+    QCOMPARE(reread.mooreOutputNames, QStringList({"q", "", "r"}));
 }
 
 void TstNameLists::actionFunctionNames()

@@ -1,7 +1,9 @@
 #include "displaysettings.h"
 #include "gstate.h"
 #include "gtransition.h"
+#include "icheck.h"
 #include "ioinfobin.h"
+#include "machine.h"
 #include "transitioninfobin.h"
 
 #include <QRegularExpression>
@@ -101,6 +103,8 @@ private slots:
     void expand();
     void conditionsOverlap_data();
     void conditionsOverlap();
+    void integrityAnswerIgnoresTransitionOrder_data();
+    void integrityAnswerIgnoresTransitionOrder();
     void isSameValue_data();
     void isSameValue();
     void compareValues_data();
@@ -505,6 +509,26 @@ void TestTransitionInfo::conditionsOverlap_data()
                                   << "1" << 1 << "" << false;
     QTest::newRow("kind 1 same name") << "evA" << 1 << ""
                                       << "evA" << 1 << "" << true;
+    QTest::newRow("kind 1 inverted 0 and 1") << "0" << 1 << "i"
+                                             << "1" << 1 << "" << true;
+    QTest::newRow("kind 1 inverted 0 and 0") << "0" << 1 << "i"
+                                             << "0" << 1 << "" << false;
+    QTest::newRow("kind 1 inverted 0 and x") << "0" << 1 << "i"
+                                             << "x" << 1 << "" << true;
+    QTest::newRow("kinds 0 and 1 meet") << "x" << 0 << ""
+                                        << "1" << 1 << "" << true;
+    QTest::newRow("kinds 0 and 1 apart") << "0" << 0 << ""
+                                         << "1" << 1 << "" << false;
+    QTest::newRow("wildcard names meet") << "exit|stop" << 1 << ""
+                                         << "e0it" << 1 << "" << true;
+    QTest::newRow("wildcard names apart") << "ex" << 1 << ""
+                                          << "e1x" << 1 << "" << false;
+    QTest::newRow("any meets a name") << "x" << 0 << "a"
+                                      << "evA" << 1 << "" << true;
+    QTest::newRow("any and one that takes nothing") << "x" << 1 << "a"
+                                                    << "x" << 1 << "i" << false;
+    QTest::newRow("two inverted") << "0" << 1 << "i"
+                                  << "0" << 0 << "i" << true;
 }
 
 void TestTransitionInfo::conditionsOverlap()
@@ -520,6 +544,60 @@ void TestTransitionInfo::conditionsOverlap()
     std::unique_ptr<TransitionInfoBin> a(makeInfo(aText, aKind, aFlags));
     std::unique_ptr<TransitionInfoBin> b(makeInfo(bText, bKind, bFlags));
     QCOMPARE(TransitionInfo::conditionsOverlap(a.get(), b.get()), expected);
+    // Some value satisfies both, whichever comes first.
+    QCOMPARE(TransitionInfo::conditionsOverlap(b.get(), a.get()), expected);
+}
+
+void TestTransitionInfo::integrityAnswerIgnoresTransitionOrder_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("firstFlags");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("secondFlags");
+    QTest::addColumn<bool>("unambiguous");
+    QTest::newRow("0 and x") << "0"
+                             << ""
+                             << "x"
+                             << "" << false;
+    QTest::newRow("inverted 1 and 0") << "1"
+                                      << "i"
+                                      << "0"
+                                      << "" << false;
+    QTest::newRow("inverted 1 and 1") << "1"
+                                      << "i"
+                                      << "1"
+                                      << "" << true;
+    QTest::newRow("0 and 1") << "0"
+                             << ""
+                             << "1"
+                             << "" << true;
+}
+
+void TestTransitionInfo::integrityAnswerIgnoresTransitionOrder()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, firstFlags);
+    QFETCH(QString, second);
+    QFETCH(QString, secondFlags);
+    QFETCH(bool, unambiguous);
+    for (const bool reversed : {false, true}) {
+        Machine task;
+        GState* a = task.newState("A", QString(), 0, nullptr, 100, 100, 40, 1.0, QPen(), false,
+                                  false, {}, {});
+        GState* b = task.newState("B", QString(), 1, nullptr, 300, 100, 40, 1.0, QPen(), false,
+                                  false, {}, {});
+        const QStringList texts =
+            reversed ? QStringList{second, first} : QStringList{first, second};
+        const QStringList flags =
+            reversed ? QStringList{secondFlags, firstFlags} : QStringList{firstFlags, secondFlags};
+        for (int i = 0; i < 2; ++i) {
+            std::unique_ptr<TransitionInfoBin> info(makeInfo(texts.at(i), 1, flags.at(i)));
+            a->addTransition(nullptr, b, info.release(), 100, 100, 300, 100, 0, 0, 0, 0, QString(),
+                             true, false);
+        }
+        ICheck check(nullptr);
+        QCOMPARE(check.unambiguousConditions(&task, nullptr), unambiguous);
+    }
 }
 
 void TestTransitionInfo::isSameValue_data()

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QProcess>
+
+class HelpProcess;
+class Project;
+
+// The board commands of the window (STM32CubeMX, make build, PlatformIO) and
+// the slots of the window's build-tool runners. The build library supplies
+// the real ones.
+class BoardCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Opens the project's STM32CubeMX project in the desktop's program for it.
+    virtual void stm32Cube(Project* project) = 0;
+    // Takes in the STM32CubeMX project beside the project file.
+    virtual void stm32Load(Project* project) = 0;
+    // Saves when changed, generates, rewrites the make file and runs make.
+    virtual void stm32Build(Project* project) = 0;
+    // Opens the project's folder in the desktop's file browser.
+    virtual void stm32Explore(Project* project) = 0;
+    virtual void genProjectIni(Project* project) = 0;
+    virtual void startPlatformBuild(Project* project) = 0;
+
+    // The runners' ends and output, each with the runner concerned.
+    virtual void boardCheckFinished(HelpProcess& runner, int exitCode,
+                                    QProcess::ExitStatus status) = 0;
+    virtual void createIniFinished(HelpProcess& runner, int exitCode,
+                                   QProcess::ExitStatus status) = 0;
+    virtual void updatePioFinished(HelpProcess& runner, int exitCode,
+                                   QProcess::ExitStatus status) = 0;
+    virtual void buildFinished(HelpProcess& runner, int exitCode) = 0;
+    virtual void buildOutput(HelpProcess& runner) = 0;
+    virtual void platformUpdateOutput(HelpProcess& runner) = 0;
+    virtual void platformUpdateError(HelpProcess& runner) = 0;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+class QWidget;
+
+// The code editor component as the window sees it: its editor widget is
+// page 1 of the central stack, and it reports when its text becomes
+// modified or unmodified. The C analysis library supplies the real one.
+class CodeEditor : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    virtual QWidget* editorWidget() const = 0;
+
+signals:
+    void modificationChanged(bool modified);
+};

@@ -1,0 +1,98 @@
+#include "maincontrol.h"
+
+#include "folders.h"
+#include "mainwindow.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int recentFilesLimit = 10;
+
+} // namespace
+
+MainControl::MainControl(const QString& language, const ServiceFactory& services)
+    : interfaceLanguage(language.isEmpty() ? tr("English") : language), m_services(services)
+{
+}
+
+MainControl::~MainControl()
+{
+    purgeBuildFolder(QDateTime::currentDateTime());
+}
+
+void MainControl::addRecentFile(const QString& path)
+{
+    recentFiles.removeAll(path);
+    recentFiles.prepend(path);
+    // A list read from the file may hold more than the limit: it is cut to
+    // the limit at once, not one entry per addition.
+    while (recentFiles.size() > recentFilesLimit) {
+        recentFiles.removeLast();
+    }
+}
+
+void MainControl::removeRecentFile(const QString& path)
+{
+    recentFiles.removeAll(path);
+}
+
+void MainControl::purgeBuildFolder(const QDateTime& now)
+{
+    const QDir build = buildFolder();
+    if (!build.exists()) {
+        return;
+    }
+    const qint64 limit = now.addDays(-1).toSecsSinceEpoch();
+    const QFileInfoList entries =
+        build.entryInfoList(QDir::Dirs | QDir::Files | QDir::Readable | QDir::Writable |
+                                QDir::Hidden | QDir::NoDotAndDotDot,
+                            QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        // Many file systems do not record reads: a folder still being
+        // written to by another window is not stale.
+        if (entry.isSymLink() || !entry.isDir()) {
+            continue;
+        }
+        if (entry.lastRead().toSecsSinceEpoch() < limit &&
+            entry.lastModified().toSecsSinceEpoch() < limit) {
+            removeFolder(entry.absoluteFilePath());
+        }
+    }
+}
+
+MainWindow* MainControl::newWindow()
+{
+    MainWindow* window = createWindow();
+    window->showMaximized();
+    return window;
+}
+
+MainWindow* MainControl::newWindowEx()
+{
+    MainWindow* window = newWindow();
+    window->fileNew();
+    return window;
+}
+
+MainWindow* MainControl::newWindow(const QString& fileName)
+{
+    MainWindow* window = newWindow();
+    window->fileOpenRecent(fileName);
+    return window;
+}
+
+void MainControl::quitWindow(MainWindow* window)
+{
+    if (window && window->closing) {
+        window->deleteLater();
+    }
+}
+
+MainWindow* MainControl::createWindow()
+{
+    auto* window = new MainWindow(this, m_services);
+    window->interfaceLanguage = interfaceLanguage;
+    return window;
+}

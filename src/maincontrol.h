@@ -1,0 +1,52 @@
+#pragma once
+
+#include "servicefactory.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class MainWindow;
+
+// Creates and shows every main window, deletes a window once it has closed,
+// and keeps what all windows share: the interface language and the
+// recent-files list. Windows do not know each other, and the controller
+// keeps no list of them. On its way out it purges stale work folders.
+class MainControl : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MainControl(const QString& language,
+                         const ServiceFactory& services = ServiceFactory::standIns());
+    ~MainControl() override;
+
+    // Moves or adds the path to the front; the list keeps at most 10 entries.
+    void addRecentFile(const QString& path);
+    // Removes every entry equal to the path.
+    void removeRecentFile(const QString& path);
+
+    // Deletes every folder directly in the user's build folder that was
+    // neither read nor modified within a day before now. Links are neither
+    // entered nor deleted, and files stay.
+    static void purgeBuildFolder(const QDateTime& now);
+
+    QStringList platforms;
+    QString interfaceLanguage;
+    QStringList recentFiles;
+
+public slots:
+    MainWindow* newWindow();
+    // A window that starts with a new project.
+    MainWindow* newWindowEx();
+    // A window that opens the named project; a null name asks with the file dialog.
+    MainWindow* newWindow(const QString& fileName);
+    // Deletes the window later when its close went through.
+    void quitWindow(MainWindow* window);
+
+private:
+    MainWindow* createWindow();
+
+    ServiceFactory m_services;
+};

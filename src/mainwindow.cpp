@@ -1,0 +1,525 @@
+#include "mainwindow.h"
+
+#include "boardcommands.h"
+#include "codeeditor.h"
+#include "debugger.h"
+#include "dialogrunner.h"
+#include "filedialogs.h"
+#include "fileio.h"
+#include "folders.h"
+#include "maincontrol.h"
+#include "messages.h"
+#include "project.h"
+#include "servicefactory.h"
+#include "sourceviewer.h"
+#include "tracedisplay.h"
+#include "undolog.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFont>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QList>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+// Every living window in the order of construction: the newest one is the
+// parent of the message boxes, and a destroyed one must never be.
+QList<MainWindow*>& livingWindows()
+{
+    static QList<MainWindow*> windows;
+    return windows;
+}
+
+} // namespace
+
+MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
+    : QMainWindow(nullptr), savedCursor(Qt::ArrowCursor)
+{
+    // Drops belong to the canvas, never to the frame.
+    setAcceptDrops(false);
+    setWindowIcon(QIcon(QStringLiteral(":/corvane.ico")));
+    // Where Calibri is missing the font system falls back to a sans family.
+    setFont(QFont(QStringLiteral("Calibri"), 12));
+
+    this->control = control;
+    livingWindows().append(this);
+
+    centralStack = new QStackedWidget(this);
+    if (layout()) {
+        layout()->setContentsMargins(0, 0, 0, 0);
+        layout()->setSpacing(0);
+    }
+    canvasPage = new QWidget(centralStack);
+    centralStack->addWidget(canvasPage);
+    codeEditor = services.codeEditor(this);
+    centralStack->addWidget(codeEditor->editorWidget());
+    codeReader = services.sourceViewer(this);
+    centralStack->addWidget(codeReader->viewerWidget());
+    setCentralWidget(centralStack);
+    centralStack->setCurrentIndex(0);
+    connect(codeEditor, &CodeEditor::modificationChanged, this, &MainWindow::editorTextChanged);
+
+    gdbManager = services.debugger(this, this);
+    openDesktop = services.openDesktop;
+
+    createActions();
+    createMenus();
+    createContextMenus();
+    createDockWindows();
+
+    statusBar();
+
+    fileIO = new FileIO(this, services.fileDialogs ? services.fileDialogs(this) : nullptr);
+
+    createSaveQuestionBox();
+
+    fileIO->loadOptions(options, serial);
+    if (control) {
+        fileIO->loadMru(control->recentFiles);
+    }
+
+    createOptionsDialog();
+
+    simulator = services.traceDisplay(this, this);
+    connect(simulator, &TraceDisplay::timeOut, this, &MainWindow::onTimeout);
+
+    createBuildProgress();
+    boardCommands = services.boardCommands(this, this);
+
+    shiftDown = false;
+    controlDown = false;
+    cutInProgress = false;
+
+    setMode(0);
+    viewKind = 1;
+    updateAll();
+
+    connectSignals();
+}
+
+MainWindow::~MainWindow()
+{
+    fileIO->saveOptions(options, serial);
+    if (project && !project->workFolderName.isEmpty()) {
+        // removeFolder deletes nothing outside the build folder, so a name
+        // such as "../x" costs nothing.
+        const QString workFolder =
+            buildFolder().absolutePath() + QLatin1Char('/') + project->workFolderName;
+        if (QFileInfo::exists(workFolder)) {
+            removeFolder(workFolder);
+        }
+    }
+    closeProject();
+    delete saveQuestionBox;
+    for (HelpProcess* runner :
+         {&iniRunner, &boardCheckRunner, &buildRunner, &platformRunner, &makeRunner}) {
+        runner->disconnect(this);
+        runner->stop();
+    }
+    livingWindows().removeAll(this);
+}
+
+MainWindow* MainWindow::lastMainWindow()
+{
+    const QList<MainWindow*>& windows = livingWindows();
+    return windows.isEmpty() ? nullptr : windows.last();
+}
+
+void MainWindow::takeProject(Project* newProject)
+{
+    if (newProject == project) {
+        return;
+    }
+    closeProject();
+    project = newProject;
+    if (project) {
+        project->setParent(this);
+        project->setWindow(this);
+    }
+}
+
+void MainWindow::closeProject()
+{
+    if (!project) {
+        return;
+    }
+    project->setWindow(nullptr);
+    delete project;
+    project = nullptr;
+}
+
+QWidget* MainWindow::canvasViewport() const
+{
+    return canvasPage;
+}
+
+void MainWindow::setMode(int mode)
+{
+    canvasMode = mode;
+}
+
+Selection* MainWindow::canvasSelection() const
+{
+    return nullptr;
+}
+
+void MainWindow::resetCanvas() {}
+
+void MainWindow::resizeCanvasNotSmaller(int, int) {}
+
+void MainWindow::setGroupMove(bool) {}
+
+void MainWindow::logLine(const QString& text)
+{
+    qInfo().noquote() << text;
+}
+
+void MainWindow::updateAll() {}
+
+void MainWindow::sbMessage(const QString& text)
+{
+    sbMessage(text, 0);
+}
+
+void MainWindow::sbMessage(const QString& text, int milliseconds)
+{
+    statusBar()->showMessage(text, milliseconds);
+}
+
+void MainWindow::setWaitCursor()
+{
+    // One kept cursor, not a stack: a second call keeps the wait cursor.
+    savedCursor = canvasViewport()->cursor();
+    setCursor(Qt::WaitCursor);
+    canvasViewport()->setCursor(Qt::WaitCursor);
+}
+
+void MainWindow::setPreviousCursor()
+{
+    setCursor(Qt::ArrowCursor);
+    canvasViewport()->setCursor(savedCursor);
+}
+
+void MainWindow::repaintViewport()
+{
+    canvasViewport()->repaint();
+}
+
+void MainWindow::fileQuit()
+{
+    close();
+}
+
+bool MainWindow::fileSave()
+{
+    return project && fileIO->save(project);
+}
+
+void MainWindow::fileNew()
+{
+    if (project) {
+        control->newWindowEx();
+        return;
+    }
+    auto* created = new Project(this);
+    const QFont font(QStringLiteral("Helvetica"));
+    created->newZarnMachine(QStringLiteral("zarn"), QStringLiteral("1.0"), QString(), QString(), 0,
+                            0, QString(), 0, QString(), 0, QString(), font, font, 4, false);
+    takeProject(created);
+    setMode(0);
+    repaintViewport();
+    updateAll();
+}
+
+void MainWindow::fileOpenRecent(const QString& fileName)
+{
+    if (project) {
+        control->newWindow(fileName);
+        return;
+    }
+    Project* opened = fileIO->openProject(fileName);
+    if (!opened) {
+        const QString shown = fileName.isNull() ? fileIO->fileName() : fileName;
+        if (!shown.isNull()) {
+            informationMessage(tr("File %1 could not be opened").arg(shown));
+            statusBar()->clearMessage();
+        }
+        if (!fileName.isNull() && control) {
+            control->removeRecentFile(fileName);
+            fileIO->saveMru(control->recentFiles);
+        }
+        return;
+    }
+    sbMessage(FileIO::statusText(FileIO::StatusWord::Loaded, fileIO->fileName()), 2000);
+    takeProject(opened);
+    opened->undoLog->clear();
+    opened->currentMachine = opened->zarnMachine;
+    updateAll();
+    repaintViewport();
+    if (control) {
+        control->addRecentFile(fileIO->fileName());
+        fileIO->saveMru(control->recentFiles);
+    }
+}
+
+void MainWindow::editorTextChanged(bool modified)
+{
+    if (!modified || !project) {
+        return;
+    }
+    project->changed = true;
+    project->codeEdited = true;
+    emit project->signalChanged();
+    updateAll();
+}
+
+bool MainWindow::checkMachineFramework()
+{
+    return true;
+}
+
+void MainWindow::machineSimulate()
+{
+    if (simulator->running()) {
+        simulator->stopSimulation();
+        setMode(0);
+        repaintViewport();
+    } else if (simulator->startSimulation(project ? project->currentMachine : nullptr)) {
+        setMode(5);
+    }
+    updateAll();
+}
+
+void MainWindow::machineDebug()
+{
+    if (debugRunning) {
+        gdbManager->stopSession();
+        debugRunning = false;
+        setMode(0);
+        repaintViewport();
+    } else if (gdbManager->startSession()) {
+        debugRunning = true;
+        setMode(5);
+    }
+    updateAll();
+}
+
+void MainWindow::comportMenu()
+{
+    simulator->configurePort(serial);
+}
+
+void MainWindow::jlinkDialogShow()
+{
+    gdbManager->configure();
+}
+
+void MainWindow::onTimeout() {}
+
+void MainWindow::updateFileRead(const QString&, const QString&, const QString&) {}
+
+void MainWindow::stm32Cube()
+{
+    boardCommands->stm32Cube(project);
+}
+
+void MainWindow::stm32Load()
+{
+    boardCommands->stm32Load(project);
+}
+
+void MainWindow::stm32Build()
+{
+    boardCommands->stm32Build(project);
+}
+
+void MainWindow::stm32Explore()
+{
+    boardCommands->stm32Explore(project);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        emit escapePressed();
+        break;
+    case Qt::Key_Shift:
+        shiftDown = true;
+        break;
+    case Qt::Key_Control:
+        controlDown = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Shift:
+        shiftDown = false;
+        break;
+    case Qt::Key_Control:
+        controlDown = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    // A key released while another window is active never reaches this
+    // one; the flags must not stick.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        shiftDown = false;
+        controlDown = false;
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    applyOptionPages();
+    closing = true;
+    if (project && project->changed) {
+        const int answer = DialogRunner::exec(saveQuestionBox);
+        const bool saved = answer == QMessageBox::Yes && fileSave();
+        if (!saved && answer != QMessageBox::No) {
+            closing = false;
+            event->ignore();
+            return;
+        }
+    }
+    if (viewKind == 2 && canvasMode == 5) {
+        if (debugRunning) {
+            machineDebug();
+        } else {
+            machineSimulate();
+        }
+    }
+    disconnect(this, nullptr, this, nullptr);
+    emit quitWindow(this);
+    event->accept();
+}
+
+void MainWindow::createActions() {}
+
+void MainWindow::createMenus() {}
+
+void MainWindow::createContextMenus() {}
+
+void MainWindow::createDockWindows() {}
+
+void MainWindow::createSaveQuestionBox()
+{
+    saveQuestionBox = new QMessageBox();
+    saveQuestionBox->setWindowTitle(QStringLiteral("Corvane"));
+    saveQuestionBox->setText(tr("The file has been changed. Do you want to save it?"));
+    saveQuestionBox->setIcon(QMessageBox::Information);
+    saveQuestionBox->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    saveQuestionBox->setDefaultButton(QMessageBox::Yes);
+    saveQuestionBox->setEscapeButton(QMessageBox::Cancel);
+    saveQuestionBox->button(QMessageBox::Yes)->setText(tr("Yes"));
+    saveQuestionBox->button(QMessageBox::No)->setText(tr("No"));
+    saveQuestionBox->button(QMessageBox::Cancel)->setText(tr("Cancel"));
+    saveQuestionBox->setWindowIcon(windowIcon());
+}
+
+void MainWindow::createOptionsDialog()
+{
+    optionsDialog = new QDialog(this, windowFlags() & ~(Qt::WindowMinimizeButtonHint |
+                                                        Qt::WindowMaximizeButtonHint |
+                                                        Qt::WindowContextHelpButtonHint));
+    optionsDialog->setModal(true);
+    optionsDialog->resize(400, 300);
+    optionsDialog->setWindowTitle(tr("Corvane Options"));
+    optionsTabs = new QTabWidget(optionsDialog);
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, optionsDialog);
+    connect(buttons, &QDialogButtonBox::accepted, optionsDialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, optionsDialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(optionsDialog);
+    layout->addWidget(optionsTabs);
+    layout->addWidget(buttons);
+}
+
+void MainWindow::createBuildProgress()
+{
+    buildProgress =
+        new QProgressDialog(QStringLiteral("Build..."), QStringLiteral("Cancel"), 0, 10, this,
+                            Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    buildProgress->setWindowModality(Qt::WindowModal);
+    buildProgress->setCancelButton(nullptr);
+    auto* bar = new QProgressBar(buildProgress);
+    bar->setTextVisible(false);
+    bar->setRange(0, 10);
+    buildProgress->setBar(bar);
+    // A progress dialog shows itself after a delay unless told otherwise.
+    buildProgress->reset();
+    buildProgress->hide();
+}
+
+void MainWindow::connectSignals()
+{
+    if (control) {
+        connect(this, &MainWindow::quitWindow, control, &MainControl::quitWindow);
+    }
+    connect(fileIO, &FileIO::sbMessage, this,
+            qOverload<const QString&, int>(&MainWindow::sbMessage));
+    connect(fileIO, &FileIO::setWaitCursor, this, &MainWindow::setWaitCursor);
+    connect(fileIO, &FileIO::setPreviousCursor, this, &MainWindow::setPreviousCursor);
+    connectRunners();
+    connect(gdbManager, &Debugger::gdbMarkLine, codeReader, &SourceViewer::showFileNunmber);
+    connect(gdbManager, &Debugger::gdbMarkLine, this, &MainWindow::updateFileRead);
+}
+
+void MainWindow::connectRunners()
+{
+    for (HelpProcess* runner : {&iniRunner, &boardCheckRunner, &buildRunner, &makeRunner}) {
+        runner->setProcessChannelMode(QProcess::MergedChannels);
+        runner->setReadChannel(QProcess::StandardOutput);
+    }
+    platformRunner.setProcessChannelMode(QProcess::SeparateChannels);
+    platformRunner.setReadChannel(QProcess::StandardOutput);
+
+    connect(&iniRunner, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+        boardCommands->createIniFinished(iniRunner, code, status);
+    });
+    connect(&iniRunner, &QProcess::readyReadStandardOutput, this,
+            [this] { boardCommands->buildOutput(iniRunner); });
+    connect(&boardCheckRunner, &QProcess::finished, this,
+            [this](int code, QProcess::ExitStatus status) {
+                boardCommands->boardCheckFinished(boardCheckRunner, code, status);
+            });
+    connect(&buildRunner, &QProcess::finished, this,
+            [this](int code) { boardCommands->buildFinished(buildRunner, code); });
+    connect(&buildRunner, &QProcess::readyReadStandardOutput, this,
+            [this] { boardCommands->buildOutput(buildRunner); });
+    connect(&platformRunner, &QProcess::finished, this,
+            [this](int code, QProcess::ExitStatus status) {
+                boardCommands->updatePioFinished(platformRunner, code, status);
+            });
+    connect(&platformRunner, &QProcess::readyReadStandardOutput, this,
+            [this] { boardCommands->platformUpdateOutput(platformRunner); });
+    connect(&platformRunner, &QProcess::readyReadStandardError, this,
+            [this] { boardCommands->platformUpdateError(platformRunner); });
+}
+
+void MainWindow::applyOptionPages() {}

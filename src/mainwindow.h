@@ -1,0 +1,178 @@
+#pragma once
+
+#include "helpprocess.h"
+#include "options.h"
+#include "projectwindow.h"
+#include "serialsettings.h"
+#include "servicehost.h"
+
+#include <QCursor>
+#include <QMainWindow>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class BoardCommands;
+class CodeEditor;
+class Debugger;
+class FileIO;
+class MainControl;
+class Project;
+class QDialog;
+class QMessageBox;
+class QProgressDialog;
+class QStackedWidget;
+class QTabWidget;
+class QUrl;
+class SourceViewer;
+class TraceDisplay;
+struct ServiceFactory;
+
+// The window of one project. It owns the central view (page 0 the canvas,
+// page 1 the code editor, page 2 the source viewer), the services that work
+// on its project and the dialogs it keeps ready. The commands live in their
+// companions; the window keeps the fields they share and the frame's small
+// operations. The model reaches it only through ProjectWindow.
+class MainWindow : public QMainWindow, public ProjectWindow, public ServiceHost
+{
+    Q_OBJECT
+
+public:
+    // Only the controller constructs windows.
+    MainWindow(MainControl* control, const ServiceFactory& services);
+    ~MainWindow() override;
+
+    // The most recently constructed window that still lives, or null.
+    static MainWindow* lastMainWindow();
+
+    // Takes the project (owned from now on) and shows it to the model as its
+    // window; the previous project, if any, is deleted.
+    void takeProject(Project* newProject);
+    // Lets go of the project and deletes it.
+    void closeProject();
+
+    // The widget the canvas draws on; the wait cursor and the repaint act on it.
+    QWidget* canvasViewport() const;
+
+    // The canvas mode; the refresh of the window follows it.
+    void setMode(int mode);
+
+    // ProjectWindow
+    Selection* canvasSelection() const override;
+    void resetCanvas() override;
+    void resizeCanvasNotSmaller(int width, int height) override;
+    void setGroupMove(bool on) override;
+
+    // ServiceHost
+    void logLine(const QString& text) override;
+
+    Project* project = nullptr;
+    FileIO* fileIO = nullptr;
+    // Kind of task box that mode 2 adds in the connection view: 0 blank, 1 board, 2 template.
+    int newTaskKind = 0;
+    bool closing = false;
+    // 1 the connection view, 2 the state view of one task; 0 only while constructing.
+    int viewKind = 0;
+    // The view kind the menus were last arranged for; 0 makes the next refresh arrange them.
+    int menuViewKind = 0;
+    // 0 select, 1 pan, 2 new state or task, 3 new transition or connection,
+    // 4 zoom, 5 trace or debug running. Changed only through setMode.
+    int canvasMode = 0;
+    // The runners of the build tools: PlatformIO set-up, board check,
+    // PlatformIO build, platform install, make.
+    HelpProcess iniRunner;
+    HelpProcess boardCheckRunner;
+    HelpProcess buildRunner;
+    HelpProcess platformRunner;
+    HelpProcess makeRunner;
+    // Drives the find pane's search steps.
+    QTimer findTimer;
+    QProgressDialog* buildProgress = nullptr;
+    QStackedWidget* centralStack = nullptr;
+    // Page 0: the canvas takes this place.
+    QWidget* canvasPage = nullptr;
+    CodeEditor* codeEditor = nullptr;
+    SourceViewer* codeReader = nullptr;
+    Debugger* gdbManager = nullptr;
+    TraceDisplay* simulator = nullptr;
+    BoardCommands* boardCommands = nullptr;
+    std::function<bool(const QUrl&)> openDesktop;
+    Options options;
+    SerialSettings serial;
+    MainControl* control = nullptr;
+    // The central stack shows page 1 or 2 instead of the canvas.
+    bool codeViewShown = false;
+    bool debugRunning = false;
+    QMessageBox* saveQuestionBox = nullptr;
+    QDialog* optionsDialog = nullptr;
+    QTabWidget* optionsTabs = nullptr;
+    // Keys held down, read by the canvas instead of the event's modifiers.
+    bool shiftDown = false;
+    bool controlDown = false;
+    bool cutInProgress = false;
+    QString interfaceLanguage;
+    QCursor savedCursor;
+
+public slots:
+    void updateAll() override;
+    void sbMessage(const QString& text);
+    void sbMessage(const QString& text, int milliseconds) override;
+    void setWaitCursor();
+    void setPreviousCursor();
+    void repaintViewport() override;
+    void fileQuit();
+    // Saves the project; false when it was not written.
+    bool fileSave();
+    // A new project in this window, or in a new window when this one holds one.
+    void fileNew();
+    // Opens the named project; a null name asks with the file dialog.
+    void fileOpenRecent(const QString& fileName);
+    // Called with true when the code editor's text becomes modified.
+    void editorTextChanged(bool modified);
+    // Framework check after a save; the generation checks answer it.
+    bool checkMachineFramework();
+
+    // Starts or stops the serial trace session.
+    void machineSimulate();
+    // Starts or stops the debug session.
+    void machineDebug();
+    void comportMenu();
+    void jlinkDialogShow();
+    // The trace display's tick.
+    void onTimeout();
+    // The debugger stopped in this file.
+    void updateFileRead(const QString& file, const QString& line, const QString& address);
+    void stm32Cube();
+    void stm32Load();
+    void stm32Build();
+    void stm32Explore();
+
+signals:
+    void allSelected();
+    void objectsPasted();
+    void quitWindow(MainWindow* window);
+    void updateStatusZoom(int percent);
+    void escapePressed();
+    void changeView();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Construction steps that later parts of the window fill.
+    void createActions();
+    void createMenus();
+    void createContextMenus();
+    void createDockWindows();
+    void createSaveQuestionBox();
+    void createOptionsDialog();
+    void createBuildProgress();
+    void connectSignals();
+    void connectRunners();
+    // Takes the options dialog's pages into the options and records the language.
+    void applyOptionPages();
+};

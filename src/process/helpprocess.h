@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// Runs one outside command-line program as a child process with a search
+// path chosen by the caller ahead of the program's own, and where wanted a
+// working folder of its own. The owner fills the three fields, connects the
+// process signals it needs and calls startProcess; output, input and the end
+// of the child are the QProcess base's.
+//
+// The child's PATH never holds an empty or relative element (on Linux those
+// mean the current folder), and the program is resolved to an absolute path
+// before it starts: a program planted in the working folder never runs in
+// place of the real tool.
+class HelpProcess : public QProcess
+{
+    Q_OBJECT
+
+public:
+    HelpProcess();
+    ~HelpProcess() override;
+
+    // Starts the child from the fields: merged output channels, opened for
+    // reading and writing. Waits up to startTimeout for the start; false,
+    // with one startFail(), when the program cannot be found or started or
+    // the start is still pending after the wait (the child is then killed).
+    bool startProcess();
+
+    // Asks a running child to end, waits at most 3000 ms, then kills it and
+    // waits at most 1000 ms more. Nothing happens without a child.
+    void stop();
+
+    // The child's PATH: paths, then the given inherited search path, joined
+    // with ":", empty and relative entries dropped.
+    static QString childSearchPath(const QStringList& paths, const QString& inherited);
+    // The absolute path of the program: a name with a "/" as it is (made
+    // absolute against the current folder), a bare name looked up in the
+    // folders of searchPath. Empty when nothing executable is found.
+    static QString resolveProgram(const QString& program, const QString& searchPath);
+
+    // The first element is the program, the rest its arguments.
+    QStringList arguments;
+    // The folders searched before the program's own search path.
+    QStringList paths;
+    // Empty: the child starts in the program's current folder.
+    QString workingFolder;
+
+    int startTimeout = 30000;
+
+signals:
+    void startFail();
+
+private:
+    bool failStart(const QString& reason);
+};

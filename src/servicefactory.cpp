@@ -1,0 +1,37 @@
+#include "servicefactory.h"
+
+#include "boardcommandsstandin.h"
+#include "codeeditorstandin.h"
+#include "debuggerstandin.h"
+#include "qtfiledialogs.h"
+#include "sourceviewerstandin.h"
+#include "tracedisplaystandin.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+#include <QWidget>
+
+ServiceFactory ServiceFactory::standIns()
+{
+    ServiceFactory factory;
+    factory.codeEditor = [](QWidget* window) -> CodeEditor* {
+        return new CodeEditorStandIn(window);
+    };
+    factory.sourceViewer = [](QWidget* window) -> SourceViewer* {
+        return new SourceViewerStandIn(window);
+    };
+    factory.debugger = [](QWidget* window, ServiceHost* host) -> Debugger* {
+        return new DebuggerStandIn(window, host);
+    };
+    factory.traceDisplay = [](QWidget* window, ServiceHost* host) -> TraceDisplay* {
+        return new TraceDisplayStandIn(window, host);
+    };
+    factory.boardCommands = [](QWidget* window, ServiceHost* host) -> BoardCommands* {
+        return new BoardCommandsStandIn(window, host);
+    };
+    factory.openDesktop = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    factory.fileDialogs = [](QWidget* window) -> std::unique_ptr<FileDialogs> {
+        return std::make_unique<QtFileDialogs>(window);
+    };
+    return factory;
+}

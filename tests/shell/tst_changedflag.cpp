@@ -1,0 +1,110 @@
+// One table for every command that may change the project: a fixture
+// project in a real window, each command triggered as a user would, and
+// what it must leave behind: the changed flag, how often signalChanged()
+// fired and how many undo records it added. Each command that lands adds
+// its rows.
+
+#include "codeeditor.h"
+#include "maincontrol.h"
+#include "mainwindow.h"
+#include "messagehandler.h"
+#include "messages.h"
+#include "project.h"
+#include "shelltestservices.h"
+#include "undolog.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A step of a row: acts on the window as a user would.
+using Step = std::function<void(MainWindow&)>;
+
+struct Command
+{
+    // Brings the window into the state the command starts from; what it
+    // changes is not counted.
+    Step prepare;
+    Step trigger;
+};
+
+// Boxes are answered with Ok; a row that expects a question says so itself.
+class OkHandler : public MessageHandler
+{
+public:
+    int warning(const QString&) override { return MessageOk; }
+    int confirm(const QString&) override { return MessageOk; }
+    int information(const QString&) override { return MessageOk; }
+};
+
+void typeInEditor(MainWindow& window)
+{
+    QTest::keyClicks(window.codeEditor->editorWidget(), QStringLiteral("x"));
+}
+
+void undoInEditor(MainWindow& window)
+{
+    QTest::keyClick(window.codeEditor->editorWidget(), Qt::Key_Z, Qt::ControlModifier);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Command)
+
+class TestChangedFlag : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { setMessageHandler(&m_boxes); }
+    void cleanupTestCase() { setMessageHandler(nullptr); }
+
+    void command_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("signalCount");
+        QTest::addColumn<int>("undoRecords");
+
+        QTest::newRow("editor text modified") << Command{{}, typeInEditor} << true << 1 << 0;
+        QTest::newRow("editor text back to unmodified")
+            << Command{typeInEditor, undoInEditor} << false << 0 << 0;
+    }
+
+    void command()
+    {
+        QFETCH(Command, command);
+        QFETCH(bool, changed);
+        QFETCH(int, signalCount);
+        QFETCH(int, undoRecords);
+
+        MainControl control(QStringLiteral("English"), shellTestServices());
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        window->fileOpenRecent(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"));
+        Project* project = window->project;
+        QVERIFY(project);
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        if (command.prepare) {
+            command.prepare(*window);
+        }
+        project->changed = false;
+        const qsizetype recordsBefore = project->undoLog->records.size();
+        QSignalSpy changes(project, &Project::signalChanged);
+
+        command.trigger(*window);
+
+        QCOMPARE(project->changed, changed);
+        QCOMPARE(changes.count(), signalCount);
+        QCOMPARE(project->undoLog->records.size() - recordsBefore, qsizetype(undoRecords));
+    }
+
+private:
+    OkHandler m_boxes;
+};
+
+QTEST_MAIN(TestChangedFlag)
+#include "tst_changedflag.moc"

@@ -1,0 +1,310 @@
+#include "dialogrunner.h"
+#include "maincontrol.h"
+#include "mainwindow.h"
+#include "messageboxhandler.h"
+#include "messages.h"
+#include "options.h"
+#include "project.h"
+#include "serialsettings.h"
+#include "servicefactory.h"
+#include "shelltestservices.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+ServiceFactory testServices()
+{
+    return shellTestServices();
+}
+
+// How the test answers the save question.
+enum class Answer
+{
+    None,
+    Yes,
+    No,
+    Cancel,
+    Escape
+};
+
+void answerSaveQuestion(Answer answer)
+{
+    DialogRunner::expect([answer](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("The file has been changed. Do you want to save it?"));
+        switch (answer) {
+        case Answer::Yes:
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+            break;
+        case Answer::No:
+            QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+            break;
+        case Answer::Cancel:
+            QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
+            break;
+        case Answer::Escape:
+            QTest::keyClick(box, Qt::Key_Escape);
+            break;
+        case Answer::None:
+            break;
+        }
+    });
+}
+
+QString settingsFile(const QString& name)
+{
+    return QDir::homePath() + QStringLiteral("/corvane/configure/") + name;
+}
+
+QString buildPath(const QString& name)
+{
+    return QDir::homePath() + QStringLiteral("/corvane/build/") + name;
+}
+
+void makeFolderWithFile(const QString& path)
+{
+    QVERIFY(QDir().mkpath(path));
+    QFile file(path + QStringLiteral("/keep.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("data");
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        DialogRunner::setTestMode(true);
+        DialogRunner::clear();
+    }
+
+    void cleanup()
+    {
+        QCOMPARE(DialogRunner::pending(), 0);
+        DialogRunner::clear();
+        DialogRunner::setTestMode(false);
+        setMessageHandler(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void newWindowShowsTheConnectionViewWithoutProject()
+    {
+        MainControl control(QStringLiteral("English"), testServices());
+        QPointer<MainWindow> window = control.newWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->viewKind, 1);
+        QCOMPARE(window->canvasMode, 0);
+        QVERIFY(!window->project);
+        QCOMPARE(window->centralStack->count(), 3);
+        QCOMPARE(window->centralStack->currentIndex(), 0);
+        QCOMPARE(window->centralStack->currentWidget(), window->canvasPage);
+        QCOMPARE(window->font().family(), QStringLiteral("Calibri"));
+        QCOMPARE(window->font().pointSize(), 12);
+        QVERIFY(window->isMaximized());
+        QCOMPARE(window->interfaceLanguage, QStringLiteral("English"));
+        QCOMPARE(MainWindow::lastMainWindow(), window.data());
+        delete window;
+        QVERIFY(!MainWindow::lastMainWindow());
+    }
+
+    void takenProjectKnowsItsWindow()
+    {
+        MainControl control(QStringLiteral("English"), testServices());
+        QPointer<MainWindow> window = control.newWindow();
+        window->fileNew();
+        QVERIFY(window->project);
+        QCOMPARE(window->project->window, static_cast<ProjectWindow*>(window.data()));
+        QVERIFY(window->project->zarnMachine);
+        QPointer<Project> project = window->project;
+        window->closeProject();
+        QVERIFY(project.isNull());
+        QVERIFY(!window->project);
+        delete window;
+    }
+
+    void closeAsksOnlyAboutChangedProjects_data()
+    {
+        QTest::addColumn<bool>("withProject");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("no project") << false << false << int(Answer::None) << true;
+        QTest::newRow("unchanged") << true << false << int(Answer::None) << true;
+        QTest::newRow("changed, No") << true << true << int(Answer::No) << true;
+        QTest::newRow("changed, Cancel") << true << true << int(Answer::Cancel) << false;
+        QTest::newRow("changed, Escape") << true << true << int(Answer::Escape) << false;
+        // Without a file name the save asks for one, and the dialog is cancelled.
+        QTest::newRow("changed, Yes, save fails") << true << true << int(Answer::Yes) << false;
+    }
+
+    void closeAsksOnlyAboutChangedProjects()
+    {
+        QFETCH(bool, withProject);
+        QFETCH(bool, changed);
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        MainControl control(QStringLiteral("English"), testServices());
+        QPointer<MainWindow> window = control.newWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        if (withProject) {
+            window->fileNew();
+            window->project->changed = changed;
+        }
+        if (Answer(answer) != Answer::None) {
+            answerSaveQuestion(Answer(answer));
+        }
+        QSignalSpy quits(window.data(), &MainWindow::quitWindow);
+        QCOMPARE(window->close(), closes);
+        QCOMPARE(DialogRunner::runs().size(), Answer(answer) == Answer::None ? 0 : 1);
+        QCOMPARE(quits.count(), closes ? 1 : 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(window.isNull(), closes);
+        if (!closes) {
+            QVERIFY(!window->closing);
+            QVERIFY(window->isVisible());
+            QVERIFY(window->project->changed);
+            delete window;
+        }
+    }
+
+    void quitWithoutClosingFlagLeavesTheWindow()
+    {
+        MainControl control(QStringLiteral("English"), testServices());
+        QPointer<MainWindow> window = control.newWindow();
+        control.quitWindow(window);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!window.isNull());
+        delete window;
+    }
+
+    void boxesTakeTheNewestLivingWindow()
+    {
+        MessageBoxHandler boxes;
+        setMessageHandler(&boxes);
+        MainControl control(QStringLiteral("English"), testServices());
+        QPointer<MainWindow> first = control.newWindow();
+        QPointer<MainWindow> second = control.newWindow();
+        QCOMPARE(MainWindow::lastMainWindow(), second.data());
+        QVERIFY(second->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(second.isNull());
+        QCOMPARE(MainWindow::lastMainWindow(), first.data());
+
+        QWidget* parent = nullptr;
+        DialogRunner::expect([&parent](QDialog* dialog) {
+            parent = dialog->parentWidget();
+            dialog->accept();
+        });
+        informationMessage(QStringLiteral("hello"));
+        QCOMPARE(parent, static_cast<QWidget*>(first.data()));
+        delete first;
+        QVERIFY(!MainWindow::lastMainWindow());
+    }
+
+    void keysSetFlagsAndEscapeEmitsOnce()
+    {
+        MainControl control(QStringLiteral("English"), testServices());
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QSignalSpy escapes(window.get(), &MainWindow::escapePressed);
+
+        QTest::keyPress(window.get(), Qt::Key_Shift);
+        QVERIFY(window->shiftDown);
+        QTest::keyRelease(window.get(), Qt::Key_Shift);
+        QVERIFY(!window->shiftDown);
+        QTest::keyPress(window.get(), Qt::Key_Control);
+        QVERIFY(window->controlDown);
+        QTest::keyRelease(window.get(), Qt::Key_Control);
+        QVERIFY(!window->controlDown);
+
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        QCOMPARE(escapes.count(), 1);
+        QVERIFY(!window->shiftDown);
+        QVERIFY(!window->controlDown);
+
+        // Released elsewhere: losing the focus clears the flags.
+        QTest::keyPress(window.get(), Qt::Key_Shift);
+        QTest::keyPress(window.get(), Qt::Key_Control);
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QTRY_VERIFY(!window->shiftDown);
+        QVERIFY(!window->controlDown);
+    }
+
+    void waitCursorKeepsOneCursor()
+    {
+        MainControl control(QStringLiteral("English"), testServices());
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        QWidget* viewport = window->canvasViewport();
+        viewport->setCursor(Qt::CrossCursor);
+        window->setWaitCursor();
+        QCOMPARE(viewport->cursor().shape(), Qt::WaitCursor);
+        QCOMPARE(window->cursor().shape(), Qt::WaitCursor);
+        window->setPreviousCursor();
+        QCOMPARE(viewport->cursor().shape(), Qt::CrossCursor);
+        QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
+
+        window->setWaitCursor();
+        window->setWaitCursor();
+        window->setPreviousCursor();
+        QCOMPARE(viewport->cursor().shape(), Qt::WaitCursor);
+    }
+
+    void destructionWritesOptionsAndRemovesOnlyTheNamedWorkFolder_data()
+    {
+        QTest::addColumn<QString>("workFolderName");
+        QTest::addColumn<QString>("removed");
+        QTest::newRow("none") << QString() << QString();
+        QTest::newRow("named") << QStringLiteral("work-a") << buildPath("work-a");
+        QTest::newRow("outside") << QStringLiteral("../outside") << QString();
+        QTest::newRow("build folder itself") << QStringLiteral(".") << QString();
+    }
+
+    void destructionWritesOptionsAndRemovesOnlyTheNamedWorkFolder()
+    {
+        QFETCH(QString, workFolderName);
+        QFETCH(QString, removed);
+        QFile::remove(settingsFile(QStringLiteral("rc")));
+        const QStringList folders = {buildPath("work-a"), buildPath("work-b"),
+                                     QDir::homePath() + QStringLiteral("/corvane/outside")};
+        for (const QString& folder : folders) {
+            makeFolderWithFile(folder);
+        }
+        {
+            MainControl control(QStringLiteral("English"), testServices());
+            std::unique_ptr<MainWindow> window(control.newWindow());
+            window->options.drawBox = true;
+            window->fileNew();
+            window->project->workFolderName = workFolderName;
+        }
+        QVERIFY(QFile::exists(settingsFile(QStringLiteral("rc"))));
+        Options read;
+        SerialSettings serial;
+        QVERIFY(read.load(serial));
+        QVERIFY(read.drawBox);
+        for (const QString& folder : folders) {
+            QCOMPARE(QFile::exists(folder + QStringLiteral("/keep.txt")), folder != removed);
+        }
+        QVERIFY(QDir(buildPath(QString())).exists());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
