@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include "aboutbox.h"
+#include "appinfo.h"
 #include "boardcommands.h"
 #include "codeeditor.h"
 #include "debugger.h"
@@ -7,8 +9,13 @@
 #include "filedialogs.h"
 #include "fileio.h"
 #include "folders.h"
+#include "helplauncher.h"
 #include "maincontrol.h"
 #include "messages.h"
+#include "optdisplaydlgimpl.h"
+#include "optgeneraldlgimpl.h"
+#include "optiondialogpages.h"
+#include "optprintingdlgimpl.h"
 #include "project.h"
 #include "servicefactory.h"
 #include "sourceviewer.h"
@@ -80,6 +87,8 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
     createMenus();
     createContextMenus();
     createDockWindows();
+
+    helpLauncher = new HelpLauncher(this);
 
     statusBar();
 
@@ -458,6 +467,15 @@ void MainWindow::createOptionsDialog()
     auto* layout = new QVBoxLayout(optionsDialog);
     layout->addWidget(optionsTabs);
     layout->addWidget(buttons);
+
+    generalPage = new OptGeneralDlgImpl(optionsDialog);
+    displayPage = new OptDisplayDlgImpl(optionsDialog);
+    printingPage = new OptPrintingDlgImpl(optionsDialog);
+    optionsTabs->addTab(generalPage, tr("&General"));
+    optionsTabs->addTab(displayPage, tr("&Display"));
+    optionsTabs->addTab(printingPage, tr("&Printing"));
+    m_optionPages = std::make_unique<OptionDialogPages>(generalPage, displayPage, printingPage);
+    m_optionPages->fill(&options, optionsLanguage());
 }
 
 void MainWindow::createBuildProgress()
@@ -522,4 +540,45 @@ void MainWindow::connectRunners()
             [this] { boardCommands->platformUpdateError(platformRunner); });
 }
 
-void MainWindow::applyOptionPages() {}
+void MainWindow::applyOptionPages()
+{
+    options.applyDialog(*m_optionPages, [this] { updateAll(); });
+    m_acceptedLanguage = m_optionPages->getLanguage();
+}
+
+QString MainWindow::optionsLanguage() const
+{
+    return m_acceptedLanguage.isNull() ? interfaceLanguage : m_acceptedLanguage;
+}
+
+void MainWindow::editOptions()
+{
+    // Edits left from a cancelled opening are gone: the pages show the
+    // options as they are.
+    m_optionPages->fill(&options, optionsLanguage());
+    if (DialogRunner::exec(optionsDialog) != QDialog::Accepted) {
+        // The window's close takes the pages over; it must find them as
+        // the options are, not as the cancelled dialog left them.
+        m_optionPages->fill(&options, optionsLanguage());
+        return;
+    }
+    applyOptionPages();
+    fileIO->saveOptions(options, serial);
+    repaintViewport();
+}
+
+void MainWindow::helpManual()
+{
+    helpLauncher->showPage(QStringLiteral("manual.html"));
+}
+
+void MainWindow::helpAbout()
+{
+    const AppInfo info(this);
+    AboutBox::exec(info);
+}
+
+void MainWindow::helpAboutQt()
+{
+    QMessageBox::aboutQt(this, QStringLiteral("corvane"));
+}

@@ -12,12 +12,18 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class BoardCommands;
 class CodeEditor;
 class Debugger;
 class FileIO;
+class HelpLauncher;
 class MainControl;
+class OptDisplayDlgImpl;
+class OptGeneralDlgImpl;
+class OptionDialogPages;
+class OptPrintingDlgImpl;
 class Project;
 class QDialog;
 class QMessageBox;
@@ -107,6 +113,10 @@ public:
     QMessageBox* saveQuestionBox = nullptr;
     QDialog* optionsDialog = nullptr;
     QTabWidget* optionsTabs = nullptr;
+    OptGeneralDlgImpl* generalPage = nullptr;
+    OptDisplayDlgImpl* displayPage = nullptr;
+    OptPrintingDlgImpl* printingPage = nullptr;
+    HelpLauncher* helpLauncher = nullptr;
     // Keys held down, read by the canvas instead of the event's modifiers.
     bool shiftDown = false;
     bool controlDown = false;
@@ -148,6 +158,13 @@ public slots:
     void stm32Build();
     void stm32Explore();
 
+    // The options dialog, filled from the options each time it opens: OK
+    // takes the pages over, writes the options file and repaints.
+    void editOptions();
+    void helpManual();
+    void helpAbout();
+    void helpAboutQt();
+
 signals:
     void allSelected();
     void objectsPasted();
@@ -175,4 +192,10 @@ private:
     void connectRunners();
     // Takes the options dialog's pages into the options and records the language.
     void applyOptionPages();
+    // The language the General page shows: the one last accepted in this
+    // window, else the one the program started in.
+    QString optionsLanguage() const;
+
+    std::unique_ptr<OptionDialogPages> m_optionPages;
+    QString m_acceptedLanguage;
 };
