@@ -307,6 +307,8 @@ void taskPriorEvent(uint8_t id, uint8_t event)
     postEvent(id, event, 7);
 }
 
+/* Hooks for the host tests of the kernel; the firmware the tool generates leaves them out. */
+#ifdef CORVANE_KERNEL_TEST
 void testSetReady(uint8_t id)
 {
     if (id < sysTaskNum()) {
@@ -328,6 +330,7 @@ uint8_t testCheckEvent(uint8_t id)
     }
     return checkEvent(id);
 }
+#endif
 
 /* A dump goes out as one frame; tables larger than a frame carries are cut to whole
    entries. */

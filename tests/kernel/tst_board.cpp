@@ -1,6 +1,8 @@
 // The kernel templates on an emulated STM32F100: the test board firmware is built with make
 // and arm-none-eabi-gcc, run under qemu-system-arm with USART1 connected to a TCP server of
 // this test, and its trace frames must tell the ping-pong of its two tasks.
+#include "tracedecoder.h"
+
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -9,41 +11,18 @@ namespace {
 constexpr int BuildTimeoutMs = 120000;
 constexpr int RunTimeoutMs = 30000;
 
-struct Frames
+// The message as "TYPE:data bytes in hex", the way the firmware sent it.
+QString frameText(const TraceMessage& message)
 {
-    QStringList frames; // "TYPE:data bytes in hex"
-    int droppedBytes = 0;
-};
-
-// Splits a byte stream into frames, checking start bytes, SUM and the end byte; a byte that
-// does not start a valid frame is dropped. An incomplete frame at the end stays unread.
-Frames decode(const QByteArray& bytes)
-{
-    Frames out;
-    qsizetype pos = 0;
-    while (pos + 8 <= bytes.size()) {
-        const auto at = [&bytes](qsizetype i) { return quint8(bytes.at(i)); };
-        if (at(pos) != 0x55 || at(pos + 1) != 0xAA || at(pos + 2) != 0x7E) {
-            ++out.droppedBytes;
-            ++pos;
-            continue;
-        }
-        const int len = at(pos + 3);
-        if (len == 0 || pos + len + 7 > bytes.size())
-            break;
-        quint8 sum = 0;
-        for (int i = 0; i <= len; ++i)
-            sum = quint8(sum + at(pos + 3 + i));
-        if (sum != at(pos + 4 + len) || at(pos + 6 + len) != 0x0D) {
-            ++out.droppedBytes;
-            ++pos;
-            continue;
-        }
-        out.frames << QString::number(at(pos + 4)) + QLatin1Char(':') +
-                          QString::fromLatin1(bytes.mid(pos + 5, len - 1).toHex(' '));
-        pos += len + 7;
+    QByteArray data;
+    if (message.kind == TraceMessage::Kind::Trace) {
+        const QByteArray name = message.name.toUtf8();
+        data.append(char(message.id)).append(char(name.size())).append(name);
+        data.append(message.text.toUtf8());
+    } else {
+        data.append(char(message.id)).append(char(message.value));
     }
-    return out;
+    return QString::number(message.type) + QLatin1Char(':') + QString::fromLatin1(data.toHex(' '));
 }
 
 QString tool(const char* name)
@@ -134,34 +113,35 @@ void TestBoard::firmwareTracesPingPong()
                  << QStringLiteral("6:00 06 72 6f 75 6e 64 73 %1").arg(0x30 + round, 0, 16);
     }
 
-    QByteArray bytes;
-    Frames got;
+    TraceDecoder decoder;
+    QStringList got;
+    const TraceDecoder::Sink collect = [&got](const TraceMessage& message) {
+        got << frameText(message);
+    };
     QDeadlineTimer deadline(RunTimeoutMs);
-    while (got.frames.size() < expected.size() && !deadline.hasExpired() &&
+    while (got.size() < expected.size() && !deadline.hasExpired() &&
            qemu.state() == QProcess::Running) {
-        if (uart->waitForReadyRead(200)) {
-            bytes += uart->readAll();
-            got = decode(bytes);
-        }
+        if (uart->waitForReadyRead(200))
+            decoder.feed(uart->readAll(), collect);
     }
     // Nothing follows the last round.
     QDeadlineTimer quiet(500);
     while (!quiet.hasExpired() && qemu.state() == QProcess::Running) {
         if (uart->waitForReadyRead(100))
-            bytes += uart->readAll();
+            decoder.feed(uart->readAll(), collect);
     }
-    got = decode(bytes);
     stopQemu.dismiss();
     endProcess(qemu);
 
-    QVERIFY2(got.frames.size() >= expected.size(),
-             qPrintable(QStringLiteral("only %1 frames within %2 ms: %3\nqemu: %4")
-                            .arg(got.frames.size())
-                            .arg(RunTimeoutMs)
-                            .arg(got.frames.join(QLatin1String(", ")),
-                                 QString::fromLocal8Bit(qemu.readAll()))));
-    QCOMPARE(got.droppedBytes, 0);
-    QCOMPARE(got.frames, expected);
+    QVERIFY2(got.size() >= expected.size(),
+             qPrintable(
+                 QStringLiteral("only %1 frames within %2 ms: %3\nqemu: %4")
+                     .arg(got.size())
+                     .arg(RunTimeoutMs)
+                     .arg(got.join(QLatin1String(", ")), QString::fromLocal8Bit(qemu.readAll()))));
+    QCOMPARE(decoder.counters().droppedBytes, quint64(0));
+    QCOMPARE(decoder.counters().checksumErrors, quint64(0));
+    QCOMPARE(got, expected);
 }
 
 QTEST_GUILESS_MAIN(TestBoard)

@@ -1,5 +1,6 @@
-// The kernel over 70 tasks, more than one dump frame can carry for the 32-bit tables; only
-// the first three have a task structure.
+// The kernel over many tasks: 70, more than one dump frame can carry for the 32-bit tables,
+// and 64, one more than fit (the cut falls inside the table, not at its end). Only the first
+// three tasks have a task structure.
 #include "hosttask.h"
 #include "kernelscript.h"
 
@@ -24,11 +25,12 @@ void TestKernelWide::dumpsFitOneFrame_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("dataLength");
 
-    // States take a byte per task and all 70 fit; events and timers take four bytes per task
+    // States take a byte per task and all fit; events and timers take four bytes per task
     // and are cut to the 63 whole entries that fit into 254 data bytes.
-    QTest::newRow("states") << "dumpstate" << 0 << 70;
-    QTest::newRow("events") << "dumpevent" << 1 << 63 * 4;
-    QTest::newRow("timers") << "dumptimer" << 3 << 63 * 4;
+    const int n = sysTaskNum();
+    QTest::newRow("states") << "dumpstate" << 0 << qMin(n, 254);
+    QTest::newRow("events") << "dumpevent" << 1 << qMin(n, 63) * 4;
+    QTest::newRow("timers") << "dumptimer" << 3 << qMin(n, 63) * 4;
 }
 
 void TestKernelWide::dumpsFitOneFrame()
@@ -37,9 +39,9 @@ void TestKernelWide::dumpsFitOneFrame()
     QFETCH(int, type);
     QFETCH(int, dataLength);
 
-    QCOMPARE(sysTaskNum(), uint8_t(70));
+    QCOMPARE(sysTaskNum(), uint8_t(HOST_TASK_NUM));
     KernelScript kernel;
-    for (uint8_t id = 0; id < 70; ++id) {
+    for (uint8_t id = 0; id < HOST_TASK_NUM; ++id) {
         taskSetState(id, uint8_t(id + 1));
         taskPostEvent(id, uint8_t(id % 32));
         taskSetTick(id, 1000u + id);
@@ -60,18 +62,19 @@ void TestKernelWide::dumpsFitOneFrame()
 
 void TestKernelWide::everyTaskCanWait()
 {
+    constexpr int n = HOST_TASK_NUM;
     KernelScript kernel;
-    for (uint8_t id = 0; id < 70; ++id)
+    for (uint8_t id = 0; id < n; ++id)
         taskPostEvent(id, 1);
-    QCOMPARE(sysActiveCount(), uint8_t(70));
-    QVERIFY(kernel.run(QStringLiteral("prior 69 2; prior 68 2")));
+    QCOMPARE(sysActiveCount(), uint8_t(n));
+    QVERIFY(kernel.run(QStringLiteral("prior %1 2; prior %2 2").arg(n - 1).arg(n - 2)));
     uint8_t ids[256];
-    QCOMPARE(hostReadyList(ids, 255), uint8_t(70));
+    QCOMPARE(hostReadyList(ids, 255), uint8_t(n));
     QCOMPARE(ids[0], uint8_t(0));
-    QCOMPARE(ids[1], uint8_t(69));
-    QCOMPARE(ids[2], uint8_t(68));
+    QCOMPARE(ids[1], uint8_t(n - 1));
+    QCOMPARE(ids[2], uint8_t(n - 2));
     QCOMPARE(ids[3], uint8_t(1));
-    QCOMPARE(ids[69], uint8_t(67));
+    QCOMPARE(ids[n - 1], uint8_t(n - 3));
 }
 
 void TestKernelWide::tasksWithoutStructureAreSkipped()

@@ -1,0 +1,174 @@
+// Source generation on a large project: 32 tasks of 256 states with four transitions each,
+// entry and exit code in every state (the shape of bench_projectxml).
+//
+// Prints the time of genSourceFilesOnly next to writing the same bytes with QFile into the
+// same kind of folder, median of several rounds. Aim: at most 3 times the plain writes.
+
+#include "gstate.h"
+#include "interface.h"
+#include "interfacemanager.h"
+#include "ioinfobin.h"
+#include "machine.h"
+#include "project.h"
+#include "sourcegenerator.h"
+#include "sourcewriter.h"
+#include "transitioninfobin.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QPen>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int Tasks = 32;
+constexpr int States = 256;
+constexpr int Events = 4;
+constexpr int Rounds = 7;
+
+// One task of the shape: states s0..s255, event k of state s leads to s + 1 + 7k.
+void addTask(Project* project, Machine* zarn, int index, const QStringList& events)
+{
+    const QFont font(QStringLiteral("Helvetica"), 8);
+    const QString name = QStringLiteral("task%1").arg(index);
+    zarn->newState(name, QString(), index, nullptr, 100.0 * (index % 8), 100.0 * (index / 8), 50,
+                   1.0, QPen(Qt::black), false, false, QString(), QString());
+    Machine* task = project->newMachine(
+        name, QStringLiteral("1.0"), QStringLiteral("bench"), QString(), 0, 0, QString(), Events,
+        events.join(QLatin1Char(',')), 0, QString(), font, font, 4, true);
+    task->block = QStringLiteral("static int counter;\n");
+    task->interface->timer.code = QStringLiteral("{\n    evt0();\n}");
+    QList<GState*> states;
+    states.reserve(States);
+    for (int s = 0; s < States; ++s) {
+        const QString code = QStringLiteral("{\n    /* state %1 */\n    counter += %1;\n}").arg(s);
+        states << task->newState(QStringLiteral("s%1").arg(s), QString(), s, nullptr,
+                                 50.0 * (s % 16), 50.0 * (s / 16), 20, 1.0, QPen(Qt::black), false,
+                                 false, code, code);
+    }
+    for (int s = 0; s < States; ++s) {
+        for (int k = 0; k < Events; ++k) {
+            GState* to = states.at((s + 1 + 7 * k) % States);
+            const IOInfoBin in(1, events.at(k), 0);
+            const IOInfoBin out(2, QString(), 0);
+            states.at(s)->addTransition(project, to, new TransitionInfoBin(&in, &out), 0, 0, 0, 0,
+                                        0, 0, 0, 0, QStringLiteral("{\n    counter--;\n}"), true,
+                                        false);
+        }
+    }
+    auto* slot = new Interface;
+    slot->funType = QStringLiteral("void");
+    slot->funName = QStringLiteral("sloSet");
+    slot->parameterTypes = QStringList{QStringLiteral("int")};
+    slot->parameterNames = QStringList{QStringLiteral("v")};
+    slot->code = QStringLiteral("{\n    counter = v;\n}");
+    task->interface->providers << slot;
+}
+
+std::unique_ptr<Project> largeProject()
+{
+    auto project = std::make_unique<Project>();
+    const QFont font(QStringLiteral("Helvetica"), 8);
+    Machine* zarn =
+        project->newZarnMachine(QStringLiteral("zarn"), QStringLiteral("1.0"), QString(), QString(),
+                                0, 0, QString(), 0, QString(), 0, QString(), font, font, 4, false);
+    zarn->block = QStringLiteral("typedef int count_t;\n");
+    QStringList events;
+    for (int k = 0; k < Events; ++k) {
+        events << QStringLiteral("evt%1").arg(k);
+    }
+    for (int t = 0; t < Tasks; ++t) {
+        addTask(project.get(), zarn, t, events);
+    }
+    return project;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("corvane.model.debug=false"));
+    auto project = largeProject();
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    const QString projectFile = dir.filePath(QStringLiteral("bench.zarn"));
+    const QString generated = dir.filePath(QStringLiteral("corvane"));
+
+    QList<double> generate;
+    for (int i = 0; i < Rounds; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        const QStringList failures = SourceWriter(project.get()).genSourceFilesOnly(projectFile);
+        generate << clock.nsecsElapsed() / 1e6;
+        if (!failures.isEmpty()) {
+            std::fprintf(stderr, "generation failed: %s\n", qPrintable(failures.join('\n')));
+            return 1;
+        }
+    }
+
+    {
+        // Where the time goes: the texts alone, without files.
+        QElapsedTimer clock;
+        clock.start();
+        SourceGenerator generator(project.get());
+        qint64 n = 0;
+        for (Machine* task : project->machines) {
+            n += generator.machineCode(task).toUtf8().size();
+        }
+        n += generator.taskCpp().size();
+        std::printf("texts alone: %.1f ms for %lld bytes\n", clock.nsecsElapsed() / 1e6,
+                    static_cast<long long>(n));
+    }
+
+    // The floor: the same bytes written file by file with QFile.
+    QList<QPair<QString, QByteArray>> files;
+    qint64 total = 0;
+    for (const QString& name : QDir(generated).entryList(QDir::Files, QDir::Name)) {
+        QFile file(generated + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return 1;
+        }
+        files.append({name, file.readAll()});
+        total += files.last().second.size();
+    }
+    const QString plain = dir.filePath(QStringLiteral("plain"));
+    QDir().mkpath(plain);
+    QList<double> write;
+    for (int i = 0; i < Rounds; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        for (const auto& [name, bytes] : files) {
+            QFile file(plain + QLatin1Char('/') + name);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                file.write(bytes) != bytes.size()) {
+                return 1;
+            }
+        }
+        write << clock.nsecsElapsed() / 1e6;
+    }
+
+    const double g = median(generate);
+    const double w = median(write);
+    std::printf("project: %d tasks x %d states x %d transitions, %lld files, %.1f MB generated\n",
+                Tasks, States, Events, static_cast<long long>(files.size()), total / 1e6);
+    std::printf("genSourceFilesOnly: %8.1f ms   QFile writes: %8.1f ms   ratio %.2f (aim <= 3)\n",
+                g, w, g / w);
+    return 0;
+}

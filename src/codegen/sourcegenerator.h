@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+class GState;
+class Interface;
+class Machine;
+class Project;
+
+// The whole task.h around a text (the handle declarations, "\n" and the slot prototypes).
+QString taskHeaderText(const QString& text);
+
+// Turns a project into the texts of its firmware sources: one source per task (in the build
+// form for the compiler, or in the code-view form in which every user text stands once under
+// a fixed function name), the slot prototypes of task.h, globaltype.h and task.c with the
+// task tables and the kernel. Reads the model only; the same model gives the same texts.
+//
+// Names are put into identifiers as they stand: an invalid C name yields a source the
+// compiler rejects with file and line.
+class SourceGenerator
+{
+    Q_DECLARE_TR_FUNCTIONS(SourceGenerator)
+
+public:
+    explicit SourceGenerator(Project* project);
+
+    // The source of one task; empty when the task has no node (reason in error()).
+    QString machineCode(Machine* task, bool codeView = false);
+    QString zarnCodeHeader() const;
+    QString globalTypeText() const;
+    QString taskCpp() const;
+
+    // Why the last machineCode call returned no text; empty after a success.
+    QString error() const { return m_error; }
+
+    // The task's node in the connection machine, null when there is none.
+    GState* nodeOf(Machine* task) const;
+    // The live nodes in list order with their tasks; a node without a task is skipped.
+    QList<QPair<GState*, Machine*>> liveTasks() const;
+
+private:
+    Project* m_project;
+    QString m_error;
+};

@@ -1,0 +1,162 @@
+#include "sourcewriter.h"
+
+#include "sourcegenerator.h"
+
+#include "gstate.h"
+#include "machine.h"
+#include "project.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace {
+QString writeFile(const QString& path, const QString& text)
+{
+    // A save file writes through a link into its target, which is not ours to replace.
+    if (QFileInfo(path).isSymLink()) {
+        return SourceWriter::tr("Cannot write file %1: %2")
+            .arg(QDir::toNativeSeparators(path), SourceWriter::tr("it is a symbolic link"));
+    }
+    QSaveFile file(path);
+    const QByteArray bytes = text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return SourceWriter::tr("Cannot write file %1: %2")
+            .arg(QDir::toNativeSeparators(path), reason);
+    }
+    return QString();
+}
+} // namespace
+
+SourceWriter::SourceWriter(Project* project) : m_project(project) {}
+
+QString SourceWriter::sourceFolder(const QString& projectFile)
+{
+    return QFileInfo(projectFile).absolutePath() + QLatin1String("/corvane");
+}
+
+bool SourceWriter::isGeneratedName(const QString& name)
+{
+    static const QRegularExpression taskSource(QStringLiteral("\\Am[0-9]+\\.c\\z"));
+    return name == QLatin1String("task.h") || name == QLatin1String("task.c") ||
+           name == QLatin1String("globaltype.h") || taskSource.match(name).hasMatch();
+}
+
+QStringList SourceWriter::removeGeneratedFiles(const QString& folder)
+{
+    QStringList failures;
+    const QDir dir(folder);
+    const QFileInfoList entries = dir.entryInfoList(
+        QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        // A link is never followed nor removed: what it points at is not ours.
+        if (entry.isSymLink() || !entry.isFile() || !isGeneratedName(entry.fileName())) {
+            continue;
+        }
+        QFile file(entry.absoluteFilePath());
+        if (!file.remove()) {
+            failures << tr("Cannot remove file %1: %2")
+                            .arg(QDir::toNativeSeparators(entry.absoluteFilePath()),
+                                 file.errorString());
+        }
+    }
+    return failures;
+}
+
+bool SourceWriter::hasLiveTask() const
+{
+    return m_project->zarnMachine && !SourceGenerator(m_project).liveTasks().isEmpty();
+}
+
+void SourceWriter::renumberNodes()
+{
+    Machine* zarn = m_project->zarnMachine;
+    int next = 0;
+    bool changed = false;
+    for (GState* node : zarn->states) {
+        if (node && !node->deleted) {
+            changed = changed || node->code != next;
+            ++next;
+        }
+    }
+    if (changed) {
+        zarn->renumberStates();
+        m_project->changed = true;
+        emit m_project->signalChanged();
+    }
+}
+
+QStringList SourceWriter::genSourceFilesOnly(const QString& projectFile)
+{
+    if (!m_project) {
+        return {};
+    }
+    if (projectFile.isEmpty()) {
+        return {tr("Save the project first: its sources are written beside the project file.")};
+    }
+    if (!hasLiveTask()) {
+        return {tr("Must have at least one task!")};
+    }
+    const QString folder = sourceFolder(projectFile);
+    const QFileInfo info(folder);
+    if (info.exists() && (!info.isDir() || info.isSymLink())) {
+        return {
+            tr("Cannot write into %1: it is not a folder.").arg(QDir::toNativeSeparators(folder))};
+    }
+    if (!info.exists() && !QDir().mkpath(folder)) {
+        return {tr("Cannot create folder %1.").arg(QDir::toNativeSeparators(folder))};
+    }
+    return writeInto(folder);
+}
+
+QStringList SourceWriter::genSourceExport(const QString& folder)
+{
+    if (!m_project) {
+        return {};
+    }
+    if (!hasLiveTask()) {
+        return {tr("Must have at least one task!")};
+    }
+    const QFileInfo info(folder);
+    if (folder.isEmpty() || !info.isDir()) {
+        return {
+            tr("Cannot write into %1: it is not a folder.").arg(QDir::toNativeSeparators(folder))};
+    }
+    return writeInto(QDir(folder).absolutePath());
+}
+
+QStringList SourceWriter::writeInto(const QString& folder)
+{
+    SourceGenerator generator(m_project);
+    renumberNodes();
+
+    QStringList failures = removeGeneratedFiles(folder);
+    const auto write = [&failures, &folder](const QString& name, const QString& text) {
+        const QString failure = writeFile(folder + QLatin1Char('/') + name, text);
+        if (!failure.isEmpty()) {
+            failures << failure;
+        }
+    };
+    write(QStringLiteral("task.h"),
+          taskHeaderText(m_project->headerText + QLatin1Char('\n') + generator.zarnCodeHeader()));
+    write(QStringLiteral("globaltype.h"), generator.globalTypeText());
+    for (int i = 0; i < m_project->taskCount(); ++i) {
+        Machine* task = m_project->machineAt(i);
+        GState* node = generator.nodeOf(task);
+        if (node && node->deleted) {
+            continue;
+        }
+        const QString code = generator.machineCode(task);
+        if (code.isEmpty()) {
+            failures << generator.error();
+            continue;
+        }
+        write(QStringLiteral("m%1.c").arg(node->code), code);
+    }
+    write(QStringLiteral("task.c"), generator.taskCpp());
+    return failures;
+}

@@ -1,0 +1,10 @@
+#include "lbarrowfilled.h"
+
+#include <QPainter>
+
+LBArrowFilled::LBArrowFilled() : LBArrowItem(1) {}
+
+void LBArrowFilled::paintHead(QPainter* painter, int c) const
+{
+    paintTriangle(painter, c, Qt::black);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "lbarrowitem.h"
+
+// The sample of arrow type 1: a triangle filled black.
+class LBArrowFilled : public LBArrowItem
+{
+public:
+    LBArrowFilled();
+
+protected:
+    void paintHead(QPainter* painter, int c) const override;
+};

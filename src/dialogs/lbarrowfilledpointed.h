@@ -1,0 +1,13 @@
+#pragma once
+
+#include "lbarrowitem.h"
+
+// The sample of arrow type 3: a notched head filled black.
+class LBArrowFilledPointed : public LBArrowItem
+{
+public:
+    LBArrowFilledPointed();
+
+protected:
+    void paintHead(QPainter* painter, int c) const override;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "lbarrowitem.h"
+
+// The sample of arrow type 0: an open head of two lines.
+class LBArrowLine : public LBArrowItem
+{
+public:
+    LBArrowLine();
+
+protected:
+    void paintHead(QPainter* painter, int c) const override;
+};

@@ -1,0 +1,10 @@
+#include "lbarrowwhite.h"
+
+#include <QPainter>
+
+LBArrowWhite::LBArrowWhite() : LBArrowItem(2) {}
+
+void LBArrowWhite::paintHead(QPainter* painter, int c) const
+{
+    paintTriangle(painter, c, Qt::white);
+}

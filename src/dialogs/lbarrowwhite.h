@@ -1,0 +1,13 @@
+#pragma once
+
+#include "lbarrowitem.h"
+
+// The sample of arrow type 2: a triangle filled white.
+class LBArrowWhite : public LBArrowItem
+{
+public:
+    LBArrowWhite();
+
+protected:
+    void paintHead(QPainter* painter, int c) const override;
+};

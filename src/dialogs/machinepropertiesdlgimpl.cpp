@@ -1,0 +1,69 @@
+#include "machinepropertiesdlgimpl.h"
+
+#include "arrowsampledelegate.h"
+#include "dialogrunner.h"
+#include "formparts.h"
+#include "lbarrowfilled.h"
+#include "lbarrowfilledpointed.h"
+#include "lbarrowline.h"
+#include "lbarrowwhite.h"
+#include "lbarrowwhitepointed.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+void chooseFont(QWidget* dialog, QLabel* sample, QFont& font)
+{
+    bool ok = false;
+    const QFont chosen = DialogRunner::getFont(&ok, font, dialog);
+    if (!ok)
+        return;
+    sample->setText(chosen.family());
+    sample->setFont(chosen);
+    font = chosen;
+}
+
+} // namespace
+
+MachinePropertiesDlgImpl::MachinePropertiesDlgImpl(QWidget* parent, const char* name, bool modal,
+                                                   Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    prepareDialog(this, name, modal);
+    setupUi(this);
+
+    // The row of a sample is its arrow type, so the order is fixed.
+    lbox_arrowtype->setItemDelegate(new ArrowSampleDelegate(lbox_arrowtype));
+    lbox_arrowtype->addItem(new LBArrowLine);
+    lbox_arrowtype->addItem(new LBArrowFilled);
+    lbox_arrowtype->addItem(new LBArrowWhite);
+    lbox_arrowtype->addItem(new LBArrowFilledPointed);
+    lbox_arrowtype->addItem(new LBArrowWhitePointed);
+    // All five samples in view at once, so the choice needs no scrolling.
+    lbox_arrowtype->setMinimumHeight(lbox_arrowtype->count() * LBArrowItem::sampleHeight +
+                                     2 * lbox_arrowtype->frameWidth());
+
+    connect(pb_statefont, &QPushButton::clicked, this, &MachinePropertiesDlgImpl::chooseSFont);
+    connect(pb_transfont, &QPushButton::clicked, this, &MachinePropertiesDlgImpl::chooseTFont);
+}
+
+MachinePropertiesDlgImpl::~MachinePropertiesDlgImpl() = default;
+
+void MachinePropertiesDlgImpl::chooseSFont()
+{
+    chooseFont(this, lb_statefont, stateFont);
+}
+
+void MachinePropertiesDlgImpl::chooseTFont()
+{
+    chooseFont(this, lb_transfont, transFont);
+}
+
+void MachinePropertiesDlgImpl::addEvent() {}
+
+void MachinePropertiesDlgImpl::removeEvent() {}
+
+void MachinePropertiesDlgImpl::drawITransClicked() {}

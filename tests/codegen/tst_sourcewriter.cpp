@@ -1,0 +1,235 @@
+// Writing the generated sources: the exact file set, the user's files left alone, renumbered
+// task boxes, and failures that name the file and cost only that file.
+#include "codegentest.h"
+#include "gstate.h"
+#include "machine.h"
+#include "sourcegenerator.h"
+#include "sourcewriter.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace codegentest;
+
+namespace {
+bool touch(const QString& path, const QByteArray& content = "user file\n")
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+} // namespace
+
+class TestSourceWriter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("corvane.model.debug=false"));
+    }
+    void writesGeneratedSetAndKeepsUserFiles_data();
+    void writesGeneratedSetAndKeepsUserFiles();
+    void nameRuleIsExact_data();
+    void nameRuleIsExact();
+    void unsavedProjectWritesNothing();
+    void projectWithoutLiveTaskWritesNothing();
+    void liveBoxesAreRenumberedBeforeWriting();
+    void folderInTheWayOfAFileCostsOnlyThatFile();
+    void fileNamedLikeTheSourceFolderIsReported();
+    void linkNamedLikeASourceIsNotWrittenThrough();
+};
+
+void TestSourceWriter::writesGeneratedSetAndKeepsUserFiles_data()
+{
+    QTest::addColumn<bool>("exportForm");
+    QTest::newRow("beside the project") << false;
+    QTest::newRow("export") << true;
+}
+
+void TestSourceWriter::writesGeneratedSetAndKeepsUserFiles()
+{
+    QFETCH(bool, exportForm);
+
+    std::unique_ptr<Project> project(loadProject(QStringLiteral("pair.zarn")));
+    QVERIFY(project);
+    // Text that Latin-1 cannot hold must reach the file as it stands.
+    project->zarnMachine->block = QStringLiteral("/* Grüße, \u20ac */");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = exportForm ? dir.filePath("out") : dir.filePath("corvane");
+    QVERIFY(QDir().mkpath(folder + "/m7.c"));
+    QVERIFY(touch(dir.filePath("outside.c")));
+    QVERIFY(QFile::link(dir.filePath("outside.c"), folder + "/m8.c"));
+    for (const char* name : {"notes.txt", "m1.cpp", "task.c.bak", "m5.c", "task.h", "M2.c"}) {
+        QVERIFY(touch(folder + QLatin1Char('/') + QLatin1String(name)));
+    }
+
+    SourceWriter writer(project.get());
+    const QStringList failures = exportForm ? writer.genSourceExport(folder)
+                                            : writer.genSourceFilesOnly(dir.filePath("pair.zarn"));
+    QCOMPARE(failures, QStringList());
+    QCOMPARE(entries(folder), (QStringList{"M2.c", "globaltype.h", "m0.c", "m1.c", "m1.cpp", "m7.c",
+                                           "m8.c", "notes.txt", "task.c", "task.c.bak", "task.h"}));
+    QVERIFY(QFileInfo(folder + "/m7.c").isDir());
+    QCOMPARE(contents(dir.filePath("outside.c")), QByteArray("user file\n"));
+    QCOMPARE(contents(folder + "/notes.txt"), QByteArray("user file\n"));
+
+    SourceGenerator generator(project.get());
+    QCOMPARE(contents(folder + "/m0.c"), generator.machineCode(project->machineAt(0)).toUtf8());
+    QCOMPARE(contents(folder + "/m1.c"), generator.machineCode(project->machineAt(1)).toUtf8());
+    QCOMPARE(contents(folder + "/task.c"), generator.taskCpp().toUtf8());
+    QCOMPARE(contents(folder + "/globaltype.h"),
+             QByteArray("#ifndef __GLOBALTYPE_H\n#define __GLOBALTYPE_H\n/* Gr\xc3\xbc\xc3\x9f"
+                        "e, \xe2\x82\xac */\n#endif\n"));
+    QCOMPARE(contents(folder + "/task.h"),
+             taskHeaderText(QStringLiteral("\n") + generator.zarnCodeHeader()).toUtf8());
+    QVERIFY(!contents(folder + "/task.c").contains('\r'));
+}
+
+void TestSourceWriter::nameRuleIsExact_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("generated");
+
+    QTest::newRow("task.h") << "task.h" << true;
+    QTest::newRow("task.c") << "task.c" << true;
+    QTest::newRow("globaltype.h") << "globaltype.h" << true;
+    QTest::newRow("m0.c") << "m0.c" << true;
+    QTest::newRow("m123.c") << "m123.c" << true;
+    QTest::newRow("m.c") << "m.c" << false;
+    QTest::newRow("m1.cpp") << "m1.cpp" << false;
+    QTest::newRow("m1xc") << "m1xc" << false;
+    QTest::newRow("mm1.c") << "mm1.c" << false;
+    QTest::newRow("task.c.bak") << "task.c.bak" << false;
+    QTest::newRow("task.hpp") << "task.hpp" << false;
+    QTest::newRow("M1.c") << "M1.c" << false;
+}
+
+void TestSourceWriter::nameRuleIsExact()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, generated);
+    QCOMPARE(SourceWriter::isGeneratedName(name), generated);
+}
+
+void TestSourceWriter::unsavedProjectWritesNothing()
+{
+    std::unique_ptr<Project> project(loadProject(QStringLiteral("pair.zarn")));
+    QVERIFY(project);
+    const QStringList failures = SourceWriter(project.get()).genSourceFilesOnly(QString());
+    QCOMPARE(failures.size(), 1);
+    QVERIFY(failures.first().contains(QLatin1String("Save the project")));
+}
+
+void TestSourceWriter::projectWithoutLiveTaskWritesNothing()
+{
+    std::unique_ptr<Project> project(loadProject(QStringLiteral("pair.zarn")));
+    QVERIFY(project);
+    for (GState* node : project->zarnMachine->states) {
+        node->deleted = true;
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    SourceWriter writer(project.get());
+    QCOMPARE(writer.genSourceFilesOnly(dir.filePath("pair.zarn")),
+             QStringList{"Must have at least one task!"});
+    QCOMPARE(writer.genSourceExport(dir.path()), QStringList{"Must have at least one task!"});
+    QCOMPARE(entries(dir.path()), QStringList());
+}
+
+void TestSourceWriter::liveBoxesAreRenumberedBeforeWriting()
+{
+    std::unique_ptr<Project> project(loadProject(QStringLiteral("trio.zarn")));
+    QVERIFY(project);
+    QSignalSpy changed(project.get(), &Project::signalChanged);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+
+    // Codes already 0..n-1: nothing changes.
+    QCOMPARE(SourceWriter(project.get()).genSourceExport(dir.path()), QStringList());
+    QVERIFY(!project->changed);
+    QCOMPARE(changed.count(), 0);
+
+    // A deleted first box: the others become 0 and 1, and task.c lists exactly those.
+    project->zarnMachine->stateAt(0)->deleted = true;
+    QCOMPARE(SourceWriter(project.get()).genSourceExport(dir.path()), QStringList());
+    QCOMPARE(project->zarnMachine->stateAt(1)->code, 0);
+    QCOMPARE(project->zarnMachine->stateAt(2)->code, 1);
+    QVERIFY(project->changed);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(entries(dir.path()),
+             (QStringList{"globaltype.h", "m0.c", "m1.c", "task.c", "task.h"}));
+    QVERIFY(contents(dir.filePath("m0.c")).contains("__cv_data_0 = {"));
+    QVERIFY(contents(dir.filePath("m0.c")).contains("__cv_m1_sloToggled(value);"));
+    QVERIFY(contents(dir.filePath("task.c")).contains("#define TASK_NUM 2\n"));
+}
+
+void TestSourceWriter::folderInTheWayOfAFileCostsOnlyThatFile()
+{
+    std::unique_ptr<Project> project(loadProject(QStringLiteral("pair.zarn")));
+    QVERIFY(project);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath("corvane");
+    QVERIFY(QDir().mkpath(folder + "/task.c"));
+    const QStringList failures =
+        SourceWriter(project.get()).genSourceFilesOnly(dir.filePath("pair.zarn"));
+    QCOMPARE(failures.size(), 1);
+    QVERIFY2(failures.first().startsWith(QStringLiteral("Cannot write file %1: ")
+                                             .arg(QDir::toNativeSeparators(folder + "/task.c"))),
+             qPrintable(failures.first()));
+    for (const char* name : {"task.h", "globaltype.h", "m0.c", "m1.c"}) {
+        QVERIFY2(QFileInfo(folder + QLatin1Char('/') + QLatin1String(name)).isFile(), name);
+    }
+}
+
+void TestSourceWriter::fileNamedLikeTheSourceFolderIsReported()
+{
+    std::unique_ptr<Project> project(loadProject(QStringLiteral("pair.zarn")));
+    QVERIFY(project);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(touch(dir.filePath("corvane")));
+    const QStringList failures =
+        SourceWriter(project.get()).genSourceFilesOnly(dir.filePath("pair.zarn"));
+    QCOMPARE(failures.size(), 1);
+    QVERIFY2(failures.first().contains(QDir::toNativeSeparators(dir.filePath("corvane"))),
+             qPrintable(failures.first()));
+    QCOMPARE(contents(dir.filePath("corvane")), QByteArray("user file\n"));
+}
+
+void TestSourceWriter::linkNamedLikeASourceIsNotWrittenThrough()
+{
+    std::unique_ptr<Project> project(loadProject(QStringLiteral("pair.zarn")));
+    QVERIFY(project);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir().mkpath(dir.filePath("out")));
+    QVERIFY(touch(dir.filePath("outside.c")));
+    QVERIFY(QFile::link(dir.filePath("outside.c"), dir.filePath("out/m0.c")));
+    const QStringList failures = SourceWriter(project.get()).genSourceExport(dir.filePath("out"));
+    QCOMPARE(failures.size(), 1);
+    QVERIFY2(failures.first().contains(QLatin1String("m0.c")), qPrintable(failures.first()));
+    QCOMPARE(contents(dir.filePath("outside.c")), QByteArray("user file\n"));
+    QVERIFY(QFileInfo(dir.filePath("out/m0.c")).isSymLink());
+    QVERIFY(QFileInfo(dir.filePath("out/m1.c")).isFile());
+}
+
+QTEST_GUILESS_MAIN(TestSourceWriter)
+#include "tst_sourcewriter.moc"
