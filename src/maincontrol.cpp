@@ -6,10 +6,16 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
 
 namespace {
 
 constexpr int recentFilesLimit = 10;
+
+Q_LOGGING_CATEGORY(lcControl, "corvane.shell.control")
 
 } // namespace
 
@@ -88,6 +94,40 @@ void MainControl::quitWindow(MainWindow* window)
 {
     if (window && window->closing) {
         window->deleteLater();
+    }
+}
+
+void MainControl::updatePlatform()
+{
+    if (platformListRunner.state() != QProcess::NotRunning) {
+        qCDebug(lcControl, "update platform is running.");
+        return;
+    }
+    const QString folder = QDir::currentPath();
+    // The Python bundled in the installation's tools folder, else the system's.
+    const QString bundled = folder + QStringLiteral("/tools/Python27/python");
+    const QString python = QFileInfo(bundled).isExecutable() ? bundled : QStringLiteral("python3");
+    platformListRunner.close();
+    platformListRunner.arguments = {python, folder + QStringLiteral("/tools/corvane.py"),
+                                    QStringLiteral("platform"), QStringLiteral("list"),
+                                    QStringLiteral("--json-output")};
+    platformListRunner.paths.clear();
+    platformListRunner.workingFolder.clear();
+    platformListRunner.startProcess();
+}
+
+void MainControl::platformCheckFinished(int, QProcess::ExitStatus)
+{
+    platformListRunner.close();
+}
+
+void MainControl::platformCmdOutputJson()
+{
+    const QJsonDocument reply = QJsonDocument::fromJson(platformListRunner.readAllStandardOutput());
+    platforms.clear();
+    const QJsonArray list = reply.array();
+    for (const QJsonValue& element : list) {
+        platforms.append(element.toObject().value(QStringLiteral("name")).toString());
     }
 }
 

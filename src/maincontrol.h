@@ -1,5 +1,6 @@
 #pragma once
 
+#include "helpprocess.h"
 #include "servicefactory.h"
 
 #include <QDateTime>
@@ -32,6 +33,9 @@ public:
     // entered nor deleted, and files stay.
     static void purgeBuildFolder(const QDateTime& now);
 
+    // Runs the PlatformIO platform-list query.
+    HelpProcess platformListRunner;
+    // Platform names from the last platform-list reply.
     QStringList platforms;
     QString interfaceLanguage;
     QStringList recentFiles;
@@ -44,6 +48,11 @@ public slots:
     MainWindow* newWindow(const QString& fileName);
     // Deletes the window later when its close went through.
     void quitWindow(MainWindow* window);
+    // Starts the PlatformIO platform-list query unless one runs.
+    void updatePlatform();
+    void platformCheckFinished(int exitCode, QProcess::ExitStatus status);
+    // Takes the platform names from the query's JSON reply.
+    void platformCmdOutputJson();
 
 private:
     MainWindow* createWindow();

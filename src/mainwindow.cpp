@@ -9,6 +9,7 @@
 #include "filedialogs.h"
 #include "fileio.h"
 #include "folders.h"
+#include "generationchecks.h"
 #include "helplauncher.h"
 #include "maincontrol.h"
 #include "messages.h"
@@ -70,7 +71,7 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
         layout()->setContentsMargins(0, 0, 0, 0);
         layout()->setSpacing(0);
     }
-    canvasPage = new QWidget(centralStack);
+    canvasPage = createCanvasPage();
     centralStack->addWidget(canvasPage);
     codeEditor = services.codeEditor(this);
     centralStack->addWidget(codeEditor->editorWidget());
@@ -108,10 +109,6 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
 
     createBuildProgress();
     boardCommands = services.boardCommands(this, this);
-
-    shiftDown = false;
-    controlDown = false;
-    cutInProgress = false;
 
     setMode(0);
     viewKind = 1;
@@ -198,6 +195,8 @@ void MainWindow::logLine(const QString& text)
 }
 
 void MainWindow::updateAll() {}
+
+void MainWindow::updateMenuBar() {}
 
 void MainWindow::sbMessage(const QString& text)
 {
@@ -298,7 +297,15 @@ void MainWindow::editorTextChanged(bool modified)
 
 bool MainWindow::checkMachineFramework()
 {
-    return true;
+    if (!project) {
+        return true;
+    }
+    GenerationChecks checks(project);
+    checks.setSelection(canvasSelection());
+    connect(&checks, &GenerationChecks::logError, this, &MainWindow::logLine);
+    connect(&checks, &GenerationChecks::repaintCanvas, this, &MainWindow::repaintViewport);
+    connect(&checks, &GenerationChecks::updateAll, this, &MainWindow::updateAll);
+    return checks.checkMachineFramework();
 }
 
 void MainWindow::machineSimulate()
@@ -428,6 +435,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+QWidget* MainWindow::createCanvasPage()
+{
+    return new QWidget(centralStack);
+}
+
 void MainWindow::createActions() {}
 
 void MainWindow::createMenus() {}
@@ -475,6 +487,7 @@ void MainWindow::createOptionsDialog()
     optionsTabs->addTab(displayPage, tr("&Display"));
     optionsTabs->addTab(printingPage, tr("&Printing"));
     m_optionPages = std::make_unique<OptionDialogPages>(generalPage, displayPage, printingPage);
+    optionPages = m_optionPages.get();
     m_optionPages->fill(&options, optionsLanguage());
 }
 
@@ -542,8 +555,11 @@ void MainWindow::connectRunners()
 
 void MainWindow::applyOptionPages()
 {
-    options.applyDialog(*m_optionPages, [this] { updateAll(); });
-    m_acceptedLanguage = m_optionPages->getLanguage();
+    if (!optionPages) {
+        return;
+    }
+    options.applyDialog(*optionPages, [this] { updateMenuBar(); });
+    m_acceptedLanguage = optionPages->getLanguage();
 }
 
 QString MainWindow::optionsLanguage() const

@@ -23,6 +23,7 @@ class MainControl;
 class OptDisplayDlgImpl;
 class OptGeneralDlgImpl;
 class OptionDialogPages;
+class OptionPages;
 class OptPrintingDlgImpl;
 class Project;
 class QDialog;
@@ -113,6 +114,9 @@ public:
     QMessageBox* saveQuestionBox = nullptr;
     QDialog* optionsDialog = nullptr;
     QTabWidget* optionsTabs = nullptr;
+    // The pages of the options dialog as the settings read them; the close
+    // takes their values and records their language. Null until the pages exist.
+    OptionPages* optionPages = nullptr;
     OptGeneralDlgImpl* generalPage = nullptr;
     OptDisplayDlgImpl* displayPage = nullptr;
     OptPrintingDlgImpl* printingPage = nullptr;
@@ -126,6 +130,8 @@ public:
 
 public slots:
     void updateAll() override;
+    // Arranges the menu bar for the current options and view.
+    void updateMenuBar();
     void sbMessage(const QString& text);
     void sbMessage(const QString& text, int milliseconds) override;
     void setWaitCursor();
@@ -140,7 +146,8 @@ public slots:
     void fileOpenRecent(const QString& fileName);
     // Called with true when the code editor's text becomes modified.
     void editorTextChanged(bool modified);
-    // Framework check after a save; the generation checks answer it.
+    // False when a task is bound to another series than the project's; the
+    // boxes of such tasks are then selected.
     bool checkMachineFramework();
 
     // Starts or stops the serial trace session.
@@ -181,6 +188,8 @@ protected:
 
 private:
     // Construction steps that later parts of the window fill.
+    // Page 0 of the central stack: the canvas.
+    QWidget* createCanvasPage();
     void createActions();
     void createMenus();
     void createContextMenus();

@@ -74,11 +74,14 @@ void TestRoad::boardTracesWhatTheDiagramSays()
 
     QProcess qemu;
     qemu.setProcessChannelMode(QProcess::MergedChannels);
-    qemu.start(m_qemu, {QStringLiteral("-M"), QStringLiteral("stm32vldiscovery"),
-                        QStringLiteral("-nographic"), QStringLiteral("-monitor"),
-                        QStringLiteral("none"), QStringLiteral("-serial"),
-                        QStringLiteral("tcp:127.0.0.1:%1").arg(server.serverPort()),
-                        QStringLiteral("-kernel"), m_folder.filePath("build/fw.elf")});
+    // Virtual time follows the instruction count, so a busy host cannot
+    // bunch several timer ticks together and reorder what the board sends.
+    qemu.start(m_qemu,
+               {QStringLiteral("-M"), QStringLiteral("stm32vldiscovery"), QStringLiteral("-icount"),
+                QStringLiteral("shift=0,sleep=off"), QStringLiteral("-nographic"),
+                QStringLiteral("-monitor"), QStringLiteral("none"), QStringLiteral("-serial"),
+                QStringLiteral("tcp:127.0.0.1:%1").arg(server.serverPort()),
+                QStringLiteral("-kernel"), m_folder.filePath("build/fw.elf")});
     auto stopQemu = qScopeGuard([&qemu] { endProcess(qemu); });
     QVERIFY2(qemu.waitForStarted(10000), qPrintable(m_qemu));
     QVERIFY2(server.waitForNewConnection(10000),

@@ -87,11 +87,12 @@ void TestBoard::firmwareTracesPingPong()
 
     QProcess qemu;
     qemu.setProcessChannelMode(QProcess::MergedChannels);
-    qemu.start(m_qemu, {QStringLiteral("-M"), QStringLiteral("stm32vldiscovery"),
-                        QStringLiteral("-nographic"), QStringLiteral("-monitor"),
-                        QStringLiteral("none"), QStringLiteral("-serial"),
-                        QStringLiteral("tcp:127.0.0.1:%1").arg(server.serverPort()),
-                        QStringLiteral("-kernel"), m_buildDir + QStringLiteral("/fw.elf")});
+    qemu.start(m_qemu,
+               {QStringLiteral("-M"), QStringLiteral("stm32vldiscovery"), QStringLiteral("-icount"),
+                QStringLiteral("shift=0,sleep=off"), QStringLiteral("-nographic"),
+                QStringLiteral("-monitor"), QStringLiteral("none"), QStringLiteral("-serial"),
+                QStringLiteral("tcp:127.0.0.1:%1").arg(server.serverPort()),
+                QStringLiteral("-kernel"), m_buildDir + QStringLiteral("/fw.elf")});
     auto stopQemu = qScopeGuard([&qemu] { endProcess(qemu); });
     QVERIFY2(qemu.waitForStarted(10000), qPrintable(m_qemu));
 

@@ -8,10 +8,10 @@
 #include <QSize>
 #include <QStringList>
 
-// Stands in for the main window as the model sees it: counts every call and
-// owns a canvas selection. It is a QObject so that projects can be its
-// children, as they are the real window's.
-class ProjectWindowDouble : public QObject, public ProjectWindow
+// Answers the model's calls on its window and counts them. Window is
+// ProjectWindow or an interface that extends it, so the doubles of wider
+// window interfaces share these answers.
+template <class Window> class ProjectWindowCalls : public Window
 {
 public:
     Selection* canvasSelection() const override { return selection; }
@@ -25,11 +25,20 @@ public:
     void repaintViewport() override { ++repaints; }
     void setGroupMove(bool on) override { groupMove = on; }
 
-    Selection* selection = new Selection(this);
+    Selection* selection = nullptr;
     QList<QSize> resizes;
     QStringList messages;
     int repaints = 0;
     int resets = 0;
     int updates = 0;
     bool groupMove = false;
+};
+
+// Stands in for the main window as the model sees it and owns a canvas
+// selection. It is a QObject so that projects can be its children, as they
+// are the real window's.
+class ProjectWindowDouble : public QObject, public ProjectWindowCalls<ProjectWindow>
+{
+public:
+    ProjectWindowDouble() { selection = new Selection(this); }
 };

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -121,6 +122,41 @@ private slots:
         QCOMPARE(control.interfaceLanguage, QStringLiteral("English"));
         std::unique_ptr<MainWindow> window(control.newWindow());
         QCOMPARE(window->interfaceLanguage, QStringLiteral("English"));
+    }
+
+    void platformListTakesTheNamesOfTheReply()
+    {
+        const QString saved = QDir::currentPath();
+        QTemporaryDir work;
+        QVERIFY(QDir().mkpath(work.filePath(QStringLiteral("tools/Python27"))));
+        // The bundled Python answers with the platform list whatever it is asked.
+        const QString python = work.filePath(QStringLiteral("tools/Python27/python"));
+        QFile script(python);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '[{\"name\":\"ststm32\"},{\"name\":\"atmelavr\"},5]'\n");
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+        QVERIFY(QDir::setCurrent(work.path()));
+
+        MainControl control(QStringLiteral("English"), shellTestServices());
+        QSignalSpy starts(&control.platformListRunner, &QProcess::started);
+        control.updatePlatform();
+        QCOMPARE(control.platformListRunner.arguments.first(), python);
+        // A second query while the first runs is not started.
+        control.updatePlatform();
+        QVERIFY(control.platformListRunner.waitForFinished(5000));
+        QCOMPARE(starts.count(), 1);
+        control.platformCmdOutputJson();
+        QCOMPARE(control.platforms, (QStringList{"ststm32", "atmelavr", ""}));
+
+        control.platformListRunner.close();
+        control.platformListRunner.arguments = {QStringLiteral("sh"), QStringLiteral("-c"),
+                                                QStringLiteral("echo not json")};
+        QVERIFY(control.platformListRunner.startProcess());
+        QVERIFY(control.platformListRunner.waitForFinished(5000));
+        control.platformCmdOutputJson();
+        QVERIFY(control.platforms.isEmpty());
+        QDir::setCurrent(saved);
     }
 
     void purgeDeletesOnlyStaleFolders()

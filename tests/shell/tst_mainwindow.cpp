@@ -1,8 +1,11 @@
 #include "dialogrunner.h"
+#include "gstate.h"
+#include "machine.h"
 #include "maincontrol.h"
 #include "mainwindow.h"
 #include "messageboxhandler.h"
 #include "messages.h"
+#include "optionpages.h"
 #include "options.h"
 #include "project.h"
 #include "serialsettings.h"
@@ -17,6 +20,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -81,6 +86,18 @@ void makeFolderWithFile(const QString& path)
     file.write("data");
 }
 
+// Option pages as a user left them.
+class ChosenPages : public OptionPages
+{
+public:
+    QString getLanguage() const override { return QStringLiteral("German"); }
+    bool tooltips() const override { return false; }
+    bool drawBox() const override { return true; }
+    QString initialDescriptor() const override { return QStringLiteral("start here"); }
+    int connectionShow() const override { return 2; }
+    bool printHeader() const override { return false; }
+};
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -117,6 +134,9 @@ private slots:
         QCOMPARE(window->font().family(), QStringLiteral("Calibri"));
         QCOMPARE(window->font().pointSize(), 12);
         QVERIFY(window->isMaximized());
+        QVERIFY(!window->windowIcon().isNull());
+        QVERIFY(QDir().mkpath(QStringLiteral("pictures")));
+        QVERIFY(window->windowIcon().pixmap(48).save(QStringLiteral("pictures/windowicon.png")));
         QCOMPARE(window->interfaceLanguage, QStringLiteral("English"));
         QCOMPARE(MainWindow::lastMainWindow(), window.data());
         delete window;
@@ -141,29 +161,45 @@ private slots:
     void closeAsksOnlyAboutChangedProjects_data()
     {
         QTest::addColumn<bool>("withProject");
+        QTest::addColumn<bool>("fromFile");
         QTest::addColumn<bool>("changed");
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("no project") << false << false << int(Answer::None) << true;
-        QTest::newRow("unchanged") << true << false << int(Answer::None) << true;
-        QTest::newRow("changed, No") << true << true << int(Answer::No) << true;
-        QTest::newRow("changed, Cancel") << true << true << int(Answer::Cancel) << false;
-        QTest::newRow("changed, Escape") << true << true << int(Answer::Escape) << false;
+        QTest::newRow("no project") << false << false << false << int(Answer::None) << true;
+        QTest::newRow("unchanged") << true << false << false << int(Answer::None) << true;
+        QTest::newRow("changed, No") << true << false << true << int(Answer::No) << true;
+        QTest::newRow("changed, Cancel") << true << false << true << int(Answer::Cancel) << false;
+        QTest::newRow("changed, Escape") << true << false << true << int(Answer::Escape) << false;
         // Without a file name the save asks for one, and the dialog is cancelled.
-        QTest::newRow("changed, Yes, save fails") << true << true << int(Answer::Yes) << false;
+        QTest::newRow("changed, Yes, save fails")
+            << true << false << true << int(Answer::Yes) << false;
+        QTest::newRow("changed, Yes, saved") << true << true << true << int(Answer::Yes) << true;
     }
 
     void closeAsksOnlyAboutChangedProjects()
     {
         QFETCH(bool, withProject);
+        QFETCH(bool, fromFile);
         QFETCH(bool, changed);
         QFETCH(int, answer);
         QFETCH(bool, closes);
         MainControl control(QStringLiteral("English"), testServices());
         QPointer<MainWindow> window = control.newWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        if (withProject) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("saved.zarn"));
+        if (fromFile) {
+            QVERIFY(QFile::copy(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"), path));
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+            window->fileOpenRecent(path);
+            // Emptied behind the window's back: only a save fills it again.
+            QFile emptied(path);
+            QVERIFY(emptied.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        } else if (withProject) {
             window->fileNew();
+        }
+        if (withProject) {
+            QVERIFY(window->project);
             window->project->changed = changed;
         }
         if (Answer(answer) != Answer::None) {
@@ -175,12 +211,56 @@ private slots:
         QCOMPARE(quits.count(), closes ? 1 : 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(window.isNull(), closes);
+        if (fromFile) {
+            QVERIFY(QFileInfo(path).size() > 0);
+        }
         if (!closes) {
             QVERIFY(!window->closing);
             QVERIFY(window->isVisible());
             QVERIFY(window->project->changed);
             delete window;
         }
+    }
+
+    void closeTakesTheOptionPagesAndWritesTheLanguage()
+    {
+        QFile::remove(settingsFile(QStringLiteral("language")));
+        MainControl control(QStringLiteral("English"), testServices());
+        QPointer<MainWindow> window = control.newWindow();
+        ChosenPages pages;
+        window->optionPages = &pages;
+        QVERIFY(window->close());
+        QVERIFY(window->options.drawBox);
+        QCOMPARE(window->options.connectionShow, 2);
+        QCOMPARE(Options::readLanguage(), QStringLiteral("German"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window.isNull());
+        QVERIFY(QFile::remove(settingsFile(QStringLiteral("language"))));
+    }
+
+    void frameworkCheckSelectsTasksOfAnotherSeries_data()
+    {
+        QTest::addColumn<QString>("taskSeries");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("unbound") << "" << true;
+        QTest::newRow("any series") << "All" << true;
+        QTest::newRow("the project's series") << "STM32F1" << true;
+        QTest::newRow("another series") << "STM32F4" << false;
+    }
+
+    void frameworkCheckSelectsTasksOfAnotherSeries()
+    {
+        QFETCH(QString, taskSeries);
+        QFETCH(bool, fits);
+        MainControl control(QStringLiteral("English"), testServices());
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        window->fileOpenRecent(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"));
+        QVERIFY(window->project);
+        window->project->framework = QStringLiteral("STM32F1");
+        window->project->machineAt(0)->board = taskSeries;
+        QCOMPARE(window->checkMachineFramework(), fits);
+        QCOMPARE(window->project->zarnMachine->stateAt(0)->selected, !fits);
+        QVERIFY(!window->project->changed);
     }
 
     void quitWithoutClosingFlagLeavesTheWindow()
@@ -246,6 +326,18 @@ private slots:
         QApplication::setActiveWindow(&other);
         QTRY_VERIFY(!window->shiftDown);
         QVERIFY(!window->controlDown);
+    }
+
+    void statusMessagesStayOrExpire()
+    {
+        MainControl control(QStringLiteral("English"), testServices());
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        window->sbMessage(QStringLiteral("stays"));
+        QTest::qWait(50);
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("stays"));
+        window->sbMessage(QStringLiteral("goes"), 20);
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("goes"));
+        QTRY_VERIFY(window->statusBar()->currentMessage().isEmpty());
     }
 
     void waitCursorKeepsOneCursor()

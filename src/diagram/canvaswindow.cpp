@@ -1,0 +1,3 @@
+#include "canvaswindow.h"
+
+CanvasWindow::~CanvasWindow() = default;

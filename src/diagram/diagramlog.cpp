@@ -1,0 +1,3 @@
+#include "diagramlog.h"
+
+Q_LOGGING_CATEGORY(lcDiagram, "corvane.diagram")

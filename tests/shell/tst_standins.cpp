@@ -1,0 +1,160 @@
+// The stand-ins that serve until the other subsystems are built: each
+// command says once in the log that it is not available yet and changes
+// nothing; the runner slots close their runner and report its end.
+
+#include "boardcommandsstandin.h"
+#include "debuggerstandin.h"
+#include "helpprocess.h"
+#include "maincontrol.h"
+#include "mainwindow.h"
+#include "project.h"
+#include "serialsettings.h"
+#include "servicehost.h"
+#include "shelltestservices.h"
+#include "tracedisplaystandin.h"
+
+#include <QStatusBar>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class RecordingHost : public ServiceHost
+{
+public:
+    void logLine(const QString& text) override { lines.append(text); }
+    void sbMessage(const QString& text, int milliseconds) override
+    {
+        messages.append(text + QLatin1Char('@') + QString::number(milliseconds));
+    }
+    QStringList lines;
+    QStringList messages;
+};
+
+struct StandIns
+{
+    explicit StandIns(RecordingHost* host)
+        : debugger(nullptr, host), trace(nullptr, host), board(nullptr, host)
+    {
+    }
+    DebuggerStandIn debugger;
+    TraceDisplayStandIn trace;
+    BoardCommandsStandIn board;
+};
+
+using Use = std::function<void(StandIns&)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Use)
+
+class TestStandIns : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void commandSaysItIsNotAvailable_data()
+    {
+        QTest::addColumn<Use>("use");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("start debug")
+            << Use([](StandIns& s) { QVERIFY(!s.debugger.startSession()); })
+            << "Start Debug is not available yet.";
+        QTest::newRow("load firmware") << Use([](StandIns& s) { s.debugger.gdbLoad(); })
+                                       << "Load the firmware is not available yet.";
+        QTest::newRow("reset target") << Use([](StandIns& s) { s.debugger.gdbReset(); })
+                                      << "Reset Target is not available yet.";
+        QTest::newRow("start trace")
+            << Use([](StandIns& s) { QVERIFY(!s.trace.startSimulation(nullptr)); })
+            << "Start Trace is not available yet.";
+        QTest::newRow("trace port") << Use([](StandIns& s) {
+            SerialSettings serial{QStringLiteral("ttyUSB0"), QStringLiteral("115200")};
+            s.trace.configurePort(serial);
+            QCOMPARE(serial.portName, QStringLiteral("ttyUSB0"));
+            QCOMPARE(serial.baudRate, QStringLiteral("115200"));
+        }) << "Trace Configure... is not available yet.";
+        QTest::newRow("build") << Use([](StandIns& s) { s.board.stm32Build(nullptr); })
+                               << "Build is not available yet.";
+        QTest::newRow("STM32CubeMX") << Use([](StandIns& s) { s.board.stm32Cube(nullptr); })
+                                     << "Open STM32CubeMX is not available yet.";
+    }
+
+    void commandSaysItIsNotAvailable()
+    {
+        QFETCH(Use, use);
+        QFETCH(QString, line);
+        RecordingHost host;
+        StandIns standIns(&host);
+        use(standIns);
+        QCOMPARE(host.lines, QStringList{line});
+        QCOMPARE(standIns.debugger.gdbState(), QStringLiteral("stopped"));
+        QVERIFY(!standIns.trace.running());
+    }
+
+    void runnerEndIsReportedAndTheRunnerClosed_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("normal exit") << "exit 3"
+                                     << "update board ok@1000";
+        QTest::newRow("crash") << "kill -9 $$"
+                               << "update board error@1000";
+    }
+
+    void runnerEndIsReportedAndTheRunnerClosed()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, message);
+        RecordingHost host;
+        StandIns standIns(&host);
+        HelpProcess runner;
+        runner.arguments = {QStringLiteral("sh"), QStringLiteral("-c"), script};
+        QVERIFY(runner.startProcess());
+        QVERIFY(runner.waitForFinished(5000));
+        standIns.board.boardCheckFinished(runner, runner.exitCode(), runner.exitStatus());
+        QCOMPARE(host.messages, QStringList{message});
+        QCOMPARE(runner.state(), QProcess::NotRunning);
+    }
+
+    void windowRoutesRunnerOutputToTheLog()
+    {
+        MainControl control(QStringLiteral("English"), shellTestServices());
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        window->buildRunner.arguments = {QStringLiteral("sh"), QStringLiteral("-c"),
+                                         QStringLiteral("echo built; echo failed >&2")};
+        static QString logged;
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                if (type == QtInfoMsg) {
+                    logged += text;
+                }
+            });
+        QVERIFY(window->buildRunner.startProcess());
+        QVERIFY(window->buildRunner.waitForFinished(5000));
+        QCoreApplication::processEvents();
+        qInstallMessageHandler(previous);
+        // Both channels reach the log, merged.
+        QCOMPARE(logged.simplified(), QStringLiteral("built failed"));
+    }
+
+    void traceAndDebugStayOffWithTheStandIns()
+    {
+        MainControl control(QStringLiteral("English"), shellTestServices());
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        window->fileNew();
+        QTest::ignoreMessage(QtInfoMsg, "Start Trace is not available yet.");
+        window->machineSimulate();
+        QCOMPARE(window->canvasMode, 0);
+        QTest::ignoreMessage(QtInfoMsg, "Start Debug is not available yet.");
+        window->machineDebug();
+        QCOMPARE(window->canvasMode, 0);
+        QVERIFY(!window->debugRunning);
+        QVERIFY(!window->project->changed);
+    }
+};
+
+QTEST_MAIN(TestStandIns)
+#include "tst_standins.moc"
