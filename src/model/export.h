@@ -22,6 +22,10 @@ public:
     virtual QString fileFilter() = 0;
     virtual bool acceptsMachine(Machine* machine);
     virtual QString defaultExtension() = 0;
+    // A comment block naming the program and its version, each line framed
+    // by the texts that open and close a comment in the target format.
+    // Nothing calls it; the picture formats write no header.
+    virtual void writeHeader(const QString& open, const QString& close);
 
     void init(QTextStream* output, Machine* machine, const QString& fileName,
               ScrollView* scrollView);
