@@ -138,6 +138,12 @@ public:
     static void readFunction(Interface* function, const XmlAttributes& attributes, unsigned reader);
     // timer, block, setting, path, command and table: one text each.
     static bool isCodeElement(QStringView tag);
+    // Whether a machine element's reader takes a code element or a provider
+    // or user function: the DOM reader inside tasks only ("block" also
+    // inside the connection machine, where it is the project's global
+    // types); the streaming reader inside any machine element. The writer
+    // writes them where the DOM reader takes them.
+    static bool takesCodeElement(QStringView tag, bool inTask, unsigned reader);
     static void readCode(Machine* machine, QStringView tag, const XmlAttributes& attributes,
                          unsigned reader);
 };
