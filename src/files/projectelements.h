@@ -21,7 +21,11 @@ class XmlAttributes;
 // Where the readers differ, the difference is a choice made here:
 // - which reader takes an attribute (the Reader bits of its entry);
 // - an absent attribute: the DOM reader reads it as the empty text (0,
-//   false or empty), the streaming reader leaves the value as it was.
+//   false or empty), the streaming reader leaves the value as it was;
+// - which machine elements take code elements and functions
+//   (takesCodeElement).
+// Both are checked by the same bounds (checkBounds, through ProjectCheck),
+// so they refuse the same documents with the same reasons.
 //
 // Conversions: integers and reals as ProjectXml::toInt and toReal (0 when
 // the text is no number), flags as an integer other than 0, colours as
