@@ -128,7 +128,8 @@ void PasteApplier::start(const XmlEvent& event)
         m_inOutputs = true;
     } else if (name == QLatin1String("itransition")) {
         readArrow(attributes);
-    } else if (ProjectElements::isCodeElement(name)) {
+    } else if (ProjectElements::isCodeElement(name) &&
+               ProjectElements::takesCodeElement(name, false, stream)) {
         readCodeElement(name, attributes);
     } else if (name == QLatin1String("provider")) {
         readFunction(true, attributes);

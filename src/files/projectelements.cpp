@@ -540,6 +540,15 @@ bool ProjectElements::isCodeElement(QStringView tag)
     return codeRules(tag) != nullptr;
 }
 
+bool ProjectElements::takesCodeElement(QStringView tag, bool inTask, unsigned reader)
+{
+    const bool function = tag == u"provider" || tag == u"user";
+    if (!function && !isCodeElement(tag)) {
+        return false;
+    }
+    return reader == Stream || inTask || tag == u"block";
+}
+
 void ProjectElements::readCode(Machine* machine, QStringView tag, const XmlAttributes& attributes,
                                unsigned reader)
 {

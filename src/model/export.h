@@ -10,6 +10,11 @@ class ScrollView;
 
 // Base of the picture exporters. The file service opens the target, hands
 // it over with init() and then calls doExport().
+//
+// The stream is opened on a save file that replaces the picture only once
+// every byte went out: an exporter writes through output (or its device)
+// and never opens the file by name, or the commit would put the save file
+// over what it wrote.
 class Export : public QObject
 {
     Q_OBJECT

@@ -203,6 +203,7 @@ private Q_SLOTS:
     void pasteKeepsFreeCodesAndResolvesDuplicates();
     void pasteLimitQuestions_data();
     void pasteLimitQuestions();
+    void limitQuestionsComeBeforeAnyChange();
     void pasteInitialState();
     void pastedTaskIsRecorded();
     void pasteBeyondTaskLimitIsRefused_data();
@@ -599,6 +600,47 @@ void TestXmlHandler::pasteLimitQuestions()
         project.undoLog->undo();
         QCOMPARE(result->numin, task ? 0 : machineInputs);
     }
+}
+
+void TestXmlHandler::limitQuestionsComeBeforeAnyChange()
+{
+    // While a question waits, nothing of the document is in the project:
+    // neither the states of the element asked about nor those before it.
+    class Watching : public AnsweringMessages
+    {
+    public:
+        int confirm(const QString& text) override
+        {
+            seen << int(target->states.size()) << int(project->machines.size());
+            return AnsweringMessages::confirm(text);
+        }
+        Project* project = nullptr;
+        Machine* target = nullptr;
+        QList<int> seen;
+    };
+    Project project(nullptr);
+    Machine* target = newTarget(&project);
+    target->setNumInputs(1);
+    Watching watching;
+    watching.project = &project;
+    watching.target = target;
+    setMessageHandler(&watching);
+    const QByteArray state = "<state code=\"0\" radius=\"40\">s</state>";
+    const QByteArray text = "<corvane><zarntask name=\"new\" numin=\"1\" numout=\"0\">" + state +
+                            "</zarntask><zarn numin=\"0\" numout=\"2\">" + state +
+                            "</zarn></corvane>";
+    XMLHandler handler(&project, nullptr, false, false);
+    QVERIFY2(handler.parse(text), qPrintable(handler.errorString()));
+    setMessageHandler(nullptr);
+
+    // The pasted task asks about its inputs; the zarn element then goes into
+    // that task, now current, and asks about its outputs.
+    QCOMPARE(watching.asked, QStringList({question("mealy inputs"), question("mealy outputs")}));
+    QCOMPARE(watching.seen, QList<int>({3, 1, 3, 1}));
+    QCOMPARE(project.machines.size(), 2);
+    QCOMPARE(project.machines.last()->states.size(), 2);
+    QCOMPARE(project.machines.last()->numout, 2);
+    QCOMPARE(target->states.size(), 3);
 }
 
 void TestXmlHandler::pasteInitialState()
