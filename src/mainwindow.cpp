@@ -1,22 +1,28 @@
 #include "mainwindow.h"
 
+#include "askingwindow.h"
 #include "boardcommands.h"
 #include "codeeditor.h"
 #include "debugger.h"
 #include "dialogrunner.h"
 #include "drawarea.h"
+#include "edit.h"
 #include "filedialogs.h"
 #include "fileio.h"
 #include "folders.h"
 #include "generationchecks.h"
+#include "mainactions.h"
 #include "maincontrol.h"
+#include "menumanager.h"
 #include "messages.h"
 #include "optionpages.h"
+#include "outputview.h"
 #include "project.h"
 #include "scrollview.h"
 #include "selection.h"
 #include "servicefactory.h"
 #include "sourceviewer.h"
+#include "statusbar.h"
 #include "tracedisplay.h"
 #include "undolog.h"
 
@@ -29,6 +35,8 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QList>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -81,12 +89,17 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
     gdbManager = services.debugger(this, this);
     openDesktop = services.openDesktop;
 
+    menuManager = new MenuManager(this);
+    // Hidden until a dock takes it; the log keeps what it was given meanwhile.
+    outputView = new OutputView(this);
+    outputView->hide();
     createActions();
     createMenus();
     createContextMenus();
     createDockWindows();
 
-    statusBar();
+    statusBarWidget = new StatusBar(this);
+    setStatusBar(statusBarWidget);
 
     fileIO = new FileIO(this, services.fileDialogs ? services.fileDialogs(this) : nullptr);
 
@@ -104,6 +117,7 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
 
     createBuildProgress();
     boardCommands = services.boardCommands(this, this);
+    edit = new Edit(this);
 
     setMode(0);
     viewKind = 1;
@@ -177,6 +191,7 @@ QWidget* MainWindow::canvasViewport() const
 void MainWindow::setMode(int mode)
 {
     canvasMode = mode;
+    canvasViewport()->setCursor(actions->applyMode(mode));
 }
 
 Selection* MainWindow::canvasSelection() const
@@ -221,12 +236,117 @@ QSize MainWindow::centralViewSize() const
 
 void MainWindow::logLine(const QString& text)
 {
-    qInfo().noquote() << text;
+    outputView->log(text);
 }
 
-void MainWindow::updateAll() {}
+void MainWindow::runCommand(const std::function<void()>& command)
+{
+    AskingWindow asking(this);
+    command();
+}
 
-void MainWindow::updateMenuBar() {}
+WindowState MainWindow::windowState() const
+{
+    WindowState state;
+    state.projectOpen = project != nullptr;
+    state.viewKind = viewKind;
+    state.canvasMode = canvasMode;
+    state.debugRunning = debugRunning;
+    state.codeViewShown = codeViewShown;
+    if (const Selection* selection = canvasSelection()) {
+        state.selectedStates = int(selection->selectedStates().size());
+        state.selectedTransitions = int(selection->selectedTransitions().size());
+    }
+    if (project) {
+        state.undoAvailable = project->undoLog && !project->undoLog->records.isEmpty();
+        state.projectTrace = project->debug;
+    }
+    // The debugger is asked only while its session runs in the state view.
+    if (viewKind == 2 && canvasMode == 5 && debugRunning && gdbManager)
+        state.gdbState = gdbManager->gdbState();
+    return state;
+}
+
+void MainWindow::updateAll()
+{
+    updateMenuBar();
+    updateTitleBar();
+    updateStatusBar();
+    updateToolStatus();
+}
+
+void MainWindow::updateMenuBar()
+{
+    actions->updateMenuBar(windowState());
+    menuViewKind = actions->menuViewKind();
+}
+
+void MainWindow::updateTitleBar()
+{
+    const QString path = project ? fileIO->fileName() : QString();
+    if (path.isNull()) {
+        setWindowTitle(QStringLiteral("Corvane"));
+        return;
+    }
+    QString title = QFileInfo(path).fileName();
+    if (project->changed)
+        title += QLatin1Char(' ') + tr("(modified)");
+    setWindowTitle(title);
+}
+
+void MainWindow::updateStatusBar()
+{
+    const WindowState state = windowState();
+    if (!project || codeViewShown) {
+        statusBarWidget->setPosition(-1, -1);
+        statusBarWidget->setMonitorPort(QString());
+        statusBarWidget->setBoardLabel(QString());
+        statusBarWidget->setCount(-1);
+        emit updateStatusZoom(-1);
+        return;
+    }
+    emit updateStatusZoom(StatusBar::zoomPercent(canvasZoom()));
+    statusBarWidget->setMonitorPort(serial.portName + QLatin1Char('@') + serial.baudRate);
+    statusBarWidget->setBoardLabel(project->board);
+    statusBarWidget->setCount(state.selectedStates + state.selectedTransitions);
+}
+
+void MainWindow::updateToolStatus()
+{
+    actions->updateToolStatus(windowState());
+}
+
+void MainWindow::updatePaste()
+{
+    actions->updatePaste(project != nullptr);
+}
+
+void MainWindow::editMenuAboutToShow()
+{
+    forgetContextObject();
+}
+
+void MainWindow::menuItemActivated(QAction*)
+{
+    forgetContextObject();
+}
+
+void MainWindow::forgetContextObject()
+{
+    if (Selection* selection = canvasSelection())
+        selection->setContext(nullptr, 0);
+}
+
+double MainWindow::canvasZoom() const
+{
+    return 1.0;
+}
+
+void MainWindow::focusInEvent(QFocusEvent* event)
+{
+    if (event->reason() != Qt::PopupFocusReason)
+        updatePaste();
+}
 
 void MainWindow::sbMessage(const QString& text)
 {
@@ -508,11 +628,59 @@ QWidget* MainWindow::createCanvasPage()
     return scrollView;
 }
 
-void MainWindow::createActions() {}
+void MainWindow::createActions()
+{
+    actions = new MainActions(this, menuManager);
+    actions->createActions();
+}
 
-void MainWindow::createMenus() {}
+void MainWindow::createMenus()
+{
+    actions->createMenus();
+}
 
-void MainWindow::createContextMenus() {}
+void MainWindow::createContextMenus()
+{
+    actions->createContextMenus();
+}
+
+void MainWindow::connectCommand(QAction* action, const std::function<void()>& command)
+{
+    connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+}
+
+// Commands whose work is not built yet stay unconnected; their parts
+// connect them when they land.
+void MainWindow::connectActions()
+{
+    MainActions* a = actions;
+    connectCommand(a->newAct, [this] { fileNew(); });
+    connectCommand(a->openAct, [this] { fileOpenRecent(QString()); });
+    connectCommand(a->saveAct, [this] { fileSave(); });
+    connectCommand(a->quitAct, [this] { fileQuit(); });
+    connectCommand(a->traceAct, [this] { machineSimulate(); });
+    connectCommand(a->debugAct, [this] { machineDebug(); });
+    connectCommand(a->traceConfigureAct, [this] { comportMenu(); });
+    connectCommand(a->jlinkConfigureAct, [this] { jlinkDialogShow(); });
+    connectCommand(a->openCubeAct, [this] { stm32Cube(); });
+    connectCommand(a->loadCubeAct, [this] { stm32Load(); });
+    connectCommand(a->buildAct, [this] { stm32Build(); });
+    connectCommand(a->exploreAct, [this] { stm32Explore(); });
+
+    Debugger* gdb = gdbManager;
+    connectCommand(a->gdbLoadAct, [gdb] { gdb->gdbLoad(); });
+    connectCommand(a->gdbResumeAct, [gdb] { gdb->gdbResume(); });
+    connectCommand(a->gdbPauseAct, [gdb] { gdb->gdbPause(); });
+    connectCommand(a->gdbNextAct, [gdb] { gdb->gdbStepNext(); });
+    connectCommand(a->gdbNextInstructionAct, [gdb] { gdb->gdbNextStruction(); });
+    connectCommand(a->gdbStepIntoAct, [gdb] { gdb->gdbStepInto(); });
+    connectCommand(a->gdbStepOutAct, [gdb] { gdb->gdbStepOut(); });
+    connectCommand(a->gdbResetAct, [gdb] { gdb->gdbReset(); });
+
+    connect(a->editMenu, &QMenu::aboutToShow, this, &MainWindow::editMenuAboutToShow);
+    connect(menuBar(), &QMenuBar::triggered, this, &MainWindow::menuItemActivated);
+    connect(this, &MainWindow::updateStatusZoom, statusBarWidget, &StatusBar::setZoom);
+}
 
 void MainWindow::createDockWindows() {}
 
@@ -575,6 +743,7 @@ void MainWindow::connectSignals()
     connect(fileIO, &FileIO::setWaitCursor, this, &MainWindow::setWaitCursor);
     connect(fileIO, &FileIO::setPreviousCursor, this, &MainWindow::setPreviousCursor);
     connectRunners();
+    connectActions();
     DrawArea* canvas = scrollView->drawArea();
     connect(canvas, &DrawArea::zoomedToPercentage, this, &MainWindow::updateStatusZoom);
     connect(canvas, &DrawArea::setMode, this, &MainWindow::setMode);

@@ -5,6 +5,7 @@
 #include "options.h"
 #include "serialsettings.h"
 #include "servicehost.h"
+#include "windowstate.h"
 
 #include <QCursor>
 #include <QMainWindow>
@@ -16,10 +17,15 @@
 class BoardCommands;
 class CodeEditor;
 class Debugger;
+class Edit;
+class MainActions;
+class MenuManager;
+class OutputView;
 class FileIO;
 class MainControl;
 class OptionPages;
 class Project;
+class QAction;
 class QDialog;
 class QMessageBox;
 class QProgressDialog;
@@ -28,6 +34,7 @@ class QTabWidget;
 class QUrl;
 class ScrollView;
 class SourceViewer;
+class StatusBar;
 class TraceDisplay;
 struct ServiceFactory;
 
@@ -76,6 +83,12 @@ public:
     // ServiceHost
     void logLine(const QString& text) override;
 
+    // Runs one command of this window: the boxes it raises open over this
+    // window. Every action of the window runs its command through here.
+    void runCommand(const std::function<void()>& command);
+    // What the refresh reads of this window, its project and its selection.
+    WindowState windowState() const;
+
     Project* project = nullptr;
     FileIO* fileIO = nullptr;
     // Kind of task box that mode 2 adds in the connection view: 0 blank, 1 board, 2 template.
@@ -107,6 +120,13 @@ public:
     Debugger* gdbManager = nullptr;
     TraceDisplay* simulator = nullptr;
     BoardCommands* boardCommands = nullptr;
+    MenuManager* menuManager = nullptr;
+    // The actions, tool bars, menus and context menus with their refresh.
+    MainActions* actions = nullptr;
+    StatusBar* statusBarWidget = nullptr;
+    // The output log; its dock places it in the window.
+    OutputView* outputView = nullptr;
+    Edit* edit = nullptr;
     std::function<bool(const QUrl&)> openDesktop;
     Options options;
     SerialSettings serial;
@@ -131,6 +151,14 @@ public slots:
     void updateAll() override;
     // Arranges the menu bar for the current options and view.
     void updateMenuBar();
+    void updateTitleBar();
+    void updateStatusBar();
+    void updateToolStatus();
+    void updatePaste();
+    // Opening the Edit menu or choosing from the menu bar forgets the
+    // object of the last right click.
+    void editMenuAboutToShow();
+    void menuItemActivated(QAction* entry);
     void sbMessage(const QString& text);
     void sbMessage(const QString& text, int milliseconds) override;
     void setWaitCursor();
@@ -181,6 +209,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -196,6 +225,11 @@ private:
     void createBuildProgress();
     void connectSignals();
     void connectRunners();
+    void connectCommand(QAction* action, const std::function<void()>& command);
+    void connectActions();
+    void forgetContextObject();
+    // The canvas's zoom factor; 1 until the canvas takes page 0.
+    double canvasZoom() const;
     // Takes the options dialog's pages into the options and records the language.
     void applyOptionPages();
 };

@@ -112,7 +112,7 @@ private slots:
 
         // The connection view, then a task's state view, as a person sees
         // them; the pictures are left for a look.
-        const QDir pictures(QStringLiteral(CORVANE_PICTURES_DIR));
+        const QDir pictures(QStringLiteral(CORVANE_PICTURES));
         QVERIFY(pictures.mkpath(QStringLiteral(".")));
         QImage shown = window->scrollView->grab().toImage();
         QVERIFY(shown.save(pictures.filePath(QStringLiteral("window-connectionview.png"))));
