@@ -376,10 +376,9 @@ void PasteApplier::startState(const XmlAttributes& attributes)
         if (read.hasCode) {
             // In documents of the older form the code is also the state's
             // Moore-output pattern, unless "moore_outputs" comes after it.
-            const int patternAt = attributes.position(QLatin1String("moore_outputs"));
-            const bool codeIsPattern =
-                m_version <= ProjectElements::olderFormVersion &&
-                (patternAt < 0 || attributes.position(QLatin1String("code")) > patternAt);
+            const int patternAt = attributes.position(u"moore_outputs");
+            const bool codeIsPattern = m_version <= ProjectElements::olderFormVersion &&
+                                       (patternAt < 0 || attributes.position(u"code") > patternAt);
             readStateCode(read.code, codeIsPattern);
         }
     }

@@ -47,7 +47,7 @@ public:
 
     struct Attribute
     {
-        const char* name;
+        const char16_t* name;
         unsigned readers;
         Bound bound;
         int limit;
@@ -57,7 +57,7 @@ public:
 
     // The attributes of an element, empty for one that is not part of the
     // vocabulary.
-    static const QList<Attribute>& attributes(QStringView tag);
+    static const QList<Attribute>& attributes(const QString& tag);
 
     // Documents of this version or lower are of the older form: "numbits"
     // is the Moore-output count and a state's code is its Moore-output
@@ -68,7 +68,7 @@ public:
 
     // Checks the bounded attributes of one element that reader takes; false
     // with the reason in why.
-    static bool checkBounds(QStringView tag, const XmlAttributes& attributes, unsigned reader,
+    static bool checkBounds(const QString& tag, const XmlAttributes& attributes, unsigned reader,
                             double version, QString& why);
 
     // What the root element gives. project null: nothing of the project is

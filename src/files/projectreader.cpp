@@ -362,7 +362,7 @@ Project* ProjectReader::readProjectDocument(Project* project, const QDomDocument
     ProjectCheck::Target target;
     target.reader = dom;
     ProjectCheck check(target);
-    if (!check.check(XmlEvents::fromElement(root))) {
+    if (!check.check(root)) {
         return refuse(QStringLiteral("xml file refused: ") + check.reason());
     }
 

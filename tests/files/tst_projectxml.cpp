@@ -378,7 +378,7 @@ void TestProjectXml::everyWrittenAttributeIsRead()
         for (const QString& name : ProjectXml::attributeOrder(element)) {
             unsigned readers = 0;
             for (const ProjectElements::Attribute& attribute : read) {
-                if (name == QLatin1String(attribute.name) && !attribute.olderFormOnly) {
+                if (name == QStringView(attribute.name) && !attribute.olderFormOnly) {
                     readers |= attribute.readers;
                 }
             }

@@ -5,14 +5,13 @@
 
 #include "xmlhandler.h"
 
-#include "messagehandler.h"
-#include "messages.h"
 #include "projectreader.h"
 #include "projectwriter.h"
 #include "projectxml.h"
 #include "selection.h"
 #include "undolog.h"
 
+#include "answeringmessages.h"
 #include "tst_projectxmlfixture.h"
 
 #include <QDir>
@@ -34,31 +33,6 @@ QByteArray saxData(const QString& name)
     }
     return file.readAll();
 }
-
-// Answers the limit questions from a list (Ok once the list is used up) and
-// keeps what was asked.
-class Answers : public MessageHandler
-{
-public:
-    QStringList asked;
-    QList<int> replies;
-
-    int warning(const QString& text) override
-    {
-        asked.append(text);
-        return MessageOk;
-    }
-    int confirm(const QString& text) override
-    {
-        asked.append(text);
-        return replies.isEmpty() ? MessageOk : replies.takeFirst();
-    }
-    int information(const QString& text) override
-    {
-        asked.append(text);
-        return MessageOk;
-    }
-};
 
 QString question(const char* what)
 {
@@ -246,7 +220,7 @@ private Q_SLOTS:
     void fuzzSmoke();
 
 private:
-    Answers m_answers;
+    AnsweringMessages m_answers;
 };
 
 void TestXmlHandler::initTestCase()
@@ -257,8 +231,7 @@ void TestXmlHandler::initTestCase()
 void TestXmlHandler::cleanup()
 {
     setMessageHandler(nullptr);
-    m_answers.asked.clear();
-    m_answers.replies.clear();
+    m_answers = AnsweringMessages();
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 #include "gstate.h"
 #include "gtransition.h"
 #include "machine.h"
+#include "messagehandler.h"
+#include "messages.h"
 #include "project.h"
 #include "selection.h"
 #include "taskfixture.h"
@@ -40,6 +42,7 @@ private slots:
     void anArrowNamedByAnOlderUndoStepOutlivesTheDelete();
     void emptySelectionRecordsAnEmptyStep();
     void copyWritesTheSelectedObjects();
+    void pasteReadsIntoTheShownTaskOrRefuses();
 };
 
 void TstEdit::deletingTheInitialStateTakesItsArrowAndUndoBringsItBack()
@@ -142,6 +145,37 @@ void TstEdit::copyWritesTheSelectedObjects()
     QVERIFY2(text.contains("pump"), qPrintable(text));
     // Indented by one blank per level.
     QVERIFY(text.contains("\n <"));
+}
+
+namespace {
+
+class OkAnswers : public MessageHandler
+{
+public:
+    int warning(const QString&) override { return MessageOk; }
+    int confirm(const QString&) override { return MessageOk; }
+    int information(const QString&) override { return MessageOk; }
+};
+
+} // namespace
+
+void TstEdit::pasteReadsIntoTheShownTaskOrRefuses()
+{
+    QFile file(QStringLiteral(CORVANE_TEST_DATA "/sax/paste_states.xml"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString payload = QString::fromUtf8(file.readAll());
+    OkAnswers answers;
+    setMessageHandler(&answers);
+    Fixture f;
+    const qsizetype before = f.task->states.size();
+    QVERIFY(!f.edit.paste(0, nullptr, true, payload));
+    QVERIFY(!f.edit.paste(0, f.project, false, payload));
+    QVERIFY(!f.edit.paste(0, f.project, true, QString()));
+    QVERIFY(!f.edit.paste(0, f.project, true, QStringLiteral("PK binary")));
+    QCOMPARE(f.task->states.size(), before);
+    QVERIFY(f.edit.paste(0, f.project, true, payload));
+    QCOMPARE(f.task->states.size(), before + 2);
+    setMessageHandler(nullptr);
 }
 
 QTEST_MAIN(TstEdit)

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
@@ -76,6 +77,7 @@ private slots:
     void keysOfTheWindowAreNeverAmbiguous();
     void englishShowsTheMendedTexts();
     void logLinesGoToTheOutputView();
+    void pictureOfBothViews();
 };
 
 void TstWindowRefresh::newWindowShowsTheEmptyConnectionView()
@@ -302,6 +304,21 @@ void TstWindowRefresh::logLinesGoToTheOutputView()
     window->stm32Build();
     QCOMPARE(window->outputView->document()->lastBlock().text(),
              QString("Build is not available yet."));
+}
+
+void TstWindowRefresh::pictureOfBothViews()
+{
+    // The tool bars and menus of both views, to look at.
+    MainControl control(QStringLiteral("English"), shellTestServices());
+    std::unique_ptr<MainWindow> window(control.newWindow());
+    window->showNormal();
+    window->resize(1100, 300);
+    window->fileNew();
+    QVERIFY(QDir().mkpath(CORVANE_PICTURES));
+    QVERIFY(window->grab().save(CORVANE_PICTURES "/window-connection.png"));
+    window->viewKind = 2;
+    window->updateAll();
+    QVERIFY(window->grab().save(CORVANE_PICTURES "/window-state.png"));
 }
 
 QTEST_MAIN(TstWindowRefresh)
