@@ -22,6 +22,7 @@ class Edit;
 class MainActions;
 class MenuManager;
 class OutputView;
+class Export;
 class FileIO;
 class HelpLauncher;
 class MainControl;
@@ -30,6 +31,7 @@ class OptGeneralDlgImpl;
 class OptionDialogPages;
 class OptionPages;
 class OptPrintingDlgImpl;
+class PrintManager;
 class Project;
 class QAction;
 class QDialog;
@@ -150,6 +152,7 @@ public:
     OptDisplayDlgImpl* displayPage = nullptr;
     OptPrintingDlgImpl* printingPage = nullptr;
     HelpLauncher* helpLauncher = nullptr;
+    PrintManager* printManager = nullptr;
     // Keys held down, read by the canvas instead of the event's modifiers.
     bool shiftDown = false;
     bool controlDown = false;
@@ -213,6 +216,11 @@ public slots:
     void helpManual();
     void helpAbout();
     void helpAboutQt();
+    // The shown machine as a picture; true when a file was written.
+    bool fileExportSVG();
+    bool fileExportPNG();
+    // Prints the shown machine, with the wait cursor up to the printout.
+    void filePrint();
 
 signals:
     void allSelected();
@@ -252,6 +260,8 @@ private:
     // The language the General page shows: the one last accepted in this
     // window, else the one the program started in.
     QString optionsLanguage() const;
+
+    bool exportPicture(Export& exporter);
 
     std::unique_ptr<OptionDialogPages> m_optionPages;
     QString m_acceptedLanguage;
