@@ -29,7 +29,9 @@ void MyTreeWidget::addPathItem(const QString& path)
             parent = findPathItem(parts.at(j - 1), parts.mid(0, j - 1).join(QLatin1Char('/')));
         }
         const QString folder = parts.mid(0, j).join(QLatin1Char('/'));
-        if (findPathItem(parts.at(j), folder)) {
+        // An empty part (a leading or doubled "/") can never be found again,
+        // so it would add a blank item on every call.
+        if (parts.at(j).isEmpty() || findPathItem(parts.at(j), folder)) {
             continue;
         }
         auto* item = new QTreeWidgetItem;
