@@ -1,19 +1,28 @@
 #include "mainwindow.h"
 
+#include "askingwindow.h"
 #include "boardcommands.h"
 #include "codeeditor.h"
 #include "debugger.h"
 #include "dialogrunner.h"
+#include "drawarea.h"
+#include "edit.h"
 #include "filedialogs.h"
 #include "fileio.h"
 #include "folders.h"
 #include "generationchecks.h"
+#include "mainactions.h"
 #include "maincontrol.h"
+#include "menumanager.h"
 #include "messages.h"
 #include "optionpages.h"
+#include "outputview.h"
 #include "project.h"
+#include "scrollview.h"
+#include "selection.h"
 #include "servicefactory.h"
 #include "sourceviewer.h"
+#include "statusbar.h"
 #include "tracedisplay.h"
 #include "undolog.h"
 
@@ -26,6 +35,8 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QList>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -78,12 +89,17 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
     gdbManager = services.debugger(this, this);
     openDesktop = services.openDesktop;
 
+    menuManager = new MenuManager(this);
+    // Hidden until a dock takes it; the log keeps what it was given meanwhile.
+    outputView = new OutputView(this);
+    outputView->hide();
     createActions();
     createMenus();
     createContextMenus();
     createDockWindows();
 
-    statusBar();
+    statusBarWidget = new StatusBar(this);
+    setStatusBar(statusBarWidget);
 
     fileIO = new FileIO(this, services.fileDialogs ? services.fileDialogs(this) : nullptr);
 
@@ -101,6 +117,7 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
 
     createBuildProgress();
     boardCommands = services.boardCommands(this, this);
+    edit = new Edit(this);
 
     setMode(0);
     viewKind = 1;
@@ -147,6 +164,8 @@ void MainWindow::takeProject(Project* newProject)
     if (project) {
         project->setParent(this);
         project->setWindow(this);
+        connect(scrollView->drawArea(), &DrawArea::updateCanvasSize, project,
+                &Project::updateCanvasSize);
     }
 }
 
@@ -155,6 +174,10 @@ void MainWindow::closeProject()
     if (!project) {
         return;
     }
+    // The canvas selection must not keep naming objects that go with the
+    // project.
+    scrollView->drawArea()->resetState();
+    canvasSelection()->deselectAll(project->currentMachine);
     project->setWindow(nullptr);
     delete project;
     project = nullptr;
@@ -162,33 +185,168 @@ void MainWindow::closeProject()
 
 QWidget* MainWindow::canvasViewport() const
 {
-    return canvasPage;
+    return scrollView->viewport();
 }
 
 void MainWindow::setMode(int mode)
 {
     canvasMode = mode;
+    canvasViewport()->setCursor(actions->applyMode(mode));
 }
 
 Selection* MainWindow::canvasSelection() const
 {
-    return nullptr;
+    return scrollView->drawArea()->selection();
 }
 
-void MainWindow::resetCanvas() {}
+void MainWindow::resetCanvas()
+{
+    scrollView->drawArea()->resetState();
+    if (project) {
+        canvasSelection()->deselectAll(project->currentMachine);
+    }
+}
 
-void MainWindow::resizeCanvasNotSmaller(int, int) {}
+void MainWindow::resizeCanvasNotSmaller(int width, int height)
+{
+    scrollView->drawArea()->resizeContentsNotSmaller(width, height);
+}
 
 void MainWindow::setGroupMove(bool) {}
 
-void MainWindow::logLine(const QString& text)
+Project* MainWindow::canvasProject() const
 {
-    qInfo().noquote() << text;
+    return project;
 }
 
-void MainWindow::updateAll() {}
+int MainWindow::canvasViewKind() const
+{
+    return viewKind;
+}
 
-void MainWindow::updateMenuBar() {}
+Options* MainWindow::canvasOptions()
+{
+    return &options;
+}
+
+QSize MainWindow::centralViewSize() const
+{
+    return centralStack ? centralStack->size() : QSize();
+}
+
+void MainWindow::logLine(const QString& text)
+{
+    outputView->log(text);
+}
+
+void MainWindow::runCommand(const std::function<void()>& command)
+{
+    AskingWindow asking(this);
+    command();
+}
+
+WindowState MainWindow::windowState() const
+{
+    WindowState state;
+    state.projectOpen = project != nullptr;
+    state.viewKind = viewKind;
+    state.canvasMode = canvasMode;
+    state.debugRunning = debugRunning;
+    state.codeViewShown = codeViewShown;
+    if (const Selection* selection = canvasSelection()) {
+        state.selectedStates = int(selection->selectedStates().size());
+        state.selectedTransitions = int(selection->selectedTransitions().size());
+    }
+    if (project) {
+        state.undoAvailable = project->undoLog && !project->undoLog->records.isEmpty();
+        state.projectTrace = project->debug;
+    }
+    // The debugger is asked only while its session runs in the state view.
+    if (viewKind == 2 && canvasMode == 5 && debugRunning && gdbManager)
+        state.gdbState = gdbManager->gdbState();
+    return state;
+}
+
+void MainWindow::updateAll()
+{
+    updateMenuBar();
+    updateTitleBar();
+    updateStatusBar();
+    updateToolStatus();
+}
+
+void MainWindow::updateMenuBar()
+{
+    actions->updateMenuBar(windowState());
+    menuViewKind = actions->menuViewKind();
+}
+
+void MainWindow::updateTitleBar()
+{
+    const QString path = project ? fileIO->fileName() : QString();
+    if (path.isNull()) {
+        setWindowTitle(QStringLiteral("Corvane"));
+        return;
+    }
+    QString title = QFileInfo(path).fileName();
+    if (project->changed)
+        title += QLatin1Char(' ') + tr("(modified)");
+    setWindowTitle(title);
+}
+
+void MainWindow::updateStatusBar()
+{
+    const WindowState state = windowState();
+    if (!project || codeViewShown) {
+        statusBarWidget->setPosition(-1, -1);
+        statusBarWidget->setMonitorPort(QString());
+        statusBarWidget->setBoardLabel(QString());
+        statusBarWidget->setCount(-1);
+        emit updateStatusZoom(-1);
+        return;
+    }
+    emit updateStatusZoom(StatusBar::zoomPercent(canvasZoom()));
+    statusBarWidget->setMonitorPort(serial.portName + QLatin1Char('@') + serial.baudRate);
+    statusBarWidget->setBoardLabel(project->board);
+    statusBarWidget->setCount(state.selectedStates + state.selectedTransitions);
+}
+
+void MainWindow::updateToolStatus()
+{
+    actions->updateToolStatus(windowState());
+}
+
+void MainWindow::updatePaste()
+{
+    actions->updatePaste(project != nullptr);
+}
+
+void MainWindow::editMenuAboutToShow()
+{
+    forgetContextObject();
+}
+
+void MainWindow::menuItemActivated(QAction*)
+{
+    forgetContextObject();
+}
+
+void MainWindow::forgetContextObject()
+{
+    if (Selection* selection = canvasSelection())
+        selection->setContext(nullptr, 0);
+}
+
+double MainWindow::canvasZoom() const
+{
+    return 1.0;
+}
+
+void MainWindow::focusInEvent(QFocusEvent* event)
+{
+    if (event->reason() != Qt::PopupFocusReason)
+        updatePaste();
+}
 
 void MainWindow::sbMessage(const QString& text)
 {
@@ -216,7 +374,7 @@ void MainWindow::setPreviousCursor()
 
 void MainWindow::repaintViewport()
 {
-    canvasViewport()->repaint();
+    scrollView->drawArea()->repaint();
 }
 
 void MainWindow::fileQuit()
@@ -241,7 +399,14 @@ void MainWindow::fileNew()
                             0, QString(), 0, QString(), 0, QString(), font, font, 4, false);
     takeProject(created);
     setMode(0);
+    resetCanvas();
+    scrollView->updateBackground();
     repaintViewport();
+    updateAll();
+    // One step out and back in lays the canvas out anew for the new machine.
+    viewZoomOut();
+    updateAll();
+    viewZoomIn();
     updateAll();
 }
 
@@ -269,6 +434,9 @@ void MainWindow::fileOpenRecent(const QString& fileName)
     opened->undoLog->clear();
     opened->currentMachine = opened->zarnMachine;
     updateAll();
+    scrollView->updateBackground();
+    scrollView->drawArea()->resetState();
+    scrollView->resizeCanvas();
     repaintViewport();
     if (control) {
         control->addRecentFile(fileIO->fileName());
@@ -360,6 +528,33 @@ void MainWindow::stm32Explore()
     boardCommands->stm32Explore(project);
 }
 
+void MainWindow::viewZoomIn()
+{
+    if (codeViewShown) {
+        codeEditor->zoomIn();
+    } else {
+        scrollView->drawArea()->zoomIn(scrollView->viewCentre());
+    }
+}
+
+void MainWindow::viewZoomOut()
+{
+    if (codeViewShown) {
+        codeEditor->zoomOut();
+    } else {
+        scrollView->drawArea()->zoomOut(scrollView->viewCentre());
+    }
+}
+
+void MainWindow::viewZoom100()
+{
+    if (codeViewShown) {
+        codeEditor->zoomTo(1);
+    } else {
+        scrollView->drawArea()->zoomReset();
+    }
+}
+
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -429,14 +624,63 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 QWidget* MainWindow::createCanvasPage()
 {
-    return new QWidget(centralStack);
+    scrollView = new ScrollView(centralStack, this);
+    return scrollView;
 }
 
-void MainWindow::createActions() {}
+void MainWindow::createActions()
+{
+    actions = new MainActions(this, menuManager);
+    actions->createActions();
+}
 
-void MainWindow::createMenus() {}
+void MainWindow::createMenus()
+{
+    actions->createMenus();
+}
 
-void MainWindow::createContextMenus() {}
+void MainWindow::createContextMenus()
+{
+    actions->createContextMenus();
+}
+
+void MainWindow::connectCommand(QAction* action, const std::function<void()>& command)
+{
+    connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+}
+
+// Commands whose work is not built yet stay unconnected; their parts
+// connect them when they land.
+void MainWindow::connectActions()
+{
+    MainActions* a = actions;
+    connectCommand(a->newAct, [this] { fileNew(); });
+    connectCommand(a->openAct, [this] { fileOpenRecent(QString()); });
+    connectCommand(a->saveAct, [this] { fileSave(); });
+    connectCommand(a->quitAct, [this] { fileQuit(); });
+    connectCommand(a->traceAct, [this] { machineSimulate(); });
+    connectCommand(a->debugAct, [this] { machineDebug(); });
+    connectCommand(a->traceConfigureAct, [this] { comportMenu(); });
+    connectCommand(a->jlinkConfigureAct, [this] { jlinkDialogShow(); });
+    connectCommand(a->openCubeAct, [this] { stm32Cube(); });
+    connectCommand(a->loadCubeAct, [this] { stm32Load(); });
+    connectCommand(a->buildAct, [this] { stm32Build(); });
+    connectCommand(a->exploreAct, [this] { stm32Explore(); });
+
+    Debugger* gdb = gdbManager;
+    connectCommand(a->gdbLoadAct, [gdb] { gdb->gdbLoad(); });
+    connectCommand(a->gdbResumeAct, [gdb] { gdb->gdbResume(); });
+    connectCommand(a->gdbPauseAct, [gdb] { gdb->gdbPause(); });
+    connectCommand(a->gdbNextAct, [gdb] { gdb->gdbStepNext(); });
+    connectCommand(a->gdbNextInstructionAct, [gdb] { gdb->gdbNextStruction(); });
+    connectCommand(a->gdbStepIntoAct, [gdb] { gdb->gdbStepInto(); });
+    connectCommand(a->gdbStepOutAct, [gdb] { gdb->gdbStepOut(); });
+    connectCommand(a->gdbResetAct, [gdb] { gdb->gdbReset(); });
+
+    connect(a->editMenu, &QMenu::aboutToShow, this, &MainWindow::editMenuAboutToShow);
+    connect(menuBar(), &QMenuBar::triggered, this, &MainWindow::menuItemActivated);
+    connect(this, &MainWindow::updateStatusZoom, statusBarWidget, &StatusBar::setZoom);
+}
 
 void MainWindow::createDockWindows() {}
 
@@ -499,6 +743,10 @@ void MainWindow::connectSignals()
     connect(fileIO, &FileIO::setWaitCursor, this, &MainWindow::setWaitCursor);
     connect(fileIO, &FileIO::setPreviousCursor, this, &MainWindow::setPreviousCursor);
     connectRunners();
+    connectActions();
+    DrawArea* canvas = scrollView->drawArea();
+    connect(canvas, &DrawArea::zoomedToPercentage, this, &MainWindow::updateStatusZoom);
+    connect(canvas, &DrawArea::setMode, this, &MainWindow::setMode);
     connect(gdbManager, &Debugger::gdbMarkLine, codeReader, &SourceViewer::showFileNunmber);
     connect(gdbManager, &Debugger::gdbMarkLine, this, &MainWindow::updateFileRead);
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "canvaswindow.h"
 #include "helpprocess.h"
 #include "options.h"
-#include "projectwindow.h"
 #include "serialsettings.h"
 #include "servicehost.h"
+#include "windowstate.h"
 
 #include <QCursor>
 #include <QMainWindow>
@@ -16,17 +17,24 @@
 class BoardCommands;
 class CodeEditor;
 class Debugger;
+class Edit;
+class MainActions;
+class MenuManager;
+class OutputView;
 class FileIO;
 class MainControl;
 class OptionPages;
 class Project;
+class QAction;
 class QDialog;
 class QMessageBox;
 class QProgressDialog;
 class QStackedWidget;
 class QTabWidget;
 class QUrl;
+class ScrollView;
 class SourceViewer;
+class StatusBar;
 class TraceDisplay;
 struct ServiceFactory;
 
@@ -34,8 +42,9 @@ struct ServiceFactory;
 // page 1 the code editor, page 2 the source viewer), the services that work
 // on its project and the dialogs it keeps ready. The commands live in their
 // companions; the window keeps the fields they share and the frame's small
-// operations. The model reaches it only through ProjectWindow.
-class MainWindow : public QMainWindow, public ProjectWindow, public ServiceHost
+// operations. The model reaches it only through ProjectWindow, the canvas
+// through CanvasWindow.
+class MainWindow : public QMainWindow, public CanvasWindow, public ServiceHost
 {
     Q_OBJECT
 
@@ -65,8 +74,20 @@ public:
     void resizeCanvasNotSmaller(int width, int height) override;
     void setGroupMove(bool on) override;
 
+    // CanvasWindow
+    Project* canvasProject() const override;
+    int canvasViewKind() const override;
+    Options* canvasOptions() override;
+    QSize centralViewSize() const override;
+
     // ServiceHost
     void logLine(const QString& text) override;
+
+    // Runs one command of this window: the boxes it raises open over this
+    // window. Every action of the window runs its command through here.
+    void runCommand(const std::function<void()>& command);
+    // What the refresh reads of this window, its project and its selection.
+    WindowState windowState() const;
 
     Project* project = nullptr;
     FileIO* fileIO = nullptr;
@@ -91,13 +112,21 @@ public:
     QTimer findTimer;
     QProgressDialog* buildProgress = nullptr;
     QStackedWidget* centralStack = nullptr;
-    // Page 0: the canvas takes this place.
+    // Page 0: the scroll view around the canvas.
+    ScrollView* scrollView = nullptr;
     QWidget* canvasPage = nullptr;
     CodeEditor* codeEditor = nullptr;
     SourceViewer* codeReader = nullptr;
     Debugger* gdbManager = nullptr;
     TraceDisplay* simulator = nullptr;
     BoardCommands* boardCommands = nullptr;
+    MenuManager* menuManager = nullptr;
+    // The actions, tool bars, menus and context menus with their refresh.
+    MainActions* actions = nullptr;
+    StatusBar* statusBarWidget = nullptr;
+    // The output log; its dock places it in the window.
+    OutputView* outputView = nullptr;
+    Edit* edit = nullptr;
     std::function<bool(const QUrl&)> openDesktop;
     Options options;
     SerialSettings serial;
@@ -122,6 +151,14 @@ public slots:
     void updateAll() override;
     // Arranges the menu bar for the current options and view.
     void updateMenuBar();
+    void updateTitleBar();
+    void updateStatusBar();
+    void updateToolStatus();
+    void updatePaste();
+    // Opening the Edit menu or choosing from the menu bar forgets the
+    // object of the last right click.
+    void editMenuAboutToShow();
+    void menuItemActivated(QAction* entry);
     void sbMessage(const QString& text);
     void sbMessage(const QString& text, int milliseconds) override;
     void setWaitCursor();
@@ -154,6 +191,11 @@ public slots:
     void stm32Load();
     void stm32Build();
     void stm32Explore();
+    // Zoom of the code editor while the code view is shown, otherwise of the
+    // canvas about the point under the view's centre.
+    void viewZoomIn();
+    void viewZoomOut();
+    void viewZoom100();
 
 signals:
     void allSelected();
@@ -167,6 +209,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -182,6 +225,11 @@ private:
     void createBuildProgress();
     void connectSignals();
     void connectRunners();
+    void connectCommand(QAction* action, const std::function<void()>& command);
+    void connectActions();
+    void forgetContextObject();
+    // The canvas's zoom factor; 1 until the canvas takes page 0.
+    double canvasZoom() const;
     // Takes the options dialog's pages into the options and records the language.
     void applyOptionPages();
 };

@@ -20,9 +20,8 @@ public:
     virtual Project* canvasProject() const = 0;
     // 1 the connection view, 2 the state view of one task.
     virtual int canvasViewKind() const = 0;
-    // The window's settings record. May be null (pictures painted without a
-    // window).
-    virtual Options* canvasOptions() const = 0;
+    // The window's settings record.
+    virtual Options* canvasOptions() = 0;
     // The size of the window's central stacked view, which the canvas starts
     // with.
     virtual QSize centralViewSize() const = 0;

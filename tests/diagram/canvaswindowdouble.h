@@ -15,7 +15,7 @@ class CanvasWindowDouble : public ProjectWindowCalls<CanvasWindow>
 public:
     Project* canvasProject() const override { return project; }
     int canvasViewKind() const override { return viewKind; }
-    Options* canvasOptions() const override { return const_cast<Options*>(&options); }
+    Options* canvasOptions() override { return &options; }
     QSize centralViewSize() const override { return central; }
 
     Options options;

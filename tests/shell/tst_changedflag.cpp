@@ -73,6 +73,18 @@ private slots:
         QTest::newRow("editor text modified") << Command{{}, typeInEditor} << true << 1 << 0;
         QTest::newRow("editor text back to unmodified")
             << Command{typeInEditor, undoInEditor} << false << 0 << 0;
+        // Showing the state of the window changes nothing of the project.
+        QTest::newRow("refresh") << Command{{}, [](MainWindow& w) { w.updateAll(); }} << false << 0
+                                 << 0;
+        QTest::newRow("canvas modes") << Command{{},
+                                                 [](MainWindow& w) {
+                                                     for (int mode : {1, 2, 3, 4, 0})
+                                                         w.setMode(mode);
+                                                 }}
+                                      << false << 0 << 0;
+        QTest::newRow("output line")
+            << Command{{}, [](MainWindow& w) { w.logLine(QStringLiteral("make: done")); }} << false
+            << 0 << 0;
     }
 
     void command()
