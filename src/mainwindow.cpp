@@ -13,6 +13,7 @@
 #include "generationchecks.h"
 #include "mainactions.h"
 #include "maincontrol.h"
+#include "maindocks.h"
 #include "menumanager.h"
 #include "messages.h"
 #include "optionpages.h"
@@ -29,6 +30,8 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
@@ -682,7 +685,16 @@ void MainWindow::connectActions()
     connect(this, &MainWindow::updateStatusZoom, statusBarWidget, &StatusBar::setZoom);
 }
 
-void MainWindow::createDockWindows() {}
+void MainWindow::createDockWindows()
+{
+    docks = new MainDocks(this, outputView, new OutputView(this), QDir::currentPath());
+    // Each search step schedules the next one itself.
+    findTimer.setSingleShot(true);
+    actions->viewMenu->addSeparator();
+    for (QDockWidget* dock : docks->viewMenuDocks()) {
+        actions->viewMenu->addAction(dock->toggleViewAction());
+    }
+}
 
 void MainWindow::createSaveQuestionBox()
 {

@@ -23,6 +23,7 @@ class MenuManager;
 class OutputView;
 class FileIO;
 class MainControl;
+class MainDocks;
 class OptionPages;
 class Project;
 class QAction;
@@ -112,6 +113,8 @@ public:
     QTimer findTimer;
     QProgressDialog* buildProgress = nullptr;
     QStackedWidget* centralStack = nullptr;
+    // The docks around the central view with their lists and trees.
+    MainDocks* docks = nullptr;
     // Page 0: the scroll view around the canvas.
     ScrollView* scrollView = nullptr;
     QWidget* canvasPage = nullptr;
