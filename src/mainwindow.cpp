@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include "aboutbox.h"
+#include "appinfo.h"
 #include "askingwindow.h"
 #include "boardcommands.h"
 #include "codeeditor.h"
@@ -11,12 +13,17 @@
 #include "fileio.h"
 #include "folders.h"
 #include "generationchecks.h"
+#include "helplauncher.h"
 #include "mainactions.h"
 #include "maincontrol.h"
 #include "maindocks.h"
 #include "menumanager.h"
 #include "messages.h"
+#include "optdisplaydlgimpl.h"
+#include "optgeneraldlgimpl.h"
+#include "optiondialogpages.h"
 #include "optionpages.h"
+#include "optprintingdlgimpl.h"
 #include "outputview.h"
 #include "project.h"
 #include "scrollview.h"
@@ -103,6 +110,7 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
 
     statusBarWidget = new StatusBar(this);
     setStatusBar(statusBarWidget);
+    helpLauncher = new HelpLauncher(this);
 
     fileIO = new FileIO(this, services.fileDialogs ? services.fileDialogs(this) : nullptr);
 
@@ -727,6 +735,16 @@ void MainWindow::createOptionsDialog()
     auto* layout = new QVBoxLayout(optionsDialog);
     layout->addWidget(optionsTabs);
     layout->addWidget(buttons);
+
+    generalPage = new OptGeneralDlgImpl(optionsDialog);
+    displayPage = new OptDisplayDlgImpl(optionsDialog);
+    printingPage = new OptPrintingDlgImpl(optionsDialog);
+    optionsTabs->addTab(generalPage, tr("&General"));
+    optionsTabs->addTab(displayPage, tr("&Display"));
+    optionsTabs->addTab(printingPage, tr("&Printing"));
+    m_optionPages = std::make_unique<OptionDialogPages>(generalPage, displayPage, printingPage);
+    optionPages = m_optionPages.get();
+    m_optionPages->fill(&options, optionsLanguage());
 }
 
 void MainWindow::createBuildProgress()
@@ -797,7 +815,46 @@ void MainWindow::connectRunners()
 
 void MainWindow::applyOptionPages()
 {
-    if (optionPages) {
-        options.applyDialog(*optionPages, [this] { updateMenuBar(); });
+    if (!optionPages) {
+        return;
     }
+    options.applyDialog(*optionPages, [this] { updateMenuBar(); });
+    m_acceptedLanguage = optionPages->getLanguage();
+}
+
+QString MainWindow::optionsLanguage() const
+{
+    return m_acceptedLanguage.isNull() ? interfaceLanguage : m_acceptedLanguage;
+}
+
+void MainWindow::editOptions()
+{
+    // Edits left from a cancelled opening are gone: the pages show the
+    // options as they are.
+    m_optionPages->fill(&options, optionsLanguage());
+    if (DialogRunner::exec(optionsDialog) != QDialog::Accepted) {
+        // The window's close takes the pages over; it must find them as
+        // the options are, not as the cancelled dialog left them.
+        m_optionPages->fill(&options, optionsLanguage());
+        return;
+    }
+    applyOptionPages();
+    fileIO->saveOptions(options, serial);
+    repaintViewport();
+}
+
+void MainWindow::helpManual()
+{
+    helpLauncher->showPage(QStringLiteral("manual.html"));
+}
+
+void MainWindow::helpAbout()
+{
+    const AppInfo info(this);
+    AboutBox::exec(info);
+}
+
+void MainWindow::helpAboutQt()
+{
+    QMessageBox::aboutQt(this, QStringLiteral("corvane"));
 }

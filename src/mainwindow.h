@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class BoardCommands;
 class CodeEditor;
@@ -22,9 +23,14 @@ class MainActions;
 class MenuManager;
 class OutputView;
 class FileIO;
+class HelpLauncher;
 class MainControl;
 class MainDocks;
+class OptDisplayDlgImpl;
+class OptGeneralDlgImpl;
+class OptionDialogPages;
 class OptionPages;
+class OptPrintingDlgImpl;
 class Project;
 class QAction;
 class QDialog;
@@ -143,6 +149,10 @@ public:
     // The pages of the options dialog as the settings read them; the close
     // takes their values and records their language. Null until the pages exist.
     OptionPages* optionPages = nullptr;
+    OptGeneralDlgImpl* generalPage = nullptr;
+    OptDisplayDlgImpl* displayPage = nullptr;
+    OptPrintingDlgImpl* printingPage = nullptr;
+    HelpLauncher* helpLauncher = nullptr;
     // Keys held down, read by the canvas instead of the event's modifiers.
     bool shiftDown = false;
     bool controlDown = false;
@@ -200,6 +210,13 @@ public slots:
     void viewZoomOut();
     void viewZoom100();
 
+    // The options dialog, filled from the options each time it opens: OK
+    // takes the pages over, writes the options file and repaints.
+    void editOptions();
+    void helpManual();
+    void helpAbout();
+    void helpAboutQt();
+
 signals:
     void allSelected();
     void objectsPasted();
@@ -235,4 +252,10 @@ private:
     double canvasZoom() const;
     // Takes the options dialog's pages into the options and records the language.
     void applyOptionPages();
+    // The language the General page shows: the one last accepted in this
+    // window, else the one the program started in.
+    QString optionsLanguage() const;
+
+    std::unique_ptr<OptionDialogPages> m_optionPages;
+    QString m_acceptedLanguage;
 };

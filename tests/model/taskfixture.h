@@ -1,12 +1,7 @@
 #pragma once
 
-#include "gstate.h"
-#include "gtransition.h"
-#include "ioinfobin.h"
-#include "machine.h"
-#include "project.h"
+#include "loopedtask.h"
 #include "projectwindowdouble.h"
-#include "transitioninfobin.h"
 #include "undolog.h"
 #include "undorecord.h"
 
@@ -14,30 +9,29 @@
 
 namespace taskfixture {
 
-TransitionInfoBin* condition(const QString& in)
-{
-    const IOInfoBin input(1, in, 0);
-    const IOInfoBin output(2, QString(), 0);
-    return new TransitionInfoBin(&input, &output);
-}
+using ::condition;
 
-// A project with one task: A (initial) with a self-loop, A -> B, B -> A.
-struct Fixture
+// The looped task in a project shown in a window double; A (initial) has a
+// description, code and a Moore-output value.
+struct Fixture : LoopedTask
 {
     Fixture()
     {
         project = new Project(&window);
         project->setWindow(&window);
-        task =
-            project->newMachine("task", "1.0", "me", QString(), 0, 0, QString(), 2, "go,stop", 0,
-                                QString(), Machine::defaultFont(), Machine::defaultFont(), 4, true);
-        a = task->newState("A", "first", 0, new IOInfoBin(3, QStringLiteral("1"), 0), 100, 100, 40,
-                           1.0, QPen(), false, false, "in", "out");
-        b = task->newState("B", QString(), 1, nullptr, 300, 100, 40, 1.0, QPen(), false, false, {},
-                           {});
-        loop = add(a, a, "go");
-        ab = add(a, b, "go");
-        ba = add(b, a, "stop");
+        buildTask(
+            project, QString(),
+            [](Machine* m, const QString& name, int code, double x, double y) {
+                const bool first = code == 0;
+                return m->newState(name, first ? QStringLiteral("first") : QString(), code,
+                                   first ? new IOInfoBin(3, QStringLiteral("1"), 0) : nullptr, x, y,
+                                   40, 1.0, QPen(), false, false,
+                                   first ? QStringLiteral("in") : QString(),
+                                   first ? QStringLiteral("out") : QString());
+            },
+            [this](GState* from, GState* to, const QString& event, const QString&) {
+                return add(from, to, event);
+            });
     }
     ~Fixture() { delete project; }
     GTransition* add(GState* from, GState* to, const QString& event)
@@ -51,12 +45,6 @@ struct Fixture
 
     ProjectWindowDouble window;
     Project* project = nullptr;
-    Machine* task = nullptr;
-    GState* a = nullptr;
-    GState* b = nullptr;
-    GTransition* loop = nullptr;
-    GTransition* ab = nullptr;
-    GTransition* ba = nullptr;
 };
 
 } // namespace taskfixture

@@ -5,6 +5,7 @@
 // its rows.
 
 #include "codeeditor.h"
+#include "dialogrunner.h"
 #include "maincontrol.h"
 #include "mainwindow.h"
 #include "messagehandler.h"
@@ -13,6 +14,7 @@
 #include "shelltestservices.h"
 #include "undolog.h"
 
+#include <QDialog>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -51,6 +53,17 @@ void undoInEditor(MainWindow& window)
     QTest::keyClick(window.codeEditor->editorWidget(), Qt::Key_Z, Qt::ControlModifier);
 }
 
+// Runs a window command whose dialog the handler answers.
+Step answered(void (MainWindow::*command)(), DialogRunner::Handler handler)
+{
+    return [command, handler](MainWindow& window) {
+        DialogRunner::setTestMode(true);
+        DialogRunner::expect(handler);
+        (window.*command)();
+        DialogRunner::setTestMode(false);
+    };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
@@ -85,6 +98,19 @@ private slots:
         QTest::newRow("output line")
             << Command{{}, [](MainWindow& w) { w.logLine(QStringLiteral("make: done")); }} << false
             << 0 << 0;
+        QTest::newRow("options OK")
+            << Command{{}, answered(&MainWindow::editOptions, [](QDialog* d) { d->accept(); })}
+            << false << 0 << 0;
+        QTest::newRow("options Cancel")
+            << Command{{}, answered(&MainWindow::editOptions, [](QDialog* d) { d->reject(); })}
+            << false << 0 << 0;
+        QTest::newRow("About") << Command{{},
+                                          answered(&MainWindow::helpAbout,
+                                                   [](QDialog* d) { d->accept(); })}
+                               << false << 0 << 0;
+        // The test's working folder holds no manual: a box says so.
+        QTest::newRow("manual") << Command{{}, [](MainWindow& w) { w.helpManual(); }} << false << 0
+                                << 0;
     }
 
     void command()
