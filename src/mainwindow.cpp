@@ -245,6 +245,16 @@ QSize MainWindow::centralViewSize() const
     return centralStack ? centralStack->size() : QSize();
 }
 
+void MainWindow::canvasOpenProject(const QString& path)
+{
+    fileOpenRecent(path);
+}
+
+FileIO* MainWindow::canvasFileIO() const
+{
+    return fileIO;
+}
+
 void MainWindow::logLine(const QString& text)
 {
     outputView->log(text);

@@ -86,6 +86,8 @@ public:
     int canvasViewKind() const override;
     Options* canvasOptions() override;
     QSize centralViewSize() const override;
+    void canvasOpenProject(const QString& path) override;
+    FileIO* canvasFileIO() const override;
 
     // ServiceHost
     void logLine(const QString& text) override;
