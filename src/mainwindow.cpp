@@ -360,7 +360,7 @@ void MainWindow::forgetContextObject()
 
 double MainWindow::canvasZoom() const
 {
-    return 1.0;
+    return scrollView->drawArea()->getZoom();
 }
 
 void MainWindow::focusInEvent(QFocusEvent* event)
@@ -687,6 +687,9 @@ void MainWindow::connectActions()
     connectCommand(a->loadCubeAct, [this] { stm32Load(); });
     connectCommand(a->buildAct, [this] { stm32Build(); });
     connectCommand(a->exploreAct, [this] { stm32Explore(); });
+    connectCommand(a->zoomInAct, [this] { viewZoomIn(); });
+    connectCommand(a->zoomOutAct, [this] { viewZoomOut(); });
+    connectCommand(a->zoom100Act, [this] { viewZoom100(); });
 
     Debugger* gdb = gdbManager;
     connectCommand(a->gdbLoadAct, [gdb] { gdb->gdbLoad(); });

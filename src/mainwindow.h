@@ -250,7 +250,7 @@ private:
     void connectCommand(QAction* action, const std::function<void()>& command);
     void connectActions();
     void forgetContextObject();
-    // The canvas's zoom factor; 1 until the canvas takes page 0.
+    // The canvas's zoom factor, for the status bar.
     double canvasZoom() const;
     // Takes the options dialog's pages into the options and records the language.
     void applyOptionPages();
