@@ -199,6 +199,21 @@ private slots:
         }
     }
 
+    // The boxes of a dropped task selected around the drop point, for a
+    // person to look at.
+    void pictureOfADroppedTask()
+    {
+        QVERIFY(openBase());
+        DrawArea* canvas = m_window->scrollView->drawArea();
+        const double zoom = canvas->getZoom();
+        QVERIFY(dropFileOnCanvas(canvas, m_folder + QStringLiteral("/pump.task"),
+                                 QPoint(int(300 * zoom), int(200 * zoom)))
+                    .dropped);
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/pictures");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(m_window->grab().save(folder + QStringLiteral("/drop_task.png")));
+    }
+
     void truncatedLibraryPayloadIsIgnored()
     {
         Project* project = openBase();

@@ -227,6 +227,16 @@ private slots:
                  d->traceSelector);
     }
 
+    // The window as it starts, with the libraries stacked on the left, for a
+    // person to look at.
+    void pictureOfTheWindowAtStart()
+    {
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/pictures");
+        QVERIFY(QDir().mkpath(folder));
+        m_window->docks->taskLibrary->setCurrentRow(0);
+        QVERIFY(m_window->grab().save(folder + QStringLiteral("/docks_at_start.png")));
+    }
+
     void viewMenuTogglesFiveDocks()
     {
         const QList<QAction*> entries = m_window->actions->viewMenu->actions();
