@@ -18,6 +18,7 @@
 #include "helplauncher.h"
 #include "mainactions.h"
 #include "maincontrol.h"
+#include "maindocks.h"
 #include "menumanager.h"
 #include "messages.h"
 #include "optdisplaydlgimpl.h"
@@ -39,6 +40,8 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
@@ -244,6 +247,16 @@ Options* MainWindow::canvasOptions()
 QSize MainWindow::centralViewSize() const
 {
     return centralStack ? centralStack->size() : QSize();
+}
+
+void MainWindow::canvasOpenProject(const QString& path)
+{
+    fileOpenRecent(path);
+}
+
+FileIO* MainWindow::canvasFileIO() const
+{
+    return fileIO;
 }
 
 void MainWindow::logLine(const QString& text)
@@ -704,7 +717,16 @@ void MainWindow::connectActions()
     connect(this, &MainWindow::updateStatusZoom, statusBarWidget, &StatusBar::setZoom);
 }
 
-void MainWindow::createDockWindows() {}
+void MainWindow::createDockWindows()
+{
+    docks = new MainDocks(this, outputView, new OutputView(this), QDir::currentPath());
+    // Each search step schedules the next one itself.
+    findTimer.setSingleShot(true);
+    actions->viewMenu->addSeparator();
+    for (QDockWidget* dock : docks->viewMenuDocks()) {
+        actions->viewMenu->addAction(dock->toggleViewAction());
+    }
+}
 
 void MainWindow::createSaveQuestionBox()
 {

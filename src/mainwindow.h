@@ -26,6 +26,7 @@ class Export;
 class FileIO;
 class HelpLauncher;
 class MainControl;
+class MainDocks;
 class OptDisplayDlgImpl;
 class OptGeneralDlgImpl;
 class OptionDialogPages;
@@ -87,6 +88,8 @@ public:
     int canvasViewKind() const override;
     Options* canvasOptions() override;
     QSize centralViewSize() const override;
+    void canvasOpenProject(const QString& path) override;
+    FileIO* canvasFileIO() const override;
 
     // ServiceHost
     void logLine(const QString& text) override;
@@ -120,6 +123,8 @@ public:
     QTimer findTimer;
     QProgressDialog* buildProgress = nullptr;
     QStackedWidget* centralStack = nullptr;
+    // The docks around the central view with their lists and trees.
+    MainDocks* docks = nullptr;
     // Page 0: the scroll view around the canvas.
     ScrollView* scrollView = nullptr;
     QWidget* canvasPage = nullptr;

@@ -4,6 +4,7 @@
 // fired and how many undo records it added. Each command that lands adds
 // its rows.
 
+#include "canvasdrops.h"
 #include "codeeditor.h"
 #include "dialogrunner.h"
 #include "maincontrol.h"
@@ -11,6 +12,7 @@
 #include "messagehandler.h"
 #include "messages.h"
 #include "project.h"
+#include "scrollview.h"
 #include "shelltestservices.h"
 #include "undolog.h"
 
@@ -61,6 +63,16 @@ Step answered(void (MainWindow::*command)(), DialogRunner::Handler handler)
         DialogRunner::expect(handler);
         (window.*command)();
         DialogRunner::setTestMode(false);
+    };
+}
+
+// A file of the drop fixtures dropped from the desktop onto the canvas.
+Step dropped(const char* name)
+{
+    return [name](MainWindow& window) {
+        dropFileOnCanvas(window.scrollView->drawArea(),
+                         QStringLiteral(CORVANE_TEST_DATA "/drop/") + QLatin1String(name),
+                         QPoint(200, 100));
     };
 }
 
@@ -118,6 +130,11 @@ private slots:
         // The test's working folder holds no manual: a box says so.
         QTest::newRow("manual") << Command{{}, [](MainWindow& w) { w.helpManual(); }} << false << 0
                                 << 0;
+        QTest::newRow("task file dropped") << Command{{}, dropped("pump.task")} << true << 1 << 0;
+        QTest::newRow("file of unknown type dropped")
+            << Command{{}, dropped("base.zarn.txt")} << false << 0 << 0;
+        QTest::newRow("refused task file dropped")
+            << Command{{}, dropped("cut.task")} << false << 0 << 0;
     }
 
     void command()
