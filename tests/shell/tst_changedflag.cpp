@@ -4,6 +4,7 @@
 // fired and how many undo records it added. Each command that lands adds
 // its rows.
 
+#include "canvasgestures.h"
 #include "codeeditor.h"
 #include "dialogrunner.h"
 #include "maincontrol.h"
@@ -11,6 +12,7 @@
 #include "messagehandler.h"
 #include "messages.h"
 #include "project.h"
+#include "scrollview.h"
 #include "shelltestservices.h"
 #include "undolog.h"
 
@@ -64,6 +66,13 @@ Step answered(void (MainWindow::*command)(), DialogRunner::Handler handler)
     };
 }
 
+// A left-button gesture on the canvas, in canvas pixels.
+Step onCanvas(QPoint from, QPoint to)
+{
+    return
+        [from, to](MainWindow& window) { dragOnCanvas(window.scrollView->drawArea(), from, to); };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
@@ -95,6 +104,13 @@ private slots:
                                                          w.setMode(mode);
                                                  }}
                                       << false << 0 << 0;
+        // The fixture's connection view has one task box at (100, 100).
+        QTest::newRow("task box moved")
+            << Command{{}, onCanvas({100, 100}, {130, 140})} << true << 1 << 1;
+        QTest::newRow("task box clicked")
+            << Command{{}, onCanvas({100, 100}, {100, 100})} << false << 0 << 0;
+        QTest::newRow("rubber band")
+            << Command{{}, onCanvas({20, 20}, {200, 200})} << false << 0 << 0;
         QTest::newRow("output line")
             << Command{{}, [](MainWindow& w) { w.logLine(QStringLiteral("make: done")); }} << false
             << 0 << 0;
