@@ -9,6 +9,8 @@
 #include "dialogrunner.h"
 #include "drawarea.h"
 #include "edit.h"
+#include "exportpng.h"
+#include "exportsvg.h"
 #include "filedialogs.h"
 #include "fileio.h"
 #include "folders.h"
@@ -24,6 +26,7 @@
 #include "optionpages.h"
 #include "optprintingdlgimpl.h"
 #include "outputview.h"
+#include "printmanager.h"
 #include "project.h"
 #include "scrollview.h"
 #include "selection.h"
@@ -111,6 +114,7 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
     helpLauncher = new HelpLauncher(this);
 
     fileIO = new FileIO(this, services.fileDialogs ? services.fileDialogs(this) : nullptr);
+    printManager = new PrintManager(this, this);
 
     createSaveQuestionBox();
 
@@ -444,7 +448,7 @@ void MainWindow::forgetContextObject()
 
 double MainWindow::canvasZoom() const
 {
-    return 1.0;
+    return scrollView->drawArea()->getZoom();
 }
 
 void MainWindow::focusInEvent(QFocusEvent* event)
@@ -776,6 +780,16 @@ void MainWindow::connectActions()
     connectCommand(a->loadCubeAct, [this] { stm32Load(); });
     connectCommand(a->buildAct, [this] { stm32Build(); });
     connectCommand(a->exploreAct, [this] { stm32Explore(); });
+    connectCommand(a->zoomInAct, [this] { viewZoomIn(); });
+    connectCommand(a->zoomOutAct, [this] { viewZoomOut(); });
+    connectCommand(a->zoom100Act, [this] { viewZoom100(); });
+    connectCommand(a->exportSvgEntry, [this] { fileExportSVG(); });
+    connectCommand(a->exportPngEntry, [this] { fileExportPNG(); });
+    connectCommand(a->printAct, [this] { filePrint(); });
+    connectCommand(a->optionsEntry, [this] { editOptions(); });
+    connectCommand(a->manualEntry, [this] { helpManual(); });
+    connectCommand(a->aboutEntry, [this] { helpAbout(); });
+    connectCommand(a->aboutQtEntry, [this] { helpAboutQt(); });
 
     Debugger* gdb = gdbManager;
     connectCommand(a->gdbLoadAct, [gdb] { gdb->gdbLoad(); });
@@ -950,4 +964,41 @@ void MainWindow::helpAbout()
 void MainWindow::helpAboutQt()
 {
     QMessageBox::aboutQt(this, QStringLiteral("corvane"));
+}
+
+bool MainWindow::fileExportSVG()
+{
+    ExportSVG exporter(&options, this);
+    return exportPicture(exporter);
+}
+
+bool MainWindow::fileExportPNG()
+{
+    ExportPNG exporter(&options, this);
+    return exportPicture(exporter);
+}
+
+bool MainWindow::exportPicture(Export& exporter)
+{
+    if (!project) {
+        return false;
+    }
+    const bool written = fileIO->exportMachine(project, &exporter, scrollView);
+    if (written) {
+        sbMessage(FileIO::statusText(FileIO::StatusWord::Exported, fileIO->exportFileName()), 2000);
+    }
+    updateAll();
+    return written;
+}
+
+void MainWindow::filePrint()
+{
+    // The wait cursor stays up while the print dialog is open.
+    const QCursor windowCursor = cursor();
+    const QCursor viewportCursor = canvasViewport()->cursor();
+    setCursor(Qt::WaitCursor);
+    canvasViewport()->setCursor(Qt::WaitCursor);
+    printManager->print();
+    setCursor(windowCursor);
+    canvasViewport()->setCursor(viewportCursor);
 }

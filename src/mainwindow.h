@@ -22,6 +22,7 @@ class Edit;
 class MainActions;
 class MenuManager;
 class OutputView;
+class Export;
 class FileIO;
 class HelpLauncher;
 class MainControl;
@@ -30,6 +31,7 @@ class OptGeneralDlgImpl;
 class OptionDialogPages;
 class OptionPages;
 class OptPrintingDlgImpl;
+class PrintManager;
 class Project;
 class QAction;
 class QDialog;
@@ -171,6 +173,7 @@ public:
     OptDisplayDlgImpl* displayPage = nullptr;
     OptPrintingDlgImpl* printingPage = nullptr;
     HelpLauncher* helpLauncher = nullptr;
+    PrintManager* printManager = nullptr;
     // Keys held down, read by the canvas instead of the event's modifiers.
     bool shiftDown = false;
     bool controlDown = false;
@@ -234,6 +237,11 @@ public slots:
     void helpManual();
     void helpAbout();
     void helpAboutQt();
+    // The shown machine as a picture; true when a file was written.
+    bool fileExportSVG();
+    bool fileExportPNG();
+    // Prints the shown machine, with the wait cursor up to the printout.
+    void filePrint();
 
 signals:
     void allSelected();
@@ -266,13 +274,15 @@ private:
     void connectCommand(QAction* action, const std::function<void()>& command);
     void connectActions();
     void forgetContextObject();
-    // The canvas's zoom factor; 1 until the canvas takes page 0.
+    // The canvas's zoom factor, for the status bar.
     double canvasZoom() const;
     // Takes the options dialog's pages into the options and records the language.
     void applyOptionPages();
     // The language the General page shows: the one last accepted in this
     // window, else the one the program started in.
     QString optionsLanguage() const;
+
+    bool exportPicture(Export& exporter);
 
     std::unique_ptr<OptionDialogPages> m_optionPages;
     QString m_acceptedLanguage;

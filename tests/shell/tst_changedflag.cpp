@@ -124,6 +124,13 @@ private slots:
                                           answered(&MainWindow::helpAbout,
                                                    [](QDialog* d) { d->accept(); })}
                                << false << 0 << 0;
+        // The table's window has no file dialogs: the export is cancelled.
+        // The written pictures and printouts have their own test.
+        QTest::newRow("export SVG, cancelled")
+            << Command{{}, [](MainWindow& w) { w.fileExportSVG(); }} << false << 0 << 0;
+        QTest::newRow("print, cancelled")
+            << Command{{}, answered(&MainWindow::filePrint, [](QDialog* d) { d->reject(); })}
+            << false << 0 << 0;
         // The test's working folder holds no manual: a box says so.
         QTest::newRow("manual") << Command{{}, [](MainWindow& w) { w.helpManual(); }} << false << 0
                                 << 0;
