@@ -75,7 +75,7 @@ public:
     QWidget* canvasViewport() const;
 
     // The canvas mode; the refresh of the window follows it.
-    void setMode(int mode);
+    void setMode(int mode) override;
 
     // ProjectWindow
     Selection* canvasSelection() const override;
@@ -90,6 +90,27 @@ public:
     QSize centralViewSize() const override;
     void canvasOpenProject(const QString& path) override;
     FileIO* canvasFileIO() const override;
+    int canvasInputMode() const override;
+    void showCanvasPosition(double x, double y) override;
+    // The context menus pop up at the pointer without waiting.
+    void showContextState() override;
+    void showContextComponent() override;
+    void showContextTrans() override;
+    void showContextZarn() override;
+    void showContext() override;
+
+    // The mode commands of the tool bar and the Edit and Project menus.
+    void editSelect();
+    void viewPan();
+    // A new task box in the connection view, a new state otherwise.
+    void stateNew();
+    void taskNewBlank();
+    void taskNewBoard();
+    void taskNewTemplate();
+    void transNew();
+    void zarnNew();
+    // Not while the code view is shown.
+    void viewZoom();
 
     // ServiceHost
     void logLine(const QString& text) override;

@@ -48,8 +48,8 @@ public:
     virtual void showContextZarn();
     virtual void showContext();
     // Starts a drag of the selection out of the window; copy is the event's
-    // Control key.
-    virtual void dragSelection(bool copy);
+    // Control key. True when a drop took the data.
+    virtual bool dragSelection(bool copy);
     // Requests to the editing companions, at a model point or between two
     // states with the drawn geometry; true when something was added.
     virtual bool canvasAddState(double x, double y);

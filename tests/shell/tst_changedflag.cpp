@@ -5,6 +5,7 @@
 // its rows.
 
 #include "canvasdrops.h"
+#include "canvasgestures.h"
 #include "codeeditor.h"
 #include "dialogrunner.h"
 #include "maincontrol.h"
@@ -76,6 +77,13 @@ Step dropped(const char* name)
     };
 }
 
+// A left-button gesture on the canvas, in canvas pixels.
+Step onCanvas(QPoint from, QPoint to)
+{
+    return
+        [from, to](MainWindow& window) { dragOnCanvas(window.scrollView->drawArea(), from, to); };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
@@ -107,6 +115,13 @@ private slots:
                                                          w.setMode(mode);
                                                  }}
                                       << false << 0 << 0;
+        // The fixture's connection view has one task box at (100, 100).
+        QTest::newRow("task box moved")
+            << Command{{}, onCanvas({100, 100}, {130, 140})} << true << 1 << 1;
+        QTest::newRow("task box clicked")
+            << Command{{}, onCanvas({100, 100}, {100, 100})} << false << 0 << 0;
+        QTest::newRow("rubber band")
+            << Command{{}, onCanvas({20, 20}, {200, 200})} << false << 0 << 0;
         QTest::newRow("output line")
             << Command{{}, [](MainWindow& w) { w.logLine(QStringLiteral("make: done")); }} << false
             << 0 << 0;
