@@ -4,16 +4,21 @@
 #include "codeeditor.h"
 #include "debugger.h"
 #include "dialogrunner.h"
+#include "filecommands.h"
 #include "filedialogs.h"
 #include "fileio.h"
 #include "folders.h"
+#include "foldertrust.h"
 #include "generationchecks.h"
+#include "interfacetree.h"
+#include "machinemanager.h"
 #include "maincontrol.h"
 #include "messages.h"
 #include "optionpages.h"
 #include "project.h"
 #include "servicefactory.h"
 #include "sourceviewer.h"
+#include "taskinitdlgimpl.h"
 #include "tracedisplay.h"
 #include "undolog.h"
 
@@ -82,10 +87,17 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
     createMenus();
     createContextMenus();
     createDockWindows();
+    if (!interfaceTree) {
+        // Until a dock takes it, the outline is kept out of sight.
+        interfaceTree = new InterfaceTree(this);
+        interfaceTree->hide();
+    }
 
     statusBar();
 
     fileIO = new FileIO(this, services.fileDialogs ? services.fileDialogs(this) : nullptr);
+    fileCommands = new FileCommands(this);
+    machineManager = new MachineManager(this);
 
     createSaveQuestionBox();
 
@@ -112,15 +124,7 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
 MainWindow::~MainWindow()
 {
     fileIO->saveOptions(options, serial);
-    if (project && !project->workFolderName.isEmpty()) {
-        // removeFolder deletes nothing outside the build folder, so a name
-        // such as "../x" costs nothing.
-        const QString workFolder =
-            buildFolder().absolutePath() + QLatin1Char('/') + project->workFolderName;
-        if (QFileInfo::exists(workFolder)) {
-            removeFolder(workFolder);
-        }
-    }
+    FileCommands::removeWorkFolder(project);
     closeProject();
     delete saveQuestionBox;
     for (HelpProcess* runner :
@@ -186,7 +190,15 @@ void MainWindow::logLine(const QString& text)
     qInfo().noquote() << text;
 }
 
-void MainWindow::updateAll() {}
+void MainWindow::updateAll()
+{
+    updateInterfaceTree();
+}
+
+void MainWindow::updateInterfaceTree()
+{
+    interfaceTree->rebuild(project);
+}
 
 void MainWindow::updateMenuBar() {}
 
@@ -226,53 +238,93 @@ void MainWindow::fileQuit()
 
 bool MainWindow::fileSave()
 {
-    return project && fileIO->save(project);
+    return fileCommands->fileSave();
+}
+
+bool MainWindow::fileSaveAs()
+{
+    return fileCommands->fileSaveAs();
+}
+
+bool MainWindow::fileClose()
+{
+    return fileCommands->fileClose();
 }
 
 void MainWindow::fileNew()
 {
-    if (project) {
-        control->newWindowEx();
-        return;
-    }
-    auto* created = new Project(this);
-    const QFont font(QStringLiteral("Helvetica"));
-    created->newZarnMachine(QStringLiteral("zarn"), QStringLiteral("1.0"), QString(), QString(), 0,
-                            0, QString(), 0, QString(), 0, QString(), font, font, 4, false);
-    takeProject(created);
-    setMode(0);
-    repaintViewport();
-    updateAll();
+    fileCommands->fileNew();
+}
+
+void MainWindow::fileOpen()
+{
+    fileCommands->fileOpen();
 }
 
 void MainWindow::fileOpenRecent(const QString& fileName)
 {
-    if (project) {
-        control->newWindow(fileName);
+    fileCommands->fileOpenRecent(fileName);
+}
+
+void MainWindow::taskSave()
+{
+    fileCommands->taskSave();
+}
+
+void MainWindow::machineEdit()
+{
+    runMachineCommand(&MachineManager::editMachine);
+}
+
+void MainWindow::projectEdit()
+{
+    runMachineCommand(&MachineManager::editMachine);
+}
+
+void MainWindow::interfaceUser()
+{
+    runMachineCommand(&MachineManager::editSignals);
+}
+
+void MainWindow::interfaceProvider()
+{
+    runMachineCommand(&MachineManager::editSlots);
+}
+
+void MainWindow::interfaceTimer()
+{
+    runMachineCommand(&MachineManager::editTimer);
+}
+
+void MainWindow::interfaceBlock()
+{
+    runMachineCommand(&MachineManager::editBlock);
+}
+
+void MainWindow::interfaceEvent()
+{
+    runMachineCommand(&MachineManager::editEvents);
+}
+
+void MainWindow::runMachineCommand(void (MachineManager::*command)(Project*))
+{
+    if (!project) {
         return;
     }
-    Project* opened = fileIO->openProject(fileName);
-    if (!opened) {
-        const QString shown = fileName.isNull() ? fileIO->fileName() : fileName;
-        if (!shown.isNull()) {
-            informationMessage(tr("File %1 could not be opened").arg(shown));
-            statusBar()->clearMessage();
-        }
-        if (!fileName.isNull() && control) {
-            control->removeRecentFile(fileName);
-            fileIO->saveMru(control->recentFiles);
-        }
-        return;
-    }
-    sbMessage(FileIO::statusText(FileIO::StatusWord::Loaded, fileIO->fileName()), 2000);
-    takeProject(opened);
-    opened->undoLog->clear();
-    opened->currentMachine = opened->zarnMachine;
+    (machineManager->*command)(project);
     updateAll();
     repaintViewport();
-    if (control) {
-        control->addRecentFile(fileIO->fileName());
-        fileIO->saveMru(control->recentFiles);
+}
+
+void MainWindow::initOderProc()
+{
+    if (!project) {
+        return;
+    }
+    // The dialog puts the tasks in order and marks the project changed itself.
+    TaskInitDlgImpl dialog(project, this, nullptr, true);
+    if (DialogRunner::exec(&dialog) == QDialog::Accepted) {
+        updateAll();
     }
 }
 
@@ -347,12 +399,23 @@ void MainWindow::stm32Cube()
 
 void MainWindow::stm32Load()
 {
-    boardCommands->stm32Load(project);
+    boardCommands->stm32Load(project, project && makeAllowedByUser());
 }
 
 void MainWindow::stm32Build()
 {
-    boardCommands->stm32Build(project);
+    boardCommands->stm32Build(project, project && makeAllowedByUser());
+}
+
+bool MainWindow::makeAllowedByUser()
+{
+    const QString folder = QFileInfo(fileIO->fileName()).absolutePath();
+    const bool allowed =
+        !fileIO->fileName().isEmpty() && FolderTrust::allowForCommand(folder, this);
+    if (!allowed && FolderTrust::holdsMakeFile(folder)) {
+        sbMessage(FolderTrust::notTrustedText(), 0);
+    }
+    return allowed;
 }
 
 void MainWindow::stm32Explore()
@@ -406,14 +469,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     applyOptionPages();
     closing = true;
-    if (project && project->changed) {
-        const int answer = DialogRunner::exec(saveQuestionBox);
-        const bool saved = answer == QMessageBox::Yes && fileSave();
-        if (!saved && answer != QMessageBox::No) {
-            closing = false;
-            event->ignore();
-            return;
-        }
+    if (!fileCommands->askSave()) {
+        closing = false;
+        event->ignore();
+        return;
     }
     if (viewKind == 2 && canvasMode == 5) {
         if (debugRunning) {

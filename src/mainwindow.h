@@ -16,6 +16,9 @@
 class BoardCommands;
 class CodeEditor;
 class Debugger;
+class FileCommands;
+class InterfaceTree;
+class MachineManager;
 class FileIO;
 class MainControl;
 class OptionPages;
@@ -70,6 +73,12 @@ public:
 
     Project* project = nullptr;
     FileIO* fileIO = nullptr;
+    // The file commands' steps.
+    FileCommands* fileCommands = nullptr;
+    // The settings of the shown machine and its interface items.
+    MachineManager* machineManager = nullptr;
+    // The outline of the shown task's interface; the "Task Interface" dock shows it.
+    InterfaceTree* interfaceTree = nullptr;
     // Kind of task box that mode 2 adds in the connection view: 0 blank, 1 board, 2 template.
     int newTaskKind = 0;
     bool closing = false;
@@ -130,10 +139,29 @@ public slots:
     void fileQuit();
     // Saves the project; false when it was not written.
     bool fileSave();
+    bool fileSaveAs();
+    // False when the project stays (the save question was cancelled).
+    bool fileClose();
     // A new project in this window, or in a new window when this one holds one.
     void fileNew();
+    void fileOpen();
     // Opens the named project; a null name asks with the file dialog.
     void fileOpenRecent(const QString& fileName);
+    // The task box's Save: the selected tasks as a task or driver file.
+    void taskSave();
+    // The settings of the shown task, or of the project in the connection view.
+    void machineEdit();
+    void projectEdit();
+    // The interface items of the shown task: signals, slots, timer, block, events.
+    void interfaceUser();
+    void interfaceProvider();
+    void interfaceTimer();
+    void interfaceBlock();
+    void interfaceEvent();
+    // The order in which the tasks start.
+    void initOderProc();
+    // Rebuilds the outline of the shown task's interface; the last step of updateAll.
+    void updateInterfaceTree();
     // Called with true when the code editor's text becomes modified.
     void editorTextChanged(bool modified);
     // False when a task is bound to another series than the project's; the
@@ -182,6 +210,10 @@ private:
     void createBuildProgress();
     void connectSignals();
     void connectRunners();
+    // A settings command of the machine manager, then refresh and repaint.
+    void runMachineCommand(void (MachineManager::*command)(Project*));
+    // Asks about the project folder's make file unless it is trusted.
+    bool makeAllowedByUser();
     // Takes the options dialog's pages into the options and records the language.
     void applyOptionPages();
 };

@@ -5,6 +5,13 @@
 // its rows.
 
 #include "codeeditor.h"
+#include "dialogrunner.h"
+#include "interface.h"
+#include "interfacedialogs.h"
+#include "interfacemanager.h"
+#include "machine.h"
+#include "machinemanager.h"
+#include "machinepropertiesdlgimpl.h"
 #include "maincontrol.h"
 #include "mainwindow.h"
 #include "messagehandler.h"
@@ -13,8 +20,12 @@
 #include "shelltestservices.h"
 #include "undolog.h"
 
+#include <QFile>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 #include <functional>
 #include <memory>
@@ -41,6 +52,63 @@ public:
     int information(const QString&) override { return MessageOk; }
 };
 
+// The interface dialogs as a user leaves them: OK, with the item edited
+// when `edits` is set, as it was otherwise.
+class AnsweringInterfaceDialogs : public InterfaceDialogs
+{
+public:
+    bool editEvents(QWidget*, QStringList& names) override
+    {
+        if (edits)
+            names.append(QStringLiteral("evtNew"));
+        return true;
+    }
+    bool editTimer(QWidget*, QString& code, const QStringList&) override
+    {
+        if (edits)
+            code += QStringLiteral("\n");
+        return true;
+    }
+    bool editBlock(QWidget* parent, QString& code, const QStringList& words) override
+    {
+        return editTimer(parent, code, words);
+    }
+    bool editSignals(QWidget*, Machine*) override { return edits; }
+    bool editSlots(QWidget*, Machine*) override { return edits; }
+
+    bool edits = false;
+};
+
+AnsweringInterfaceDialogs& interfaceDialogs()
+{
+    static AnsweringInterfaceDialogs dialogs;
+    return dialogs;
+}
+
+// The first task shown, its interface dialogs answering as `edits` says.
+Step showTask(bool edits)
+{
+    return [edits](MainWindow& window) {
+        window.project->currentMachine = window.project->machineAt(0);
+        interfaceDialogs().edits = edits;
+        window.machineManager->setInterfaceDialogs(&interfaceDialogs());
+    };
+}
+
+Step settingsDialog(bool edit)
+{
+    return [edit](MainWindow& window) {
+        DialogRunner::expect([edit](QDialog* dialog) {
+            auto* settings = qobject_cast<MachinePropertiesDlgImpl*>(dialog);
+            QVERIFY(settings);
+            if (edit)
+                settings->te_description->setPlainText(QStringLiteral("edited"));
+            QTest::mouseClick(settings->pb_ok, Qt::LeftButton);
+        });
+        window.machineEdit();
+    };
+}
+
 void typeInEditor(MainWindow& window)
 {
     QTest::keyClicks(window.codeEditor->editorWidget(), QStringLiteral("x"));
@@ -60,8 +128,21 @@ class TestChangedFlag : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { setMessageHandler(&m_boxes); }
-    void cleanupTestCase() { setMessageHandler(nullptr); }
+    void initTestCase()
+    {
+        setMessageHandler(&m_boxes);
+        DialogRunner::setTestMode(true);
+    }
+    void cleanupTestCase()
+    {
+        setMessageHandler(nullptr);
+        DialogRunner::setTestMode(false);
+    }
+    void cleanup()
+    {
+        QCOMPARE(DialogRunner::pending(), 0);
+        DialogRunner::clear();
+    }
 
     void command_data()
     {
@@ -73,6 +154,45 @@ private slots:
         QTest::newRow("editor text modified") << Command{{}, typeInEditor} << true << 1 << 0;
         QTest::newRow("editor text back to unmodified")
             << Command{typeInEditor, undoInEditor} << false << 0 << 0;
+
+        QTest::newRow("New hands over to a new window")
+            << Command{{},
+                       [](MainWindow& window) {
+                           window.fileNew();
+                           delete MainWindow::lastMainWindow();
+                       }}
+            << false << 0 << 0;
+        QTest::newRow("Save") << Command{{},
+                                         [](MainWindow& window) {
+                                             window.project->changed = true;
+                                             QVERIFY(window.fileSave());
+                                         }}
+                              << false << 1 << 0;
+        QTest::newRow("settings confirmed unchanged")
+            << Command{{}, settingsDialog(false)} << false << 0 << 0;
+        QTest::newRow("settings changed") << Command{{}, settingsDialog(true)} << true << 1 << 1;
+        QTest::newRow("task settings changed")
+            << Command{showTask(false), settingsDialog(true)} << true << 1 << 1;
+        // A task without timer code is offered the default, which OK stores.
+        QTest::newRow("timer default confirmed")
+            << Command{showTask(false), [](MainWindow& w) { w.interfaceTimer(); }} << true << 1
+            << 0;
+        for (const bool edits : {false, true}) {
+            const char* suffix = edits ? "changed" : "unchanged";
+            const int marks = edits ? 1 : 0;
+            QTest::addRow("block %s", suffix)
+                << Command{showTask(edits), [](MainWindow& w) { w.interfaceBlock(); }} << edits
+                << marks << 0;
+            QTest::addRow("events %s", suffix)
+                << Command{showTask(edits), [](MainWindow& w) { w.interfaceEvent(); }} << edits
+                << marks << 0;
+            QTest::addRow("signals %s", suffix)
+                << Command{showTask(edits), [](MainWindow& w) { w.interfaceUser(); }} << edits
+                << marks << 0;
+            QTest::addRow("slots %s", suffix)
+                << Command{showTask(edits), [](MainWindow& w) { w.interfaceProvider(); }} << edits
+                << marks << 0;
+        }
     }
 
     void command()
@@ -82,9 +202,14 @@ private slots:
         QFETCH(int, signalCount);
         QFETCH(int, undoRecords);
 
+        // A copy: rows that save must not write over the fixture.
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("minimal.zarn"));
+        QVERIFY(QFile::copy(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"), path));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
         MainControl control(QStringLiteral("English"), shellTestServices());
         std::unique_ptr<MainWindow> window(control.newWindow());
-        window->fileOpenRecent(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"));
+        window->fileOpenRecent(path);
         Project* project = window->project;
         QVERIFY(project);
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
