@@ -1,10 +1,19 @@
 // Project file speed on a large project: 32 tasks of 256 states with four
-// transitions each and entry and exit code in every state (about 14 MB).
+// transitions each and entry and exit code in every state (about 14 MB),
+// timed as a user waits for it, the median of several rounds each.
 //
-// Prints the read time next to QDomDocument::setContent alone on the same
-// bytes, the write time next to QXmlStreamWriter writing the same elements,
-// and the peak memory of the process. Aims: both ratios at most 1.5.
+// Save: FileIO writing the project file (write, flush, commit), against a
+// bare QXmlStreamWriter writing the same elements into a QSaveFile.
+// Open: FileIO::openProject from the file, against QDomDocument::setContent
+// on the same bytes and against one QXmlStreamReader pass that touches every
+// attribute. Memory: the open's peak above what the process held before,
+// divided by the file size.
+//
+// Goals: save at most 1.5x the bare writer; open at most 1.5x setContent
+// now. The streaming open, later, aims at 3x the streaming pass and 10x the
+// file in memory.
 
+#include "fileio.h"
 #include "gstate.h"
 #include "gtransition.h"
 #include "interface.h"
@@ -13,7 +22,6 @@
 #include "ioinfobin.h"
 #include "machine.h"
 #include "project.h"
-#include "projectreader.h"
 #include "projectwriter.h"
 #include "projectxml.h"
 #include "transitioninfobin.h"
@@ -24,19 +32,24 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPen>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int taskCount = 32;
 constexpr int statesPerTask = 256;
 constexpr int transitionsPerState = 4;
-constexpr int rounds = 5;
+constexpr int rounds = 7;
 
 QString stateCode(int task, int state, const char* what)
 {
@@ -102,10 +115,9 @@ std::unique_ptr<Project> buildLargeProject()
 }
 
 // The same elements and attributes as a project file, through QXmlStreamWriter.
-QByteArray writeWithStreamWriter(Project* project)
+void writeWithStreamWriter(Project* project, QIODevice* out)
 {
-    QByteArray out;
-    QXmlStreamWriter xml(&out);
+    QXmlStreamWriter xml(out);
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(2);
     xml.writeStartDocument(QStringLiteral("1.0"));
@@ -230,7 +242,35 @@ QByteArray writeWithStreamWriter(Project* project)
     }
     xml.writeEndElement();
     xml.writeEndDocument();
-    return out;
+}
+
+// The bare writer's save: into a save file, flushed and committed.
+bool saveWithStreamWriter(Project* project, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    writeWithStreamWriter(project, &file);
+    return file.flush() && file.commit();
+}
+
+// One pass of the streaming reader over the text, every attribute's value
+// looked at; the number of attributes.
+qint64 streamingPass(const QByteArray& text)
+{
+    QXmlStreamReader reader(text);
+    qint64 attributes = 0;
+    qint64 characters = 0;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement) {
+            for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+                characters += attribute.value().size();
+                ++attributes;
+            }
+        }
+    }
+    return reader.hasError() ? -1 : attributes + (characters < 0 ? 1 : 0);
 }
 
 // Milliseconds that one call of the work takes.
@@ -245,18 +285,40 @@ double elapsed(const std::function<void()>& work)
     return clock.nsecsElapsed() / 1e6;
 }
 
-QString peakMemory()
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+// Kilobytes of a line of /proc/self/status ("VmHWM", "VmRSS"); -1 when unknown.
+long statusKb(const char* key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {
-        return QStringLiteral("unknown");
+        return -1;
     }
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            return QString::fromLatin1(line.mid(6).trimmed());
+        if (line.startsWith(key)) {
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLong();
         }
     }
-    return QStringLiteral("unknown");
+    return -1;
+}
+
+// Starts a new peak: the kernel sets the peak to what the process holds now.
+bool resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+void printRatio(const char* what, double ms, const char* floorName, double floorMs,
+                const char* goal)
+{
+    std::printf("%-6s %8.1f ms   %-28s %8.1f ms   ratio %5.2f   (%s)\n", what, ms, floorName,
+                floorMs, ms / floorMs, goal);
 }
 
 } // namespace
@@ -269,51 +331,94 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("corvane.*.debug=false"));
 
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    const QString path = folder.filePath(QStringLiteral("large.zarn"));
+    const QString barePath = folder.filePath(QStringLiteral("bare.zarn"));
+
     std::unique_ptr<Project> project = buildLargeProject();
+    // The file service saves to the name of the file it opened last; a
+    // first file gives it one.
+    FileIO io;
+    {
+        QSaveFile first(path);
+        if (!first.open(QIODevice::WriteOnly) ||
+            !ProjectWriter::writeProjectFile(project.get(), &first).written || !first.commit()) {
+            std::fprintf(stderr, "first save failed\n");
+            return 1;
+        }
+        std::unique_ptr<Project> opened(io.openProject(path));
+        if (!opened) {
+            std::fprintf(stderr, "first open failed\n");
+            return 1;
+        }
+    }
 
-    // Each round times the library's way and ours one after the other, so
-    // both meet the heap in the same state; the best round of each counts.
+    // Each round times the floor and ours one after the other, so both meet
+    // the heap and the disk in the same state.
+    std::vector<double> saveMs;
+    std::vector<double> bareMs;
+    bool saved = true;
+    for (int i = 0; i < rounds; ++i) {
+        bareMs.push_back(elapsed([&] { saved &= saveWithStreamWriter(project.get(), barePath); }));
+        saveMs.push_back(elapsed([&] { saved &= io.writeProject(project.get()); }));
+    }
+
     QByteArray text;
-    QByteArray streamText;
-    double writeMs = 1e300;
-    double streamMs = 1e300;
-    for (int i = 0; i < rounds; ++i) {
-        streamMs =
-            qMin(streamMs, elapsed([&] { streamText = writeWithStreamWriter(project.get()); }));
-        writeMs =
-            qMin(writeMs, elapsed([&] { text = ProjectWriter::projectFileText(project.get()); }));
+    {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            text = file.readAll();
+        }
     }
-
-    double domMs = 1e300;
-    double readMs = 1e300;
+    std::vector<double> openMs;
+    std::vector<double> domMs;
+    std::vector<double> passMs;
     int tasksRead = 0;
+    qint64 attributes = 0;
+    long openPeakKb = -1;
     for (int i = 0; i < rounds; ++i) {
-        domMs = qMin(domMs, elapsed([&] {
-                         QDomDocument document;
-                         if (!document.setContent(text)) {
-                             std::fprintf(stderr, "setContent failed\n");
-                         }
-                     }));
-        readMs =
-            qMin(readMs, elapsed([&] {
-                     Project read(nullptr);
-                     ProjectReader reader;
-                     if (reader.readProjectText(&read, text, true) != &read) {
-                         std::fprintf(stderr, "read failed: %s\n", qPrintable(reader.lastError()));
-                     }
-                     tasksRead = int(read.machines.size());
-                 }));
+        domMs.push_back(elapsed([&] {
+            QDomDocument document;
+            if (!document.setContent(text)) {
+                std::fprintf(stderr, "setContent failed\n");
+            }
+        }));
+        passMs.push_back(elapsed([&] { attributes = streamingPass(text); }));
+        malloc_trim(0);
+        const long before = statusKb("VmRSS:");
+        const bool peakReset = resetPeak();
+        // The project is freed after the clock stops: a user waits for the
+        // open, not for the project to go.
+        std::unique_ptr<Project> read;
+        openMs.push_back(elapsed([&] { read.reset(io.openProject(path)); }));
+        const long peak = statusKb("VmHWM:");
+        tasksRead = read ? int(read->machines.size()) : -1;
+        read.reset();
+        if (peakReset && before >= 0 && peak >= before) {
+            openPeakKb = qMax(openPeakKb, peak - before);
+        }
     }
 
-    std::printf("project: %d tasks x %d states x %d transitions, file %.1f MB "
-                "(stream writer %.1f MB)\n",
+    std::printf("project: %d tasks x %d states x %d transitions, file %.1f MB, %lld attributes\n",
                 taskCount, statesPerTask, transitionsPerState, text.size() / 1e6,
-                streamText.size() / 1e6);
-    std::printf("write: %8.1f ms   QXmlStreamWriter: %8.1f ms   ratio %.2f (aim <= 1.5)\n", writeMs,
-                streamMs, writeMs / streamMs);
-    std::printf("read:  %8.1f ms   setContent:       %8.1f ms   ratio %.2f (aim <= 1.5)\n", readMs,
-                domMs, readMs / domMs);
+                static_cast<long long>(attributes));
+    std::printf("median of %d rounds\n", rounds);
+    printRatio("save", median(saveMs), "QXmlStreamWriter+QSaveFile:", median(bareMs),
+               "goal <= 1.5");
+    printRatio("open", median(openMs), "QDomDocument::setContent:", median(domMs), "goal <= 1.5");
+    printRatio("open", median(openMs), "QXmlStreamReader pass:", median(passMs),
+               "later, streaming open: goal <= 3");
+    if (openPeakKb >= 0) {
+        std::printf("open peak memory: %.1f MB, %.1f x the file   (later, streaming open: goal <= "
+                    "10)\n",
+                    openPeakKb / 1024.0, openPeakKb * 1024.0 / double(text.size()));
+    } else {
+        std::printf("open peak memory: unknown (no /proc/self/clear_refs)\n");
+    }
     std::printf("tasks read back: %d\n", tasksRead);
-    std::printf("peak memory (VmHWM): %s\n", qPrintable(peakMemory()));
-    return tasksRead == taskCount ? 0 : 1;
+    return saved && tasksRead == taskCount ? 0 : 1;
 }

@@ -15,6 +15,11 @@ public:
     using QObject::QObject;
 
     virtual QWidget* editorWidget() const = 0;
+    // The view commands' zoom while the code view is shown; an editor
+    // without zoom ignores them.
+    virtual void zoomIn() {}
+    virtual void zoomOut() {}
+    virtual void zoomTo(int) {}
 
 signals:
     void modificationChanged(bool modified);

@@ -2,6 +2,7 @@
 
 #include "boardcommands.h"
 #include "dialogrunner.h"
+#include "drawarea.h"
 #include "fileio.h"
 #include "folders.h"
 #include "foldertrust.h"
@@ -13,6 +14,7 @@
 #include "mainwindow.h"
 #include "messages.h"
 #include "project.h"
+#include "scrollview.h"
 #include "selection.h"
 #include "tracedisplay.h"
 #include "undolog.h"
@@ -48,7 +50,12 @@ void FileCommands::fileNew()
     w->sbMessage(created->currentMachine->name + QLatin1Char(' ') + tr("created."), kStatusMs);
     w->setMode(0);
     w->resetCanvas();
+    w->scrollView->updateBackground();
     w->repaintViewport();
+    w->updateAll();
+    // The canvas is laid out anew for the new machine at the zoom it has: a
+    // step out and back in would change the zoom when it sits at a limit.
+    w->scrollView->resizeCanvas();
     w->updateAll();
 }
 
@@ -143,7 +150,8 @@ bool FileCommands::fileClose()
         selection->deselectAll(w->project->currentMachine);
     }
     w->closeProject();
-    w->resetCanvas();
+    w->scrollView->drawArea()->resetState();
+    w->scrollView->updateBackground();
     w->repaintViewport();
     w->setMode(0);
     w->sbMessage(FileIO::statusText(FileIO::StatusWord::Closed, w->fileIO->fileName()), kStatusMs);
@@ -239,7 +247,9 @@ void FileCommands::takeIn(Project* project)
     project->currentMachine = project->zarnMachine;
     loadBoardProject();
     w->updateAll();
-    w->resetCanvas();
+    w->scrollView->updateBackground();
+    w->scrollView->drawArea()->resetState();
+    w->scrollView->resizeCanvas();
     if (w->canvasMode == 5) {
         if (!w->simulator->startSimulation(project->currentMachine)) {
             w->setMode(0);

@@ -2,6 +2,7 @@
 
 #include "folders.h"
 #include "mainwindow.h"
+#include "optgeneraldlgimpl.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -134,5 +135,6 @@ MainWindow* MainControl::createWindow()
 {
     auto* window = new MainWindow(this, m_services);
     window->interfaceLanguage = interfaceLanguage;
+    window->generalPage->setLanguage(interfaceLanguage);
     return window;
 }

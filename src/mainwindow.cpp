@@ -1,23 +1,39 @@
 #include "mainwindow.h"
 
+#include "aboutbox.h"
+#include "appinfo.h"
+#include "askingwindow.h"
 #include "boardcommands.h"
 #include "codeeditor.h"
 #include "debugger.h"
 #include "dialogrunner.h"
+#include "drawarea.h"
+#include "edit.h"
 #include "filecommands.h"
 #include "filedialogs.h"
 #include "fileio.h"
 #include "folders.h"
 #include "foldertrust.h"
 #include "generationchecks.h"
+#include "helplauncher.h"
 #include "interfacetree.h"
 #include "machinemanager.h"
+#include "mainactions.h"
 #include "maincontrol.h"
+#include "menumanager.h"
 #include "messages.h"
+#include "optdisplaydlgimpl.h"
+#include "optgeneraldlgimpl.h"
+#include "optiondialogpages.h"
 #include "optionpages.h"
+#include "optprintingdlgimpl.h"
+#include "outputview.h"
 #include "project.h"
+#include "scrollview.h"
+#include "selection.h"
 #include "servicefactory.h"
 #include "sourceviewer.h"
+#include "statusbar.h"
 #include "taskinitdlgimpl.h"
 #include "tracedisplay.h"
 #include "undolog.h"
@@ -31,6 +47,8 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QList>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -83,6 +101,10 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
     gdbManager = services.debugger(this, this);
     openDesktop = services.openDesktop;
 
+    menuManager = new MenuManager(this);
+    // Hidden until a dock takes it; the log keeps what it was given meanwhile.
+    outputView = new OutputView(this);
+    outputView->hide();
     createActions();
     createMenus();
     createContextMenus();
@@ -93,7 +115,9 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
         interfaceTree->hide();
     }
 
-    statusBar();
+    statusBarWidget = new StatusBar(this);
+    setStatusBar(statusBarWidget);
+    helpLauncher = new HelpLauncher(this);
 
     fileIO = new FileIO(this, services.fileDialogs ? services.fileDialogs(this) : nullptr);
     fileCommands = new FileCommands(this);
@@ -113,6 +137,7 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
 
     createBuildProgress();
     boardCommands = services.boardCommands(this, this);
+    edit = new Edit(this);
 
     setMode(0);
     viewKind = 1;
@@ -151,6 +176,8 @@ void MainWindow::takeProject(Project* newProject)
     if (project) {
         project->setParent(this);
         project->setWindow(this);
+        connect(scrollView->drawArea(), &DrawArea::updateCanvasSize, project,
+                &Project::updateCanvasSize);
     }
 }
 
@@ -159,6 +186,10 @@ void MainWindow::closeProject()
     if (!project) {
         return;
     }
+    // The canvas selection must not keep naming objects that go with the
+    // project.
+    scrollView->drawArea()->resetState();
+    canvasSelection()->deselectAll(project->currentMachine);
     project->setWindow(nullptr);
     delete project;
     project = nullptr;
@@ -166,32 +197,94 @@ void MainWindow::closeProject()
 
 QWidget* MainWindow::canvasViewport() const
 {
-    return canvasPage;
+    return scrollView->viewport();
 }
 
 void MainWindow::setMode(int mode)
 {
     canvasMode = mode;
+    canvasViewport()->setCursor(actions->applyMode(mode));
 }
 
 Selection* MainWindow::canvasSelection() const
 {
-    return nullptr;
+    return scrollView->drawArea()->selection();
 }
 
-void MainWindow::resetCanvas() {}
+void MainWindow::resetCanvas()
+{
+    scrollView->drawArea()->resetState();
+    if (project) {
+        canvasSelection()->deselectAll(project->currentMachine);
+    }
+}
 
-void MainWindow::resizeCanvasNotSmaller(int, int) {}
+void MainWindow::resizeCanvasNotSmaller(int width, int height)
+{
+    scrollView->drawArea()->resizeContentsNotSmaller(width, height);
+}
 
 void MainWindow::setGroupMove(bool) {}
 
+Project* MainWindow::canvasProject() const
+{
+    return project;
+}
+
+int MainWindow::canvasViewKind() const
+{
+    return viewKind;
+}
+
+Options* MainWindow::canvasOptions()
+{
+    return &options;
+}
+
+QSize MainWindow::centralViewSize() const
+{
+    return centralStack ? centralStack->size() : QSize();
+}
+
 void MainWindow::logLine(const QString& text)
 {
-    qInfo().noquote() << text;
+    outputView->log(text);
+}
+
+void MainWindow::runCommand(const std::function<void()>& command)
+{
+    AskingWindow asking(this);
+    command();
+}
+
+WindowState MainWindow::windowState() const
+{
+    WindowState state;
+    state.projectOpen = project != nullptr;
+    state.viewKind = viewKind;
+    state.canvasMode = canvasMode;
+    state.debugRunning = debugRunning;
+    state.codeViewShown = codeViewShown;
+    if (const Selection* selection = canvasSelection()) {
+        state.selectedStates = int(selection->selectedStates().size());
+        state.selectedTransitions = int(selection->selectedTransitions().size());
+    }
+    if (project) {
+        state.undoAvailable = project->undoLog && !project->undoLog->records.isEmpty();
+        state.projectTrace = project->debug;
+    }
+    // The debugger is asked only while its session runs in the state view.
+    if (viewKind == 2 && canvasMode == 5 && debugRunning && gdbManager)
+        state.gdbState = gdbManager->gdbState();
+    return state;
 }
 
 void MainWindow::updateAll()
 {
+    updateMenuBar();
+    updateTitleBar();
+    updateStatusBar();
+    updateToolStatus();
     updateInterfaceTree();
 }
 
@@ -200,7 +293,78 @@ void MainWindow::updateInterfaceTree()
     interfaceTree->rebuild(project);
 }
 
-void MainWindow::updateMenuBar() {}
+void MainWindow::updateMenuBar()
+{
+    actions->updateMenuBar(windowState());
+    menuViewKind = actions->menuViewKind();
+}
+
+void MainWindow::updateTitleBar()
+{
+    const QString path = project ? fileIO->fileName() : QString();
+    if (path.isNull()) {
+        setWindowTitle(QStringLiteral("Corvane"));
+        return;
+    }
+    QString title = QFileInfo(path).fileName();
+    if (project->changed)
+        title += QLatin1Char(' ') + tr("(modified)");
+    setWindowTitle(title);
+}
+
+void MainWindow::updateStatusBar()
+{
+    const WindowState state = windowState();
+    if (!project || codeViewShown) {
+        statusBarWidget->setPosition(-1, -1);
+        statusBarWidget->setMonitorPort(QString());
+        statusBarWidget->setBoardLabel(QString());
+        statusBarWidget->setCount(-1);
+        emit updateStatusZoom(-1);
+        return;
+    }
+    emit updateStatusZoom(StatusBar::zoomPercent(canvasZoom()));
+    statusBarWidget->setMonitorPort(serial.portName + QLatin1Char('@') + serial.baudRate);
+    statusBarWidget->setBoardLabel(project->board);
+    statusBarWidget->setCount(state.selectedStates + state.selectedTransitions);
+}
+
+void MainWindow::updateToolStatus()
+{
+    actions->updateToolStatus(windowState());
+}
+
+void MainWindow::updatePaste()
+{
+    actions->updatePaste(project != nullptr);
+}
+
+void MainWindow::editMenuAboutToShow()
+{
+    forgetContextObject();
+}
+
+void MainWindow::menuItemActivated(QAction*)
+{
+    forgetContextObject();
+}
+
+void MainWindow::forgetContextObject()
+{
+    if (Selection* selection = canvasSelection())
+        selection->setContext(nullptr, 0);
+}
+
+double MainWindow::canvasZoom() const
+{
+    return 1.0;
+}
+
+void MainWindow::focusInEvent(QFocusEvent* event)
+{
+    if (event->reason() != Qt::PopupFocusReason)
+        updatePaste();
+}
 
 void MainWindow::sbMessage(const QString& text)
 {
@@ -228,7 +392,7 @@ void MainWindow::setPreviousCursor()
 
 void MainWindow::repaintViewport()
 {
-    canvasViewport()->repaint();
+    scrollView->drawArea()->repaint();
 }
 
 void MainWindow::fileQuit()
@@ -264,6 +428,11 @@ void MainWindow::fileOpen()
 void MainWindow::fileOpenRecent(const QString& fileName)
 {
     fileCommands->fileOpenRecent(fileName);
+}
+
+void MainWindow::refreshMRU()
+{
+    fileCommands->refreshMRU(actions->recentMenu);
 }
 
 void MainWindow::taskSave()
@@ -423,6 +592,33 @@ void MainWindow::stm32Explore()
     boardCommands->stm32Explore(project);
 }
 
+void MainWindow::viewZoomIn()
+{
+    if (codeViewShown) {
+        codeEditor->zoomIn();
+    } else {
+        scrollView->drawArea()->zoomIn(scrollView->viewCentre());
+    }
+}
+
+void MainWindow::viewZoomOut()
+{
+    if (codeViewShown) {
+        codeEditor->zoomOut();
+    } else {
+        scrollView->drawArea()->zoomOut(scrollView->viewCentre());
+    }
+}
+
+void MainWindow::viewZoom100()
+{
+    if (codeViewShown) {
+        codeEditor->zoomTo(1);
+    } else {
+        scrollView->drawArea()->zoomReset();
+    }
+}
+
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -488,14 +684,70 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 QWidget* MainWindow::createCanvasPage()
 {
-    return new QWidget(centralStack);
+    scrollView = new ScrollView(centralStack, this);
+    return scrollView;
 }
 
-void MainWindow::createActions() {}
+void MainWindow::createActions()
+{
+    actions = new MainActions(this, menuManager);
+    actions->createActions();
+}
 
-void MainWindow::createMenus() {}
+void MainWindow::createMenus()
+{
+    actions->createMenus();
+}
 
-void MainWindow::createContextMenus() {}
+void MainWindow::createContextMenus()
+{
+    actions->createContextMenus();
+}
+
+void MainWindow::connectCommand(QAction* action, const std::function<void()>& command)
+{
+    connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+}
+
+// Commands whose work is not built yet stay unconnected; their parts
+// connect them when they land.
+void MainWindow::connectActions()
+{
+    MainActions* a = actions;
+    connectCommand(a->newAct, [this] { fileNew(); });
+    connectCommand(a->openAct, [this] { fileOpen(); });
+    connectCommand(a->saveAct, [this] { fileSave(); });
+    connectCommand(a->saveAsAct, [this] { fileSaveAs(); });
+    connectCommand(a->closeAct, [this] { fileClose(); });
+    connectCommand(a->boxSaveEntry, [this] { taskSave(); });
+    connectCommand(a->taskPropertyEntry, [this] { machineEdit(); });
+    connectCommand(a->projectPropertiesAct, [this] { projectEdit(); });
+    connectCommand(a->initOrderAct, [this] { initOderProc(); });
+    connect(a->recentMenu, &QMenu::aboutToShow, this, &MainWindow::refreshMRU);
+    connectCommand(a->quitAct, [this] { fileQuit(); });
+    connectCommand(a->traceAct, [this] { machineSimulate(); });
+    connectCommand(a->debugAct, [this] { machineDebug(); });
+    connectCommand(a->traceConfigureAct, [this] { comportMenu(); });
+    connectCommand(a->jlinkConfigureAct, [this] { jlinkDialogShow(); });
+    connectCommand(a->openCubeAct, [this] { stm32Cube(); });
+    connectCommand(a->loadCubeAct, [this] { stm32Load(); });
+    connectCommand(a->buildAct, [this] { stm32Build(); });
+    connectCommand(a->exploreAct, [this] { stm32Explore(); });
+
+    Debugger* gdb = gdbManager;
+    connectCommand(a->gdbLoadAct, [gdb] { gdb->gdbLoad(); });
+    connectCommand(a->gdbResumeAct, [gdb] { gdb->gdbResume(); });
+    connectCommand(a->gdbPauseAct, [gdb] { gdb->gdbPause(); });
+    connectCommand(a->gdbNextAct, [gdb] { gdb->gdbStepNext(); });
+    connectCommand(a->gdbNextInstructionAct, [gdb] { gdb->gdbNextStruction(); });
+    connectCommand(a->gdbStepIntoAct, [gdb] { gdb->gdbStepInto(); });
+    connectCommand(a->gdbStepOutAct, [gdb] { gdb->gdbStepOut(); });
+    connectCommand(a->gdbResetAct, [gdb] { gdb->gdbReset(); });
+
+    connect(a->editMenu, &QMenu::aboutToShow, this, &MainWindow::editMenuAboutToShow);
+    connect(menuBar(), &QMenuBar::triggered, this, &MainWindow::menuItemActivated);
+    connect(this, &MainWindow::updateStatusZoom, statusBarWidget, &StatusBar::setZoom);
+}
 
 void MainWindow::createDockWindows() {}
 
@@ -530,6 +782,16 @@ void MainWindow::createOptionsDialog()
     auto* layout = new QVBoxLayout(optionsDialog);
     layout->addWidget(optionsTabs);
     layout->addWidget(buttons);
+
+    generalPage = new OptGeneralDlgImpl(optionsDialog);
+    displayPage = new OptDisplayDlgImpl(optionsDialog);
+    printingPage = new OptPrintingDlgImpl(optionsDialog);
+    optionsTabs->addTab(generalPage, tr("&General"));
+    optionsTabs->addTab(displayPage, tr("&Display"));
+    optionsTabs->addTab(printingPage, tr("&Printing"));
+    m_optionPages = std::make_unique<OptionDialogPages>(generalPage, displayPage, printingPage);
+    optionPages = m_optionPages.get();
+    m_optionPages->fill(&options, optionsLanguage());
 }
 
 void MainWindow::createBuildProgress()
@@ -558,6 +820,10 @@ void MainWindow::connectSignals()
     connect(fileIO, &FileIO::setWaitCursor, this, &MainWindow::setWaitCursor);
     connect(fileIO, &FileIO::setPreviousCursor, this, &MainWindow::setPreviousCursor);
     connectRunners();
+    connectActions();
+    DrawArea* canvas = scrollView->drawArea();
+    connect(canvas, &DrawArea::zoomedToPercentage, this, &MainWindow::updateStatusZoom);
+    connect(canvas, &DrawArea::setMode, this, &MainWindow::setMode);
     connect(gdbManager, &Debugger::gdbMarkLine, codeReader, &SourceViewer::showFileNunmber);
     connect(gdbManager, &Debugger::gdbMarkLine, this, &MainWindow::updateFileRead);
 }
@@ -596,7 +862,46 @@ void MainWindow::connectRunners()
 
 void MainWindow::applyOptionPages()
 {
-    if (optionPages) {
-        options.applyDialog(*optionPages, [this] { updateMenuBar(); });
+    if (!optionPages) {
+        return;
     }
+    options.applyDialog(*optionPages, [this] { updateMenuBar(); });
+    m_acceptedLanguage = optionPages->getLanguage();
+}
+
+QString MainWindow::optionsLanguage() const
+{
+    return m_acceptedLanguage.isNull() ? interfaceLanguage : m_acceptedLanguage;
+}
+
+void MainWindow::editOptions()
+{
+    // Edits left from a cancelled opening are gone: the pages show the
+    // options as they are.
+    m_optionPages->fill(&options, optionsLanguage());
+    if (DialogRunner::exec(optionsDialog) != QDialog::Accepted) {
+        // The window's close takes the pages over; it must find them as
+        // the options are, not as the cancelled dialog left them.
+        m_optionPages->fill(&options, optionsLanguage());
+        return;
+    }
+    applyOptionPages();
+    fileIO->saveOptions(options, serial);
+    repaintViewport();
+}
+
+void MainWindow::helpManual()
+{
+    helpLauncher->showPage(QStringLiteral("manual.html"));
+}
+
+void MainWindow::helpAbout()
+{
+    const AppInfo info(this);
+    AboutBox::exec(info);
+}
+
+void MainWindow::helpAboutQt()
+{
+    QMessageBox::aboutQt(this, QStringLiteral("corvane"));
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "canvaswindow.h"
 #include "helpprocess.h"
 #include "options.h"
-#include "projectwindow.h"
 #include "serialsettings.h"
 #include "servicehost.h"
+#include "windowstate.h"
 
 #include <QCursor>
 #include <QMainWindow>
@@ -12,24 +13,37 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class BoardCommands;
 class CodeEditor;
 class Debugger;
+class Edit;
+class MainActions;
+class MenuManager;
+class OutputView;
 class FileCommands;
+class FileIO;
 class InterfaceTree;
 class MachineManager;
-class FileIO;
+class HelpLauncher;
 class MainControl;
+class OptDisplayDlgImpl;
+class OptGeneralDlgImpl;
+class OptionDialogPages;
 class OptionPages;
+class OptPrintingDlgImpl;
 class Project;
+class QAction;
 class QDialog;
 class QMessageBox;
 class QProgressDialog;
 class QStackedWidget;
 class QTabWidget;
 class QUrl;
+class ScrollView;
 class SourceViewer;
+class StatusBar;
 class TraceDisplay;
 struct ServiceFactory;
 
@@ -37,8 +51,9 @@ struct ServiceFactory;
 // page 1 the code editor, page 2 the source viewer), the services that work
 // on its project and the dialogs it keeps ready. The commands live in their
 // companions; the window keeps the fields they share and the frame's small
-// operations. The model reaches it only through ProjectWindow.
-class MainWindow : public QMainWindow, public ProjectWindow, public ServiceHost
+// operations. The model reaches it only through ProjectWindow, the canvas
+// through CanvasWindow.
+class MainWindow : public QMainWindow, public CanvasWindow, public ServiceHost
 {
     Q_OBJECT
 
@@ -68,8 +83,20 @@ public:
     void resizeCanvasNotSmaller(int width, int height) override;
     void setGroupMove(bool on) override;
 
+    // CanvasWindow
+    Project* canvasProject() const override;
+    int canvasViewKind() const override;
+    Options* canvasOptions() override;
+    QSize centralViewSize() const override;
+
     // ServiceHost
     void logLine(const QString& text) override;
+
+    // Runs one command of this window: the boxes it raises open over this
+    // window. Every action of the window runs its command through here.
+    void runCommand(const std::function<void()>& command);
+    // What the refresh reads of this window, its project and its selection.
+    WindowState windowState() const;
 
     Project* project = nullptr;
     FileIO* fileIO = nullptr;
@@ -100,13 +127,21 @@ public:
     QTimer findTimer;
     QProgressDialog* buildProgress = nullptr;
     QStackedWidget* centralStack = nullptr;
-    // Page 0: the canvas takes this place.
+    // Page 0: the scroll view around the canvas.
+    ScrollView* scrollView = nullptr;
     QWidget* canvasPage = nullptr;
     CodeEditor* codeEditor = nullptr;
     SourceViewer* codeReader = nullptr;
     Debugger* gdbManager = nullptr;
     TraceDisplay* simulator = nullptr;
     BoardCommands* boardCommands = nullptr;
+    MenuManager* menuManager = nullptr;
+    // The actions, tool bars, menus and context menus with their refresh.
+    MainActions* actions = nullptr;
+    StatusBar* statusBarWidget = nullptr;
+    // The output log; its dock places it in the window.
+    OutputView* outputView = nullptr;
+    Edit* edit = nullptr;
     std::function<bool(const QUrl&)> openDesktop;
     Options options;
     SerialSettings serial;
@@ -120,6 +155,10 @@ public:
     // The pages of the options dialog as the settings read them; the close
     // takes their values and records their language. Null until the pages exist.
     OptionPages* optionPages = nullptr;
+    OptGeneralDlgImpl* generalPage = nullptr;
+    OptDisplayDlgImpl* displayPage = nullptr;
+    OptPrintingDlgImpl* printingPage = nullptr;
+    HelpLauncher* helpLauncher = nullptr;
     // Keys held down, read by the canvas instead of the event's modifiers.
     bool shiftDown = false;
     bool controlDown = false;
@@ -131,6 +170,14 @@ public slots:
     void updateAll() override;
     // Arranges the menu bar for the current options and view.
     void updateMenuBar();
+    void updateTitleBar();
+    void updateStatusBar();
+    void updateToolStatus();
+    void updatePaste();
+    // Opening the Edit menu or choosing from the menu bar forgets the
+    // object of the last right click.
+    void editMenuAboutToShow();
+    void menuItemActivated(QAction* entry);
     void sbMessage(const QString& text);
     void sbMessage(const QString& text, int milliseconds) override;
     void setWaitCursor();
@@ -139,14 +186,16 @@ public slots:
     void fileQuit();
     // Saves the project; false when it was not written.
     bool fileSave();
+    // A new project in this window, or in a new window when this one holds one.
+    void fileNew();
+    // Opens the named project; a null name asks with the file dialog.
+    void fileOpenRecent(const QString& fileName);
+    // Rebuilds the Open Recent submenu from the recent-files file.
+    void refreshMRU();
     bool fileSaveAs();
     // False when the project stays (the save question was cancelled).
     bool fileClose();
-    // A new project in this window, or in a new window when this one holds one.
-    void fileNew();
     void fileOpen();
-    // Opens the named project; a null name asks with the file dialog.
-    void fileOpenRecent(const QString& fileName);
     // The task box's Save: the selected tasks as a task or driver file.
     void taskSave();
     // The settings of the shown task, or of the project in the connection view.
@@ -182,6 +231,18 @@ public slots:
     void stm32Load();
     void stm32Build();
     void stm32Explore();
+    // Zoom of the code editor while the code view is shown, otherwise of the
+    // canvas about the point under the view's centre.
+    void viewZoomIn();
+    void viewZoomOut();
+    void viewZoom100();
+
+    // The options dialog, filled from the options each time it opens: OK
+    // takes the pages over, writes the options file and repaints.
+    void editOptions();
+    void helpManual();
+    void helpAbout();
+    void helpAboutQt();
 
 signals:
     void allSelected();
@@ -195,6 +256,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -214,6 +276,17 @@ private:
     void runMachineCommand(void (MachineManager::*command)(Project*));
     // Asks about the project folder's make file unless it is trusted.
     bool makeAllowedByUser();
+    void connectCommand(QAction* action, const std::function<void()>& command);
+    void connectActions();
+    void forgetContextObject();
+    // The canvas's zoom factor; 1 until the canvas takes page 0.
+    double canvasZoom() const;
     // Takes the options dialog's pages into the options and records the language.
     void applyOptionPages();
+    // The language the General page shows: the one last accepted in this
+    // window, else the one the program started in.
+    QString optionsLanguage() const;
+
+    std::unique_ptr<OptionDialogPages> m_optionPages;
+    QString m_acceptedLanguage;
 };

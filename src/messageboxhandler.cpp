@@ -1,5 +1,6 @@
 #include "messageboxhandler.h"
 
+#include "askingwindow.h"
 #include "dialogrunner.h"
 #include "mainwindow.h"
 
@@ -21,6 +22,8 @@ MessageBoxHandler::~MessageBoxHandler() = default;
 
 QWidget* MessageBoxHandler::parentWindow() const
 {
+    if (QWidget* asking = AskingWindow::current())
+        return asking;
     if (MainWindow* window = MainWindow::lastMainWindow())
         return window;
     return QApplication::activeWindow();

@@ -4,8 +4,9 @@
 
 class QWidget;
 
-// Shows the model's messages as modal boxes titled "corvane" over the newest
-// living main window, or over the active window when none lives.
+// Shows the model's messages as modal boxes titled "corvane" over the window
+// whose command asks (AskingWindow); code with no window at hand gets the
+// newest living main window, or the active window when none lives.
 class MessageBoxHandler : public MessageHandler
 {
 public:

@@ -1,3 +1,58 @@
 #include "canvaswindow.h"
 
 CanvasWindow::~CanvasWindow() = default;
+
+int CanvasWindow::canvasInputMode() const
+{
+    return 0;
+}
+
+void CanvasWindow::setMode(int) {}
+
+void CanvasWindow::showCanvasPosition(double, double) {}
+
+void CanvasWindow::showContextState() {}
+
+void CanvasWindow::showContextComponent() {}
+
+void CanvasWindow::showContextTrans() {}
+
+void CanvasWindow::showContextZarn() {}
+
+void CanvasWindow::showContext() {}
+
+void CanvasWindow::dragSelection(bool) {}
+
+bool CanvasWindow::canvasAddState(double, double)
+{
+    return false;
+}
+
+bool CanvasWindow::canvasAddTask(double, double)
+{
+    return false;
+}
+
+void CanvasWindow::machineNew() {}
+
+bool CanvasWindow::canvasAddTransition(GState*, GState*, const GTransition&)
+{
+    return false;
+}
+
+bool CanvasWindow::canvasAddConnection(GState*, GState*, const GTransition&)
+{
+    return false;
+}
+
+void CanvasWindow::canvasEditState(GState*) {}
+
+void CanvasWindow::canvasEditTransition(GTransition*) {}
+
+void CanvasWindow::canvasEditConnection(GTransition*) {}
+
+void CanvasWindow::taskConf(GState*) {}
+
+void CanvasWindow::boardConf(GState*) {}
+
+void CanvasWindow::connectionView() {}

@@ -4,6 +4,8 @@
 
 #include <QSize>
 
+class GState;
+class GTransition;
 class Options;
 class Project;
 
@@ -20,10 +22,44 @@ public:
     virtual Project* canvasProject() const = 0;
     // 1 the connection view, 2 the state view of one task.
     virtual int canvasViewKind() const = 0;
-    // The window's settings record. May be null (pictures painted without a
-    // window).
-    virtual Options* canvasOptions() const = 0;
+    // The window's settings record.
+    virtual Options* canvasOptions() = 0;
     // The size of the window's central stacked view, which the canvas starts
     // with.
     virtual QSize centralViewSize() const = 0;
+
+    // What the canvas's input asks of the window. The defaults stand for a
+    // window without editing companions: nothing is added or edited and no
+    // menu opens.
+
+    // The canvas mode: 0 select, 1 pan, 2 new state or task box, 3 new
+    // transition or connection, 4 zoom, 5 trace or debug running.
+    virtual int canvasInputMode() const;
+    virtual void setMode(int mode);
+    // The model point under the pointer, for the status bar; (-1, -1) while
+    // the window holds no project.
+    virtual void showCanvasPosition(double x, double y);
+    // The context menus of a state, a task box, a transition, a connection
+    // and of the canvas itself.
+    virtual void showContextState();
+    virtual void showContextComponent();
+    virtual void showContextTrans();
+    virtual void showContextZarn();
+    virtual void showContext();
+    // Starts a drag of the selection out of the window; copy is the event's
+    // Control key.
+    virtual void dragSelection(bool copy);
+    // Requests to the editing companions, at a model point or between two
+    // states with the drawn geometry; true when something was added.
+    virtual bool canvasAddState(double x, double y);
+    virtual bool canvasAddTask(double x, double y);
+    virtual void machineNew();
+    virtual bool canvasAddTransition(GState* start, GState* end, const GTransition& geometry);
+    virtual bool canvasAddConnection(GState* start, GState* end, const GTransition& geometry);
+    virtual void canvasEditState(GState* state);
+    virtual void canvasEditTransition(GTransition* transition);
+    virtual void canvasEditConnection(GTransition* connection);
+    virtual void taskConf(GState* box);
+    virtual void boardConf(GState* box);
+    virtual void connectionView();
 };

@@ -24,6 +24,7 @@
 #include <QTextOption>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -168,8 +169,9 @@ void Draw::setViewport(QPainter* painter, int offsetX, int offsetY, double zoom)
     const QRect window = painter->window();
     const int left = -std::clamp(offsetX, -INT_MAX, INT_MAX);
     const int top = -std::clamp(offsetY, -INT_MAX, INT_MAX);
-    painter->setViewport(left, top, toPixelSize(zoom * window.width()),
-                         toPixelSize(zoom * window.height()));
+    // Not a widget size: clamping it to one would change the scale.
+    painter->setViewport(left, top, truncToInt(zoom * window.width()),
+                         truncToInt(zoom * window.height()));
 }
 
 int Draw::handleHalfSide(double zoom)

@@ -2,14 +2,26 @@
 
 #include "canvaswindow.h"
 #include "draw.h"
+#include "gitransition.h"
 #include "grid.h"
+#include "gstate.h"
+#include "gtransition.h"
 #include "machine.h"
+#include "options.h"
+#include "pendingtransition.h"
+#include "pixels.h"
 #include "project.h"
 #include "selection.h"
+#include "selecttool.h"
+#include "tooltipsv.h"
 #include "zoom.h"
 
+#include <QCoreApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
+#include <QWheelEvent>
 
 namespace {
 
@@ -27,6 +39,11 @@ void setBackgroundBrush(QWidget* widget, const QColor& colour)
     widget->setAutoFillBackground(true);
 }
 
+bool outside(const QWidget* widget, const QPoint& p)
+{
+    return p.x() < 0 || p.y() < 0 || p.x() > widget->width() || p.y() > widget->height();
+}
+
 } // namespace
 
 DrawArea::DrawArea(QWidget* parent, CanvasWindow* window, const QString& name)
@@ -42,8 +59,17 @@ DrawArea::DrawArea(QWidget* parent, CanvasWindow* window, const QString& name)
     m_selection = new Selection(this);
     m_draw = new Draw(this, window ? window->canvasOptions() : nullptr, window);
     m_grid = std::make_unique<Grid>(window ? window->canvasOptions() : nullptr);
+    m_toolTip = new ToolTipSV(this);
+    m_selectTool = new SelectTool(m_selection, m_grid.get(), this);
+    m_pending = std::make_unique<PendingTransition>();
     if (window)
         connect(m_selection, &Selection::updateAll, this, [window] { window->updateAll(); });
+    connect(m_selection, &Selection::repaintCanvas, this, [this] { repaint(); });
+    connect(m_selectTool, &SelectTool::updateCanvasSize, this, &DrawArea::updateCanvasSize);
+    if (window) {
+        connect(m_selectTool, &SelectTool::message, this,
+                [window](const QString& text, int ms) { window->sbMessage(text, ms); });
+    }
 }
 
 DrawArea::~DrawArea() = default;
@@ -65,6 +91,12 @@ void DrawArea::resetState()
     m_middlePressed = false;
     m_dragging = false;
     m_panning = false;
+    m_contextObject = nullptr;
+    // The constructor resets before the tool exists.
+    if (m_selectTool)
+        m_selectTool->reset();
+    if (m_pending)
+        m_pending->clear();
 }
 
 void DrawArea::zoomAbout(const QPoint& point, bool in)
@@ -148,20 +180,490 @@ void DrawArea::paintEvent(QPaintEvent*)
         paintDragOverlay(&painter);
 }
 
-void DrawArea::paintDragOverlay(QPainter*) {}
-
-void DrawArea::mousePressEvent(QMouseEvent* event)
+void DrawArea::paintDragOverlay(QPainter* painter)
 {
-    // Zooming without a point zooms about the last left press.
-    if (event->button() == Qt::LeftButton) {
-        const QPoint p = event->position().toPoint();
-        m_pressX = p.x();
-        m_pressY = p.y();
+    Machine* machine = shownMachine(m_window);
+    if (!machine)
+        return;
+    const double zoom = getZoom();
+    const int mode = inputMode();
+    if (mode == 3 && m_pending->isPending()) {
+        // Dotted and without label when the task has outputs to show.
+        m_draw->drawTransition(machine, m_pending->transition(), painter, 0, 0, zoom,
+                               machine->numout > 0, false);
+    } else if (mode == 0) {
+        paintSelectOverlay(painter, machine, zoom);
     }
 }
 
-void DrawArea::mouseMoveEvent(QMouseEvent*) {}
+void DrawArea::paintSelectOverlay(QPainter* painter, Machine* machine, double zoom)
+{
+    const SelectTool& tool = *m_selectTool;
+    const int handle = tool.handle();
+    if (handle >= 1 && handle <= 4) {
+        if (tool.editCopy())
+            m_draw->drawTransition(machine, tool.editCopy(), painter, 0, 0, zoom, true,
+                                   tool.selfLoopPreview());
+        return;
+    }
+    if (handle != 0) {
+        if (tool.arrowCopy()) {
+            QRect label;
+            m_draw->drawInitialTransition(machine, tool.arrowCopy(), painter, 0, 0, zoom, &label,
+                                          true, false);
+        }
+        return;
+    }
+    const DRect& f = tool.frame();
+    QPen pen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    QRect rect;
+    if (m_selection->selectedStates().isEmpty()) {
+        rect = QRect(QPoint(truncToInt(f.x1), truncToInt(f.y1)),
+                     QPoint(truncToInt(f.x2), truncToInt(f.y2)));
+    } else if (tool.pressOnSelected()) {
+        pen.setStyle(Qt::DotLine);
+        rect = f.toRect();
+    } else {
+        // States are selected and a band is drawn over them: its release
+        // still inverts what it covers, but it is not shown.
+        return;
+    }
+    // Model units are painted directly: the viewport is the window scaled.
+    const QRect window = painter->window();
+    painter->setViewport(0, 0, toPixelSize(zoom * window.width()),
+                         toPixelSize(zoom * window.height()));
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(rect);
+}
 
-void DrawArea::mouseReleaseEvent(QMouseEvent*) {}
+int DrawArea::inputMode() const
+{
+    return m_window ? m_window->canvasInputMode() : 0;
+}
 
-void DrawArea::mouseDoubleClickEvent(QMouseEvent*) {}
+bool DrawArea::connectionViewShown() const
+{
+    return m_window && m_window->canvasViewKind() == 1;
+}
+
+void DrawArea::clearContext()
+{
+    m_contextObject = nullptr;
+    m_selection->setContext(nullptr, 0);
+}
+
+void DrawArea::stepZoomAt(const QPoint& p, bool in)
+{
+    setUpdatesEnabled(false);
+    m_zoom->step(this, in);
+    if (in)
+        emit scrollWidgetTo(truncToInt(p.x() * Zoom::stepFactor),
+                            truncToInt(p.y() * Zoom::stepFactor));
+    else
+        emit scrollWidgetTo(truncToInt(p.x() / Zoom::stepFactor),
+                            truncToInt(p.y() / Zoom::stepFactor));
+}
+
+void DrawArea::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    const Qt::MouseButton button = event->button();
+    // One button at a time: the other is refused while a drag is under way.
+    if (button == Qt::MiddleButton && (m_leftPressed || m_dragging))
+        return;
+    if (button == Qt::RightButton && (m_leftPressed || m_dragging || m_middlePressed || m_panning))
+        return;
+    const double zoom = getZoom();
+    m_lastPoint = QPointF(p.x() / zoom, p.y() / zoom);
+    // Zooming without a point zooms about the last left press.
+    if (button == Qt::LeftButton) {
+        m_pressX = p.x();
+        m_pressY = p.y();
+    }
+    Project* project = m_window ? m_window->canvasProject() : nullptr;
+    Machine* machine = shownMachine(m_window);
+    if (!machine)
+        return;
+
+    if (button == Qt::RightButton) {
+        if (inputMode() != 5 && !m_dragging && !m_panning)
+            showContextMenuAt(p);
+    } else if (button == Qt::MiddleButton) {
+        m_middlePressed = true;
+        clearContext();
+        m_savedCursor = cursor();
+        setCursor(Qt::SizeAllCursor);
+    } else if (button == Qt::LeftButton) {
+        clearContext();
+        pressLeft(project, machine, event);
+    }
+}
+
+void DrawArea::pressLeft(Project* project, Machine* machine, QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    const double zoom = getZoom();
+    switch (inputMode()) {
+    case 0:
+        if (!m_panning) {
+            m_leftPressed = true;
+            m_selectTool->press(machine, p, zoom, event->modifiers() & Qt::ShiftModifier);
+        }
+        break;
+    case 1:
+        m_leftPressed = true;
+        break;
+    case 2:
+        if (m_panning)
+            break;
+        if (!connectionViewShown()) {
+            m_window->canvasAddState(m_lastPoint.x(), m_lastPoint.y());
+        } else if (m_window->canvasAddTask(m_lastPoint.x(), m_lastPoint.y())) {
+            // Box i stands for task i: every new box comes with its task.
+            m_window->machineNew();
+            project->currentMachine = project->zarnMachine;
+            m_window->updateAll();
+            repaint();
+        }
+        m_window->setMode(0);
+        break;
+    case 3:
+        if (!m_panning && m_pending->begin(machine, p, zoom))
+            m_leftPressed = true;
+        break;
+    case 4:
+        stepZoomAt(p, !(event->modifiers() & Qt::ControlModifier));
+        setUpdatesEnabled(true);
+        repaint();
+        break;
+    default:
+        break;
+    }
+}
+
+void DrawArea::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    const double zoom = getZoom();
+    Machine* machine = shownMachine(m_window);
+    if (m_window) {
+        if (m_window->canvasProject())
+            m_window->showCanvasPosition(p.x() / zoom, p.y() / zoom);
+        else
+            m_window->showCanvasPosition(-1, -1);
+    }
+    // Scrolling by this keeps the pressed model point under the pointer.
+    const int panX = truncToInt(zoom * m_lastPoint.x() - p.x());
+    const int panY = truncToInt(zoom * m_lastPoint.y() - p.y());
+
+    switch (inputMode()) {
+    case 1:
+        if (m_leftPressed) {
+            m_dragging = true;
+            m_leftPressed = false;
+        } else if (m_dragging) {
+            emit scrollWidget(panX, panY);
+        }
+        break;
+    case 3:
+        if (m_leftPressed) {
+            m_dragging = true;
+            m_leftPressed = false;
+        } else if (m_dragging && m_pending->isPending()) {
+            update(m_pending->follow(machine, p, zoom));
+        }
+        break;
+    case 0:
+        if (!machine)
+            break;
+        if (m_leftPressed) {
+            m_dragging = true;
+            m_leftPressed = false;
+            m_selectTool->startDrag(machine, p, zoom);
+        } else if (m_dragging) {
+            QWidget* top = QWidget::window();
+            if (m_selectTool->dragKind() == SelectTool::Drag::Frame &&
+                outside(top, mapTo(top, p))) {
+                // The selection leaves as a drag; the posted release ends the
+                // gesture here without moving anything.
+                m_selectTool->leaveWindow();
+                m_window->dragSelection(event->modifiers() & Qt::ControlModifier);
+                QCoreApplication::postEvent(
+                    this, new QMouseEvent(QEvent::MouseButtonRelease, event->position(),
+                                          event->globalPosition(), Qt::LeftButton, event->buttons(),
+                                          event->modifiers()));
+                return;
+            }
+            QRect dirty = m_selectTool->drag(machine, p, zoom);
+            if (m_selectTool->dragKind() == SelectTool::Drag::Arrow &&
+                !m_initialArrowRect.isNull()) {
+                // The arrow's text as last painted goes once.
+                dirty |= m_initialArrowRect;
+                m_initialArrowRect = QRect();
+            }
+            update(dirty);
+        }
+        break;
+    default:
+        break;
+    }
+
+    if (m_middlePressed) {
+        m_middlePressed = false;
+        m_panning = true;
+    } else if (m_panning) {
+        emit scrollWidget(panX, panY);
+    }
+}
+
+void DrawArea::mouseReleaseEvent(QMouseEvent* event)
+{
+    Project* project = m_window ? m_window->canvasProject() : nullptr;
+    Machine* machine = shownMachine(m_window);
+    if (!machine)
+        return;
+    const QPoint p = event->position().toPoint();
+    const double zoom = getZoom();
+
+    if (event->button() == Qt::MiddleButton) {
+        m_middlePressed = false;
+        m_panning = false;
+        setCursor(m_savedCursor);
+    } else if (event->button() == Qt::LeftButton) {
+        m_leftPressed = false;
+        switch (inputMode()) {
+        case 1:
+            m_dragging = false;
+            break;
+        case 3:
+            releasePending(project, machine, p, zoom);
+            break;
+        case 0: {
+            const bool dragging = m_dragging;
+            m_dragging = false;
+            m_selectTool->release(project, machine, p, zoom, event->modifiers() & Qt::ShiftModifier,
+                                  dragging, connectionViewShown());
+            if (dragging)
+                repaint();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    m_window->updateAll();
+}
+
+void DrawArea::releasePending(Project* project, Machine* machine, const QPoint& p, double zoom)
+{
+    // A click without a move ends here too: nothing stays pending.
+    if (m_dragging) {
+        m_dragging = false;
+        GState* start = m_pending->startState();
+        GState* end = machine->stateAtPoint(p.x(), p.y(), zoom);
+        if (start && end && m_pending->transition()) {
+            bool added = false;
+            if (connectionViewShown()) {
+                // The mode stays, so that more connections can be drawn.
+                added = m_window->canvasAddConnection(start, end, *m_pending->transition());
+            } else {
+                added = m_window->canvasAddTransition(start, end, *m_pending->transition());
+                m_window->setMode(0);
+            }
+            if (added && project) {
+                project->changed = true;
+                emit project->signalChanged();
+            }
+        }
+    }
+    m_pending->clear();
+    repaint();
+}
+
+void DrawArea::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    Machine* machine = shownMachine(m_window);
+    if (event->button() != Qt::LeftButton || inputMode() != 0 || !machine)
+        return;
+    const QPoint p = event->position().toPoint();
+    int kind = 0;
+    GObject* object = machine->objectAt(p.x(), p.y(), getZoom(), kind);
+    const bool connections = connectionViewShown();
+    if (kind == 1) {
+        auto* state = static_cast<GState*>(object);
+        if (!connections)
+            m_window->canvasEditState(state);
+        else if (state->finalstate)
+            m_window->boardConf(state);
+        else
+            m_window->taskConf(state);
+    } else if (kind == 2) {
+        auto* transition = static_cast<GTransition*>(object);
+        if (connections)
+            m_window->canvasEditConnection(transition);
+        else
+            m_window->canvasEditTransition(transition);
+    } else if (kind == 0 && !connections) {
+        m_window->connectionView();
+    }
+}
+
+void DrawArea::wheelEvent(QWheelEvent* event)
+{
+    int d = event->angleDelta().y();
+    if (d == 0)
+        d = event->angleDelta().x();
+    const QPoint p = event->position().toPoint();
+    if (event->modifiers() & Qt::ControlModifier) {
+        stepZoomAt(p, d >= 0);
+        emit zoomedToPercentage(truncToInt(getZoom() * 100.0 + 0.5));
+        setUpdatesEnabled(true);
+        repaint();
+    } else if (event->modifiers() & Qt::ShiftModifier) {
+        emit scrollWidget(d, 0);
+    } else {
+        emit scrollWidget(0, d);
+    }
+    // The scroll area must not scroll a second time.
+    event->accept();
+}
+
+void DrawArea::showContextMenuAt(const QPoint& p)
+{
+    Machine* machine = shownMachine(m_window);
+    if (!machine)
+        return;
+    int kind = 0;
+    GObject* object = machine->objectAt(p.x(), p.y(), getZoom(), kind);
+    if (object && !object->selected) {
+        m_selection->deselectAll(machine);
+        if (kind == 1)
+            m_selection->selectState(static_cast<GState*>(object), true);
+        else if (kind == 2)
+            m_selection->selectTransition(static_cast<GTransition*>(object), true);
+    }
+    m_contextObject = object;
+    m_selection->setContext(object, kind);
+    repaint();
+    m_window->updateAll();
+    const bool connections = connectionViewShown();
+    if (kind == 1) {
+        if (connections)
+            m_window->showContextComponent();
+        else
+            m_window->showContextState();
+    } else if (kind == 2) {
+        if (connections)
+            m_window->showContextZarn();
+        else
+            m_window->showContextTrans();
+    } else {
+        m_window->showContext();
+    }
+    setFocus();
+}
+
+void DrawArea::escapePressed()
+{
+    switch (inputMode()) {
+    case 1:
+        m_dragging = false;
+        break;
+    case 3:
+        if (m_dragging) {
+            m_dragging = false;
+            m_pending->clear();
+            repaint();
+        }
+        break;
+    case 0:
+        m_selectTool->escape(m_dragging);
+        if (m_dragging) {
+            m_dragging = false;
+            repaint();
+        }
+        break;
+    default:
+        break;
+    }
+    if (m_panning) {
+        m_panning = false;
+        setCursor(m_savedCursor);
+    }
+}
+
+void DrawArea::objectsPasted()
+{
+    m_selectTool->setGroup(true);
+}
+
+void DrawArea::allSelected()
+{
+    m_selectTool->setGroup(true);
+    repaint();
+}
+
+void DrawArea::contextMenuHiding()
+{
+    clearContext();
+}
+
+GObject* DrawArea::getContextObject(int& kind) const
+{
+    kind = m_selection->contextKind();
+    return m_selection->contextObject();
+}
+
+bool DrawArea::group() const
+{
+    return m_selectTool->group();
+}
+
+void DrawArea::setGroup(bool on)
+{
+    m_selectTool->setGroup(on);
+}
+
+GTransition* DrawArea::pendingTransition() const
+{
+    return m_pending->transition();
+}
+
+void DrawArea::reset()
+{
+    resetState();
+    updateBackground();
+    m_selection->deselectAll(shownMachine(m_window));
+}
+
+QRect DrawArea::tipAt(const QPoint& p, QString& text) const
+{
+    text.clear();
+    const Options* options = m_window ? m_window->canvasOptions() : nullptr;
+    Machine* machine = shownMachine(m_window);
+    if (!options || !options->tooltips || !machine)
+        return QRect();
+    const double zoom = getZoom();
+    int kind = 0;
+    GObject* object = machine->objectAt(p.x(), p.y(), zoom, kind);
+    if (!object)
+        return QRect();
+    text = object->toolTipText(machine, options);
+    const QRect r = object->toolTipRect(QPoint(truncToInt(p.x() / zoom), truncToInt(p.y() / zoom)))
+                        .normalized();
+    return QRect(truncToInt(r.x() * zoom), truncToInt(r.y() * zoom), truncToInt(r.width() * zoom),
+                 truncToInt(r.height() * zoom));
+}
+
+bool DrawArea::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QString text;
+        tipAt(help->pos(), text);
+        // An empty text hides a tip that is shown.
+        QToolTip::showText(help->globalPos(), text);
+    }
+    return QWidget::event(event);
+}

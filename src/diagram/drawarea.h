@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QWidget>
 
@@ -9,9 +10,16 @@
 
 class CanvasWindow;
 class Draw;
+class GObject;
+class GTransition;
 class Grid;
+class Machine;
+class PendingTransition;
+class Project;
 class QPainter;
 class Selection;
+class SelectTool;
+class ToolTipSV;
 class Zoom;
 
 // The diagram canvas: a plain widget inside the ScrollView that paints the
@@ -42,8 +50,25 @@ public:
 
     // White while a machine is shown, grey otherwise.
     void updateBackground();
-    // Clears the drag state.
+    // Clears the drag state: button flags, the gesture of the select tool,
+    // the pending transition, the context object and the group flag.
     void resetState();
+    // resetState, the background for what is shown, and nothing selected.
+    void reset();
+
+    // The object of the last right click and its kind (1 state, 2
+    // transition, 3 initial-state arrow, 0 none).
+    GObject* getContextObject(int& kind) const;
+    // The tool-tip text of the object under the pixel (empty when tool tips
+    // are off or nothing is there) and that object's rectangle in pixels.
+    QRect tipAt(const QPoint& point, QString& text) const;
+    // The selection was made as a group: a press on one of its states
+    // moves all of it.
+    bool group() const;
+    void setGroup(bool on);
+    SelectTool* selectTool() const { return m_selectTool; }
+    // The transition being drawn out of a state in mode 3, or null.
+    GTransition* pendingTransition() const;
 
 signals:
     void zoomedToPercentage(int percentage);
@@ -62,6 +87,12 @@ public slots:
     void resizeContents(int width, int height, bool allowSmaller);
     void resizeContents(int width, int height);
     void resizeContentsNotSmaller(int width, int height);
+    // Escape ends the drag of the current mode, and panning.
+    void escapePressed();
+    void objectsPasted();
+    // After Select All: the selection is a group.
+    void allSelected();
+    void contextMenuHiding();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -69,9 +100,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool event(QEvent* event) override;
 
     // The overlay of a left-button drag in progress, painted over the
-    // machine at the painter's last mapping. Nothing to paint yet.
+    // machine at the painter's last mapping: the transition being drawn in
+    // mode 3, the rubber band, selection frame or dragged copy in mode 0.
     virtual void paintDragOverlay(QPainter* painter);
 
     QCursor m_savedCursor;
@@ -85,10 +119,27 @@ protected:
 
 private:
     void zoomAbout(const QPoint& point, bool in);
+    // One zoom step about a pixel, with updates switched off; the caller
+    // switches them on again.
+    void stepZoomAt(const QPoint& point, bool in);
+    int inputMode() const;
+    bool connectionViewShown() const;
+    void clearContext();
+    void pressLeft(Project* project, Machine* machine, QMouseEvent* event);
+    void releasePending(Project* project, Machine* machine, const QPoint& point, double zoom);
+    void showContextMenuAt(const QPoint& point);
+    void paintSelectOverlay(QPainter* painter, Machine* machine, double zoom);
 
     CanvasWindow* m_window;
     std::unique_ptr<Zoom> m_zoom;
     Selection* m_selection;
     Draw* m_draw;
     std::unique_ptr<Grid> m_grid;
+    SelectTool* m_selectTool = nullptr;
+    std::unique_ptr<PendingTransition> m_pending;
+    GObject* m_contextObject = nullptr;
+    // The model point of the last press: panning keeps it under the
+    // pointer.
+    QPointF m_lastPoint;
+    ToolTipSV* m_toolTip = nullptr;
 };

@@ -159,7 +159,9 @@ bool FileIO::writeProject(Project* project)
     if (!project || !project->currentMachine || m_fileName.isEmpty()) {
         return false;
     }
-    if (!writeFile(m_fileName, [project] { return ProjectWriter::projectFileText(project); })) {
+    if (!writeFile(m_fileName, [project](QIODevice* device) {
+            return ProjectWriter::writeProjectFile(project, device);
+        })) {
         return false;
     }
     project->changed = false;
@@ -192,7 +194,9 @@ bool FileIO::writeTaskFile(Project* project, const QString& path)
     if (!project || path.isEmpty()) {
         return false;
     }
-    return writeFile(path, [project, path] { return ProjectWriter::taskFileText(project, path); });
+    return writeFile(path, [project, path](QIODevice* device) {
+        return ProjectWriter::writeTaskFile(project, path, device);
+    });
 }
 
 bool FileIO::exportMachine(Project* project, Export* exporter, ScrollView* view)
@@ -394,7 +398,8 @@ QString FileIO::askSaveFileName(FileDialogs::Dialog dialog, const QString& selec
     return m_dialogs->getSaveFileName(dialog, selected, filter);
 }
 
-bool FileIO::writeFile(const QString& path, const std::function<QByteArray()>& text)
+bool FileIO::writeFile(const QString& path,
+                       const std::function<ProjectWriter::FileResult(QIODevice*)>& write)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -403,11 +408,12 @@ bool FileIO::writeFile(const QString& path, const std::function<QByteArray()>& t
             << "file cannot be opened for writing" << path << file.errorString();
         return false;
     }
-    const QByteArray data = text();
-    // commit() of Qt 6.4 misses a failed write of its buffer (a full disk, a
-    // size limit) and would rename a cut-off file over the old one, so the
-    // buffer is flushed and checked first.
-    const bool written = file.write(data) == data.size() && file.flush();
+    // The text streams into the save file as it is written. commit() of Qt
+    // 6.4 misses a failed write of its buffer (a full disk, a size limit)
+    // and would rename a cut-off file over the old one, so every write is
+    // checked and the buffer is flushed and checked first.
+    const ProjectWriter::FileResult result = write(&file);
+    const bool written = result.written && file.error() == QFileDevice::NoError && file.flush();
     if (!written) {
         file.cancelWriting();
     }
@@ -415,6 +421,12 @@ bool FileIO::writeFile(const QString& path, const std::function<QByteArray()>& t
         informationMessage(tr("File cannot be written."));
         qCDebug(lcFiles).noquote() << "file cannot be written" << path << file.errorString();
         return false;
+    }
+    if (!result.dropped.isEmpty()) {
+        // Saved all the same: the file must open again, and XML has no way
+        // to carry these characters. Said once, after the file is in place.
+        warningMessage(tr("Characters that a project file cannot hold were left out of:") +
+                       QLatin1Char('\n') + result.dropped.join(QLatin1Char('\n')));
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filedialogs.h"
+#include "projectwriter.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -130,7 +131,8 @@ private:
     QString askOpenFileName(FileDialogs::Dialog dialog, const QString& filter);
     QString askSaveFileName(FileDialogs::Dialog dialog, const QString& selected,
                             const QString& filter);
-    bool writeFile(const QString& path, const std::function<QByteArray()>& text);
+    bool writeFile(const QString& path,
+                   const std::function<ProjectWriter::FileResult(QIODevice*)>& write);
 
     QObject* m_window = nullptr;
     std::unique_ptr<FileDialogs> m_dialogs;

@@ -128,7 +128,8 @@ void PasteApplier::start(const XmlEvent& event)
         m_inOutputs = true;
     } else if (name == QLatin1String("itransition")) {
         readArrow(attributes);
-    } else if (ProjectElements::isCodeElement(name)) {
+    } else if (ProjectElements::isCodeElement(name) &&
+               ProjectElements::takesCodeElement(name, false, stream)) {
         readCodeElement(name, attributes);
     } else if (name == QLatin1String("provider")) {
         readFunction(true, attributes);
@@ -376,10 +377,9 @@ void PasteApplier::startState(const XmlAttributes& attributes)
         if (read.hasCode) {
             // In documents of the older form the code is also the state's
             // Moore-output pattern, unless "moore_outputs" comes after it.
-            const int patternAt = attributes.position(QLatin1String("moore_outputs"));
-            const bool codeIsPattern =
-                m_version <= ProjectElements::olderFormVersion &&
-                (patternAt < 0 || attributes.position(QLatin1String("code")) > patternAt);
+            const int patternAt = attributes.position(u"moore_outputs");
+            const bool codeIsPattern = m_version <= ProjectElements::olderFormVersion &&
+                                       (patternAt < 0 || attributes.position(u"code") > patternAt);
             readStateCode(read.code, codeIsPattern);
         }
     }

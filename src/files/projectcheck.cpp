@@ -36,23 +36,35 @@ bool ProjectCheck::check(const QList<XmlEvent>& events)
 {
     m_open.clear();
     for (const XmlEvent& event : events) {
-        switch (event.kind) {
-        case XmlEvent::Start:
-            if (!start(event)) {
-                return false;
-            }
-            break;
-        case XmlEvent::End:
-            if (!end(event)) {
-                return false;
-            }
-            break;
-        case XmlEvent::Text:
-            text(event.text);
-            break;
+        if (feed(event) == XmlEvents::Next::Stop) {
+            return false;
         }
     }
     return true;
+}
+
+bool ProjectCheck::check(const QDomElement& root)
+{
+    m_open.clear();
+    m_walking = true;
+    const bool passed =
+        XmlEvents::walk(root, [this](const XmlEvent& event) { return feed(event); });
+    m_walking = false;
+    return passed;
+}
+
+XmlEvents::Next ProjectCheck::feed(const XmlEvent& event)
+{
+    switch (event.kind) {
+    case XmlEvent::Start:
+        return start(event);
+    case XmlEvent::End:
+        return end(event) ? XmlEvents::Next::Go : XmlEvents::Next::Stop;
+    case XmlEvent::Text:
+        text(event.text);
+        break;
+    }
+    return XmlEvents::Next::Go;
 }
 
 bool ProjectCheck::takes(const XmlEvent& event)
@@ -88,15 +100,24 @@ bool ProjectCheck::checkCode(const QString& what, const QString& text)
     return true;
 }
 
-bool ProjectCheck::start(const XmlEvent& event)
+XmlEvents::Next ProjectCheck::start(const XmlEvent& event)
 {
-    const bool taken = takes(event);
-    // Ignored elements are kept on the stack as empty names, so their end
-    // tags are ignored too.
-    m_open.append(taken ? event.name : QString());
-    if (!taken) {
-        return true;
+    if (!takes(event)) {
+        // A walked document leaves out what the reader does not take; in a
+        // list the element stays on the stack as an empty name, so its end
+        // is ignored too.
+        if (m_walking) {
+            return XmlEvents::Next::Skip;
+        }
+        m_open.append(QString());
+        return XmlEvents::Next::Go;
     }
+    m_open.append(event.name);
+    return startTaken(event) ? XmlEvents::Next::Go : XmlEvents::Next::Stop;
+}
+
+bool ProjectCheck::startTaken(const XmlEvent& event)
+{
     const QString& name = event.name;
     const unsigned reader = m_target.reader;
     const XmlAttributes attributes = event.attributes();
@@ -105,13 +126,13 @@ bool ProjectCheck::start(const XmlEvent& event)
         if (!ProjectElements::checkBounds(name, attributes, reader, m_version, why)) {
             return fail(why);
         }
-        if (reader == ProjectElements::Stream && attributes.has(QLatin1String("version"))) {
-            m_version = ProjectXml::toReal(attributes.value(QLatin1String("version")));
+        if (reader == ProjectElements::Stream && attributes.has(u"version")) {
+            m_version = ProjectXml::toReal(attributes.value(u"version"));
         }
         return true;
     }
     if (isMachineTag(name)) {
-        m_where = QStringLiteral("%1 \"%2\"").arg(name, attributes.value(QLatin1String("name")));
+        m_where = QStringLiteral("%1 \"%2\"").arg(name, attributes.value(u"name"));
         // One machine element inside another would install one machine twice.
         if (m_inMachine) {
             return failHere(QStringLiteral("machine element inside a machine element"));

@@ -41,6 +41,8 @@ public:
     explicit ProjectCheck(const Target& target);
 
     bool check(const QList<XmlEvent>& events);
+    // The events walked from a parsed document.
+    bool check(const QDomElement& root);
     QString reason() const { return m_reason; }
     // The document has a connection machine element that the reader takes.
     bool hasConnectionMachine() const { return m_hasConnectionMachine; }
@@ -48,8 +50,10 @@ public:
 private:
     bool fail(const QString& why);
     bool failHere(const QString& why);
+    XmlEvents::Next feed(const XmlEvent& event);
     bool takes(const XmlEvent& event);
-    bool start(const XmlEvent& event);
+    XmlEvents::Next start(const XmlEvent& event);
+    bool startTaken(const XmlEvent& event);
     bool end(const XmlEvent& event);
     void text(const QString& chunk);
     bool checkCode(const QString& what, const QString& text);
@@ -58,6 +62,8 @@ private:
     QString m_reason;
     bool m_hasConnectionMachine = false;
     double m_version;
+    // Fed by a walk, which can leave out what the reader does not take.
+    bool m_walking = false;
     // The open elements' names, innermost last.
     QList<QString> m_open;
     // An element that a machine's contents go into has been set.

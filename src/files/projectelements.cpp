@@ -56,12 +56,13 @@ template <typename Target> struct Rule
     void (*apply)(Target&, const QString&);
 };
 
-constexpr Attribute text(const char* name, unsigned readers = Both)
+constexpr Attribute text(const char16_t* name, unsigned readers = Both)
 {
     return {name, readers, Bound::None, 0, false};
 }
 
-constexpr Attribute bounded(const char* name, Bound bound, int limit = 0, unsigned readers = Both)
+constexpr Attribute bounded(const char16_t* name, Bound bound, int limit = 0,
+                            unsigned readers = Both)
 {
     return {name, readers, bound, limit, false};
 }
@@ -76,7 +77,7 @@ void applyRules(const std::array<Rule<Target>, N>& rules, Target& target,
         if (!(rule.attribute.readers & reader)) {
             continue;
         }
-        const QLatin1String name(rule.attribute.name);
+        const QStringView name(rule.attribute.name);
         if (reader == Dom) {
             rule.apply(target, attributes.value(name));
         } else if (attributes.has(name)) {
@@ -112,39 +113,39 @@ using Condition = ProjectElements::Condition;
 // into an open project (a paste with createNew) whose own board, framework,
 // settings and debug flag they would overwrite.
 const std::array<Rule<Root>, 7> rootRules{{
-    {bounded("version", Bound::Real, 0, Stream),
+    {bounded(u"version", Bound::Real, 0, Stream),
      [](Root& r, const QString& v) { r.version = toReal(v); }},
-    {text("type"),
+    {text(u"type"),
      [](Root& r, const QString& v) {
          if (r.project) {
              r.project->type = v;
          }
      }},
-    {text("board", Dom),
+    {text(u"board", Dom),
      [](Root& r, const QString& v) {
          if (r.project) {
              r.project->board = v;
          }
      }},
-    {text("framework", Dom),
+    {text(u"framework", Dom),
      [](Root& r, const QString& v) {
          if (r.project) {
              r.project->framework = v;
          }
      }},
-    {text("projectsetting", Dom),
+    {text(u"projectsetting", Dom),
      [](Root& r, const QString& v) {
          if (r.project) {
              r.project->projectsetting = v;
          }
      }},
-    {text("includesetting", Dom),
+    {text(u"includesetting", Dom),
      [](Root& r, const QString& v) {
          if (r.project) {
              r.project->includesetting = v;
          }
      }},
-    {text("debug", Dom),
+    {text(u"debug", Dom),
      [](Root& r, const QString& v) {
          if (r.project) {
              r.project->debug = toFlag(v);
@@ -190,50 +191,48 @@ void setItalic(QFont& font, const QString& text)
 // the codes themselves give; only documents of the older form use it as the
 // Moore-output count, and there the later of it and "nummooreout" wins.
 const std::array<Rule<MachineElement>, 23> machineRules{{
-    {text("name"), MACHINE_PROPERTY(m->name = v)},
-    {text("version"), MACHINE_PROPERTY(m->version = v)},
-    {text("author"), MACHINE_PROPERTY(m->author = v)},
-    {text("description"), MACHINE_PROPERTY(m->description = v)},
-    {text("type"), MACHINE_PROPERTY(m->type = toInt(v))},
-    {bounded("nummooreout", Bound::Count, ProjectXml::maxOutputs),
+    {text(u"name"), MACHINE_PROPERTY(m->name = v)},
+    {text(u"version"), MACHINE_PROPERTY(m->version = v)},
+    {text(u"author"), MACHINE_PROPERTY(m->author = v)},
+    {text(u"description"), MACHINE_PROPERTY(m->description = v)},
+    {text(u"type"), MACHINE_PROPERTY(m->type = toInt(v))},
+    {bounded(u"nummooreout", Bound::Count, ProjectXml::maxOutputs),
      [](MachineElement& e, const QString& v) {
-         const QLatin1String older("numbits");
          if (e.attributes && e.version <= ProjectElements::olderFormVersion &&
-             e.attributes->position(older) > e.attributes->position(QLatin1String("nummooreout"))) {
+             e.attributes->position(u"numbits") > e.attributes->position(u"nummooreout")) {
              return;
          }
          e.mooreCount = toInt(v);
      }},
-    {{"numbits", Stream, Bound::Count, ProjectXml::maxOutputs, true},
+    {{u"numbits", Stream, Bound::Count, ProjectXml::maxOutputs, true},
      [](MachineElement& e, const QString& v) {
-         const QLatin1String current("nummooreout");
          if (e.version > ProjectElements::olderFormVersion ||
              (e.attributes &&
-              e.attributes->position(current) > e.attributes->position(QLatin1String("numbits")))) {
+              e.attributes->position(u"nummooreout") > e.attributes->position(u"numbits"))) {
              return;
          }
          e.mooreCount = toInt(v);
      }},
-    {bounded("numin", Bound::Count, ProjectXml::maxEvents),
+    {bounded(u"numin", Bound::Count, ProjectXml::maxEvents),
      [](MachineElement& e, const QString& v) { e.inputCount = toInt(v); }},
-    {bounded("numout", Bound::Count, ProjectXml::maxOutputs),
+    {bounded(u"numout", Bound::Count, ProjectXml::maxOutputs),
      [](MachineElement& e, const QString& v) { e.outputCount = toInt(v); }},
     // Empty: no initial state.
-    {bounded("initialstate", Bound::Code),
+    {bounded(u"initialstate", Bound::Code),
      [](MachineElement& e, const QString& v) { e.initialCode = v.isEmpty() ? -1 : toInt(v); }},
-    {text("statefont"), MACHINE_PROPERTY(setFamily(m->stateFont, v))},
-    {text("statefontsize"), MACHINE_PROPERTY(setSize(m->stateFont, v))},
-    {text("statefontweight"), MACHINE_PROPERTY(setWeight(m->stateFont, v))},
-    {text("statefontitalic"), MACHINE_PROPERTY(setItalic(m->stateFont, v))},
-    {text("transfont"), MACHINE_PROPERTY(setFamily(m->transFont, v))},
-    {text("transfontsize"), MACHINE_PROPERTY(setSize(m->transFont, v))},
-    {text("transfontweight"), MACHINE_PROPERTY(setWeight(m->transFont, v))},
-    {text("transfontitalic"), MACHINE_PROPERTY(setItalic(m->transFont, v))},
-    {text("arrowtype"), MACHINE_PROPERTY(m->arrowtype = toInt(v))},
-    {text("draw_it"), MACHINE_PROPERTY(m->draw_it = toFlag(v))},
-    {text("board"), MACHINE_PROPERTY(m->board = v)},
-    {text("initOrder"), MACHINE_PROPERTY(m->initOrder = v)},
-    {text("dirty"), MACHINE_PROPERTY(m->dirty = toFlag(v))},
+    {text(u"statefont"), MACHINE_PROPERTY(setFamily(m->stateFont, v))},
+    {text(u"statefontsize"), MACHINE_PROPERTY(setSize(m->stateFont, v))},
+    {text(u"statefontweight"), MACHINE_PROPERTY(setWeight(m->stateFont, v))},
+    {text(u"statefontitalic"), MACHINE_PROPERTY(setItalic(m->stateFont, v))},
+    {text(u"transfont"), MACHINE_PROPERTY(setFamily(m->transFont, v))},
+    {text(u"transfontsize"), MACHINE_PROPERTY(setSize(m->transFont, v))},
+    {text(u"transfontweight"), MACHINE_PROPERTY(setWeight(m->transFont, v))},
+    {text(u"transfontitalic"), MACHINE_PROPERTY(setItalic(m->transFont, v))},
+    {text(u"arrowtype"), MACHINE_PROPERTY(m->arrowtype = toInt(v))},
+    {text(u"draw_it"), MACHINE_PROPERTY(m->draw_it = toFlag(v))},
+    {text(u"board"), MACHINE_PROPERTY(m->board = v)},
+    {text(u"initOrder"), MACHINE_PROPERTY(m->initOrder = v)},
+    {text(u"dirty"), MACHINE_PROPERTY(m->dirty = toFlag(v))},
 }};
 
 #undef MACHINE_PROPERTY
@@ -242,13 +241,13 @@ const std::array<Rule<MachineElement>, 23> machineRules{{
 // streaming reader's alone: the writer no longer writes it, and the DOM
 // reader reads files of the current form.
 const std::array<Rule<StateElement>, 15> stateRules{{
-    {text("description"), [](StateElement& e, const QString& v) { e.state->description = v; }},
-    {bounded("code", Bound::Code),
+    {text(u"description"), [](StateElement& e, const QString& v) { e.state->description = v; }},
+    {bounded(u"code", Bound::Code),
      [](StateElement& e, const QString& v) {
          e.hasCode = true;
          e.code = toInt(v);
      }},
-    {text("moore_outputs", Stream),
+    {text(u"moore_outputs", Stream),
      [](StateElement& e, const QString& v) {
          if (e.machineType == 0 || e.version <= ProjectElements::olderFormVersion) {
              auto* outputs = new IOInfoBin(3, 0);
@@ -257,69 +256,69 @@ const std::array<Rule<StateElement>, 15> stateRules{{
              e.state->mooreOutputs = outputs;
          }
      }},
-    {bounded("xpos", Bound::Real),
+    {bounded(u"xpos", Bound::Real),
      [](StateElement& e, const QString& v) { e.state->setX(toReal(v)); }},
-    {bounded("ypos", Bound::Real),
+    {bounded(u"ypos", Bound::Real),
      [](StateElement& e, const QString& v) { e.state->setY(toReal(v)); }},
-    {bounded("radius", Bound::Magnitude),
+    {bounded(u"radius", Bound::Magnitude),
      [](StateElement& e, const QString& v) { e.state->radius = toInt(v); }},
-    {text("endstate", Stream),
+    {text(u"endstate", Stream),
      [](StateElement& e, const QString& v) { e.state->finalstate = toFlag(v); }},
-    {text("brushcolor", Stream),
+    {text(u"brushcolor", Stream),
      [](StateElement& e, const QString& v) {
          e.state->brush = QBrush(toColour(v), Qt::SolidPattern);
      }},
-    {text("pencolor"),
+    {text(u"pencolor"),
      [](StateElement& e, const QString& v) { e.state->pen.setColor(toColour(v)); }},
     // QPen leaves a negative width undefined; read it as a hairline.
-    {bounded("linewidth", Bound::Magnitude),
+    {bounded(u"linewidth", Bound::Magnitude),
      [](StateElement& e, const QString& v) { e.state->pen.setWidth(qMax(0, toInt(v))); }},
-    {text("finalstate"),
+    {text(u"finalstate"),
      [](StateElement& e, const QString& v) { e.state->finalstate = toFlag(v); }},
-    {text("high"), [](StateElement& e, const QString& v) { e.state->high = toFlag(v); }},
-    {text("vartrace"), [](StateElement& e, const QString& v) { e.state->vartrace = toFlag(v); }},
-    {text("entry_actions"), [](StateElement& e, const QString& v) { e.state->entry_actions = v; }},
-    {text("exit_actions"), [](StateElement& e, const QString& v) { e.state->exit_actions = v; }},
+    {text(u"high"), [](StateElement& e, const QString& v) { e.state->high = toFlag(v); }},
+    {text(u"vartrace"), [](StateElement& e, const QString& v) { e.state->vartrace = toFlag(v); }},
+    {text(u"entry_actions"), [](StateElement& e, const QString& v) { e.state->entry_actions = v; }},
+    {text(u"exit_actions"), [](StateElement& e, const QString& v) { e.state->exit_actions = v; }},
 }};
 
 // The end point is set while the new transition is still straight: the
 // control points are laid at thirds first and replaced by the ones read
 // after it.
 const std::array<Rule<TransitionElement>, 11> transitionRules{{
-    {text("type"), [](TransitionElement& e, const QString& v) { e.type = toInt(v); }},
-    {bounded("xpos", Bound::Real),
+    {text(u"type"), [](TransitionElement& e, const QString& v) { e.type = toInt(v); }},
+    {bounded(u"xpos", Bound::Real),
      [](TransitionElement& e, const QString& v) { e.transition->setX(toReal(v)); }},
-    {bounded("ypos", Bound::Real),
+    {bounded(u"ypos", Bound::Real),
      [](TransitionElement& e, const QString& v) { e.transition->setY(toReal(v)); }},
-    {bounded("endx", Bound::Real),
+    {bounded(u"endx", Bound::Real),
      [](TransitionElement& e, const QString& v) { e.transition->setEndX(toReal(v)); }},
-    {bounded("endy", Bound::Real),
+    {bounded(u"endy", Bound::Real),
      [](TransitionElement& e, const QString& v) { e.transition->setEndY(toReal(v)); }},
-    {bounded("c1x", Bound::Real),
+    {bounded(u"c1x", Bound::Real),
      [](TransitionElement& e, const QString& v) { e.transition->c1x = toReal(v); }},
-    {bounded("c1y", Bound::Real),
+    {bounded(u"c1y", Bound::Real),
      [](TransitionElement& e, const QString& v) { e.transition->c1y = toReal(v); }},
-    {bounded("c2x", Bound::Real),
+    {bounded(u"c2x", Bound::Real),
      [](TransitionElement& e, const QString& v) { e.transition->c2x = toReal(v); }},
-    {bounded("c2y", Bound::Real),
+    {bounded(u"c2y", Bound::Real),
      [](TransitionElement& e, const QString& v) { e.transition->c2y = toReal(v); }},
-    {bounded("straight", Bound::Real),
+    {bounded(u"straight", Bound::Real),
      [](TransitionElement& e, const QString& v) { e.transition->straight = toReal(v) != 0.0; }},
-    {text("description"),
+    {text(u"description"),
      [](TransitionElement& e, const QString& v) { e.transition->description = v; }},
 }};
 
 const std::array<Rule<Condition>, 3> conditionRules{{
-    {text("invert"), [](Condition& c, const QString& v) { c.invert = toFlag(v); }},
-    {text("any"), [](Condition& c, const QString& v) { c.any = toFlag(v); }},
-    {text("default"), [](Condition& c, const QString& v) { c.isDefault = toFlag(v); }},
+    {text(u"invert"), [](Condition& c, const QString& v) { c.invert = toFlag(v); }},
+    {text(u"any"), [](Condition& c, const QString& v) { c.any = toFlag(v); }},
+    {text(u"default"), [](Condition& c, const QString& v) { c.isDefault = toFlag(v); }},
 }};
 
 const std::array<Rule<GITransition>, 4> arrowRules{{
-    {bounded("xpos", Bound::Real), [](GITransition& a, const QString& v) { a.setX(toReal(v)); }},
-    {bounded("ypos", Bound::Real), [](GITransition& a, const QString& v) { a.setY(toReal(v)); }},
-    {bounded("endx", Bound::Real), [](GITransition& a, const QString& v) { a.endx = toReal(v); }},
-    {bounded("endy", Bound::Real), [](GITransition& a, const QString& v) { a.endy = toReal(v); }},
+    {bounded(u"xpos", Bound::Real), [](GITransition& a, const QString& v) { a.setX(toReal(v)); }},
+    {bounded(u"ypos", Bound::Real), [](GITransition& a, const QString& v) { a.setY(toReal(v)); }},
+    {bounded(u"endx", Bound::Real), [](GITransition& a, const QString& v) { a.endx = toReal(v); }},
+    {bounded(u"endy", Bound::Real), [](GITransition& a, const QString& v) { a.endy = toReal(v); }},
 }};
 
 // Parameter lists are split at "," with empty parts kept; an empty text is
@@ -330,18 +329,18 @@ QStringList parameterList(const QString& text)
 }
 
 const std::array<Rule<Interface>, 5> functionRules{{
-    {text("funName"), [](Interface& f, const QString& v) { f.funName = v; }},
-    {text("funType"), [](Interface& f, const QString& v) { f.funType = v; }},
-    {text("code"), [](Interface& f, const QString& v) { f.code = v; }},
-    {text("parametername"),
+    {text(u"funName"), [](Interface& f, const QString& v) { f.funName = v; }},
+    {text(u"funType"), [](Interface& f, const QString& v) { f.funType = v; }},
+    {text(u"code"), [](Interface& f, const QString& v) { f.code = v; }},
+    {text(u"parametername"),
      [](Interface& f, const QString& v) { f.parameterNames = parameterList(v); }},
-    {text("parametertype"),
+    {text(u"parametertype"),
      [](Interface& f, const QString& v) { f.parameterTypes = parameterList(v); }},
 }};
 
 // One text attribute per code element; the timer's is called "code".
 const std::array<Rule<Machine>, 1> timerRules{{
-    {text("code"),
+    {text(u"code"),
      [](Machine& m, const QString& v) {
          if (m.interface) {
              m.interface->timer.code = v;
@@ -349,19 +348,19 @@ const std::array<Rule<Machine>, 1> timerRules{{
      }},
 }};
 const std::array<Rule<Machine>, 1> blockRules{{
-    {text("block"), [](Machine& m, const QString& v) { m.block = v; }},
+    {text(u"block"), [](Machine& m, const QString& v) { m.block = v; }},
 }};
 const std::array<Rule<Machine>, 1> settingRules{{
-    {text("setting"), [](Machine& m, const QString& v) { m.setting = v; }},
+    {text(u"setting"), [](Machine& m, const QString& v) { m.setting = v; }},
 }};
 const std::array<Rule<Machine>, 1> pathRules{{
-    {text("path"), [](Machine& m, const QString& v) { m.path = v; }},
+    {text(u"path"), [](Machine& m, const QString& v) { m.path = v; }},
 }};
 const std::array<Rule<Machine>, 1> commandRules{{
-    {text("command"), [](Machine& m, const QString& v) { m.command = v; }},
+    {text(u"command"), [](Machine& m, const QString& v) { m.command = v; }},
 }};
 const std::array<Rule<Machine>, 1> tableRules{{
-    {text("table"), [](Machine& m, const QString& v) { m.table = v; }},
+    {text(u"table"), [](Machine& m, const QString& v) { m.table = v; }},
 }};
 
 const std::array<Rule<Machine>, 1>* codeRules(QStringView tag)
@@ -389,7 +388,7 @@ double ProjectElements::programVersion()
     return info.major + info.minor / 10.0;
 }
 
-const QList<ProjectElements::Attribute>& ProjectElements::attributes(QStringView tag)
+const QList<ProjectElements::Attribute>& ProjectElements::attributes(const QString& tag)
 {
     static const QHash<QString, QList<Attribute>> lists = [] {
         QHash<QString, QList<Attribute>> h;
@@ -409,19 +408,19 @@ const QList<ProjectElements::Attribute>& ProjectElements::attributes(QStringView
         return h;
     }();
     static const QList<Attribute> none;
-    const auto it = lists.constFind(tag.toString());
+    const auto it = lists.constFind(tag);
     return it == lists.constEnd() ? none : *it;
 }
 
-bool ProjectElements::checkBounds(QStringView tag, const XmlAttributes& attributes, unsigned reader,
-                                  double version, QString& why)
+bool ProjectElements::checkBounds(const QString& tag, const XmlAttributes& attributes,
+                                  unsigned reader, double version, QString& why)
 {
     for (const Attribute& attribute : ProjectElements::attributes(tag)) {
         if (attribute.bound == Bound::None || !(attribute.readers & reader) ||
             (attribute.olderFormOnly && version > olderFormVersion)) {
             continue;
         }
-        const QLatin1String name(attribute.name);
+        const QStringView name(attribute.name);
         const QString text = attributes.value(name);
         switch (attribute.bound) {
         case Bound::None:
@@ -441,7 +440,7 @@ bool ProjectElements::checkBounds(QStringView tag, const XmlAttributes& attribut
             const int code = toInt(text);
             if (code < 0 || code > ProjectXml::maxCode) {
                 why = QStringLiteral("%1 %2 of %3 is outside 0..%4")
-                          .arg(name, text, tag.toString())
+                          .arg(name, text, tag)
                           .arg(ProjectXml::maxCode);
                 return false;
             }
@@ -450,7 +449,7 @@ bool ProjectElements::checkBounds(QStringView tag, const XmlAttributes& attribut
         case Bound::Real:
             if (!ProjectXml::isSaneReal(text)) {
                 why = QStringLiteral("%1 %2 of %3 is not a finite number within +-%4")
-                          .arg(name, text, tag.toString())
+                          .arg(name, text, tag)
                           .arg(ProjectXml::maxMagnitude);
                 return false;
             }
@@ -461,7 +460,7 @@ bool ProjectElements::checkBounds(QStringView tag, const XmlAttributes& attribut
                 why = QStringLiteral("%1 %2 of %3 is outside +-%4")
                           .arg(name)
                           .arg(value)
-                          .arg(tag.toString())
+                          .arg(tag)
                           .arg(ProjectXml::maxMagnitude);
                 return false;
             }
@@ -539,6 +538,15 @@ void ProjectElements::readFunction(Interface* function, const XmlAttributes& att
 bool ProjectElements::isCodeElement(QStringView tag)
 {
     return codeRules(tag) != nullptr;
+}
+
+bool ProjectElements::takesCodeElement(QStringView tag, bool inTask, unsigned reader)
+{
+    const bool function = tag == u"provider" || tag == u"user";
+    if (!function && !isCodeElement(tag)) {
+        return false;
+    }
+    return reader == Stream || inTask || tag == u"block";
 }
 
 void ProjectElements::readCode(Machine* machine, QStringView tag, const XmlAttributes& attributes,

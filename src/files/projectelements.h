@@ -21,7 +21,11 @@ class XmlAttributes;
 // Where the readers differ, the difference is a choice made here:
 // - which reader takes an attribute (the Reader bits of its entry);
 // - an absent attribute: the DOM reader reads it as the empty text (0,
-//   false or empty), the streaming reader leaves the value as it was.
+//   false or empty), the streaming reader leaves the value as it was;
+// - which machine elements take code elements and functions
+//   (takesCodeElement).
+// Both are checked by the same bounds (checkBounds, through ProjectCheck),
+// so they refuse the same documents with the same reasons.
 //
 // Conversions: integers and reals as ProjectXml::toInt and toReal (0 when
 // the text is no number), flags as an integer other than 0, colours as
@@ -47,7 +51,7 @@ public:
 
     struct Attribute
     {
-        const char* name;
+        const char16_t* name;
         unsigned readers;
         Bound bound;
         int limit;
@@ -57,7 +61,7 @@ public:
 
     // The attributes of an element, empty for one that is not part of the
     // vocabulary.
-    static const QList<Attribute>& attributes(QStringView tag);
+    static const QList<Attribute>& attributes(const QString& tag);
 
     // Documents of this version or lower are of the older form: "numbits"
     // is the Moore-output count and a state's code is its Moore-output
@@ -68,7 +72,7 @@ public:
 
     // Checks the bounded attributes of one element that reader takes; false
     // with the reason in why.
-    static bool checkBounds(QStringView tag, const XmlAttributes& attributes, unsigned reader,
+    static bool checkBounds(const QString& tag, const XmlAttributes& attributes, unsigned reader,
                             double version, QString& why);
 
     // What the root element gives. project null: nothing of the project is
@@ -138,6 +142,12 @@ public:
     static void readFunction(Interface* function, const XmlAttributes& attributes, unsigned reader);
     // timer, block, setting, path, command and table: one text each.
     static bool isCodeElement(QStringView tag);
+    // Whether a machine element's reader takes a code element or a provider
+    // or user function: the DOM reader inside tasks only ("block" also
+    // inside the connection machine, where it is the project's global
+    // types); the streaming reader inside any machine element. The writer
+    // writes them where the DOM reader takes them.
+    static bool takesCodeElement(QStringView tag, bool inTask, unsigned reader);
     static void readCode(Machine* machine, QStringView tag, const XmlAttributes& attributes,
                          unsigned reader);
 };

@@ -164,17 +164,18 @@ void Reader::readChildren(MachineScope& scope, const QDomElement& element)
             readState(scope, child);
         } else if (tag == QLatin1String("transition")) {
             readTransition(scope, child);
-        } else if (tag == QLatin1String("block")) {
+        } else if (ProjectElements::isCodeElement(tag) &&
+                   ProjectElements::takesCodeElement(tag, scope.isTask, dom)) {
             // Inside the connection machine the block is the project's global
             // types, which an import never replaces.
             if (ownLists) {
                 ProjectElements::readCode(machine, tag, XmlAttributes(child), dom);
             }
-        } else if (scope.isTask && ProjectElements::isCodeElement(tag)) {
-            ProjectElements::readCode(machine, tag, XmlAttributes(child), dom);
-        } else if (scope.isTask && tag == QLatin1String("provider")) {
+        } else if (tag == QLatin1String("provider") &&
+                   ProjectElements::takesCodeElement(tag, scope.isTask, dom)) {
             readFunction(machine, child, true);
-        } else if (scope.isTask && tag == QLatin1String("user")) {
+        } else if (tag == QLatin1String("user") &&
+                   ProjectElements::takesCodeElement(tag, scope.isTask, dom)) {
             readFunction(machine, child, false);
         } else if (scope.isTask) {
             qCDebug(lcProjectXml) << "pare error.";
@@ -362,7 +363,7 @@ Project* ProjectReader::readProjectDocument(Project* project, const QDomDocument
     ProjectCheck::Target target;
     target.reader = dom;
     ProjectCheck check(target);
-    if (!check.check(XmlEvents::fromElement(root))) {
+    if (!check.check(root)) {
         return refuse(QStringLiteral("xml file refused: ") + check.reason());
     }
 

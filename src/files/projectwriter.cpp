@@ -33,8 +33,8 @@ class Writer
 {
 public:
     Writer(Kind kind, Project* project, bool onlySelected, bool forTask, GObject* alwaysInclude,
-           ProjectWriter::Codes codes, int indent)
-        : m_out(indent), m_kind(kind), m_project(project), m_onlySelected(onlySelected),
+           ProjectWriter::Codes codes, int indent, QIODevice* device = nullptr)
+        : m_out(indent, device), m_kind(kind), m_project(project), m_onlySelected(onlySelected),
           m_forTask(forTask), m_alwaysInclude(alwaysInclude),
           m_renumber(codes == ProjectWriter::Codes::RenumberModel)
     {
@@ -42,6 +42,7 @@ public:
 
     QByteArray writeProject();
     QByteArray writeTask(Machine* machine);
+    ProjectWriter::FileResult result() const { return {m_out.ok(), m_out.droppedPlaces()}; }
 
 private:
     void writeRoot(bool full);
@@ -72,6 +73,7 @@ private:
     bool m_renumber;
     QHash<const GState*, int> m_codes;
     int m_largestCode = 0;
+    QString m_machineContext;
 };
 
 QString versionText()
@@ -145,7 +147,13 @@ QByteArray Writer::finish()
         qCWarning(lcProjectXml) << "dropped" << m_out.droppedCharacters()
                                 << "characters that XML cannot hold";
     }
+    m_out.flush();
     return m_out.data();
+}
+
+QString quoted(const QString& name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
 // Geometry the model derives (a self-loop laid around a state far out, an
@@ -241,6 +249,8 @@ void Writer::writeConnectionMachine(Machine* zarn)
         zarn->renumberStates();
     }
     prepareCodes(zarn);
+    m_machineContext = QStringLiteral("machine ") + quoted(zarn->name);
+    m_out.setContext(m_machineContext);
     m_out.startElement("zarn");
     writeMachineAttributes(zarn, false);
     writeNameListsAndArrow(zarn);
@@ -282,6 +292,8 @@ void Writer::writeConnectionMachine(Machine* zarn)
 void Writer::writeTaskMachine(Machine* task)
 {
     prepareCodes(task);
+    m_machineContext = QStringLiteral("task ") + quoted(task->name);
+    m_out.setContext(m_machineContext);
     m_out.startElement("zarntask");
     writeMachineAttributes(task, m_kind == Kind::Project);
     writeNameListsAndArrow(task);
@@ -375,6 +387,7 @@ void Writer::writeNameListsAndArrow(Machine* machine)
 
 void Writer::writeState(const GState* state, bool withTrace)
 {
+    m_out.setContext(m_machineContext + QStringLiteral(", state ") + quoted(state->name));
     m_out.startElement("state");
     m_out.attribute("description", state->description);
     m_out.attributeInt("code", codeOf(state));
@@ -392,6 +405,7 @@ void Writer::writeState(const GState* state, bool withTrace)
     m_out.attribute("exit_actions", state->exit_actions);
     m_out.text(state->name);
     m_out.endElement();
+    m_out.setContext(m_machineContext);
 }
 
 void Writer::writeTransition(const GTransition* transition, const GState* from,
@@ -413,11 +427,11 @@ void Writer::writeTransition(const GTransition* transition, const GState* from,
         m_out.attribute("description", transition->description);
     }
     if (withFrom && from) {
-        m_out.textElement("from", QString::number(codeOf(from)));
+        m_out.textElement("from", codeOf(from));
     }
     const GState* end = transition->endState();
     if (withTo && end) {
-        m_out.textElement("to", QString::number(codeOf(end)));
+        m_out.textElement("to", codeOf(end));
     }
     m_out.startElement("inputs");
     if (withInputFlags) {
@@ -520,6 +534,23 @@ QDomDocument ProjectWriter::toTaskDocument(Project* project, Machine* machine)
 QDomDocument ProjectWriter::toTaskDocumentShort(Project* project, Machine* machine)
 {
     return toDom(taskText(project, machine, true, Codes::RenumberModel, ProjectXml::fileIndent));
+}
+
+ProjectWriter::FileResult ProjectWriter::writeProjectFile(Project* project, QIODevice* device)
+{
+    Writer writer(Kind::Project, project, false, false, nullptr, Codes::RenumberModel,
+                  ProjectXml::fileIndent, device);
+    writer.writeProject();
+    return writer.result();
+}
+
+ProjectWriter::FileResult ProjectWriter::writeTaskFile(Project* project, const QString& path,
+                                                       QIODevice* device)
+{
+    Writer writer(Kind::Project, project, true, path.endsWith(QLatin1String("task")), nullptr,
+                  Codes::RenumberModel, ProjectXml::fileIndent, device);
+    writer.writeProject();
+    return writer.result();
 }
 
 QByteArray ProjectWriter::projectFileText(Project* project)

@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QDomDocument>
 #include <QString>
+#include <QStringList>
 
 class GObject;
+class QIODevice;
 class Machine;
 class MimeMachine;
 class Project;
@@ -53,6 +55,19 @@ public:
                                        GObject* alwaysInclude = nullptr);
     static QDomDocument toTaskDocument(Project* project, Machine* machine);
     static QDomDocument toTaskDocumentShort(Project* project, Machine* machine);
+
+    // What a file written to a device came to: whether every write went
+    // out, and where characters that XML cannot hold were left out (the
+    // task or machine, the element and the attribute), each place once.
+    struct FileResult
+    {
+        bool written = false;
+        QStringList dropped;
+    };
+    // The project file and the task or driver file, streamed into device
+    // as they are written; the same bytes as the text forms below.
+    static FileResult writeProjectFile(Project* project, QIODevice* device);
+    static FileResult writeTaskFile(Project* project, const QString& path, QIODevice* device);
 
     // What the file commands and the edit commands write.
     static QByteArray projectFileText(Project* project);

@@ -27,25 +27,25 @@ QString ProjectXml::formatVersion()
 
 namespace {
 
-// The shortest decimal digits that read back to value, and the decimal
-// exponent of the first digit.
-void shortestDigits(double value, std::string& digits, int& exponent)
+// The shortest decimal digits that read back to value (at most 17), and
+// the decimal exponent of the first digit.
+void shortestDigits(double value, char (&digits)[24], int& count, int& exponent)
 {
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    digits.clear();
+    count = 0;
     const char* p = buf;
     for (; p < r.ptr && *p != 'e'; ++p) {
-        if (*p >= '0' && *p <= '9') {
-            digits.push_back(*p);
+        if (*p >= '0' && *p <= '9' && count < int(sizeof digits)) {
+            digits[count++] = *p;
         }
     }
     exponent = 0;
     if (p < r.ptr) {
         std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), r.ptr, exponent);
     }
-    while (digits.size() > 1 && digits.back() == '0') {
-        digits.pop_back();
+    while (count > 1 && digits[count - 1] == '0') {
+        --count;
     }
 }
 
@@ -53,59 +53,82 @@ void shortestDigits(double value, std::string& digits, int& exponent)
 
 QString ProjectXml::formatReal(double value)
 {
+    char buffer[realBufferSize];
+    const int length = formatReal(value, buffer);
+    return QString::fromLatin1(buffer, length);
+}
+
+int ProjectXml::formatReal(double value, char (&buffer)[realBufferSize])
+{
     // -0 and 0 are the same coordinate; write both as "0".
     if (value == 0.0 || !std::isfinite(value)) {
-        return QStringLiteral("0");
+        buffer[0] = '0';
+        return 1;
     }
-    std::string digits;
+    char digits[24];
+    int count = 0;
     int exponent = 0;
-    shortestDigits(value, digits, exponent);
-    if (digits.size() > 16) {
+    shortestDigits(value, digits, count, exponent);
+    if (count > 16) {
         // Needs 17 digits to read back exactly. Round to 16, and write the
         // shortest form of the double that those 16 digits read back to: a
         // reloaded project then writes the very same text again.
-        char buf[64];
-        const auto r =
-            std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 15);
+        char rounding[64];
+        const auto r = std::to_chars(rounding, rounding + sizeof rounding, value,
+                                     std::chars_format::scientific, 15);
         double rounded = value;
-        std::from_chars(buf, r.ptr, rounded, std::chars_format::scientific);
-        shortestDigits(rounded, digits, exponent);
+        std::from_chars(rounding, r.ptr, rounded, std::chars_format::scientific);
+        shortestDigits(rounded, digits, count, exponent);
     }
 
-    std::string out;
+    // At most a sign, 16 digits, a point, leading zeros down to 1e-4 or an
+    // exponent of "e-324": well inside the buffer.
+    int at = 0;
+    auto put = [&buffer, &at](char c) { buffer[at++] = c; };
     if (value < 0) {
-        out.push_back('-');
+        put('-');
     }
-    const int count = int(digits.size());
     if (exponent < -4 || exponent >= 16) {
         // As "%g": d.ddde+XX, at least two exponent digits.
-        out.push_back(digits[0]);
+        put(digits[0]);
         if (count > 1) {
-            out.push_back('.');
-            out.append(digits, 1, std::string::npos);
+            put('.');
+            for (int i = 1; i < count; ++i) {
+                put(digits[i]);
+            }
         }
-        out.push_back('e');
-        out.push_back(exponent < 0 ? '-' : '+');
+        put('e');
+        put(exponent < 0 ? '-' : '+');
         const int magnitude = std::abs(exponent);
         if (magnitude < 10) {
-            out.push_back('0');
+            put('0');
         }
-        out.append(std::to_string(magnitude));
+        const auto r = std::to_chars(buffer + at, buffer + realBufferSize, magnitude);
+        at = int(r.ptr - buffer);
     } else if (exponent >= 0) {
-        if (count <= exponent + 1) {
-            out.append(digits);
-            out.append(std::size_t(exponent + 1 - count), '0');
-        } else {
-            out.append(digits, 0, std::size_t(exponent + 1));
-            out.push_back('.');
-            out.append(digits, std::size_t(exponent + 1), std::string::npos);
+        for (int i = 0; i < count && i <= exponent; ++i) {
+            put(digits[i]);
+        }
+        for (int i = count; i <= exponent; ++i) {
+            put('0');
+        }
+        if (count > exponent + 1) {
+            put('.');
+            for (int i = exponent + 1; i < count; ++i) {
+                put(digits[i]);
+            }
         }
     } else {
-        out.append("0.");
-        out.append(std::size_t(-exponent - 1), '0');
-        out.append(digits);
+        put('0');
+        put('.');
+        for (int i = 0; i < -exponent - 1; ++i) {
+            put('0');
+        }
+        for (int i = 0; i < count; ++i) {
+            put(digits[i]);
+        }
     }
-    return QString::fromLatin1(out.data(), int(out.size()));
+    return at;
 }
 
 namespace {

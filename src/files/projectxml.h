@@ -39,6 +39,10 @@ public:
     // 1e-4 and from 1e16 up, as "%g" with 16 digits would choose. A value
     // read back from the text writes the same text again.
     static QString formatReal(double value);
+    // The same into buffer, as Latin-1 without a terminating NUL; returns
+    // the length.
+    static constexpr int realBufferSize = 32;
+    static int formatReal(double value, char (&buffer)[realBufferSize]);
 
     // Font weights: Qt's 1..1000 scale against the 0..99 scale of the files.
     // Both map to the nearest named weight, so a saved weight reads back to a

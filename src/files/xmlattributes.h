@@ -14,12 +14,13 @@ public:
     explicit XmlAttributes(const QDomElement& element);
     explicit XmlAttributes(const QXmlStreamAttributes& attributes);
 
-    bool has(QLatin1String name) const;
+    // Names are UTF-16 literals (u"xpos"): looked up without a conversion.
+    bool has(QStringView name) const;
     // The empty text when absent.
-    QString value(QLatin1String name) const;
+    QString value(QStringView name) const;
     // Position among the element's attributes in document order; -1 when
     // absent or when the reader keeps no order (the DOM).
-    int position(QLatin1String name) const;
+    int position(QStringView name) const;
 
 private:
     QDomElement m_element;

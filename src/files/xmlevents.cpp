@@ -78,53 +78,60 @@ bool XmlEvents::read(const QByteArray& text, QList<XmlEvent>& events, QString& r
     return true;
 }
 
-QList<XmlEvent> XmlEvents::fromElement(const QDomElement& root)
+bool XmlEvents::walk(const QDomElement& root, const std::function<Next(const XmlEvent&)>& visit)
 {
-    QList<XmlEvent> events;
     if (root.isNull()) {
-        return events;
+        return true;
     }
-    // Walked without recursion: a document built in memory has had no shape
-    // check to bound its depth.
-    auto start = [&events](const QDomElement& element, int depth) {
-        XmlEvent event;
-        event.kind = XmlEvent::Start;
-        event.name = element.tagName();
+    // One event object, refilled: nothing of the document is copied but
+    // its texts. Walked without recursion: a document built in memory has
+    // had no shape check to bound its depth.
+    XmlEvent event;
+    auto element = [&event, &visit](XmlEvent::Kind kind, const QDomElement& at, int depth) {
+        event.kind = kind;
+        event.name = at.tagName();
         event.depth = depth;
-        event.element = element;
-        events.append(std::move(event));
+        event.element = kind == XmlEvent::Start ? at : QDomElement();
+        event.text.clear();
+        return visit(event);
     };
-    auto end = [&events](const QDomElement& element, int depth) {
-        XmlEvent event;
-        event.kind = XmlEvent::End;
-        event.name = element.tagName();
-        event.depth = depth;
-        events.append(std::move(event));
-    };
-    start(root, 0);
+    Next next = element(XmlEvent::Start, root, 0);
+    if (next != Next::Go) {
+        return next != Next::Stop;
+    }
     QList<QDomNode> open{root};
     QDomNode node = root.firstChild();
     while (!open.isEmpty()) {
         if (node.isNull()) {
             // The innermost open element has no more children.
             const QDomNode closed = open.takeLast();
-            end(closed.toElement(), int(open.size()));
+            if (element(XmlEvent::End, closed.toElement(), int(open.size())) == Next::Stop) {
+                return false;
+            }
             node = closed.nextSibling();
             continue;
         }
         if (node.isElement()) {
-            start(node.toElement(), int(open.size()));
-            open.append(node);
-            node = node.firstChild();
-            continue;
-        }
-        if (node.isText() || node.isCDATASection()) {
-            XmlEvent text;
-            text.depth = int(open.size()) - 1;
-            text.text = node.nodeValue();
-            events.append(std::move(text));
+            next = element(XmlEvent::Start, node.toElement(), int(open.size()));
+            if (next == Next::Stop) {
+                return false;
+            }
+            if (next == Next::Go) {
+                open.append(node);
+                node = node.firstChild();
+                continue;
+            }
+        } else if (node.isText() || node.isCDATASection()) {
+            event.kind = XmlEvent::Text;
+            event.name.clear();
+            event.depth = int(open.size()) - 1;
+            event.element = QDomElement();
+            event.text = node.nodeValue();
+            if (visit(event) == Next::Stop) {
+                return false;
+            }
         }
         node = node.nextSibling();
     }
-    return events;
+    return true;
 }

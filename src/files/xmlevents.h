@@ -8,6 +8,8 @@
 #include <QString>
 #include <QXmlStreamAttributes>
 
+#include <functional>
+
 // One event of a document: an element's start or end, or a piece of text.
 struct XmlEvent
 {
@@ -36,9 +38,10 @@ struct XmlEvent
     }
 };
 
-// A document as one list of events, in document order, from its text in one
-// streaming pass or from a parsed DOM document. Both readers check the same
-// list, so they refuse the same documents for the same reasons.
+// A document as one sequence of events, in document order: from its text in
+// one streaming pass (as a list), or walked from a parsed DOM document. Both
+// readers check the same sequence, so they refuse the same documents for the
+// same reasons.
 class XmlEvents
 {
 public:
@@ -51,7 +54,16 @@ public:
     // whose root is not "corvane".
     static bool read(const QByteArray& text, QList<XmlEvent>& events, QString& reason);
 
-    // The events of a parsed document's root element and everything in it;
-    // the attributes stay in the document.
-    static QList<XmlEvent> fromElement(const QDomElement& root);
+    // What a visitor of walk() asks for next. Skip, answered to a start,
+    // leaves out the element's contents and its end.
+    enum class Next
+    {
+        Go,
+        Skip,
+        Stop
+    };
+    // Hands visit the events of a parsed document's root element and
+    // everything in it, one at a time, without keeping them; the attributes
+    // stay in the document. False when a visit said Stop.
+    static bool walk(const QDomElement& root, const std::function<Next(const XmlEvent&)>& visit);
 };

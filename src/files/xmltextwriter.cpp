@@ -2,9 +2,46 @@
 
 #include "projectxml.h"
 
-XmlTextWriter::XmlTextWriter(int indent) : m_indent(indent < 0 ? 0 : indent)
+#include <QIODevice>
+
+#include <charconv>
+
+namespace {
+
+// Text is handed to the device in pieces of about this size.
+constexpr qsizetype spillSize = 256 * 1024;
+
+} // namespace
+
+XmlTextWriter::XmlTextWriter(int indent, QIODevice* device)
+    : m_device(device), m_indent(indent < 0 ? 0 : indent)
 {
-    m_out.reserve(4096);
+    m_out.reserve(device ? spillSize + 4096 : 4096);
+}
+
+bool XmlTextWriter::flush()
+{
+    if (m_device && !m_out.isEmpty()) {
+        if (m_ok && m_device->write(m_out) != m_out.size()) {
+            m_ok = false;
+        }
+        m_out.clear();
+    }
+    return m_ok;
+}
+
+void XmlTextWriter::spill()
+{
+    if (m_device && m_out.size() >= spillSize) {
+        flush();
+    }
+}
+
+void XmlTextWriter::appendNumber(int value)
+{
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    m_out.append(buffer, result.ptr - buffer);
 }
 
 void XmlTextWriter::writeDeclaration()
@@ -34,7 +71,7 @@ void XmlTextWriter::attribute(const char* name, const QString& value)
     m_out.append(' ');
     m_out.append(name);
     m_out.append("=\"");
-    appendEscaped(value, true);
+    appendEscaped(value, name);
     m_out.append('"');
 }
 
@@ -49,7 +86,7 @@ void XmlTextWriter::attributeInt(const char* name, int value)
     m_out.append(' ');
     m_out.append(name);
     m_out.append("=\"");
-    m_out.append(QByteArray::number(value));
+    appendNumber(value);
     m_out.append('"');
 }
 
@@ -58,7 +95,8 @@ void XmlTextWriter::attributeReal(const char* name, double value)
     m_out.append(' ');
     m_out.append(name);
     m_out.append("=\"");
-    m_out.append(ProjectXml::formatReal(value).toLatin1());
+    char buffer[ProjectXml::realBufferSize];
+    m_out.append(buffer, ProjectXml::formatReal(value, buffer));
     m_out.append('"');
 }
 
@@ -78,7 +116,7 @@ void XmlTextWriter::text(const QString& value)
         m_out.append('>');
         m_startTagOpen = false;
     }
-    appendEscaped(value, false);
+    appendEscaped(value, nullptr);
     m_hasText = true;
 }
 
@@ -100,12 +138,23 @@ void XmlTextWriter::endElement()
         m_out.append(">\n");
     }
     m_hasText = false;
+    spill();
 }
 
 void XmlTextWriter::textElement(const char* tag, const QString& value)
 {
     startElement(tag);
     text(value);
+    endElement();
+}
+
+void XmlTextWriter::textElement(const char* tag, int value)
+{
+    startElement(tag);
+    m_out.append('>');
+    m_startTagOpen = false;
+    appendNumber(value);
+    m_hasText = true;
     endElement();
 }
 
@@ -125,13 +174,15 @@ void XmlTextWriter::writeIndent()
     }
 }
 
-void XmlTextWriter::appendEscaped(const QString& value, bool inAttribute)
+void XmlTextWriter::appendEscaped(const QString& value, const char* attribute)
 {
+    const bool inAttribute = attribute != nullptr;
+    const int droppedBefore = m_dropped;
     const QByteArray utf8 = value.toUtf8();
     const char* data = utf8.constData();
     const qsizetype size = utf8.size();
     qsizetype plainFrom = 0;
-    auto flush = [&](qsizetype upTo) {
+    auto copyPlain = [&](qsizetype upTo) {
         if (upTo > plainFrom) {
             m_out.append(data + plainFrom, upTo - plainFrom);
         }
@@ -178,7 +229,7 @@ void XmlTextWriter::appendEscaped(const QString& value, bool inAttribute)
             break;
         }
         if (replacement) {
-            flush(i);
+            copyPlain(i);
             if (*replacement == '\0') {
                 ++m_dropped;
             }
@@ -187,5 +238,23 @@ void XmlTextWriter::appendEscaped(const QString& value, bool inAttribute)
             plainFrom = i + 1;
         }
     }
-    flush(size);
+    copyPlain(size);
+    if (m_dropped != droppedBefore) {
+        // "task \"blinky\", state \"idle\": state entry_actions", "task
+        // \"blinky\": block" - the element alone where the attribute is named
+        // after it.
+        const QByteArray tag = m_stack.isEmpty() ? QByteArray() : m_stack.last();
+        QString place = m_context;
+        if (!place.isEmpty()) {
+            place += QLatin1String(": ");
+        }
+        place += QString::fromUtf8(tag);
+        const QLatin1String what(inAttribute ? attribute : "text");
+        if (what != QLatin1String(tag)) {
+            place += QLatin1Char(' ') + what;
+        }
+        if (!m_droppedPlaces.contains(place)) {
+            m_droppedPlaces.append(place);
+        }
+    }
 }

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+class QIODevice;
 
 // Writes an XML document as UTF-8 text with the attributes in the order they
 // are given, so the same model always gives the same bytes (QDom keeps
@@ -14,11 +17,17 @@
 // Line feeds, carriage returns and tabs inside attribute values become
 // character references, so a reader gets the text back unchanged. Characters
 // that XML 1.0 cannot carry at all (most control characters) are dropped:
-// writing them would make the whole document unreadable.
+// writing them would make the whole document unreadable; where that
+// happened is kept, so the user can be told.
+//
+// Without a device the text is held in memory (data()). With one it is
+// written out in pieces as it grows, so a large project is never held whole;
+// every write is checked, and after the first that fails nothing more is
+// written and ok() stays false.
 class XmlTextWriter
 {
 public:
-    explicit XmlTextWriter(int indent);
+    explicit XmlTextWriter(int indent, QIODevice* device = nullptr);
 
     // <?xml version="1.0"?>
     void writeDeclaration();
@@ -37,16 +46,33 @@ public:
 
     // Shorthand for an element holding text alone.
     void textElement(const char* tag, const QString& value);
+    void textElement(const char* tag, int value);
 
+    // The text so far; with a device, what has not been written out yet.
     const QByteArray& data() const { return m_out; }
+    // Writes what is held to the device; false once a write failed.
+    bool flush();
+    bool ok() const { return m_ok; }
+
     // Characters dropped because XML cannot hold them.
     int droppedCharacters() const { return m_dropped; }
+    // Where characters were dropped, each place once, in the order met: the
+    // context given last, then the element and the attribute ("text" for an
+    // element's text; the element alone when the attribute has its name).
+    void setContext(const QString& context) { m_context = context; }
+    const QStringList& droppedPlaces() const { return m_droppedPlaces; }
 
 private:
     void closeStartTag();
     void writeIndent();
-    void appendEscaped(const QString& value, bool inAttribute);
+    void appendEscaped(const QString& value, const char* attribute);
+    void appendNumber(int value);
+    void spill();
 
+    QIODevice* m_device;
+    bool m_ok = true;
+    QString m_context;
+    QStringList m_droppedPlaces;
     QByteArray m_out;
     QList<QByteArray> m_stack;
     int m_indent;

@@ -127,6 +127,9 @@ Machine::~Machine()
         adoptLists(state);
     adoptLists(phantomState);
 
+    m_keptArrows.removeAll(initialTransition);
+    qDeleteAll(m_keptArrows);
+    m_keptArrows.clear();
     delete initialTransition;
     initialTransition = nullptr;
     delete phantomState;
@@ -171,6 +174,12 @@ void Machine::adoptTransition(GTransition* transition)
         return;
     m_ownedTransitionSet.insert(transition);
     m_ownedTransitions.append(transition);
+}
+
+void Machine::keepArrow(GITransition* arrow)
+{
+    if (arrow && !m_keptArrows.contains(arrow))
+        m_keptArrows.append(arrow);
 }
 
 bool Machine::ownsState(GState* state) const
@@ -326,7 +335,7 @@ void Machine::deleteState(GState* state)
     state->deleted = true;
     if (initialState == state) {
         initialState = nullptr;
-        delete initialTransition;
+        keepArrow(initialTransition);
         initialTransition = nullptr;
     }
 }

@@ -69,6 +69,9 @@ public:
     void adoptTransition(GTransition* transition);
     bool ownsState(GState* state) const;
     bool ownsTransition(GTransition* transition) const;
+    // An initial-state arrow taken out of use stays alive until the machine
+    // goes, because undo records may still name it.
+    void keepArrow(GITransition* arrow);
 
     // Codes.
     int firstFreeCode() const;
@@ -170,4 +173,5 @@ private:
     QSet<GState*> m_ownedStateSet;
     QList<GTransition*> m_ownedTransitions;
     QSet<GTransition*> m_ownedTransitionSet;
+    QList<GITransition*> m_keptArrows;
 };

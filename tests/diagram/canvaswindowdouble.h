@@ -1,10 +1,15 @@
 #pragma once
 
 #include "canvaswindow.h"
+#include "gstate.h"
+#include "gtransition.h"
 #include "options.h"
 #include "projectwindowdouble.h"
 
+#include <QList>
+#include <QPointF>
 #include <QSize>
+#include <QStringList>
 
 class Project;
 
@@ -15,11 +20,64 @@ class CanvasWindowDouble : public ProjectWindowCalls<CanvasWindow>
 public:
     Project* canvasProject() const override { return project; }
     int canvasViewKind() const override { return viewKind; }
-    Options* canvasOptions() const override { return const_cast<Options*>(&options); }
+    Options* canvasOptions() override { return &options; }
     QSize centralViewSize() const override { return central; }
+
+    // The canvas's requests, each written down as a line of text; the
+    // editing requests answer `answer` (true: the companion added).
+    int canvasInputMode() const override { return mode; }
+    void setMode(int m) override
+    {
+        mode = m;
+        calls << QString("setMode %1").arg(m);
+    }
+    void showCanvasPosition(double x, double y) override { position = QPointF(x, y); }
+    void showContextState() override { calls << "showContextState"; }
+    void showContextComponent() override { calls << "showContextComponent"; }
+    void showContextTrans() override { calls << "showContextTrans"; }
+    void showContextZarn() override { calls << "showContextZarn"; }
+    void showContext() override { calls << "showContext"; }
+    void dragSelection(bool copy) override
+    {
+        calls << QString("dragSelection %1").arg(copy ? "copy" : "move");
+    }
+    bool canvasAddState(double x, double y) override
+    {
+        calls << QString("addState %1 %2").arg(x).arg(y);
+        return answer;
+    }
+    bool canvasAddTask(double x, double y) override
+    {
+        calls << QString("addTask %1 %2").arg(x).arg(y);
+        return answer;
+    }
+    void machineNew() override { calls << "machineNew"; }
+    bool canvasAddTransition(GState* start, GState* end, const GTransition& geometry) override
+    {
+        calls << QString("addTransition %1 %2").arg(start->name, end->name);
+        lastGeometry = {geometry.xpos, geometry.ypos, geometry.endx, geometry.endy};
+        return answer;
+    }
+    bool canvasAddConnection(GState* start, GState* end, const GTransition& geometry) override
+    {
+        calls << QString("addConnection %1 %2").arg(start->name, end->name);
+        lastGeometry = {geometry.xpos, geometry.ypos, geometry.endx, geometry.endy};
+        return answer;
+    }
+    void canvasEditState(GState* state) override { calls << "editState " + state->name; }
+    void canvasEditTransition(GTransition*) override { calls << "editTransition"; }
+    void canvasEditConnection(GTransition*) override { calls << "editConnection"; }
+    void taskConf(GState* box) override { calls << "taskConf " + box->name; }
+    void boardConf(GState* box) override { calls << "boardConf " + box->name; }
+    void connectionView() override { calls << "connectionView"; }
 
     Options options;
     Project* project = nullptr;
     int viewKind = 2;
     QSize central = QSize(400, 300);
+    int mode = 0;
+    bool answer = true;
+    QPointF position;
+    QStringList calls;
+    QList<double> lastGeometry;
 };

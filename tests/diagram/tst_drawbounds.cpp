@@ -5,8 +5,11 @@
 #include "draw.h"
 #include "drawfixture.h"
 #include "gitransition.h"
+#include "grid.h"
 #include "gstate.h"
 #include "gtransition.h"
+#include "interface.h"
+#include "interfacemanager.h"
 #include "machine.h"
 #include "recordingdevice.h"
 
@@ -58,6 +61,9 @@ private slots:
     void labelBoxesCountWithThePaintedText();
     void initialDescriptorCounts();
     void headerFollowsThePageMapping();
+    void gridCrosses_data();
+    void gridCrosses();
+    void taskListing();
     void printsToPdf();
 };
 
@@ -209,6 +215,99 @@ void TestDrawBounds::headerFollowsThePageMapping()
     QVERIFY(header.at(0).text.size() > 8);
     QCOMPARE(header.at(0).baseline, QPointF(30, 30));
     QCOMPARE(header.at(0).font.family(), task->transFont.family());
+}
+
+void TestDrawBounds::gridCrosses_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<double>("spacing");
+    QTest::addColumn<double>("first");
+
+    // 10 units at the zoom, doubled until at least 6 pixels.
+    QTest::newRow("zoom 1") << 1.0 << 0 << 10.0 << 0.0;
+    QTest::newRow("zoom 0.5, doubled once") << 0.5 << 0 << 10.0 << 0.0;
+    QTest::newRow("zoom 0.1, doubled three times") << 0.1 << 0 << 8.0 << 0.0;
+    QTest::newRow("zoom 2") << 2.0 << 0 << 20.0 << 0.0;
+    // The first point is the grid point nearest to offset / zoom.
+    QTest::newRow("zoom 1, offset 13") << 1.0 << 13 << 10.0 << -3.0;
+    QTest::newRow("zoom 2, offset 17") << 2.0 << 17 << 20.0 << 3.0;
+}
+
+void TestDrawBounds::gridCrosses()
+{
+    QFETCH(double, zoom);
+    QFETCH(int, offset);
+    QFETCH(double, spacing);
+    QFETCH(double, first);
+
+    CanvasWindowDouble window;
+    window.options.colour = QColor(10, 20, 30);
+    Draw draw(nullptr, &window.options, &window);
+    Grid grid(&window.options);
+    RecordingDevice device(100, 60);
+    {
+        QPainter painter(&device);
+        draw.drawGrid(&grid, &painter, offset, offset, zoom);
+    }
+    const QList<PaintRecord> lines = device.records(PaintRecord::Line);
+    QVERIFY(!lines.isEmpty());
+    const double arm = spacing / 10;
+    // The first cross, horizontal arm then vertical arm.
+    QCOMPARE(lines.at(0).line, QLineF(first - arm, first, first + arm, first));
+    QCOMPARE(lines.at(1).line, QLineF(first, first - arm, first, first + arm));
+    QCOMPARE(lines.at(2).line.p1().x(), first + spacing - arm);
+    int columns = 0;
+    for (double x = first; x <= 99; x += spacing)
+        ++columns;
+    int rows = 0;
+    for (double y = first; y <= 59; y += spacing)
+        ++rows;
+    QCOMPARE(lines.size(), 2 * columns * rows);
+    for (const PaintRecord& line : lines) {
+        QCOMPARE(line.penColour(), window.options.colour);
+        QCOMPARE(line.devicePenWidth(), 1.0);
+        QVERIFY(!line.antialiased);
+    }
+}
+
+void TestDrawBounds::taskListing()
+{
+    std::unique_ptr<Machine> task(fixture::newTask());
+    task->name = QStringLiteral("blinky");
+    auto* slot = new Interface();
+    slot->funName = QStringLiteral("sloStart");
+    slot->funType = QStringLiteral("void");
+    task->interface->providers.append(slot);
+    auto* signal = new Interface();
+    signal->funName = QStringLiteral("sigDone");
+    signal->funType = QStringLiteral("int");
+    task->interface->users.append(signal);
+    Draw draw(nullptr, nullptr, nullptr);
+
+    RecordingDevice device(800, 600);
+    {
+        QPainter painter(&device);
+        draw.drawTaskListing(task.get(), &painter);
+    }
+    // The tab splits the second line into two text items on one baseline.
+    QStringList texts;
+    QList<double> baselines;
+    for (const PaintRecord& item : device.records(PaintRecord::Text)) {
+        QVERIFY(item.baseline.x() >= 20);
+        if (baselines.isEmpty() || baselines.last() != item.baseline.y()) {
+            baselines.append(item.baseline.y());
+            texts.append(item.text);
+        } else {
+            texts.last() += item.text;
+        }
+    }
+    QCOMPARE(baselines, (QList<double>{20, 35, 65, 80, 95}));
+    QVERIFY(texts.at(1).startsWith(QStringLiteral("blinky ")));
+    QVERIFY(texts.at(1).endsWith(QStringLiteral("Version 1.0")));
+    QCOMPARE(texts.mid(2),
+             (QStringList{"timer void mstimerCallback() { ... }", "provider void sloStart { ... }",
+                          "user int sigDone { ... }"}));
 }
 
 void TestDrawBounds::printsToPdf()

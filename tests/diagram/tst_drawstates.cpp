@@ -43,6 +43,7 @@ private slots:
     void seriesSplit_data();
     void seriesSplit();
     void badStatesPaintWithoutHarm();
+    void wideDeviceKeepsTheZoom();
 };
 
 void TestDrawStates::stateLooks_data()
@@ -223,6 +224,23 @@ void TestDrawStates::badStatesPaintWithoutHarm()
     for (double zoom : {0.0, -1.0, qQNaN()})
         QVERIFY(paintStates(draw, task.get(), zoom).isEmpty());
     QVERIFY(paintStates(draw, nullptr, 1.0).isEmpty());
+}
+
+void TestDrawStates::wideDeviceKeepsTheZoom()
+{
+    // A canvas of a million pixels at zoom 40: the mapping is no widget
+    // size and must not be capped like one.
+    std::unique_ptr<Machine> task(fixture::newTask());
+    fixture::addState(task.get(), QStringLiteral("S"), 100, 100, 40);
+    Draw draw(nullptr, nullptr, nullptr);
+    RecordingDevice device(1000000, 100);
+    {
+        QPainter painter(&device);
+        draw.drawStates(task.get(), &painter, 0, 0, 40.0);
+    }
+    const QList<PaintRecord> circles = device.records(PaintRecord::Ellipse);
+    QCOMPARE(circles.size(), 1);
+    QCOMPARE(circles.at(0).rect, QRectF(2400, 2400, 3200, 3200));
 }
 
 QTEST_MAIN(TestDrawStates)

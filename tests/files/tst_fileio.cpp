@@ -5,11 +5,11 @@
 #include "gstate.h"
 #include "import.h"
 #include "machine.h"
-#include "messagehandler.h"
-#include "messages.h"
 #include "options.h"
 #include "project.h"
 #include "serialsettings.h"
+
+#include "answeringmessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,32 +32,6 @@
 namespace {
 
 const QString kData = QStringLiteral(CORVANE_TEST_DATA "/fileio");
-
-// Answers the message boxes and remembers what they said.
-class AnsweringMessages : public MessageHandler
-{
-public:
-    int warning(const QString& text) override
-    {
-        warnings << text;
-        return MessageOk;
-    }
-    int confirm(const QString& text) override
-    {
-        confirms << text;
-        return confirmAnswer;
-    }
-    int information(const QString& text) override
-    {
-        informations << text;
-        return MessageOk;
-    }
-
-    QStringList warnings;
-    QStringList confirms;
-    QStringList informations;
-    int confirmAnswer = MessageOk;
-};
 
 // Answers the file dialogs from a list; an empty list cancels.
 class ScriptedDialogs : public FileDialogs
@@ -223,6 +197,7 @@ private slots:
     void saveAsWritesOnlyIntoBoardFolder_data();
     void saveAsWritesOnlyIntoBoardFolder();
     void saveWithFileNameWritesWithoutAsking();
+    void saveTellsWhatXmlCouldNotHold();
     void saveWithoutCurrentMachineWritesNothing();
     void failedSaveKeepsOldFileAndChangedFlag_data();
     void failedSaveKeepsOldFileAndChangedFlag();
@@ -504,6 +479,37 @@ void TestFileIO::saveAsWritesOnlyIntoBoardFolder()
     QVERIFY(service.io.save(project));
     QCOMPARE(service.dialogs->requests.size(), 1);
     QVERIFY(readFile(boardProject()) != original);
+}
+
+void TestFileIO::saveTellsWhatXmlCouldNotHold()
+{
+    Service service;
+    Project* project = openBoard(service, boardProject());
+    QVERIFY(project);
+    Machine* task = project->machines.at(0);
+    QVERIFY(!task->states.isEmpty());
+    GState* state = task->states.at(0);
+    // A form feed is legal C, but no XML document can carry it.
+    state->entry_actions = QStringLiteral("a();\f\fb();");
+    task->block = QStringLiteral("int x;\f");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("dropped 3 characters")));
+
+    QVERIFY(service.io.save(project));
+    const QString expected =
+        QStringLiteral("Characters that a project file cannot hold were left out of:\n"
+                       "task \"%1\", state \"%2\": state entry_actions\n"
+                       "task \"%1\": block")
+            .arg(task->name, state->name);
+    QCOMPARE(m_messages.warnings, QStringList{expected});
+    QVERIFY(m_messages.informations.isEmpty());
+    QVERIFY(!project->changed);
+
+    // The file opens, with the rest of the text.
+    Service reader;
+    Project* again = reader.io.openProject(boardProject());
+    QVERIFY(again);
+    QCOMPARE(again->machines.at(0)->states.at(0)->entry_actions, QStringLiteral("a();b();"));
+    QCOMPARE(again->machines.at(0)->block, QStringLiteral("int x;"));
 }
 
 void TestFileIO::saveWithFileNameWritesWithoutAsking()
@@ -973,6 +979,7 @@ void TestFileIO::userTextsReachTheTranslators_data()
         "File exists. Do you want to overwrite it?",
         "Don't find STM32CubeMX project (*.ioc) in this folder.",
         "File cannot be written.",
+        "Characters that a project file cannot hold were left out of:",
         "corvane task (*.task)",
         "Corvane driver (*.driver)",
         "All Files (*)",

@@ -11,6 +11,7 @@
 
 #include "tst_projectxmlfixture.h"
 
+#include <QBuffer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
@@ -71,6 +72,7 @@ private Q_SLOTS:
 
     void textWriterLayoutAndEscapes();
     void textWriterDropsWhatXmlCannotHold();
+    void fileStreamedToDeviceIsTheText();
     void minimalProjectMatchesGoldenFile();
     void savingTwiceGivesSameBytes();
     void attributesComeInVocabularyOrder();
@@ -320,6 +322,35 @@ void TestProjectXml::textWriterDropsWhatXmlCannotHold()
     QCOMPARE(document.documentElement().text(), QStringLiteral("abcd ü 日"));
 }
 
+void TestProjectXml::fileStreamedToDeviceIsTheText()
+{
+    std::unique_ptr<Project> project(fixture::buildProject());
+    // Code long enough that the text goes out in several pieces.
+    Machine* task = project->machines.at(0);
+    for (GState* state : task->states) {
+        state->entry_actions = QString(200 * 1024, QLatin1Char('c')) + QStringLiteral("\f");
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^dropped")));
+    const QByteArray text = ProjectWriter::projectFileText(project.get());
+    QVERIFY(text.size() > 512 * 1024);
+
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^dropped")));
+    const ProjectWriter::FileResult result =
+        ProjectWriter::writeProjectFile(project.get(), &buffer);
+    QVERIFY(result.written);
+    QCOMPARE(buffer.data(), text);
+    // Each place that lost characters is named once.
+    QCOMPARE(result.dropped.size(), qsizetype(task->liveStateCount()));
+    QVERIFY(result.dropped.first().startsWith(QStringLiteral("task \"blinky\", state \"")));
+    QVERIFY(result.dropped.first().endsWith(QStringLiteral("\": state entry_actions")));
+
+    // A device that takes nothing: the writer says so.
+    QBuffer closed;
+    QVERIFY(!ProjectWriter::writeProjectFile(project.get(), &closed).written);
+}
+
 void TestProjectXml::minimalProjectMatchesGoldenFile()
 {
     Project project(nullptr);
@@ -378,7 +409,7 @@ void TestProjectXml::everyWrittenAttributeIsRead()
         for (const QString& name : ProjectXml::attributeOrder(element)) {
             unsigned readers = 0;
             for (const ProjectElements::Attribute& attribute : read) {
-                if (name == QLatin1String(attribute.name) && !attribute.olderFormOnly) {
+                if (name == QStringView(attribute.name) && !attribute.olderFormOnly) {
                     readers |= attribute.readers;
                 }
             }

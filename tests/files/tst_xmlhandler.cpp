@@ -5,14 +5,13 @@
 
 #include "xmlhandler.h"
 
-#include "messagehandler.h"
-#include "messages.h"
 #include "projectreader.h"
 #include "projectwriter.h"
 #include "projectxml.h"
 #include "selection.h"
 #include "undolog.h"
 
+#include "answeringmessages.h"
 #include "tst_projectxmlfixture.h"
 
 #include <QDir>
@@ -34,31 +33,6 @@ QByteArray saxData(const QString& name)
     }
     return file.readAll();
 }
-
-// Answers the limit questions from a list (Ok once the list is used up) and
-// keeps what was asked.
-class Answers : public MessageHandler
-{
-public:
-    QStringList asked;
-    QList<int> replies;
-
-    int warning(const QString& text) override
-    {
-        asked.append(text);
-        return MessageOk;
-    }
-    int confirm(const QString& text) override
-    {
-        asked.append(text);
-        return replies.isEmpty() ? MessageOk : replies.takeFirst();
-    }
-    int information(const QString& text) override
-    {
-        asked.append(text);
-        return MessageOk;
-    }
-};
 
 QString question(const char* what)
 {
@@ -229,6 +203,7 @@ private Q_SLOTS:
     void pasteKeepsFreeCodesAndResolvesDuplicates();
     void pasteLimitQuestions_data();
     void pasteLimitQuestions();
+    void limitQuestionsComeBeforeAnyChange();
     void pasteInitialState();
     void pastedTaskIsRecorded();
     void pasteBeyondTaskLimitIsRefused_data();
@@ -246,7 +221,7 @@ private Q_SLOTS:
     void fuzzSmoke();
 
 private:
-    Answers m_answers;
+    AnsweringMessages m_answers;
 };
 
 void TestXmlHandler::initTestCase()
@@ -257,8 +232,7 @@ void TestXmlHandler::initTestCase()
 void TestXmlHandler::cleanup()
 {
     setMessageHandler(nullptr);
-    m_answers.asked.clear();
-    m_answers.replies.clear();
+    m_answers = AnsweringMessages();
 }
 
 // ---------------------------------------------------------------------------
@@ -626,6 +600,47 @@ void TestXmlHandler::pasteLimitQuestions()
         project.undoLog->undo();
         QCOMPARE(result->numin, task ? 0 : machineInputs);
     }
+}
+
+void TestXmlHandler::limitQuestionsComeBeforeAnyChange()
+{
+    // While a question waits, nothing of the document is in the project:
+    // neither the states of the element asked about nor those before it.
+    class Watching : public AnsweringMessages
+    {
+    public:
+        int confirm(const QString& text) override
+        {
+            seen << int(target->states.size()) << int(project->machines.size());
+            return AnsweringMessages::confirm(text);
+        }
+        Project* project = nullptr;
+        Machine* target = nullptr;
+        QList<int> seen;
+    };
+    Project project(nullptr);
+    Machine* target = newTarget(&project);
+    target->setNumInputs(1);
+    Watching watching;
+    watching.project = &project;
+    watching.target = target;
+    setMessageHandler(&watching);
+    const QByteArray state = "<state code=\"0\" radius=\"40\">s</state>";
+    const QByteArray text = "<corvane><zarntask name=\"new\" numin=\"1\" numout=\"0\">" + state +
+                            "</zarntask><zarn numin=\"0\" numout=\"2\">" + state +
+                            "</zarn></corvane>";
+    XMLHandler handler(&project, nullptr, false, false);
+    QVERIFY2(handler.parse(text), qPrintable(handler.errorString()));
+    setMessageHandler(nullptr);
+
+    // The pasted task asks about its inputs; the zarn element then goes into
+    // that task, now current, and asks about its outputs.
+    QCOMPARE(watching.asked, QStringList({question("mealy inputs"), question("mealy outputs")}));
+    QCOMPARE(watching.seen, QList<int>({3, 1, 3, 1}));
+    QCOMPARE(project.machines.size(), 2);
+    QCOMPARE(project.machines.last()->states.size(), 2);
+    QCOMPARE(project.machines.last()->numout, 2);
+    QCOMPARE(target->states.size(), 3);
 }
 
 void TestXmlHandler::pasteInitialState()

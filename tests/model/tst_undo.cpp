@@ -2,6 +2,7 @@
 #include "gstate.h"
 #include "gtransition.h"
 #include "ioinfobin.h"
+#include "loopedtask.h"
 #include "machine.h"
 #include "project.h"
 #include "projectwindowdouble.h"
@@ -33,13 +34,6 @@ public:
 
 namespace {
 
-TransitionInfoBin* condition(const QString& in)
-{
-    const IOInfoBin input(1, in, 0);
-    const IOInfoBin output(2, QString(), 0);
-    return new TransitionInfoBin(&input, &output);
-}
-
 QString num(double v)
 {
     return QString::number(std::round(v * 1000.0) / 1000.0 + 0.0, 'f', 3);
@@ -48,7 +42,7 @@ QString num(double v)
 // A project with a connection machine (one node) and one task, shown:
 // A (initial) with a self-loop, A -> B, B -> A. Every object gets a label so
 // that a machine can be written out as text and compared before and after.
-struct Fixture
+struct Fixture : LoopedTask
 {
     Fixture()
     {
@@ -59,14 +53,14 @@ struct Fixture
                                        QString(), 0, QString(), Machine::defaultFont(),
                                        Machine::defaultFont(), 4, false);
         node = state(zarn, "node", 0, 100, 100);
-        task =
-            project->newMachine("task", "1.0", "me", "about", 0, 0, QString(), 2, "go,stop", 0,
-                                QString(), Machine::defaultFont(), Machine::defaultFont(), 4, true);
-        a = state(task, "A", 0, 100, 100);
-        b = state(task, "B", 1, 300, 100);
-        loop = add(a, a, "go", "loop");
-        ab = add(a, b, "go", "ab");
-        ba = add(b, a, "stop", "ba");
+        buildTask(
+            project, QStringLiteral("about"),
+            [this](Machine* m, const QString& name, int code, double x, double y) {
+                return state(m, name, code, x, y);
+            },
+            [this](GState* from, GState* to, const QString& event, const QString& label) {
+                return add(from, to, event, label);
+            });
         // Put every end on its state's circle, as the editor leaves them.
         // Twice, so that one end's move does not shift the other end's
         // straight control points any more.
@@ -215,13 +209,7 @@ struct Fixture
     WindowDouble window;
     Project* project = nullptr;
     Machine* zarn = nullptr;
-    Machine* task = nullptr;
     GState* node = nullptr;
-    GState* a = nullptr;
-    GState* b = nullptr;
-    GTransition* loop = nullptr;
-    GTransition* ab = nullptr;
-    GTransition* ba = nullptr;
     QHash<const void*, QString> labels;
     QList<GTransition*> transitions;
 };

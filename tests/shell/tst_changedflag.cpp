@@ -20,6 +20,7 @@
 #include "shelltestservices.h"
 #include "undolog.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -95,20 +96,6 @@ Step showTask(bool edits)
     };
 }
 
-Step settingsDialog(bool edit)
-{
-    return [edit](MainWindow& window) {
-        DialogRunner::expect([edit](QDialog* dialog) {
-            auto* settings = qobject_cast<MachinePropertiesDlgImpl*>(dialog);
-            QVERIFY(settings);
-            if (edit)
-                settings->te_description->setPlainText(QStringLiteral("edited"));
-            QTest::mouseClick(settings->pb_ok, Qt::LeftButton);
-        });
-        window.machineEdit();
-    };
-}
-
 void typeInEditor(MainWindow& window)
 {
     QTest::keyClicks(window.codeEditor->editorWidget(), QStringLiteral("x"));
@@ -117,6 +104,29 @@ void typeInEditor(MainWindow& window)
 void undoInEditor(MainWindow& window)
 {
     QTest::keyClick(window.codeEditor->editorWidget(), Qt::Key_Z, Qt::ControlModifier);
+}
+
+// Runs a window command whose dialog the handler answers.
+Step answered(void (MainWindow::*command)(), DialogRunner::Handler handler)
+{
+    return [command, handler](MainWindow& window) {
+        DialogRunner::setTestMode(true);
+        DialogRunner::expect(handler);
+        (window.*command)();
+        DialogRunner::setTestMode(false);
+    };
+}
+
+// The settings dialog confirmed, its description edited when `edit` is set.
+Step settingsDialog(bool edit)
+{
+    return answered(&MainWindow::machineEdit, [edit](QDialog* dialog) {
+        auto* settings = qobject_cast<MachinePropertiesDlgImpl*>(dialog);
+        QVERIFY(settings);
+        if (edit)
+            settings->te_description->setPlainText(QStringLiteral("edited"));
+        QTest::mouseClick(settings->pb_ok, Qt::LeftButton);
+    });
 }
 
 } // namespace
@@ -128,16 +138,8 @@ class TestChangedFlag : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        setMessageHandler(&m_boxes);
-        DialogRunner::setTestMode(true);
-    }
-    void cleanupTestCase()
-    {
-        setMessageHandler(nullptr);
-        DialogRunner::setTestMode(false);
-    }
+    void initTestCase() { setMessageHandler(&m_boxes); }
+    void cleanupTestCase() { setMessageHandler(nullptr); }
     void cleanup()
     {
         QCOMPARE(DialogRunner::pending(), 0);
@@ -193,6 +195,31 @@ private slots:
                 << Command{showTask(edits), [](MainWindow& w) { w.interfaceProvider(); }} << edits
                 << marks << 0;
         }
+        // Showing the state of the window changes nothing of the project.
+        QTest::newRow("refresh") << Command{{}, [](MainWindow& w) { w.updateAll(); }} << false << 0
+                                 << 0;
+        QTest::newRow("canvas modes") << Command{{},
+                                                 [](MainWindow& w) {
+                                                     for (int mode : {1, 2, 3, 4, 0})
+                                                         w.setMode(mode);
+                                                 }}
+                                      << false << 0 << 0;
+        QTest::newRow("output line")
+            << Command{{}, [](MainWindow& w) { w.logLine(QStringLiteral("make: done")); }} << false
+            << 0 << 0;
+        QTest::newRow("options OK")
+            << Command{{}, answered(&MainWindow::editOptions, [](QDialog* d) { d->accept(); })}
+            << false << 0 << 0;
+        QTest::newRow("options Cancel")
+            << Command{{}, answered(&MainWindow::editOptions, [](QDialog* d) { d->reject(); })}
+            << false << 0 << 0;
+        QTest::newRow("About") << Command{{},
+                                          answered(&MainWindow::helpAbout,
+                                                   [](QDialog* d) { d->accept(); })}
+                               << false << 0 << 0;
+        // The test's working folder holds no manual: a box says so.
+        QTest::newRow("manual") << Command{{}, [](MainWindow& w) { w.helpManual(); }} << false << 0
+                                << 0;
     }
 
     void command()

@@ -7,6 +7,7 @@
 #include "helpprocess.h"
 #include "maincontrol.h"
 #include "mainwindow.h"
+#include "outputview.h"
 #include "project.h"
 #include "serialsettings.h"
 #include "servicehost.h"
@@ -124,20 +125,11 @@ private slots:
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->buildRunner.arguments = {QStringLiteral("sh"), QStringLiteral("-c"),
                                          QStringLiteral("echo built; echo failed >&2")};
-        static QString logged;
-        logged.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType type, const QMessageLogContext&, const QString& text) {
-                if (type == QtInfoMsg) {
-                    logged += text;
-                }
-            });
         QVERIFY(window->buildRunner.startProcess());
         QVERIFY(window->buildRunner.waitForFinished(5000));
         QCoreApplication::processEvents();
-        qInstallMessageHandler(previous);
-        // Both channels reach the log, merged.
-        QCOMPARE(logged.simplified(), QStringLiteral("built failed"));
+        // Both channels reach the output log, merged.
+        QCOMPARE(window->outputView->toPlainText().simplified(), QStringLiteral("built failed"));
     }
 
     void traceAndDebugStayOffWithTheStandIns()
@@ -145,11 +137,12 @@ private slots:
         MainControl control(QStringLiteral("English"), shellTestServices());
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileNew();
-        QTest::ignoreMessage(QtInfoMsg, "Start Trace is not available yet.");
         window->machineSimulate();
         QCOMPARE(window->canvasMode, 0);
-        QTest::ignoreMessage(QtInfoMsg, "Start Debug is not available yet.");
         window->machineDebug();
+        QCOMPARE(
+            window->outputView->toPlainText(),
+            QStringLiteral("Start Trace is not available yet.\nStart Debug is not available yet."));
         QCOMPARE(window->canvasMode, 0);
         QVERIFY(!window->debugRunning);
         QVERIFY(!window->project->changed);

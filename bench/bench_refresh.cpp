@@ -1,0 +1,144 @@
+// The window refresh after every user action: updateAll on a window whose
+// project holds a task of 256 states and 1024 transitions, all selected, in
+// the connection view and in the task's state view.
+//
+// Prints the time per call next to a floor measured in the same run:
+// setting every action's visible, enabled and checked state once directly.
+// Aim: updateAll stays a small multiple of that floor (at most 10).
+
+#include "gstate.h"
+#include "gtransition.h"
+#include "ioinfobin.h"
+#include "machine.h"
+#include "maincontrol.h"
+#include "mainwindow.h"
+#include "project.h"
+#include "selection.h"
+#include "servicefactory.h"
+#include "transitioninfobin.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QPen>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int stateCount = 256;
+constexpr int transitionsPerState = 4;
+constexpr int callsPerRound = 200;
+constexpr int rounds = 7;
+
+Project* buildProject()
+{
+    auto* project = new Project(nullptr);
+    const QFont font(QStringLiteral("Helvetica"), 8);
+    Machine* zarn =
+        project->newZarnMachine(QStringLiteral("zarn"), QStringLiteral("1.0"), QString(), QString(),
+                                0, 0, QString(), 0, QString(), 0, QString(), font, font, 4, false);
+    zarn->newState(QStringLiteral("pump"), QString(), 0, nullptr, 50, 50, 40, 1.0, QPen(), false,
+                   false, QString(), QString());
+    Machine* task = project->newMachine(QStringLiteral("pump"), QStringLiteral("1.0"), QString(),
+                                        QString(), 0, 0, QString(), 4, QStringLiteral("a,b,c,d"), 0,
+                                        QString(), font, font, 4, true);
+    QList<GState*> states;
+    for (int i = 0; i < stateCount; ++i) {
+        states << task->newState(QStringLiteral("S%1").arg(i), QString(), i, nullptr,
+                                 100 + (i % 16) * 120, 100 + (i / 16) * 120, 40, 1.0, QPen(), false,
+                                 false, QString(), QString());
+    }
+    const char* events[] = {"a", "b", "c", "d"};
+    for (int i = 0; i < stateCount; ++i) {
+        for (int k = 0; k < transitionsPerState; ++k) {
+            GState* from = states.at(i);
+            GState* to = states.at((i + k + 1) % stateCount);
+            const IOInfoBin input(4, QString::fromLatin1(events[k]), 0);
+            const IOInfoBin output(0, QString(), 0);
+            from->addTransition(project, to, new TransitionInfoBin(&input, &output), from->xpos,
+                                from->ypos, to->xpos, to->ypos, 0, 0, 0, 0, QString(), true, false);
+        }
+    }
+    project->currentMachine = zarn;
+    return project;
+}
+
+void selectAll(Selection* selection, Machine* machine)
+{
+    if (!selection)
+        return;
+    for (GState* state : std::as_const(machine->states)) {
+        selection->selectState(state, true);
+        for (GTransition* transition : std::as_const(state->outgoing))
+            selection->selectTransition(transition, true);
+    }
+}
+
+// Median time of one call, in microseconds.
+double perCall(const std::function<void()>& call)
+{
+    std::vector<double> times;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < callsPerRound; ++i)
+            call();
+        times.push_back(double(timer.nsecsElapsed()) / 1000.0 / callsPerRound);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("corvane.*.debug=false"));
+
+    MainControl control(QStringLiteral("English"), ServiceFactory::standIns());
+    std::unique_ptr<MainWindow> window(control.newWindow());
+    window->takeProject(buildProject());
+    Project* project = window->project;
+    Machine* task = project->machines.last();
+
+    const QList<QAction*> actions = window->findChildren<QAction*>();
+    const double floor = perCall([&] {
+        for (QAction* action : actions) {
+            action->setVisible(action->isVisible());
+            action->setEnabled(action->isEnabled());
+            action->setChecked(action->isChecked());
+        }
+    });
+
+    std::printf("actions: %d, floor %.2f us per pass\n", int(actions.size()), floor);
+    if (!window->canvasSelection())
+        std::printf("(the window has no canvas selection yet: counts stay 0)\n");
+    for (int view : {1, 2}) {
+        window->viewKind = view;
+        project->currentMachine = view == 1 ? project->zarnMachine : task;
+        selectAll(window->canvasSelection(), project->currentMachine);
+        window->updateAll();
+        const double refresh = perCall([&] { window->updateAll(); });
+        std::printf("view %d: updateAll %.2f us per call, ratio to floor %.2f\n", view, refresh,
+                    refresh / floor);
+    }
+    // Switching views applies the visibility sets each time.
+    int view = 1;
+    const double switching = perCall([&] {
+        view = 3 - view;
+        window->viewKind = view;
+        window->updateAll();
+    });
+    std::printf("view switch: updateAll %.2f us per call, ratio to floor %.2f\n", switching,
+                switching / floor);
+    return 0;
+}

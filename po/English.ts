@@ -1,0 +1,33 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<!-- The program's texts are its translation keys and keep their spelling; only
+     the plain misspellings that a user would take for a defect are mended here. -->
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Connection Veiw</source>
+        <translation>Connection View</translation>
+    </message>
+    <message>
+        <source>Strengten connection</source>
+        <translation>Straighten connection</translation>
+    </message>
+    <message>
+        <source>Strengten transition</source>
+        <translation>Straighten transition</translation>
+    </message>
+    <message>
+        <source>&amp;Edit Connectoin...</source>
+        <translation>&amp;Edit Connection...</translation>
+    </message>
+    <message>
+        <source>edict connection between signal and slot.</source>
+        <translation>edit connection between signal and slot.</translation>
+    </message>
+    <message>
+        <source>Start/Contiue</source>
+        <translation>Start/Continue</translation>
+    </message>
+</context>
+</TS>

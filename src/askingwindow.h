@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QWidget>
+
+// Marks the window that runs a command for as long as the command runs, so
+// that the boxes the command raises open over that window and not over
+// whichever window happens to be the newest. Scopes nest: the innermost
+// living window wins.
+class AskingWindow
+{
+public:
+    explicit AskingWindow(QWidget* window);
+    AskingWindow(const AskingWindow&) = delete;
+    AskingWindow& operator=(const AskingWindow&) = delete;
+    ~AskingWindow();
+
+    // Null when no command of a living window is running.
+    static QWidget* current();
+};

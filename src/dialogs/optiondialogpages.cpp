@@ -1,0 +1,51 @@
+#include "optiondialogpages.h"
+
+#include "optdisplaydlgimpl.h"
+#include "optgeneraldlgimpl.h"
+#include "optprintingdlgimpl.h"
+
+OptionDialogPages::OptionDialogPages(OptGeneralDlgImpl* general, OptDisplayDlgImpl* display,
+                                     OptPrintingDlgImpl* printing)
+    : general(general), display(display), printing(printing)
+{
+}
+
+OptionDialogPages::~OptionDialogPages() = default;
+
+void OptionDialogPages::fill(const Options* options, const QString& language)
+{
+    general->init();
+    general->setLanguage(language);
+    display->init(options);
+    printing->init(options);
+}
+
+QString OptionDialogPages::getLanguage() const
+{
+    return general->getLanguage();
+}
+
+bool OptionDialogPages::tooltips() const
+{
+    return display->tooltips;
+}
+
+bool OptionDialogPages::drawBox() const
+{
+    return display->drawBox;
+}
+
+QString OptionDialogPages::initialDescriptor() const
+{
+    return display->startDescriptor;
+}
+
+int OptionDialogPages::connectionShow() const
+{
+    return display->connectionShow;
+}
+
+bool OptionDialogPages::printHeader() const
+{
+    return printing->printHeader;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// What the refresh of a main window reads: the view, the canvas mode, the
+// sessions and the project's counts. The window fills it from its fields
+// before each refresh; nothing in it refers to a live object.
+struct WindowState
+{
+    bool projectOpen = false;
+    // 1 the connection view, 2 the state view of one task.
+    int viewKind = 1;
+    // 0 select, 1 pan, 2 new object, 3 new link, 4 zoom, 5 session running.
+    int canvasMode = 0;
+    bool debugRunning = false;
+    bool codeViewShown = false;
+    // Selected states (task boxes) and transitions (connections).
+    int selectedStates = 0;
+    int selectedTransitions = 0;
+    bool undoAvailable = false;
+    bool projectTrace = false;
+    // The debugger's run state, "running" or "stopped"; read only during a
+    // debug session in the state view.
+    QString gdbState;
+};

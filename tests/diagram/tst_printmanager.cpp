@@ -1,0 +1,267 @@
+// Printing the shown machine: the page scale, the header line, and the
+// print command through the dialog seam into a PDF file.
+
+#include "canvaswindowdouble.h"
+#include "dialogrunner.h"
+#include "drawfixture.h"
+#include "gstate.h"
+#include "machine.h"
+#include "messagehandler.h"
+#include "messages.h"
+#include "printmanager.h"
+#include "project.h"
+#include "recordingdevice.h"
+
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class Messages : public MessageHandler
+{
+public:
+    int warning(const QString& text) override { return record(text); }
+    int confirm(const QString& text) override { return record(text); }
+    int information(const QString& text) override { return record(text); }
+    int record(const QString& text)
+    {
+        texts << text;
+        return MessageOk;
+    }
+    QStringList texts;
+};
+
+// A window showing a task with two states, set up to print.
+struct Printing
+{
+    Printing()
+    {
+        project = std::make_unique<Project>(nullptr);
+        task = fixture::newTask();
+        task->name = QStringLiteral("blinker");
+        task->draw_it = false;
+        fixture::addState(task, QStringLiteral("off"), 100, 100);
+        fixture::addState(task, QStringLiteral("on"), 300, 100);
+        project->currentMachine = task;
+        window.project = project.get();
+        setMessageHandler(&messages);
+        DialogRunner::setTestMode(true);
+    }
+    ~Printing()
+    {
+        DialogRunner::setTestMode(false);
+        setMessageHandler(nullptr);
+        delete task;
+    }
+
+    std::unique_ptr<Project> project;
+    Machine* task = nullptr;
+    CanvasWindowDouble window;
+    QWidget frame;
+    PrintManager manager{&frame, &window};
+    Messages messages;
+};
+
+bool isHeader(const QString& text, const QString& name)
+{
+    return text.startsWith(name + QStringLiteral("  ")) && text.size() > name.size() + 2;
+}
+
+} // namespace
+
+class TstPrintManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scaleFitsCanvasOnPage_data();
+    void scaleFitsCanvasOnPage();
+    void unsetCanvasScalesToTheDrawing();
+    void headerFollowsTheOption_data();
+    void headerFollowsTheOption();
+    void printsIntoPdfFile_data();
+    void printsIntoPdfFile();
+    void refusesPrinterWithoutTarget_data();
+    void refusesPrinterWithoutTarget();
+};
+
+void TstPrintManager::scaleFitsCanvasOnPage_data()
+{
+    QTest::addColumn<QSize>("page");
+    QTest::addColumn<QSize>("canvas");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("wide canvas fills the width") << QSize(1000, 800) << QSize(2000, 400) << 0.5;
+    QTest::newRow("tall canvas fills the height") << QSize(1000, 800) << QSize(400, 1600) << 0.5;
+    QTest::newRow("same proportions") << QSize(1000, 800) << QSize(500, 400) << 2.0;
+    QTest::newRow("small canvas grows") << QSize(1000, 800) << QSize(100, 100) << 8.0;
+    QTest::newRow("no canvas width") << QSize(1000, 800) << QSize(0, 400) << 0.0;
+    QTest::newRow("negative canvas") << QSize(1000, 800) << QSize(-1, -1) << 0.0;
+    QTest::newRow("empty page") << QSize(0, 0) << QSize(500, 400) << 0.0;
+}
+
+void TstPrintManager::scaleFitsCanvasOnPage()
+{
+    QFETCH(QSize, page);
+    QFETCH(QSize, canvas);
+    QFETCH(double, scale);
+    QCOMPARE(PrintManager::pageScale(page, canvas), scale);
+}
+
+void TstPrintManager::unsetCanvasScalesToTheDrawing()
+{
+    Printing p;
+    RecordingDevice device(1000, 800, true);
+    QPainter painter(&device);
+    // The states' bounds reach right to 345 and down to 145.
+    p.task->canvasWidth = -1;
+    p.task->canvasHeight = -1;
+    QCOMPARE(p.manager.printedCanvas(p.task, &painter), QSize(345, 145));
+    p.task->canvasWidth = 600;
+    p.task->canvasHeight = 0;
+    QCOMPARE(p.manager.printedCanvas(p.task, &painter), QSize(345, 145));
+    p.task->canvasWidth = 600;
+    p.task->canvasHeight = 500;
+    QCOMPARE(p.manager.printedCanvas(p.task, &painter), QSize(600, 500));
+
+    // An empty machine: the smallest canvas a machine keeps.
+    std::unique_ptr<Machine> empty(fixture::newTask());
+    empty->draw_it = false;
+    QCOMPARE(p.manager.printedCanvas(empty.get(), &painter), QSize(100, 100));
+}
+
+void TstPrintManager::headerFollowsTheOption_data()
+{
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<bool>("empty");
+    QTest::newRow("header on") << true << false;
+    QTest::newRow("header off") << false << false;
+    QTest::newRow("empty machine, header on") << true << true;
+}
+
+void TstPrintManager::headerFollowsTheOption()
+{
+    QFETCH(bool, header);
+    QFETCH(bool, empty);
+
+    Printing p;
+    p.window.options.printHeader = header;
+    std::unique_ptr<Machine> blank(fixture::newTask());
+    blank->name = QStringLiteral("blank");
+    blank->draw_it = false;
+    Machine* machine = empty ? blank.get() : p.task;
+    machine->canvasWidth = 500;
+    machine->canvasHeight = 400;
+
+    RecordingDevice device(1000, 800, true);
+    {
+        QPainter painter(&device);
+        p.manager.paintPage(machine, &painter, QSize(1000, 800));
+    }
+    // A picture of the page to look at.
+    QImage page(1000, 800, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        p.manager.paintPage(machine, &painter, page.size());
+    }
+    QDir().mkpath(QStringLiteral(CORVANE_PICTURES_DIR));
+    page.save(
+        QStringLiteral(CORVANE_PICTURES_DIR "/print_%1.png")
+            .arg(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), '_')));
+
+    const QStringList texts = device.texts();
+    const auto headers = std::count_if(texts.cbegin(), texts.cend(), [&](const QString& text) {
+        return isHeader(text, machine->name);
+    });
+    QCOMPARE(headers, header ? 1 : 0);
+    QCOMPARE(texts.contains(QStringLiteral("off")), !empty);
+
+    // Scale 2: the state at (100, 100) with radius 40 lands at 2 x 60 - offset,
+    // the offset being -10 / 2 = -5.
+    if (!empty) {
+        const QList<PaintRecord> circles = device.records(PaintRecord::Ellipse);
+        const bool placed = std::any_of(circles.cbegin(), circles.cend(), [](const PaintRecord& r) {
+            return r.rect == QRectF(125, 125, 160, 160);
+        });
+        QVERIFY(placed);
+    }
+}
+
+void TstPrintManager::printsIntoPdfFile_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<bool>("empty");
+    QTest::newRow("printed") << true << false;
+    QTest::newRow("empty machine") << true << true;
+    QTest::newRow("cancelled") << false << false;
+}
+
+void TstPrintManager::printsIntoPdfFile()
+{
+    QFETCH(bool, accept);
+    QFETCH(bool, empty);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
+    Printing p;
+    std::unique_ptr<Machine> blank(fixture::newTask());
+    blank->draw_it = false;
+    if (empty)
+        p.project->currentMachine = blank.get();
+    p.project->changed = false;
+
+    DialogRunner::expect([&](QDialog* d) {
+        auto* dialog = qobject_cast<QPrintDialog*>(d);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->printer(), p.manager.printer);
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(pdf);
+        // done() leaves the printer as set here; accept() would take the
+        // dialog's own fields over.
+        d->done(accept ? QDialog::Accepted : QDialog::Rejected);
+    });
+    p.manager.print();
+
+    QCOMPARE(DialogRunner::pending(), 0);
+    QVERIFY(p.messages.texts.isEmpty());
+    QCOMPARE(QFile::exists(pdf), accept);
+    if (accept) {
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
+    }
+    QVERIFY(!p.project->changed);
+}
+
+void TstPrintManager::refusesPrinterWithoutTarget_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("neither printer nor file") << QString();
+    QTest::newRow("file in a missing folder") << QStringLiteral("/nonexistent/folder/page.pdf");
+}
+
+void TstPrintManager::refusesPrinterWithoutTarget()
+{
+    QFETCH(QString, file);
+
+    Printing p;
+    DialogRunner::expect([&](QDialog* d) {
+        auto* dialog = static_cast<QPrintDialog*>(d);
+        dialog->printer()->setPrinterName(QString());
+        if (!file.isEmpty())
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(file);
+        d->done(QDialog::Accepted);
+    });
+    p.manager.print();
+    QCOMPARE(p.messages.texts,
+             QStringList(QStringLiteral("The printer could not be initialised.")));
+}
+
+QTEST_MAIN(TstPrintManager)
+#include "tst_printmanager.moc"

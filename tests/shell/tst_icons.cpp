@@ -1,0 +1,118 @@
+#include "icons.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QtTest>
+
+namespace {
+
+// Every icon the window's actions and cursors name.
+const QStringList& iconNames()
+{
+    static const QStringList names = {
+        "filenew",    "fileopen",    "filesave",        "fileprint",  "editundo", "editcopy",
+        "editpaste",  "edit-select", "transform-move",  "zoom",       "zoomfit",  "zoom-in-3",
+        "zoom-out-3", "drawtask",    "drawconnection",  "formatline", "monitor",  "C++",
+        "codeformat", "checkerror",  "timer",           "debug",      "load",     "start",
+        "pause",      "next",        "nextinstruction", "stepinto",   "stepout",  "reset",
+        "build",      "explore"};
+    return names;
+}
+
+int paintedPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 0)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+class TstIcons : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyIconIsADrawingOfItsOwn_data();
+    void everyIconIsADrawingOfItsOwn();
+    void modeCursorsAreTheIconsWithTheHotSpotInTheMiddle_data();
+    void modeCursorsAreTheIconsWithTheHotSpotInTheMiddle();
+    void sheetOfAllIcons();
+};
+
+void TstIcons::everyIconIsADrawingOfItsOwn_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString& name : iconNames())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void TstIcons::everyIconIsADrawingOfItsOwn()
+{
+    QFETCH(QString, name);
+    QCOMPARE(Icons::path(name), ":/images/win/" + name + ".svg");
+    QVERIFY(QFile::exists(Icons::path(name)));
+    QSvgRenderer renderer(Icons::path(name));
+    QVERIFY(renderer.isValid());
+    QCOMPARE(renderer.defaultSize(), QSize(24, 24));
+
+    const QImage image = Icons::pixmap(name, 24).toImage();
+    // Drawn, but not a filled square.
+    const int painted = paintedPixels(image);
+    QVERIFY2(painted > 40, qPrintable(QString::number(painted)));
+    QVERIFY2(painted < 24 * 24, qPrintable(QString::number(painted)));
+    QVERIFY(!Icons::icon(name).isNull());
+    QVERIFY(!Icons::icon(name).pixmap(16, 16).isNull());
+
+    // No two icons look alike.
+    for (const QString& other : iconNames()) {
+        if (other != name)
+            QVERIFY2(Icons::pixmap(other, 24).toImage() != image, qPrintable(other));
+    }
+}
+
+void TstIcons::modeCursorsAreTheIconsWithTheHotSpotInTheMiddle_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("zoom") << "zoom";
+    QTest::newRow("new object") << "drawtask";
+    QTest::newRow("new link") << "drawconnection";
+}
+
+void TstIcons::modeCursorsAreTheIconsWithTheHotSpotInTheMiddle()
+{
+    QFETCH(QString, name);
+    const QCursor cursor = Icons::cursor(name);
+    QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+    QCOMPARE(cursor.pixmap().size(), QSize(24, 24));
+    QCOMPARE(cursor.hotSpot(), QPoint(12, 12));
+    QCOMPARE(cursor.pixmap().toImage(), Icons::pixmap(name, 24).toImage());
+}
+
+void TstIcons::sheetOfAllIcons()
+{
+    // One picture of every icon at 24 and 48 pixels, to look at.
+    const int columns = 8;
+    const int rows = int((iconNames().size() + columns - 1) / columns);
+    QImage sheet(columns * 80, rows * 60, QImage::Format_ARGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    for (int i = 0; i < iconNames().size(); ++i) {
+        const int x = (i % columns) * 80;
+        const int y = (i / columns) * 60;
+        painter.drawPixmap(x + 4, y + 4, Icons::pixmap(iconNames().at(i), 24));
+        painter.drawPixmap(x + 30, y + 4, Icons::pixmap(iconNames().at(i), 48));
+    }
+    painter.end();
+    QVERIFY(QDir().mkpath(CORVANE_PICTURES));
+    QVERIFY(sheet.save(QStringLiteral(CORVANE_PICTURES "/icons.png")));
+}
+
+QTEST_MAIN(TstIcons)
+#include "tst_icons.moc"

@@ -1,0 +1,68 @@
+#include <QTranslator>
+#include <QtTest>
+
+// The program's texts keep their spelling as translation keys; the English
+// translation mends the misspellings a user would take for a defect.
+class TstTranslation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void englishMendsTheMisspellings_data();
+    void englishMendsTheMisspellings();
+
+private:
+    QTranslator m_english;
+};
+
+void TstTranslation::initTestCase()
+{
+    QVERIFY(m_english.load(QStringLiteral("English"), QStringLiteral(CORVANE_QM_DIR)));
+    QVERIFY(QCoreApplication::installTranslator(&m_english));
+}
+
+void TstTranslation::englishMendsTheMisspellings_data()
+{
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("view") << "MainWindow"
+                          << "Connection Veiw"
+                          << "Connection View";
+    QTest::newRow("straighten connection") << "MainWindow"
+                                           << "Strengten connection"
+                                           << "Straighten connection";
+    QTest::newRow("straighten transition") << "MainWindow"
+                                           << "Strengten transition"
+                                           << "Straighten transition";
+    QTest::newRow("edit connection") << "MainWindow"
+                                     << "&Edit Connectoin..."
+                                     << "&Edit Connection...";
+    QTest::newRow("edit tool tip") << "MainWindow"
+                                   << "edict connection between signal and slot."
+                                   << "edit connection between signal and slot.";
+    QTest::newRow("continue") << "MainWindow"
+                              << "Start/Contiue"
+                              << "Start/Continue";
+    // Odd grammar and case are the program's own and stay.
+    QTest::newRow("zoom out") << "MainWindow"
+                              << "Zoom out"
+                              << "Zoom out";
+    QTest::newRow("close tip") << "MainWindow"
+                               << "close the corvane project."
+                               << "close the corvane project.";
+}
+
+void TstTranslation::englishMendsTheMisspellings()
+{
+    QFETCH(QString, context);
+    QFETCH(QString, key);
+    QFETCH(QString, shown);
+    const QByteArray source = key.toUtf8();
+    QCOMPARE(QCoreApplication::translate(context.toLatin1().constData(), source.constData()),
+             shown);
+}
+
+QTEST_GUILESS_MAIN(TstTranslation)
+#include "tst_translation.moc"

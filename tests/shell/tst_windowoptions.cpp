@@ -1,0 +1,238 @@
+// The window's options dialog, About boxes and manual command, driven as a
+// user would through the dialog seam.
+
+#include "dialogrunner.h"
+#include "folders.h"
+#include "maincontrol.h"
+#include "mainwindow.h"
+#include "messagehandler.h"
+#include "messages.h"
+#include "optdisplaydlgimpl.h"
+#include "optgeneraldlgimpl.h"
+#include "optprintingdlgimpl.h"
+#include "shelltestservices.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+class RecordingMessages : public MessageHandler
+{
+public:
+    int warning(const QString& text) override
+    {
+        warnings << text;
+        return MessageOk;
+    }
+    int confirm(const QString&) override { return MessageOk; }
+    int information(const QString&) override { return MessageOk; }
+    QStringList warnings;
+};
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString rcValue(const QString& key)
+{
+    const QStringList lines = readText(optionsFilePath()).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (line.startsWith(key + QLatin1Char(' ')))
+            return line.mid(key.size() + 1);
+    }
+    return QStringLiteral("<missing>");
+}
+
+void press(QDialog* dialog, QDialogButtonBox::StandardButton which)
+{
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    QVERIFY(buttons);
+    QTest::mouseClick(buttons->button(which), Qt::LeftButton);
+}
+
+} // namespace
+
+class TstWindowOptions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void dialogHoldsThePages();
+    void okStoresTheOptions();
+    void cancelDiscardsTheEdits();
+    void aboutBoxes();
+    void manualWithoutCollectionSaysSo();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_work;
+    QString m_startFolder;
+    RecordingMessages m_messages;
+    std::unique_ptr<MainControl> m_control;
+};
+
+void TstWindowOptions::init()
+{
+    m_startFolder = QDir::currentPath();
+    m_work = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir::setCurrent(m_work->path()));
+    QVERIFY(QDir().mkdir(QStringLiteral("po")));
+    for (const char* name : {"German.qm", "English.qm", "French.qm"}) {
+        QFile file(QStringLiteral("po/") + QLatin1String(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QFile::remove(optionsFilePath());
+    QFile::remove(languageFilePath());
+    m_messages = RecordingMessages();
+    setMessageHandler(&m_messages);
+    DialogRunner::setTestMode(true);
+    m_control = std::make_unique<MainControl>(QStringLiteral("German"), shellTestServices());
+}
+
+void TstWindowOptions::cleanup()
+{
+    m_control.reset();
+    DialogRunner::setTestMode(false);
+    setMessageHandler(nullptr);
+    QDir::setCurrent(m_startFolder);
+    m_work.reset();
+}
+
+void TstWindowOptions::dialogHoldsThePages()
+{
+    std::unique_ptr<MainWindow> window(m_control->newWindow());
+    QCOMPARE(window->optionsTabs->count(), 3);
+    QCOMPARE(window->optionsTabs->widget(0), window->generalPage);
+    QCOMPARE(window->optionsTabs->widget(1), window->displayPage);
+    QCOMPARE(window->optionsTabs->widget(2), window->printingPage);
+    QCOMPARE(window->optionsTabs->tabText(0), QStringLiteral("&General"));
+    QCOMPARE(window->optionsTabs->tabText(1), QStringLiteral("&Display"));
+    QCOMPARE(window->optionsTabs->tabText(2), QStringLiteral("&Printing"));
+    // The language the program started in, among those in po.
+    QCOMPARE(window->generalPage->getLanguage(), QStringLiteral("German"));
+    QVERIFY(window->printingPage->cb_print_header->isChecked());
+    QVERIFY(window->displayPage->cb_tooltips->isChecked());
+}
+
+void TstWindowOptions::okStoresTheOptions()
+{
+    std::unique_ptr<MainWindow> window(m_control->newWindow());
+    const QString startFolder = QDir::currentPath();
+    DialogRunner::expect([&](QDialog* d) {
+        QCOMPARE(d, window->optionsDialog);
+        QCOMPARE(d->windowTitle(), QStringLiteral("Corvane Options"));
+        window->generalPage->cmb_language->setCurrentText(QStringLiteral("French"));
+        QTest::mouseClick(window->displayPage->cb_drawbox, Qt::LeftButton);
+        QTest::mouseClick(window->printingPage->cb_print_header, Qt::LeftButton);
+        press(d, QDialogButtonBox::Ok);
+    });
+    window->editOptions();
+
+    QVERIFY(window->options.drawBox);
+    QVERIFY(!window->options.printHeader);
+    QCOMPARE(window->options.initialDescriptor, QStringLiteral("init_state"));
+    QCOMPARE(rcValue(QStringLiteral("initial_descriptor")), QStringLiteral("init_state"));
+    QCOMPARE(rcValue(QStringLiteral("drawbox")), QStringLiteral("1"));
+    QCOMPARE(rcValue(QStringLiteral("print_header")), QStringLiteral("0"));
+    QCOMPARE(readText(languageFilePath()), QStringLiteral("French\n"));
+    QCOMPARE(QDir::currentPath(), startFolder);
+
+    // The next opening shows what was accepted.
+    DialogRunner::expect([&](QDialog* d) {
+        QCOMPARE(window->generalPage->getLanguage(), QStringLiteral("French"));
+        QVERIFY(window->displayPage->cb_drawbox->isChecked());
+        QVERIFY(!window->printingPage->cb_print_header->isChecked());
+        press(d, QDialogButtonBox::Cancel);
+    });
+    window->editOptions();
+    QCOMPARE(DialogRunner::pending(), 0);
+}
+
+void TstWindowOptions::cancelDiscardsTheEdits()
+{
+    auto* window = m_control->newWindow();
+    DialogRunner::expect([&](QDialog* d) {
+        QTest::mouseClick(window->displayPage->cb_tooltips, Qt::LeftButton);
+        window->displayPage->le_start->setText(QStringLiteral("begin here"));
+        window->generalPage->cmb_language->setCurrentText(QStringLiteral("English"));
+        press(d, QDialogButtonBox::Cancel);
+    });
+    window->editOptions();
+    QVERIFY(window->options.tooltips);
+    QVERIFY(!QFile::exists(optionsFilePath()));
+
+    // The next opening shows the stored options.
+    bool shown = false;
+    DialogRunner::expect([&](QDialog* d) {
+        shown = window->displayPage->cb_tooltips->isChecked() &&
+                window->displayPage->le_start->text() == QStringLiteral("init state") &&
+                window->generalPage->getLanguage() == QStringLiteral("German");
+        press(d, QDialogButtonBox::Cancel);
+    });
+    window->editOptions();
+    QVERIFY(shown);
+
+    // Closing the window after a Cancel writes the old values.
+    QVERIFY(window->close());
+    delete window;
+    QCOMPARE(rcValue(QStringLiteral("tooltips")), QStringLiteral("1"));
+    QCOMPARE(rcValue(QStringLiteral("initial_descriptor")), QStringLiteral("init_state"));
+    QCOMPARE(readText(languageFilePath()), QStringLiteral("German\n"));
+}
+
+void TstWindowOptions::aboutBoxes()
+{
+    std::unique_ptr<MainWindow> window(m_control->newWindow());
+    QString text;
+    QString title;
+    DialogRunner::expect([&](QDialog* d) {
+        title = d->windowTitle();
+        text = static_cast<QMessageBox*>(d)->text();
+        QCOMPARE(d->parentWidget(), window.get());
+        d->accept();
+    });
+    window->helpAbout();
+    QCOMPARE(title, QStringLiteral("About corvane"));
+    QCOMPARE(text, QStringLiteral("corvane - A graphical tool for designing and simulating "
+                                  "embedded system\n\nVersion 1.4.0\n"));
+
+    // The toolkit's own box runs its own loop; it is closed from inside it.
+    QString qtTitle;
+    QTimer::singleShot(0, window.get(), [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        qtTitle = box->windowTitle();
+        box->close();
+    });
+    window->helpAboutQt();
+    QCOMPARE(qtTitle, QStringLiteral("corvane"));
+}
+
+void TstWindowOptions::manualWithoutCollectionSaysSo()
+{
+    std::unique_ptr<MainWindow> window(m_control->newWindow());
+    window->helpManual();
+    QCOMPARE(m_messages.warnings,
+             QStringList(QStringLiteral("The manual %1 is missing.")
+                             .arg(QDir::currentPath() + QStringLiteral("/help/corvane.qhc"))));
+}
+
+QTEST_MAIN(TstWindowOptions)
+#include "tst_windowoptions.moc"

@@ -1,0 +1,325 @@
+#include "debugger.h"
+#include "dialogrunner.h"
+#include "mainactions.h"
+#include "maincontrol.h"
+#include "mainwindow.h"
+#include "messageboxhandler.h"
+#include "messages.h"
+#include "outputview.h"
+#include "project.h"
+#include "shelltestservices.h"
+#include "statusbar.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QToolBar>
+#include <QTranslator>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QString labelText(MainWindow& window, const char* name)
+{
+    auto* label = window.statusBarWidget->findChild<QLabel*>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("<none>");
+}
+
+void putDiagramOnClipboard()
+{
+    auto* data = new QMimeData;
+    data->setData("text/corvane-task", "<corvane/>");
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+// A debugger whose J-Link settings raise a warning, as a real one does when
+// its settings cannot be written.
+class WarningDebugger : public Debugger
+{
+public:
+    using Debugger::Debugger;
+    QString gdbState() const override { return QStringLiteral("stopped"); }
+    bool startSession() override { return false; }
+    void stopSession() override {}
+    void configure() override { warningMessage(QStringLiteral("jlink settings")); }
+    void gdbLoad() override {}
+    void gdbResume() override {}
+    void gdbPause() override {}
+    void gdbStepNext() override {}
+    void gdbNextStruction() override {}
+    void gdbStepInto() override {}
+    void gdbStepOut() override {}
+    void gdbReset() override {}
+};
+
+} // namespace
+
+class TstWindowRefresh : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QGuiApplication::clipboard()->clear(); }
+    void newWindowShowsTheEmptyConnectionView();
+    void titleAndStatusFollowTheProject();
+    void zoomLabelIsTheFactorInWholePercent_data();
+    void zoomLabelIsTheFactorInWholePercent();
+    void modeSetsTheCanvasCursor();
+    void pasteFollowsAnotherWindowsCopyOnFocusIn();
+    void boxesOpenOverTheWindowThatAsked();
+    void keysOfTheWindowAreNeverAmbiguous();
+    void englishShowsTheMendedTexts();
+    void logLinesGoToTheOutputView();
+    void pictureOfBothViews();
+};
+
+void TstWindowRefresh::newWindowShowsTheEmptyConnectionView()
+{
+    putDiagramOnClipboard();
+    MainControl control(QStringLiteral("English"), shellTestServices());
+    std::unique_ptr<MainWindow> window(control.newWindow());
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    MainActions* a = window->actions;
+
+    QCOMPARE(window->windowTitle(), QString("Corvane"));
+    QCOMPARE(window->menuViewKind, 1);
+    QCOMPARE(a->menuViewKind(), 1);
+    for (QAction* enabled :
+         {a->newAct, a->openAct, a->recentEntry, a->quitAct, a->optionsEntry, a->callTipAct,
+          a->viewDefineAct, a->manualEntry, a->aboutEntry, a->aboutQtEntry}) {
+        QVERIFY2(enabled->isVisible() && enabled->isEnabled(), qPrintable(enabled->text()));
+    }
+    for (QAction* disabled : {a->pasteAct, a->copyAct, a->saveAct, a->saveAsAct, a->printAct,
+                              a->closeAct, a->deleteEntry, a->selectAct, a->zoomInAct, a->buildAct,
+                              a->openCubeAct, a->jlinkConfigureAct})
+        QVERIFY2(!disabled->isEnabled(), qPrintable(disabled->text()));
+    for (QToolBar* bar : {a->monitorToolBar, a->codeToolBar, a->debugToolBar})
+        QVERIFY(bar->isHidden());
+    QVERIFY(!a->mainToolBar->isHidden());
+    for (const char* label :
+         {"positionLabel", "zoomLabel", "countLabel", "boardLabel", "serialLabel", "messageLabel"})
+        QCOMPARE(labelText(*window, label), QString());
+    QCOMPARE(window->statusBar(), window->statusBarWidget);
+}
+
+void TstWindowRefresh::titleAndStatusFollowTheProject()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("pump.zarn");
+    QVERIFY(QFile::copy(CORVANE_TEST_DATA "/xml/minimal.zarn", path));
+    MainControl control(QStringLiteral("English"), shellTestServices());
+    std::unique_ptr<MainWindow> window(control.newWindow());
+    window->serial.portName = "ttyUSB0";
+    window->serial.baudRate = "115200";
+    window->fileOpenRecent(path);
+    QVERIFY(window->project);
+    QCOMPARE(window->windowTitle(), QString("pump.zarn"));
+    QCOMPARE(labelText(*window, "zoomLabel"), QString("100%"));
+    QCOMPARE(labelText(*window, "countLabel"), QString("0"));
+    QCOMPARE(labelText(*window, "serialLabel"), QString("ttyUSB0@115200"));
+    QCOMPARE(labelText(*window, "boardLabel"), window->project->board);
+    QVERIFY(window->actions->saveAct->isEnabled());
+
+    // The title follows the changed flag at the next refresh only.
+    window->project->changed = true;
+    QCOMPARE(window->windowTitle(), QString("pump.zarn"));
+    window->updateAll();
+    QCOMPARE(window->windowTitle(), QString("pump.zarn (modified)"));
+
+    // The code view clears the labels.
+    window->codeViewShown = true;
+    window->updateAll();
+    for (const char* label : {"zoomLabel", "countLabel", "boardLabel", "serialLabel"})
+        QCOMPARE(labelText(*window, label), QString());
+}
+
+void TstWindowRefresh::zoomLabelIsTheFactorInWholePercent_data()
+{
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("0.8333") << 0.8333 << 83;
+    QTest::newRow("0.833") << 0.833 << 83;
+    QTest::newRow("1.0") << 1.0 << 100;
+    QTest::newRow("1.2") << 1.2 << 120;
+    QTest::newRow("1.2 squared") << 1.2 * 1.2 << 144;
+}
+
+void TstWindowRefresh::zoomLabelIsTheFactorInWholePercent()
+{
+    QFETCH(double, factor);
+    QFETCH(int, percent);
+    QCOMPARE(StatusBar::zoomPercent(factor), percent);
+}
+
+void TstWindowRefresh::modeSetsTheCanvasCursor()
+{
+    MainControl control(QStringLiteral("English"), shellTestServices());
+    std::unique_ptr<MainWindow> window(control.newWindow());
+    window->setMode(1);
+    QCOMPARE(window->canvasMode, 1);
+    QCOMPARE(window->canvasViewport()->cursor().shape(), Qt::SizeAllCursor);
+    window->setMode(4);
+    QCOMPARE(window->canvasViewport()->cursor().pixmap().toImage(),
+             window->actions->zoomCursor.pixmap().toImage());
+    window->setMode(5);
+    QVERIFY(window->actions->traceAct->isChecked());
+    QCOMPARE(window->canvasViewport()->cursor().shape(), Qt::ArrowCursor);
+    window->setMode(0);
+    QVERIFY(!window->actions->traceAct->isChecked());
+}
+
+void TstWindowRefresh::pasteFollowsAnotherWindowsCopyOnFocusIn()
+{
+    MainControl control(QStringLiteral("English"), shellTestServices());
+    std::unique_ptr<MainWindow> window(control.newWindow());
+    window->fileNew();
+    QVERIFY(window->project);
+    QVERIFY(!window->actions->pasteAct->isEnabled());
+
+    // Another window copies: nothing watches the clipboard.
+    putDiagramOnClipboard();
+    QVERIFY(!window->actions->pasteAct->isEnabled());
+    QFocusEvent popupClosed(QEvent::FocusIn, Qt::PopupFocusReason);
+    QApplication::sendEvent(window.get(), &popupClosed);
+    QVERIFY(!window->actions->pasteAct->isEnabled());
+    QFocusEvent activated(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(window.get(), &activated);
+    QVERIFY(window->actions->pasteAct->isEnabled());
+}
+
+void TstWindowRefresh::boxesOpenOverTheWindowThatAsked()
+{
+    MessageBoxHandler boxes;
+    setMessageHandler(&boxes);
+    DialogRunner::setTestMode(true);
+    ServiceFactory services = shellTestServices();
+    services.debugger = [](QWidget* window, ServiceHost*) { return new WarningDebugger(window); };
+    MainControl control(QStringLiteral("English"), services);
+    std::unique_ptr<MainWindow> older(control.newWindow());
+    std::unique_ptr<MainWindow> newer(control.newWindow());
+    older->fileNew();
+    QVERIFY(older->actions->jlinkConfigureAct->isEnabled());
+
+    QList<QWidget*> parents;
+    auto note = [&parents](QDialog* box) {
+        QCOMPARE(qobject_cast<QMessageBox*>(box)->text(), QString("jlink settings"));
+        parents << box->parentWidget();
+        box->accept();
+    };
+    DialogRunner::expect(note);
+    older->actions->jlinkConfigureAct->trigger();
+    // Code without a window at hand asks over the newest window.
+    DialogRunner::expect(note);
+    warningMessage(QStringLiteral("jlink settings"));
+    QCOMPARE(parents, QList<QWidget*>({older.get(), newer.get()}));
+
+    // With the newest window gone, the older one is the newest living one.
+    newer.reset();
+    DialogRunner::expect(note);
+    warningMessage(QStringLiteral("jlink settings"));
+    QCOMPARE(parents.last(), older.get());
+
+    DialogRunner::setTestMode(false);
+    DialogRunner::clear();
+    setMessageHandler(nullptr);
+}
+
+namespace {
+
+QStringList g_warnings;
+
+void catchWarnings(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        g_warnings << message;
+}
+
+} // namespace
+
+void TstWindowRefresh::keysOfTheWindowAreNeverAmbiguous()
+{
+    MainControl control(QStringLiteral("English"), shellTestServices());
+    std::unique_ptr<MainWindow> window(control.newWindow());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    window->fileNew();
+    QList<QAction*> calls;
+    const QList<QAction*> all = window->findChildren<QAction*>();
+    for (QAction* action : all) {
+        // Only the keys are under test: the commands themselves stay away.
+        action->disconnect(window.get());
+        connect(action, &QAction::triggered, action, [&calls, action] { calls << action; });
+    }
+    g_warnings.clear();
+    QtMessageHandler previous = qInstallMessageHandler(catchWarnings);
+    QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
+    for (int view : {1, 2, 1}) {
+        window->viewKind = view;
+        window->updateAll();
+        for (QAction* action : all) {
+            if (!action->shortcut().isEmpty())
+                QTest::keySequence(window.get(), action->shortcut());
+        }
+    }
+    qInstallMessageHandler(previous);
+    QVERIFY2(g_warnings.filter("Ambiguous").isEmpty(), qPrintable(g_warnings.join('\n')));
+    QVERIFY(!calls.isEmpty());
+    QCOMPARE(calls.first(), window->actions->callTipAct);
+    // The state menu's Entry Action carries no key of its own.
+    QVERIFY(!calls.contains(window->actions->stateEntryActionEntry));
+}
+
+void TstWindowRefresh::englishShowsTheMendedTexts()
+{
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral("English"), QStringLiteral(CORVANE_QM_DIR)));
+    QCoreApplication::installTranslator(&english);
+    MainControl control(QStringLiteral("English"), shellTestServices());
+    std::unique_ptr<MainWindow> window(control.newWindow());
+    window->fileNew();
+    MainActions* a = window->actions;
+    QCOMPARE(a->straightenAct->text(), QString("Straighten connection"));
+    QCOMPARE(a->editConnectionAct->text(), QString("&Edit Connection..."));
+    QCOMPARE(a->editConnectionAct->toolTip(), QString("edit connection between signal and slot."));
+    QCOMPARE(a->gdbResumeAct->text(), QString("Start/Continue"));
+    QCOMPARE(a->connectionViewAct->text(), QString("Connection View"));
+    QCOMPARE(a->closeAct->toolTip(), QString("close the corvane project."));
+    window->viewKind = 2;
+    window->updateAll();
+    QCOMPARE(a->straightenAct->text(), QString("Straighten transition"));
+    QCOMPARE(a->straightenAct->toolTip(), QString("Straighten transition"));
+    QCoreApplication::removeTranslator(&english);
+}
+
+void TstWindowRefresh::logLinesGoToTheOutputView()
+{
+    MainControl control(QStringLiteral("English"), shellTestServices());
+    std::unique_ptr<MainWindow> window(control.newWindow());
+    window->stm32Build();
+    QCOMPARE(window->outputView->document()->lastBlock().text(),
+             QString("Build is not available yet."));
+}
+
+void TstWindowRefresh::pictureOfBothViews()
+{
+    // The tool bars and menus of both views, to look at.
+    MainControl control(QStringLiteral("English"), shellTestServices());
+    std::unique_ptr<MainWindow> window(control.newWindow());
+    window->showNormal();
+    window->resize(1100, 300);
+    window->fileNew();
+    QVERIFY(QDir().mkpath(CORVANE_PICTURES));
+    QVERIFY(window->grab().save(CORVANE_PICTURES "/window-connection.png"));
+    window->viewKind = 2;
+    window->updateAll();
+    QVERIFY(window->grab().save(CORVANE_PICTURES "/window-state.png"));
+}
+
+QTEST_MAIN(TstWindowRefresh)
+#include "tst_windowrefresh.moc"
