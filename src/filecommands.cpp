@@ -1,6 +1,7 @@
 #include "filecommands.h"
 
 #include "boardcommands.h"
+#include "codeeditor.h"
 #include "dialogrunner.h"
 #include "drawarea.h"
 #include "fileio.h"
@@ -108,6 +109,9 @@ bool FileCommands::fileSave()
     MainWindow* w = m_window;
     if (!w->project) {
         return false;
+    }
+    if (w->codeViewShown) {
+        w->codeEditor->readBack();
     }
     const QString before = w->fileIO->fileName();
     w->setWaitCursor();

@@ -9,6 +9,7 @@
 #include "dialogrunner.h"
 #include "drawarea.h"
 #include "edit.h"
+#include "editcommands.h"
 #include "filecommands.h"
 #include "filedialogs.h"
 #include "fileio.h"
@@ -31,6 +32,7 @@
 #include "project.h"
 #include "scrollview.h"
 #include "selection.h"
+#include "selecttool.h"
 #include "servicefactory.h"
 #include "sourceviewer.h"
 #include "statusbar.h"
@@ -121,6 +123,7 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
 
     fileIO = new FileIO(this, services.fileDialogs ? services.fileDialogs(this) : nullptr);
     fileCommands = new FileCommands(this);
+    editCommands = new EditCommands(this);
     machineManager = new MachineManager(this);
 
     createSaveQuestionBox();
@@ -224,7 +227,10 @@ void MainWindow::resizeCanvasNotSmaller(int width, int height)
     scrollView->drawArea()->resizeContentsNotSmaller(width, height);
 }
 
-void MainWindow::setGroupMove(bool) {}
+void MainWindow::setGroupMove(bool on)
+{
+    scrollView->drawArea()->selectTool()->setGroup(on);
+}
 
 Project* MainWindow::canvasProject() const
 {
@@ -438,6 +444,51 @@ void MainWindow::refreshMRU()
 void MainWindow::taskSave()
 {
     fileCommands->taskSave();
+}
+
+void MainWindow::editUndo()
+{
+    editCommands->editUndo();
+}
+
+void MainWindow::editCopy()
+{
+    editCommands->editCopy();
+}
+
+void MainWindow::filterSelection()
+{
+    fileCommands->filterSelection();
+}
+
+void MainWindow::editPaste()
+{
+    editCommands->editPaste();
+}
+
+void MainWindow::editDelete()
+{
+    editCommands->editDelete();
+}
+
+void MainWindow::editSelectAll()
+{
+    editCommands->editSelectAll();
+}
+
+void MainWindow::editDeselectAll()
+{
+    editCommands->editDeselectAll();
+}
+
+void MainWindow::connectionView()
+{
+    editCommands->connectionView();
+}
+
+void MainWindow::dragSelection(bool copy)
+{
+    editCommands->dragSelection(copy);
 }
 
 void MainWindow::machineEdit()
@@ -724,6 +775,18 @@ void MainWindow::connectActions()
     connectCommand(a->projectPropertiesAct, [this] { projectEdit(); });
     connectCommand(a->initOrderAct, [this] { initOderProc(); });
     connect(a->recentMenu, &QMenu::aboutToShow, this, &MainWindow::refreshMRU);
+    connectCommand(a->undoAct, [this] { editUndo(); });
+    connectCommand(a->copyAct, [this] { editCopy(); });
+    connectCommand(a->pasteAct, [this] { editPaste(); });
+    for (QAction* entry : {a->deleteEntry, a->stateDeleteEntry, a->transDeleteEntry,
+                           a->boxDeleteEntry, a->connDeleteEntry}) {
+        connectCommand(entry, [this] { editDelete(); });
+    }
+    connectCommand(a->selectAllEntry, [this] { editSelectAll(); });
+    connectCommand(a->deselectAllEntry, [this] { editDeselectAll(); });
+    connectCommand(a->connectionViewAct, [this] { connectionView(); });
+    connect(this, &MainWindow::allSelected, scrollView->drawArea(), &DrawArea::allSelected);
+    connect(this, &MainWindow::objectsPasted, scrollView->drawArea(), &DrawArea::objectsPasted);
     connectCommand(a->quitAct, [this] { fileQuit(); });
     connectCommand(a->traceAct, [this] { machineSimulate(); });
     connectCommand(a->debugAct, [this] { machineDebug(); });

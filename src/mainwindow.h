@@ -22,6 +22,7 @@ class Edit;
 class MainActions;
 class MenuManager;
 class OutputView;
+class EditCommands;
 class FileCommands;
 class FileIO;
 class InterfaceTree;
@@ -88,6 +89,10 @@ public:
     int canvasViewKind() const override;
     Options* canvasOptions() override;
     QSize centralViewSize() const override;
+    // Back to the connection view, from the code view too.
+    void connectionView() override;
+    // The selection dragged out of the window: a drop that moved it deletes it here.
+    void dragSelection(bool copy) override;
 
     // ServiceHost
     void logLine(const QString& text) override;
@@ -102,6 +107,8 @@ public:
     FileIO* fileIO = nullptr;
     // The file commands' steps.
     FileCommands* fileCommands = nullptr;
+    // Undo, clipboard, delete and selection commands' steps.
+    EditCommands* editCommands = nullptr;
     // The settings of the shown machine and its interface items.
     MachineManager* machineManager = nullptr;
     // The outline of the shown task's interface; the "Task Interface" dock shows it.
@@ -211,6 +218,14 @@ public slots:
     void initOderProc();
     // Rebuilds the outline of the shown task's interface; the last step of updateAll.
     void updateInterfaceTree();
+    void editUndo();
+    void editCopy();
+    // Unselects the connections whose two ends are not both selected.
+    void filterSelection();
+    void editPaste();
+    void editDelete();
+    void editSelectAll();
+    void editDeselectAll();
     // Called with true when the code editor's text becomes modified.
     void editorTextChanged(bool modified);
     // False when a task is bound to another series than the project's; the

@@ -20,6 +20,8 @@
 #include "shelltestservices.h"
 #include "undolog.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QFile>
 #include <QPushButton>
@@ -157,6 +159,30 @@ private slots:
         QTest::newRow("editor text back to unmodified")
             << Command{typeInEditor, undoInEditor} << false << 0 << 0;
 
+        const Step selectAll = [](MainWindow& w) { w.editSelectAll(); };
+        const Step copyAll = [](MainWindow& w) {
+            w.editSelectAll();
+            w.editCopy();
+        };
+        QTest::newRow("Select All") << Command{{}, selectAll} << false << 0 << 0;
+        QTest::newRow("Copy") << Command{selectAll, [](MainWindow& w) { w.editCopy(); }} << false
+                              << 0 << 0;
+        QTest::newRow("Paste") << Command{copyAll, [](MainWindow& w) { w.editPaste(); }} << true
+                               << 1 << 0;
+        QTest::newRow("Paste of plain text")
+            << Command{[](MainWindow&) { QApplication::clipboard()->setText("zarn"); },
+                       [](MainWindow& w) { w.editPaste(); }}
+            << false << 0 << 0;
+        QTest::newRow("Delete") << Command{selectAll, [](MainWindow& w) { w.editDelete(); }} << true
+                                << 1 << 1;
+        QTest::newRow("Delete of nothing")
+            << Command{{}, [](MainWindow& w) { w.editDelete(); }} << false << 0 << 0;
+        QTest::newRow("Undo of a Delete") << Command{[](MainWindow& w) {
+                                                         w.editSelectAll();
+                                                         w.editDelete();
+                                                     },
+                                                     [](MainWindow& w) { w.editUndo(); }}
+                                          << false << 1 << -1;
         QTest::newRow("New hands over to a new window")
             << Command{{},
                        [](MainWindow& window) {
