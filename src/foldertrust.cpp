@@ -41,7 +41,8 @@ bool FolderTrust::allowForCommand(const QString& folder, QWidget* parent)
     if (TrustStore::answer(folder) == TrustStore::Answer::Trusted) {
         return true;
     }
-    if (!ask(folder, parent)) {
+    // Without a make file there is nothing to run and nothing to ask.
+    if (!holdsMakeFile(folder) || !ask(folder, parent)) {
         return false;
     }
     TrustStore::remember(folder, true);

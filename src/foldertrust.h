@@ -19,8 +19,9 @@ public:
     // For opening a project: a folder with a make file that was never asked
     // about is asked once, and either answer is kept. True when make may run.
     static bool allowOnOpen(const QString& folder, QWidget* parent);
-    // For a command that runs make by the user's choice: a folder not yet
-    // trusted is asked, and a Yes is kept. True when make may run.
+    // For a command that runs make by the user's choice: a folder with a
+    // make file that is not yet trusted is asked, and a Yes is kept. True
+    // when make may run.
     static bool allowForCommand(const QString& folder, QWidget* parent);
 
     // What the status bar shows when make was not run for want of trust.

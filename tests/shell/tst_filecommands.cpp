@@ -9,12 +9,14 @@
 #include "filedialogs.h"
 #include "fileio.h"
 #include "folders.h"
+#include "gstate.h"
 #include "machine.h"
 #include "maincontrol.h"
 #include "mainwindow.h"
 #include "messagehandler.h"
 #include "messages.h"
 #include "project.h"
+#include "selection.h"
 #include "shelltestservices.h"
 #include "undolog.h"
 
@@ -158,6 +160,7 @@ private slots:
         window->fileOpenRecent(pump);
         QVERIFY(window->project);
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("File pump.zarn loaded."));
+        QCOMPARE(window->windowTitle(), QStringLiteral("pump.zarn"));
         QCOMPARE(window->project->currentMachine, window->project->zarnMachine);
         QCOMPARE(control.recentFiles.first(), pump);
         QCOMPARE(readFile(mruFilePath()).split('\n').first(), pump.toUtf8());
@@ -168,8 +171,11 @@ private slots:
         window->project->undoLog->recordMachineChange(task);
         task->description = QStringLiteral("saved and read back");
         window->project->changed = true;
+        window->updateAll();
+        QCOMPARE(window->windowTitle(), QStringLiteral("pump.zarn (modified)"));
         QVERIFY(window->fileSave());
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("File pump.zarn saved."));
+        QCOMPARE(window->windowTitle(), QStringLiteral("pump.zarn"));
         QVERIFY(!window->project->changed);
         QVERIFY(window->project->undoLog->records.isEmpty());
         QCOMPARE(control.recentFiles.first(), QStringLiteral("/elsewhere/other.zarn"));
@@ -332,6 +338,39 @@ private slots:
         delete first;
     }
 
+    void taskSaveWritesTheSelectedBoxes_data()
+    {
+        QTest::addColumn<bool>("bound");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("unbound box") << false << "out.task"
+                                     << "Task saved";
+        QTest::newRow("box bound to a series") << true << "out.driver"
+                                               << "Driver saved";
+    }
+
+    void taskSaveWritesTheSelectedBoxes()
+    {
+        QFETCH(bool, bound);
+        QFETCH(QString, file);
+        QFETCH(QString, status);
+        QTemporaryDir dir;
+        MainControl control(QStringLiteral("English"), services());
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        window->fileOpenRecent(QStringLiteral(CORVANE_TEST_DATA "/shell/pump.zarn"));
+        GState* valve = window->project->zarnMachine->states.at(1);
+        valve->finalstate = bound;
+        window->canvasSelection()->selectState(valve, true);
+        m_script->answers = {dir.filePath(QStringLiteral("out"))};
+        window->taskSave();
+        QCOMPARE(window->statusBar()->currentMessage(), status);
+        const QString written = QString::fromUtf8(readFile(dir.filePath(file)));
+        QVERIFY(written.contains(QStringLiteral("name=\"valve\"")));
+        QVERIFY(!written.contains(QStringLiteral("name=\"pump\"")));
+        // The project file itself was not written.
+        QCOMPARE(window->fileIO->fileName(), QStringLiteral(CORVANE_TEST_DATA "/shell/pump.zarn"));
+    }
+
     void makeRunsOnlyInATrustedFolder()
     {
         QTemporaryDir dir;
@@ -370,8 +409,10 @@ private slots:
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileOpenRecent(pump);
         QVERIFY(window->project);
-        QVERIFY(DialogRunner::runs().isEmpty());
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("File pump.zarn loaded."));
+        window->stm32Load();
+        QVERIFY(DialogRunner::runs().isEmpty());
+        QCOMPARE(permission(window.get()), std::optional<bool>(false));
     }
 
 private:
