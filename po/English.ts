@@ -30,4 +30,15 @@
         <translation>Start/Continue</translation>
     </message>
 </context>
+<context>
+    <name>OptDisplayDlg</name>
+    <message>
+        <source>Connectioins</source>
+        <translation>Connections</translation>
+    </message>
+    <message>
+        <source>Show singal &lt;slot&gt;</source>
+        <translation>Show signal &lt;slot&gt;</translation>
+    </message>
+</context>
 </TS>

@@ -9,6 +9,7 @@
 #include "gtransition.h"
 #include "machine.h"
 #include "mainactions.h"
+#include "maindocks.h"
 #include "mainwindow.h"
 #include "mimemachine.h"
 #include "project.h"
@@ -23,7 +24,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDockWidget>
 #include <QDrag>
+#include <QListWidget>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QStackedWidget>
@@ -194,7 +197,13 @@ void EditCommands::connectionView()
         w->codeEditor->readBack();
         w->codeViewShown = false;
         w->centralStack->setCurrentIndex(0);
+        MainDocks* docks = w->docks;
+        for (QDockWidget* dock :
+             {docks->errorDock, docks->sourceFilesDock, docks->varListDock, docks->findDock}) {
+            dock->hide();
+        }
         w->actions->codeViewAct->setChecked(false);
+        docks->varList->clear();
     }
     w->viewKind = 1;
     w->project->currentMachine = w->project->zarnMachine;

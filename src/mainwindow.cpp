@@ -10,6 +10,8 @@
 #include "drawarea.h"
 #include "edit.h"
 #include "editcommands.h"
+#include "exportpng.h"
+#include "exportsvg.h"
 #include "filecommands.h"
 #include "filedialogs.h"
 #include "fileio.h"
@@ -21,6 +23,7 @@
 #include "machinemanager.h"
 #include "mainactions.h"
 #include "maincontrol.h"
+#include "maindocks.h"
 #include "menumanager.h"
 #include "messages.h"
 #include "optdisplaydlgimpl.h"
@@ -29,6 +32,7 @@
 #include "optionpages.h"
 #include "optprintingdlgimpl.h"
 #include "outputview.h"
+#include "printmanager.h"
 #include "project.h"
 #include "scrollview.h"
 #include "selection.h"
@@ -43,6 +47,8 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
@@ -111,11 +117,7 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
     createMenus();
     createContextMenus();
     createDockWindows();
-    if (!interfaceTree) {
-        // Until a dock takes it, the outline is kept out of sight.
-        interfaceTree = new InterfaceTree(this);
-        interfaceTree->hide();
-    }
+    interfaceTree = docks->interfaceTree;
 
     statusBarWidget = new StatusBar(this);
     setStatusBar(statusBarWidget);
@@ -125,6 +127,7 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
     fileCommands = new FileCommands(this);
     editCommands = new EditCommands(this);
     machineManager = new MachineManager(this);
+    printManager = new PrintManager(this, this);
 
     createSaveQuestionBox();
 
@@ -252,6 +255,16 @@ QSize MainWindow::centralViewSize() const
     return centralStack ? centralStack->size() : QSize();
 }
 
+void MainWindow::canvasOpenProject(const QString& path)
+{
+    fileOpenRecent(path);
+}
+
+FileIO* MainWindow::canvasFileIO() const
+{
+    return fileIO;
+}
+
 void MainWindow::logLine(const QString& text)
 {
     outputView->log(text);
@@ -363,7 +376,7 @@ void MainWindow::forgetContextObject()
 
 double MainWindow::canvasZoom() const
 {
-    return 1.0;
+    return scrollView->drawArea()->getZoom();
 }
 
 void MainWindow::focusInEvent(QFocusEvent* event)
@@ -796,6 +809,16 @@ void MainWindow::connectActions()
     connectCommand(a->loadCubeAct, [this] { stm32Load(); });
     connectCommand(a->buildAct, [this] { stm32Build(); });
     connectCommand(a->exploreAct, [this] { stm32Explore(); });
+    connectCommand(a->zoomInAct, [this] { viewZoomIn(); });
+    connectCommand(a->zoomOutAct, [this] { viewZoomOut(); });
+    connectCommand(a->zoom100Act, [this] { viewZoom100(); });
+    connectCommand(a->exportSvgEntry, [this] { fileExportSVG(); });
+    connectCommand(a->exportPngEntry, [this] { fileExportPNG(); });
+    connectCommand(a->printAct, [this] { filePrint(); });
+    connectCommand(a->optionsEntry, [this] { editOptions(); });
+    connectCommand(a->manualEntry, [this] { helpManual(); });
+    connectCommand(a->aboutEntry, [this] { helpAbout(); });
+    connectCommand(a->aboutQtEntry, [this] { helpAboutQt(); });
 
     Debugger* gdb = gdbManager;
     connectCommand(a->gdbLoadAct, [gdb] { gdb->gdbLoad(); });
@@ -812,7 +835,16 @@ void MainWindow::connectActions()
     connect(this, &MainWindow::updateStatusZoom, statusBarWidget, &StatusBar::setZoom);
 }
 
-void MainWindow::createDockWindows() {}
+void MainWindow::createDockWindows()
+{
+    docks = new MainDocks(this, outputView, new OutputView(this), QDir::currentPath());
+    // Each search step schedules the next one itself.
+    findTimer.setSingleShot(true);
+    actions->viewMenu->addSeparator();
+    for (QDockWidget* dock : docks->viewMenuDocks()) {
+        actions->viewMenu->addAction(dock->toggleViewAction());
+    }
+}
 
 void MainWindow::createSaveQuestionBox()
 {
@@ -967,4 +999,41 @@ void MainWindow::helpAbout()
 void MainWindow::helpAboutQt()
 {
     QMessageBox::aboutQt(this, QStringLiteral("corvane"));
+}
+
+bool MainWindow::fileExportSVG()
+{
+    ExportSVG exporter(&options, this);
+    return exportPicture(exporter);
+}
+
+bool MainWindow::fileExportPNG()
+{
+    ExportPNG exporter(&options, this);
+    return exportPicture(exporter);
+}
+
+bool MainWindow::exportPicture(Export& exporter)
+{
+    if (!project) {
+        return false;
+    }
+    const bool written = fileIO->exportMachine(project, &exporter, scrollView);
+    if (written) {
+        sbMessage(FileIO::statusText(FileIO::StatusWord::Exported, fileIO->exportFileName()), 2000);
+    }
+    updateAll();
+    return written;
+}
+
+void MainWindow::filePrint()
+{
+    // The wait cursor stays up while the print dialog is open.
+    const QCursor windowCursor = cursor();
+    const QCursor viewportCursor = canvasViewport()->cursor();
+    setCursor(Qt::WaitCursor);
+    canvasViewport()->setCursor(Qt::WaitCursor);
+    printManager->print();
+    setCursor(windowCursor);
+    canvasViewport()->setCursor(viewportCursor);
 }

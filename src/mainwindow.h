@@ -24,16 +24,19 @@ class MenuManager;
 class OutputView;
 class EditCommands;
 class FileCommands;
+class Export;
 class FileIO;
 class InterfaceTree;
 class MachineManager;
 class HelpLauncher;
 class MainControl;
+class MainDocks;
 class OptDisplayDlgImpl;
 class OptGeneralDlgImpl;
 class OptionDialogPages;
 class OptionPages;
 class OptPrintingDlgImpl;
+class PrintManager;
 class Project;
 class QAction;
 class QDialog;
@@ -93,6 +96,8 @@ public:
     void connectionView() override;
     // The selection dragged out of the window: a drop that moved it deletes it here.
     void dragSelection(bool copy) override;
+    void canvasOpenProject(const QString& path) override;
+    FileIO* canvasFileIO() const override;
 
     // ServiceHost
     void logLine(const QString& text) override;
@@ -111,7 +116,7 @@ public:
     EditCommands* editCommands = nullptr;
     // The settings of the shown machine and its interface items.
     MachineManager* machineManager = nullptr;
-    // The outline of the shown task's interface; the "Task Interface" dock shows it.
+    // The outline of the shown task's interface in the "Task Interface" dock.
     InterfaceTree* interfaceTree = nullptr;
     // Kind of task box that mode 2 adds in the connection view: 0 blank, 1 board, 2 template.
     int newTaskKind = 0;
@@ -134,6 +139,8 @@ public:
     QTimer findTimer;
     QProgressDialog* buildProgress = nullptr;
     QStackedWidget* centralStack = nullptr;
+    // The docks around the central view with their lists and trees.
+    MainDocks* docks = nullptr;
     // Page 0: the scroll view around the canvas.
     ScrollView* scrollView = nullptr;
     QWidget* canvasPage = nullptr;
@@ -166,6 +173,7 @@ public:
     OptDisplayDlgImpl* displayPage = nullptr;
     OptPrintingDlgImpl* printingPage = nullptr;
     HelpLauncher* helpLauncher = nullptr;
+    PrintManager* printManager = nullptr;
     // Keys held down, read by the canvas instead of the event's modifiers.
     bool shiftDown = false;
     bool controlDown = false;
@@ -258,6 +266,11 @@ public slots:
     void helpManual();
     void helpAbout();
     void helpAboutQt();
+    // The shown machine as a picture; true when a file was written.
+    bool fileExportSVG();
+    bool fileExportPNG();
+    // Prints the shown machine, with the wait cursor up to the printout.
+    void filePrint();
 
 signals:
     void allSelected();
@@ -294,13 +307,15 @@ private:
     void connectCommand(QAction* action, const std::function<void()>& command);
     void connectActions();
     void forgetContextObject();
-    // The canvas's zoom factor; 1 until the canvas takes page 0.
+    // The canvas's zoom factor, for the status bar.
     double canvasZoom() const;
     // Takes the options dialog's pages into the options and records the language.
     void applyOptionPages();
     // The language the General page shows: the one last accepted in this
     // window, else the one the program started in.
     QString optionsLanguage() const;
+
+    bool exportPicture(Export& exporter);
 
     std::unique_ptr<OptionDialogPages> m_optionPages;
     QString m_acceptedLanguage;

@@ -56,3 +56,10 @@ void CanvasWindow::taskConf(GState*) {}
 void CanvasWindow::boardConf(GState*) {}
 
 void CanvasWindow::connectionView() {}
+
+void CanvasWindow::canvasOpenProject(const QString&) {}
+
+FileIO* CanvasWindow::canvasFileIO() const
+{
+    return nullptr;
+}

@@ -4,6 +4,7 @@
 
 #include <QSize>
 
+class FileIO;
 class GState;
 class GTransition;
 class Options;
@@ -62,4 +63,10 @@ public:
     virtual void taskConf(GState* box);
     virtual void boardConf(GState* box);
     virtual void connectionView();
+
+    // What a drop on the canvas asks of the window: opening a project file
+    // (in this window when it holds none, otherwise in a new one), and the
+    // file service that imports task and driver files (null: no import).
+    virtual void canvasOpenProject(const QString& path);
+    virtual FileIO* canvasFileIO() const;
 };

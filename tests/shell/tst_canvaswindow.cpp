@@ -5,19 +5,24 @@
 #include "dialogrunner.h"
 #include "drawarea.h"
 #include "machine.h"
+#include "mainactions.h"
 #include "maincontrol.h"
 #include "mainwindow.h"
 #include "project.h"
 #include "scrollview.h"
 #include "selection.h"
 #include "shelltestservices.h"
+#include "statusbar.h"
 
+#include <QAction>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 class TestCanvasWindow : public QObject
@@ -112,7 +117,7 @@ private slots:
 
         // The connection view, then a task's state view, as a person sees
         // them; the pictures are left for a look.
-        const QDir pictures(QStringLiteral(CORVANE_PICTURES_DIR));
+        const QDir pictures(QStringLiteral(CORVANE_PICTURES));
         QVERIFY(pictures.mkpath(QStringLiteral(".")));
         QImage shown = window->scrollView->grab().toImage();
         QVERIFY(shown.save(pictures.filePath(QStringLiteral("window-connectionview.png"))));
@@ -127,6 +132,30 @@ private slots:
         window->repaintViewport();
         shown = window->scrollView->grab().toImage();
         QVERIFY(shown.save(pictures.filePath(QStringLiteral("window-stateview.png"))));
+    }
+
+    void zoomActionsShowInTheStatusBar()
+    {
+        MainControl control(QStringLiteral("English"), shellTestServices());
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        window->fileNew();
+        auto zoomShown = [&window](const QString& text) {
+            const QList<QLabel*> labels = window->statusBarWidget->findChildren<QLabel*>();
+            return std::any_of(labels.begin(), labels.end(),
+                               [&text](const QLabel* label) { return label->text() == text; });
+        };
+
+        window->actions->zoomInAct->trigger();
+        QCOMPARE(window->scrollView->drawArea()->getZoom(), 1.2);
+        QVERIFY(zoomShown(QStringLiteral("120%")));
+        window->updateAll();
+        QVERIFY(zoomShown(QStringLiteral("120%")));
+        window->actions->zoomOutAct->trigger();
+        window->actions->zoomOutAct->trigger();
+        QVERIFY(zoomShown(QStringLiteral("83%")));
+        window->actions->zoom100Act->trigger();
+        QCOMPARE(window->scrollView->drawArea()->getZoom(), 1.0);
+        QVERIFY(zoomShown(QStringLiteral("100%")));
     }
 
     void sizeRequestsTravelBetweenCanvasAndProject()

@@ -4,6 +4,7 @@
 // fired and how many undo records it added. Each command that lands adds
 // its rows.
 
+#include "canvasdrops.h"
 #include "codeeditor.h"
 #include "dialogrunner.h"
 #include "interface.h"
@@ -17,6 +18,7 @@
 #include "messagehandler.h"
 #include "messages.h"
 #include "project.h"
+#include "scrollview.h"
 #include "shelltestservices.h"
 #include "undolog.h"
 
@@ -131,6 +133,16 @@ Step settingsDialog(bool edit)
     });
 }
 
+// A file of the drop fixtures dropped from the desktop onto the canvas.
+Step dropped(const char* name)
+{
+    return [name](MainWindow& window) {
+        dropFileOnCanvas(window.scrollView->drawArea(),
+                         QStringLiteral(CORVANE_TEST_DATA "/drop/") + QLatin1String(name),
+                         QPoint(200, 100));
+    };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
@@ -243,9 +255,21 @@ private slots:
                                           answered(&MainWindow::helpAbout,
                                                    [](QDialog* d) { d->accept(); })}
                                << false << 0 << 0;
+        // The table's window has no file dialogs: the export is cancelled.
+        // The written pictures and printouts have their own test.
+        QTest::newRow("export SVG, cancelled")
+            << Command{{}, [](MainWindow& w) { w.fileExportSVG(); }} << false << 0 << 0;
+        QTest::newRow("print, cancelled")
+            << Command{{}, answered(&MainWindow::filePrint, [](QDialog* d) { d->reject(); })}
+            << false << 0 << 0;
         // The test's working folder holds no manual: a box says so.
         QTest::newRow("manual") << Command{{}, [](MainWindow& w) { w.helpManual(); }} << false << 0
                                 << 0;
+        QTest::newRow("task file dropped") << Command{{}, dropped("pump.task")} << true << 1 << 0;
+        QTest::newRow("file of unknown type dropped")
+            << Command{{}, dropped("base.zarn.txt")} << false << 0 << 0;
+        QTest::newRow("refused task file dropped")
+            << Command{{}, dropped("cut.task")} << false << 0 << 0;
     }
 
     void command()

@@ -9,6 +9,7 @@
 #include "gtransition.h"
 #include "machine.h"
 #include "maincontrol.h"
+#include "maindocks.h"
 #include "mainwindow.h"
 #include "messagehandler.h"
 #include "messages.h"
@@ -22,6 +23,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDockWidget>
+#include <QListWidget>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -241,7 +244,11 @@ private slots:
         window->project->currentMachine = window->project->machineAt(0);
         window->codeViewShown = true;
         window->centralStack->setCurrentIndex(1);
+        window->docks->errorDock->show();
+        window->docks->varList->addItem(QStringLiteral("main"));
         window->connectionView();
+        QVERIFY(window->docks->errorDock->isHidden());
+        QCOMPARE(window->docks->varList->count(), 0);
         QCOMPARE(static_cast<RecordingEditor*>(window->codeEditor)->readBacks, 1);
         QVERIFY(!window->codeViewShown);
         QCOMPARE(window->centralStack->currentIndex(), 0);

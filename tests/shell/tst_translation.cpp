@@ -45,6 +45,12 @@ void TstTranslation::englishMendsTheMisspellings_data()
     QTest::newRow("continue") << "MainWindow"
                               << "Start/Contiue"
                               << "Start/Continue";
+    QTest::newRow("option page group") << "OptDisplayDlg"
+                                       << "Connectioins"
+                                       << "Connections";
+    QTest::newRow("option page radio") << "OptDisplayDlg"
+                                       << "Show singal <slot>"
+                                       << "Show signal <slot>";
     // Odd grammar and case are the program's own and stay.
     QTest::newRow("zoom out") << "MainWindow"
                               << "Zoom out"

@@ -3,6 +3,7 @@
 
 #include "dialogrunner.h"
 #include "folders.h"
+#include "mainactions.h"
 #include "maincontrol.h"
 #include "mainwindow.h"
 #include "messagehandler.h"
@@ -12,6 +13,7 @@
 #include "optprintingdlgimpl.h"
 #include "shelltestservices.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -142,7 +144,7 @@ void TstWindowOptions::okStoresTheOptions()
         QTest::mouseClick(window->printingPage->cb_print_header, Qt::LeftButton);
         press(d, QDialogButtonBox::Ok);
     });
-    window->editOptions();
+    window->actions->optionsEntry->trigger();
 
     QVERIFY(window->options.drawBox);
     QVERIFY(!window->options.printHeader);
@@ -207,7 +209,7 @@ void TstWindowOptions::aboutBoxes()
         QCOMPARE(d->parentWidget(), window.get());
         d->accept();
     });
-    window->helpAbout();
+    window->actions->aboutEntry->trigger();
     QCOMPARE(title, QStringLiteral("About corvane"));
     QCOMPARE(text, QStringLiteral("corvane - A graphical tool for designing and simulating "
                                   "embedded system\n\nVersion 1.4.0\n"));
@@ -228,7 +230,7 @@ void TstWindowOptions::aboutBoxes()
 void TstWindowOptions::manualWithoutCollectionSaysSo()
 {
     std::unique_ptr<MainWindow> window(m_control->newWindow());
-    window->helpManual();
+    window->actions->manualEntry->trigger();
     QCOMPARE(m_messages.warnings,
              QStringList(QStringLiteral("The manual %1 is missing.")
                              .arg(QDir::currentPath() + QStringLiteral("/help/corvane.qhc"))));
