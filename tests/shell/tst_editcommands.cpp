@@ -7,6 +7,7 @@
 #include "editcommands.h"
 #include "gstate.h"
 #include "gtransition.h"
+#include "interfacetree.h"
 #include "machine.h"
 #include "maincontrol.h"
 #include "maindocks.h"
@@ -254,6 +255,29 @@ private slots:
         QCOMPARE(window->centralStack->currentIndex(), 0);
         QCOMPARE(window->viewKind, 1);
         QCOMPARE(window->project->currentMachine, window->project->zarnMachine);
+    }
+
+    void interfaceTreeFollowsTheShownTask()
+    {
+        MainControl control(QStringLiteral("English"), services());
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        window->fileOpenRecent(kFixture);
+        InterfaceTree* tree = window->interfaceTree;
+        QCOMPARE(tree->topLevelItemCount(), 0);
+        window->viewKind = 2;
+        window->project->currentMachine = window->project->machineAt(1);
+        window->project->machineAt(1)->inputNames = {QStringLiteral("open"),
+                                                     QStringLiteral("shut")};
+        window->updateAll();
+        QCOMPARE(tree->topLevelItemCount(), 4);
+        QCOMPARE(tree->topLevelItem(2)->text(0), QStringLiteral("event"));
+        QCOMPARE(tree->topLevelItem(2)->childCount(), 2);
+        window->connectionView();
+        QCOMPARE(tree->topLevelItemCount(), 0);
+        window->project->currentMachine = window->project->machineAt(1);
+        window->updateAll();
+        QVERIFY(window->fileClose());
+        QCOMPARE(tree->topLevelItemCount(), 0);
     }
 
     void commandsWithoutAProjectDoNothing()
