@@ -91,6 +91,13 @@ void UndoLog::recordStateChange(GState* copyFrom, GState* live, GITransition* ar
     record->transitionsA = live->outgoing + live->incoming;
     if (arrow && m && m->initialState == live)
         record->arrowA = copyArrow(arrow);
+    record->finalBefore = live->finalstate;
+    if (project && m && m == project->zarnMachine) {
+        if (Machine* task = project->machineAt(m->indexOfState(live))) {
+            record->boxEdit = true;
+            record->frameworkBefore = task->board;
+        }
+    }
     records.append(record);
 }
 
@@ -361,6 +368,13 @@ void undoStateChanged(const UndoContext& c, UndoRecord* r)
     if (r->arrowA && c.machine && c.machine->initialTransition)
         *c.machine->initialTransition = *r->arrowA;
     live->reattachTransitions(c.machine, live->radius);
+    // A task box's edit also set its task's series and, with it, the box's
+    // final flag; a state's edit touches neither.
+    if (r->boxEdit && c.project && c.machine) {
+        live->finalstate = r->finalBefore;
+        if (Machine* task = c.project->machineAt(c.machine->indexOfState(live)))
+            task->board = r->frameworkBefore;
+    }
     // The state copy and the arrow copy go with the record.
 }
 
@@ -375,6 +389,11 @@ void undoTransitionChanged(UndoRecord* r)
     const bool selected = t->selected;
     *t = *copy;
     t->selected = selected;
+    // An edit that kept both ends (a new event, signal or slot) leaves the
+    // edge where it stands in its states' lists, the order the file lists it
+    // in; one that moved an end puts it back last.
+    if (oldStart == r->stateA && oldEnd == r->stateB)
+        return;
     if (oldStart)
         oldStart->outgoing.removeAll(t);
     if (r->stateA)
