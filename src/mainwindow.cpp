@@ -246,6 +246,16 @@ QSize MainWindow::centralViewSize() const
     return centralStack ? centralStack->size() : QSize();
 }
 
+QWidget* MainWindow::dialogParent()
+{
+    return this;
+}
+
+void MainWindow::canvasLogError(const QString& text)
+{
+    outputView->logError(text);
+}
+
 void MainWindow::logLine(const QString& text)
 {
     outputView->log(text);

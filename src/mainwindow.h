@@ -87,6 +87,10 @@ public:
     int canvasViewKind() const override;
     Options* canvasOptions() override;
     QSize centralViewSize() const override;
+    QWidget* dialogParent() override;
+    void canvasLogError(const QString& text) override;
+    // The canvas's zoom factor, for the status bar and the companions.
+    double canvasZoom() const override;
 
     // ServiceHost
     void logLine(const QString& text) override;
@@ -253,8 +257,6 @@ private:
     void connectCommand(QAction* action, const std::function<void()>& command);
     void connectActions();
     void forgetContextObject();
-    // The canvas's zoom factor, for the status bar.
-    double canvasZoom() const;
     // Takes the options dialog's pages into the options and records the language.
     void applyOptionPages();
     // The language the General page shows: the one last accepted in this
