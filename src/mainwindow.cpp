@@ -16,6 +16,7 @@
 #include "folders.h"
 #include "generationchecks.h"
 #include "helplauncher.h"
+#include "machinemanager.h"
 #include "mainactions.h"
 #include "maincontrol.h"
 #include "menumanager.h"
@@ -32,8 +33,10 @@
 #include "selection.h"
 #include "servicefactory.h"
 #include "sourceviewer.h"
+#include "statemanager.h"
 #include "statusbar.h"
 #include "tracedisplay.h"
+#include "transitionmanager.h"
 #include "undolog.h"
 
 #include <QCloseEvent>
@@ -98,6 +101,7 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
 
     gdbManager = services.debugger(this, this);
     openDesktop = services.openDesktop;
+    taskConfigurator = services.taskConfigurator;
 
     menuManager = new MenuManager(this);
     // Hidden until a dock takes it; the log keeps what it was given meanwhile.
@@ -111,6 +115,7 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
     statusBarWidget = new StatusBar(this);
     setStatusBar(statusBarWidget);
     helpLauncher = new HelpLauncher(this);
+    createCompanions();
 
     fileIO = new FileIO(this, services.fileDialogs ? services.fileDialogs(this) : nullptr);
     printManager = new PrintManager(this, this);
@@ -151,6 +156,8 @@ MainWindow::~MainWindow()
         }
     }
     closeProject();
+    delete transitionManager;
+    transitionManager = nullptr;
     delete saveQuestionBox;
     for (HelpProcess* runner :
          {&iniRunner, &boardCheckRunner, &buildRunner, &platformRunner, &makeRunner}) {
@@ -708,6 +715,8 @@ void MainWindow::connectActions()
     connectCommand(a->gdbStepIntoAct, [gdb] { gdb->gdbStepInto(); });
     connectCommand(a->gdbStepOutAct, [gdb] { gdb->gdbStepOut(); });
     connectCommand(a->gdbResetAct, [gdb] { gdb->gdbReset(); });
+
+    connectObjectCommands();
 
     connect(a->editMenu, &QMenu::aboutToShow, this, &MainWindow::editMenuAboutToShow);
     connect(menuBar(), &QMenuBar::triggered, this, &MainWindow::menuItemActivated);
