@@ -323,6 +323,22 @@ void installArrowCopy(Machine* m, UndoRecord* r)
     r->arrowA = nullptr;
 }
 
+// A task box comes with its task, appended to the task list as the box was
+// to the box list. When both are still last, the task leaves the list with
+// the box, so that box i keeps standing for task i. The project still owns
+// it and frees it; nothing else is touched.
+void dropTaskOfNewBox(Project* project, Machine* zarn, GState* box)
+{
+    const qsizetype index = zarn->indexOfState(box);
+    if (index < 0 || index != zarn->states.size() - 1 || index != project->machines.size() - 1)
+        return;
+    Machine* task = project->machines.takeLast();
+    if (project->currentMachine == task)
+        project->currentMachine = zarn;
+    if (project->codeMachine == task)
+        project->codeMachine = nullptr;
+}
+
 void undoStateAdded(const UndoContext& c, UndoRecord* r)
 {
     Machine* m = c.machine;
@@ -334,6 +350,8 @@ void undoStateAdded(const UndoContext& c, UndoRecord* r)
     if (!state)
         return;
     deselectState(c, state);
+    if (m && c.project && m == c.project->zarnMachine)
+        dropTaskOfNewBox(c.project, m, state);
     if (m && m->states.contains(state)) {
         m->adoptState(state);
         m->states.removeAll(state);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvaswindowdouble.h"
+#include "companionanswers.h"
 #include "componentpropertiesdlgimpl.h"
 #include "dialogrunner.h"
 #include "gitransition.h"
@@ -21,13 +22,7 @@
 #include "undolog.h"
 #include "zarnpropertiesdlgimpl.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPen>
-#include <QPushButton>
-#include <QTest>
-#include <QTextEdit>
 
 #include <memory>
 
@@ -37,9 +32,9 @@
 // 100,100), B (300,100) and C (300,300), radius 40: A -> B on e[0] and B -> C
 // on e[2] are curved, A has a curved self-loop on e[1].
 //
-// The connection view has the boxes X, Y and Z of the tasks tx, ty and tz,
-// each with the signals sig and sig2 and the slots slt and slt2 (all
-// void (int)); X -> Y routes sig to slt.
+// The connection view has the boxes X, Y, Z and T of the tasks tx, ty, tz
+// and task; the first three have the signals sig and sig2 and the slots slt
+// and slt2 (all void (int)). X -> Y routes sig to slt.
 struct CompanionFixture
 {
     CompanionFixture()
@@ -53,6 +48,7 @@ struct CompanionFixture
         x = node(zarn, "X", 100, 100);
         y = node(zarn, "Y", 300, 100);
         z = node(zarn, "Z", 300, 300);
+        t = node(zarn, "T", 100, 300);
         for (const char* name : {"tx", "ty", "tz"})
             withFunctions(project->newMachine(name, "1.0", QString(), QString(), 0, 0, QString(), 0,
                                               QString(), 0, QString(), font, font, 4, true));
@@ -161,6 +157,7 @@ struct CompanionFixture
     GState* x = nullptr;
     GState* y = nullptr;
     GState* z = nullptr;
+    GState* t = nullptr;
     GState* a = nullptr;
     GState* b = nullptr;
     GState* c = nullptr;
@@ -172,111 +169,3 @@ struct CompanionFixture
     std::unique_ptr<TransitionManager> transitions;
     std::unique_ptr<MachineManager> machines;
 };
-
-// Answers for the companions' dialogs, acting on their real widgets.
-namespace answer {
-
-inline void typeInto(QLineEdit* edit, const QString& text)
-{
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
-
-inline void cancel()
-{
-    DialogRunner::expect([](QDialog* d) { d->reject(); });
-}
-
-// Fields left null keep what the dialog shows. OK is pressed; should the
-// dialog refuse and stay open, `stayedOpen` says so and Cancel ends it.
-struct Node
-{
-    QString name;
-    QString radius;
-    QString lineWidth;
-    QString platform;
-    bool* stayedOpen = nullptr;
-};
-
-template <class Dialog> void fillNode(Dialog* d, const Node& fields)
-{
-    if (!fields.name.isNull())
-        typeInto(d->le_name, fields.name);
-    if (!fields.radius.isNull())
-        typeInto(d->le_radius, fields.radius);
-    if (!fields.lineWidth.isNull())
-        typeInto(d->le_linewidth, fields.lineWidth);
-    QTest::mouseClick(d->PushButton2, Qt::LeftButton);
-    if (fields.stayedOpen)
-        *fields.stayedOpen = d->isVisible();
-    if (d->isVisible())
-        QTest::mouseClick(d->PushButton3, Qt::LeftButton);
-}
-
-inline void node(const Node& fields)
-{
-    DialogRunner::expect([fields](QDialog* dialog) {
-        if (auto* d = qobject_cast<StatePropertiesDlgImpl*>(dialog)) {
-            fillNode(d, fields);
-        } else if (auto* box = qobject_cast<ComponentPropertiesDlgImpl*>(dialog)) {
-            if (!fields.platform.isNull())
-                box->framework_cbox->setCurrentText(fields.platform);
-            fillNode(box, fields);
-        }
-    });
-}
-
-// The event at this row, or the preselected one with -1; `offered` and
-// `preselected` report what the dialog showed.
-inline void event(int row, QStringList* offered = nullptr, int* preselected = nullptr)
-{
-    DialogRunner::expect([=](QDialog* dialog) {
-        auto* d = qobject_cast<TransitionProperties*>(dialog);
-        QVERIFY(d);
-        if (offered) {
-            offered->clear();
-            for (int i = 0; i < d->le_input->count(); ++i)
-                offered->append(d->le_input->itemText(i));
-        }
-        if (preselected)
-            *preselected = d->le_input->currentIndex();
-        if (row >= 0)
-            d->le_input->setCurrentIndex(row);
-        QTest::mouseClick(d->PushButton19, Qt::LeftButton);
-    });
-}
-
-inline QListWidgetItem* itemStarting(QListWidget* list, const QString& start)
-{
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->text().startsWith(start))
-            return list->item(i);
-    }
-    return nullptr;
-}
-
-// Chooses the signal and slot named (null keeps the preselection) and
-// presses OK.
-inline void connection(const QString& signal, const QString& slot)
-{
-    DialogRunner::expect([=](QDialog* dialog) {
-        auto* d = qobject_cast<ZarnPropertiesDlgImpl*>(dialog);
-        QVERIFY(d);
-        if (!signal.isNull()) {
-            QListWidgetItem* item = itemStarting(d->sourceList, "void " + signal + "(");
-            QVERIFY(item);
-            QTest::mouseClick(d->sourceList->viewport(), Qt::LeftButton, {},
-                              d->sourceList->visualItemRect(item).center());
-        }
-        if (!slot.isNull()) {
-            QListWidgetItem* item = itemStarting(d->targetList, "void " + slot + "(");
-            QVERIFY(item);
-            QTest::mouseClick(d->targetList->viewport(), Qt::LeftButton, {},
-                              d->targetList->visualItemRect(item).center());
-        }
-        QTest::mouseClick(d->PushButton19, Qt::LeftButton);
-    });
-}
-
-} // namespace answer

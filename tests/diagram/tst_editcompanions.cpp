@@ -87,16 +87,8 @@ class TestEditCompanions : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        setMessageHandler(&m_boxes);
-        DialogRunner::setTestMode(true);
-    }
-    void cleanupTestCase()
-    {
-        DialogRunner::setTestMode(false);
-        setMessageHandler(nullptr);
-    }
+    void initTestCase() { answer::enterSeams(&m_boxes); }
+    void cleanupTestCase() { answer::leaveSeams(); }
     void init()
     {
         DialogRunner::clear();
@@ -433,7 +425,7 @@ void TestEditCompanions::boxNamesMayRepeatAndCountDeletedBoxes()
 
     f.z->deleted = true;
     QVERIFY(f.states->addTask(500, 100));
-    QCOMPARE(f.zarn->states.last()->name, QString("task3"));
+    QCOMPARE(f.zarn->states.last()->name, QString("task4"));
     QCOMPARE(f.zarn->states.last()->radius, 40);
     QVERIFY(!f.zarn->states.last()->finalstate);
 }
