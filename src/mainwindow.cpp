@@ -19,6 +19,7 @@
 #include "machinemanager.h"
 #include "mainactions.h"
 #include "maincontrol.h"
+#include "maindocks.h"
 #include "menumanager.h"
 #include "messages.h"
 #include "optdisplaydlgimpl.h"
@@ -40,8 +41,11 @@
 #include "undolog.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
@@ -231,7 +235,10 @@ void MainWindow::resizeCanvasNotSmaller(int width, int height)
     scrollView->drawArea()->resizeContentsNotSmaller(width, height);
 }
 
-void MainWindow::setGroupMove(bool) {}
+void MainWindow::setGroupMove(bool on)
+{
+    scrollView->drawArea()->setGroup(on);
+}
 
 Project* MainWindow::canvasProject() const
 {
@@ -241,6 +248,94 @@ Project* MainWindow::canvasProject() const
 int MainWindow::canvasViewKind() const
 {
     return viewKind;
+}
+
+int MainWindow::canvasInputMode() const
+{
+    return canvasMode;
+}
+
+void MainWindow::showCanvasPosition(double x, double y)
+{
+    statusBarWidget->setPosition(x, y);
+    // The position follows the pointer even while the canvas keeps the
+    // event loop busy repainting.
+    statusBarWidget->repaint();
+}
+
+void MainWindow::showContextState()
+{
+    actions->stateMenu->popup(QCursor::pos());
+}
+
+void MainWindow::showContextTrans()
+{
+    actions->transitionMenu->popup(QCursor::pos());
+}
+
+void MainWindow::showContextZarn()
+{
+    actions->connectionMenu->popup(QCursor::pos());
+}
+
+void MainWindow::showContext()
+{
+    actions->canvasMenu->popup(QCursor::pos());
+}
+
+void MainWindow::editSelect()
+{
+    setMode(0);
+}
+
+void MainWindow::viewPan()
+{
+    scrollView->drawArea()->repaint();
+    setMode(1);
+}
+
+void MainWindow::stateNew()
+{
+    if (viewKind == 1) {
+        taskNewBlank();
+    } else {
+        setMode(2);
+    }
+}
+
+void MainWindow::taskNewBlank()
+{
+    setMode(2);
+    newTaskKind = 0;
+}
+
+void MainWindow::taskNewBoard()
+{
+    setMode(2);
+    newTaskKind = 1;
+}
+
+void MainWindow::taskNewTemplate()
+{
+    setMode(2);
+    newTaskKind = 2;
+}
+
+void MainWindow::transNew()
+{
+    setMode(3);
+}
+
+void MainWindow::zarnNew()
+{
+    setMode(3);
+}
+
+void MainWindow::viewZoom()
+{
+    if (!codeViewShown) {
+        setMode(4);
+    }
 }
 
 Options* MainWindow::canvasOptions()
@@ -261,6 +356,16 @@ QWidget* MainWindow::dialogParent()
 void MainWindow::canvasLogError(const QString& text)
 {
     outputView->logError(text);
+}
+
+void MainWindow::canvasOpenProject(const QString& path)
+{
+    fileOpenRecent(path);
+}
+
+FileIO* MainWindow::canvasFileIO() const
+{
+    return fileIO;
 }
 
 void MainWindow::logLine(const QString& text)
@@ -687,6 +792,11 @@ void MainWindow::connectActions()
     connectCommand(a->openAct, [this] { fileOpenRecent(QString()); });
     connectCommand(a->saveAct, [this] { fileSave(); });
     connectCommand(a->quitAct, [this] { fileQuit(); });
+    connectCommand(a->selectAct, [this] { editSelect(); });
+    connectCommand(a->panAct, [this] { viewPan(); });
+    connectCommand(a->zoomAct, [this] { viewZoom(); });
+    connectCommand(a->newObjectAct, [this] { stateNew(); });
+    connectCommand(a->newLinkAct, [this] { transNew(); });
     connectCommand(a->traceAct, [this] { machineSimulate(); });
     connectCommand(a->debugAct, [this] { machineDebug(); });
     connectCommand(a->traceConfigureAct, [this] { comportMenu(); });
@@ -723,7 +833,16 @@ void MainWindow::connectActions()
     connect(this, &MainWindow::updateStatusZoom, statusBarWidget, &StatusBar::setZoom);
 }
 
-void MainWindow::createDockWindows() {}
+void MainWindow::createDockWindows()
+{
+    docks = new MainDocks(this, outputView, new OutputView(this), QDir::currentPath());
+    // Each search step schedules the next one itself.
+    findTimer.setSingleShot(true);
+    actions->viewMenu->addSeparator();
+    for (QDockWidget* dock : docks->viewMenuDocks()) {
+        actions->viewMenu->addAction(dock->toggleViewAction());
+    }
+}
 
 void MainWindow::createSaveQuestionBox()
 {
@@ -798,6 +917,9 @@ void MainWindow::connectSignals()
     DrawArea* canvas = scrollView->drawArea();
     connect(canvas, &DrawArea::zoomedToPercentage, this, &MainWindow::updateStatusZoom);
     connect(canvas, &DrawArea::setMode, this, &MainWindow::setMode);
+    connect(this, &MainWindow::escapePressed, canvas, &DrawArea::escapePressed);
+    connect(this, &MainWindow::allSelected, canvas, &DrawArea::allSelected);
+    connect(this, &MainWindow::objectsPasted, canvas, &DrawArea::objectsPasted);
     connect(gdbManager, &Debugger::gdbMarkLine, codeReader, &SourceViewer::showFileNunmber);
     connect(gdbManager, &Debugger::gdbMarkLine, this, &MainWindow::updateFileRead);
 }

@@ -30,6 +30,7 @@ class GTransition;
 class Machine;
 class MachineManager;
 class MainControl;
+class MainDocks;
 class OptDisplayDlgImpl;
 class OptGeneralDlgImpl;
 class OptionDialogPages;
@@ -95,13 +96,34 @@ public:
     int canvasViewKind() const override;
     Options* canvasOptions() override;
     QSize centralViewSize() const override;
+    void canvasOpenProject(const QString& path) override;
+    FileIO* canvasFileIO() const override;
+    int canvasInputMode() const override;
+    void showCanvasPosition(double x, double y) override;
+    // The context menus pop up at the pointer without waiting.
+    void showContextState() override;
+    void showContextComponent() override;
+    void showContextTrans() override;
+    void showContextZarn() override;
+    void showContext() override;
+
+    // The mode commands of the tool bar and the Edit and Project menus.
+    void editSelect();
+    void viewPan();
+    // A new task box in the connection view, a new state otherwise.
+    void stateNew();
+    void taskNewBlank();
+    void taskNewBoard();
+    void taskNewTemplate();
+    void transNew();
+    void zarnNew();
+    // Not while the code view is shown.
+    void viewZoom();
     QWidget* dialogParent() override;
     void canvasLogError(const QString& text) override;
     // The canvas's zoom factor, for the status bar and the companions.
     double canvasZoom() const override;
     // The canvas's requests, handed to the editing companions.
-    int canvasInputMode() const override;
-    void showCanvasPosition(double x, double y) override;
     bool canvasAddState(double x, double y) override;
     bool canvasAddTask(double x, double y) override;
     bool canvasAddTransition(GState* start, GState* end, const GTransition& geometry) override;
@@ -142,6 +164,8 @@ public:
     QTimer findTimer;
     QProgressDialog* buildProgress = nullptr;
     QStackedWidget* centralStack = nullptr;
+    // The docks around the central view with their lists and trees.
+    MainDocks* docks = nullptr;
     // Page 0: the scroll view around the canvas.
     ScrollView* scrollView = nullptr;
     QWidget* canvasPage = nullptr;
@@ -274,12 +298,6 @@ public slots:
     void componentView();
     // Appends the task behind a box just added.
     void machineNew() override;
-    // The context menus, popped up at the pointer without waiting.
-    void showContextState() override;
-    void showContextTrans() override;
-    void showContextComponent() override;
-    void showContextZarn() override;
-    void showContext() override;
 
 signals:
     void allSelected();

@@ -15,7 +15,6 @@
 #include "scrollview.h"
 #include "selection.h"
 #include "statemanager.h"
-#include "statusbar.h"
 #include "taskconfigurator.h"
 #include "tracedisplay.h"
 #include "transitionmanager.h"
@@ -214,16 +213,6 @@ void MainWindow::machineNew()
         simulator->closeDlg();
 }
 
-void MainWindow::showContextState()
-{
-    actions->stateMenu->popup(QCursor::pos());
-}
-
-void MainWindow::showContextTrans()
-{
-    actions->transitionMenu->popup(QCursor::pos());
-}
-
 void MainWindow::showContextComponent()
 {
     actions->taskBoxMenu->popup(QCursor::pos());
@@ -233,16 +222,6 @@ void MainWindow::showContextComponent()
         actions->taskHighAct->setChecked(box->high);
         actions->taskTraceAct->setChecked(box->vartrace);
     }
-}
-
-void MainWindow::showContextZarn()
-{
-    actions->connectionMenu->popup(QCursor::pos());
-}
-
-void MainWindow::showContext()
-{
-    actions->canvasMenu->popup(QCursor::pos());
 }
 
 void MainWindow::connectObjectCommands()
@@ -262,16 +241,6 @@ void MainWindow::connectObjectCommands()
     connectCommand(a->taskTraceAct, [this] { taskVarTrace(); });
     connectCommand(a->boxConfigureEntry, [this] { componentConfigure(); });
     connectCommand(a->boxViewEntry, [this] { componentView(); });
-}
-
-int MainWindow::canvasInputMode() const
-{
-    return canvasMode;
-}
-
-void MainWindow::showCanvasPosition(double x, double y)
-{
-    statusBarWidget->setPosition(x, y);
 }
 
 bool MainWindow::canvasAddState(double x, double y)

@@ -21,7 +21,10 @@ void CanvasWindow::showContextZarn() {}
 
 void CanvasWindow::showContext() {}
 
-void CanvasWindow::dragSelection(bool) {}
+bool CanvasWindow::dragSelection(bool)
+{
+    return false;
+}
 
 bool CanvasWindow::canvasAddState(double, double)
 {
@@ -56,3 +59,10 @@ void CanvasWindow::taskConf(GState*) {}
 void CanvasWindow::boardConf(GState*) {}
 
 void CanvasWindow::connectionView() {}
+
+void CanvasWindow::canvasOpenProject(const QString&) {}
+
+FileIO* CanvasWindow::canvasFileIO() const
+{
+    return nullptr;
+}

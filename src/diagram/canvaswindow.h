@@ -4,6 +4,7 @@
 
 #include <QSize>
 
+class FileIO;
 class GState;
 class GTransition;
 class Options;
@@ -48,8 +49,8 @@ public:
     virtual void showContextZarn();
     virtual void showContext();
     // Starts a drag of the selection out of the window; copy is the event's
-    // Control key.
-    virtual void dragSelection(bool copy);
+    // Control key. True when a drop took the data.
+    virtual bool dragSelection(bool copy);
     // Requests to the editing companions, at a model point or between two
     // states with the drawn geometry; true when something was added.
     virtual bool canvasAddState(double x, double y);
@@ -63,6 +64,12 @@ public:
     virtual void taskConf(GState* box);
     virtual void boardConf(GState* box);
     virtual void connectionView();
+
+    // What a drop on the canvas asks of the window: opening a project file
+    // (in this window when it holds none, otherwise in a new one), and the
+    // file service that imports task and driver files (null: no import).
+    virtual void canvasOpenProject(const QString& path);
+    virtual FileIO* canvasFileIO() const;
 
     // What the editing companions need beyond the canvas.
     // The widget their dialogs are parented to.

@@ -1,5 +1,6 @@
 #include "drawarea.h"
 
+#include "canvasdrop.h"
 #include "canvaswindow.h"
 #include "draw.h"
 #include "gitransition.h"
@@ -62,6 +63,7 @@ DrawArea::DrawArea(QWidget* parent, CanvasWindow* window, const QString& name)
     m_toolTip = new ToolTipSV(this);
     m_selectTool = new SelectTool(m_selection, m_grid.get(), this);
     m_pending = std::make_unique<PendingTransition>();
+    m_drop = std::make_unique<CanvasDrop>(this, window);
     if (window)
         connect(m_selection, &Selection::updateAll, this, [window] { window->updateAll(); });
     connect(m_selection, &Selection::repaintCanvas, this, [this] { repaint(); });
@@ -666,4 +668,29 @@ bool DrawArea::event(QEvent* event)
         QToolTip::showText(help->globalPos(), text);
     }
     return QWidget::event(event);
+}
+
+void DrawArea::dragEnterEvent(QDragEnterEvent* event)
+{
+    m_drop->dragEnter(event);
+}
+
+void DrawArea::dropEvent(QDropEvent* event)
+{
+    m_drop->drop(event);
+}
+
+void DrawArea::inputZarn(const QString& path)
+{
+    m_drop->inputZarn(path);
+}
+
+void DrawArea::inputTask(const QString& path)
+{
+    m_drop->inputTask(path);
+}
+
+void DrawArea::inputDriver(const QString& path)
+{
+    m_drop->inputDriver(path);
 }

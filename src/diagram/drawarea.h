@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class CanvasDrop;
 class CanvasWindow;
 class Draw;
 class GObject;
@@ -93,6 +94,10 @@ public slots:
     // After Select All: the selection is a group.
     void allSelected();
     void contextMenuHiding();
+    // Dropped files: a project opens, a task or driver file is imported.
+    void inputZarn(const QString& path);
+    void inputTask(const QString& path);
+    void inputDriver(const QString& path);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -102,6 +107,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
     // The overlay of a left-button drag in progress, painted over the
     // machine at the painter's last mapping: the transition being drawn in
@@ -137,6 +144,7 @@ private:
     std::unique_ptr<Grid> m_grid;
     SelectTool* m_selectTool = nullptr;
     std::unique_ptr<PendingTransition> m_pending;
+    std::unique_ptr<CanvasDrop> m_drop;
     GObject* m_contextObject = nullptr;
     // The model point of the last press: panning keeps it under the
     // pointer.

@@ -3,11 +3,10 @@
 // them with the test board's startup, main source and link script, qemu runs the firmware
 // and the trace decoder reads USART1. The messages must be the ones the diagram dictates.
 #include "codegentest.h"
+#include "emulatedboard.h"
 #include "sourcewriter.h"
 #include "tracedecoder.h"
 
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -68,61 +67,24 @@ void TestRoad::initTestCase()
 
 void TestRoad::boardTracesWhatTheDiagramSays()
 {
-    // The test listens and qemu connects to it, so the port is free by construction.
-    QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    EmulatedBoard board(m_qemu);
+    QVERIFY2(board.start(m_folder.filePath("build/fw.elf")), qPrintable(board.error()));
 
-    QProcess qemu;
-    qemu.setProcessChannelMode(QProcess::MergedChannels);
-    // Virtual time follows the instruction count, so a busy host cannot
-    // bunch several timer ticks together and reorder what the board sends.
-    qemu.start(m_qemu,
-               {QStringLiteral("-M"), QStringLiteral("stm32vldiscovery"), QStringLiteral("-icount"),
-                QStringLiteral("shift=0,sleep=off"), QStringLiteral("-nographic"),
-                QStringLiteral("-monitor"), QStringLiteral("none"), QStringLiteral("-serial"),
-                QStringLiteral("tcp:127.0.0.1:%1").arg(server.serverPort()),
-                QStringLiteral("-kernel"), m_folder.filePath("build/fw.elf")});
-    auto stopQemu = qScopeGuard([&qemu] { endProcess(qemu); });
-    QVERIFY2(qemu.waitForStarted(10000), qPrintable(m_qemu));
-    QVERIFY2(server.waitForNewConnection(10000),
-             qPrintable(QStringLiteral("qemu did not connect its serial port: ") +
-                        QString::fromLocal8Bit(qemu.readAll())));
-    QTcpSocket* uart = server.nextPendingConnection();
-    QVERIFY(uart);
-
-    const QStringList expected = roadTrace();
-    TraceDecoder decoder;
-    QStringList got;
-    const TraceDecoder::Sink collect = [&got](const TraceMessage& message) {
-        got << message.summary();
-    };
-    QDeadlineTimer deadline(RunTimeoutMs);
-    while (got.size() < expected.size() && !deadline.hasExpired() &&
-           qemu.state() == QProcess::Running) {
-        if (uart->waitForReadyRead(200)) {
-            decoder.feed(uart->readAll(), collect);
-        }
-    }
     // After the last period the board falls quiet.
-    QDeadlineTimer quiet(QuietMs);
-    while (!quiet.hasExpired() && qemu.state() == QProcess::Running) {
-        if (uart->waitForReadyRead(100)) {
-            decoder.feed(uart->readAll(), collect);
-        }
-    }
-    stopQemu.dismiss();
-    endProcess(qemu);
+    const QStringList expected = roadTrace();
+    QStringList got;
+    for (const TraceMessage& message : board.collect(int(expected.size()), RunTimeoutMs, QuietMs))
+        got << message.summary();
 
     QVERIFY2(got.size() >= expected.size(),
-             qPrintable(
-                 QStringLiteral("only %1 messages within %2 ms: %3\nqemu: %4")
-                     .arg(got.size())
-                     .arg(RunTimeoutMs)
-                     .arg(got.join(QLatin1String(", ")), QString::fromLocal8Bit(qemu.readAll()))));
+             qPrintable(QStringLiteral("only %1 messages within %2 ms: %3\nqemu: %4")
+                            .arg(got.size())
+                            .arg(RunTimeoutMs)
+                            .arg(got.join(QLatin1String(", ")), board.output())));
     QCOMPARE(got, expected);
-    QCOMPARE(decoder.counters().checksumErrors, quint64(0));
-    QCOMPARE(decoder.counters().droppedBytes, quint64(0));
-    QCOMPARE(decoder.counters().shortFrames, quint64(0));
+    QCOMPARE(board.decoder().counters().checksumErrors, quint64(0));
+    QCOMPARE(board.decoder().counters().droppedBytes, quint64(0));
+    QCOMPARE(board.decoder().counters().shortFrames, quint64(0));
 }
 
 QTEST_GUILESS_MAIN(TestRoad)

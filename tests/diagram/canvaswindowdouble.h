@@ -45,9 +45,10 @@ public:
     void showContextTrans() override { calls << "showContextTrans"; }
     void showContextZarn() override { calls << "showContextZarn"; }
     void showContext() override { calls << "showContext"; }
-    void dragSelection(bool copy) override
+    bool dragSelection(bool copy) override
     {
         calls << QString("dragSelection %1").arg(copy ? "copy" : "move");
+        return false;
     }
     bool canvasAddState(double x, double y) override
     {

@@ -1,10 +1,9 @@
 // The kernel templates on an emulated STM32F100: the test board firmware is built with make
 // and arm-none-eabi-gcc, run under qemu-system-arm with USART1 connected to a TCP server of
 // this test, and its trace frames must tell the ping-pong of its two tasks.
+#include "emulatedboard.h"
 #include "tracedecoder.h"
 
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QtTest>
 
 namespace {
@@ -81,26 +80,8 @@ void TestBoard::initTestCase()
 
 void TestBoard::firmwareTracesPingPong()
 {
-    // The test listens and qemu connects to it, so the port is free by construction.
-    QTcpServer server;
-    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-
-    QProcess qemu;
-    qemu.setProcessChannelMode(QProcess::MergedChannels);
-    qemu.start(m_qemu,
-               {QStringLiteral("-M"), QStringLiteral("stm32vldiscovery"), QStringLiteral("-icount"),
-                QStringLiteral("shift=0,sleep=off"), QStringLiteral("-nographic"),
-                QStringLiteral("-monitor"), QStringLiteral("none"), QStringLiteral("-serial"),
-                QStringLiteral("tcp:127.0.0.1:%1").arg(server.serverPort()),
-                QStringLiteral("-kernel"), m_buildDir + QStringLiteral("/fw.elf")});
-    auto stopQemu = qScopeGuard([&qemu] { endProcess(qemu); });
-    QVERIFY2(qemu.waitForStarted(10000), qPrintable(m_qemu));
-
-    QVERIFY2(server.waitForNewConnection(10000),
-             qPrintable(QStringLiteral("qemu did not connect its serial port: ") +
-                        QString::fromLocal8Bit(qemu.readAll())));
-    QTcpSocket* uart = server.nextPendingConnection();
-    QVERIFY(uart);
+    EmulatedBoard board(m_qemu);
+    QVERIFY2(board.start(m_buildDir + QStringLiteral("/fw.elf")), qPrintable(board.error()));
 
     // Start-up of both tasks, then three rounds: ping's timer posts go to itself, it sends
     // ping to pong, pong answers with pong and toggles its state, and ping traces the round.
@@ -114,34 +95,18 @@ void TestBoard::firmwareTracesPingPong()
                  << QStringLiteral("6:00 06 72 6f 75 6e 64 73 %1").arg(0x30 + round, 0, 16);
     }
 
-    TraceDecoder decoder;
-    QStringList got;
-    const TraceDecoder::Sink collect = [&got](const TraceMessage& message) {
-        got << frameText(message);
-    };
-    QDeadlineTimer deadline(RunTimeoutMs);
-    while (got.size() < expected.size() && !deadline.hasExpired() &&
-           qemu.state() == QProcess::Running) {
-        if (uart->waitForReadyRead(200))
-            decoder.feed(uart->readAll(), collect);
-    }
     // Nothing follows the last round.
-    QDeadlineTimer quiet(500);
-    while (!quiet.hasExpired() && qemu.state() == QProcess::Running) {
-        if (uart->waitForReadyRead(100))
-            decoder.feed(uart->readAll(), collect);
-    }
-    stopQemu.dismiss();
-    endProcess(qemu);
+    QStringList got;
+    for (const TraceMessage& message : board.collect(int(expected.size()), RunTimeoutMs, 500))
+        got << frameText(message);
 
     QVERIFY2(got.size() >= expected.size(),
-             qPrintable(
-                 QStringLiteral("only %1 frames within %2 ms: %3\nqemu: %4")
-                     .arg(got.size())
-                     .arg(RunTimeoutMs)
-                     .arg(got.join(QLatin1String(", ")), QString::fromLocal8Bit(qemu.readAll()))));
-    QCOMPARE(decoder.counters().droppedBytes, quint64(0));
-    QCOMPARE(decoder.counters().checksumErrors, quint64(0));
+             qPrintable(QStringLiteral("only %1 frames within %2 ms: %3\nqemu: %4")
+                            .arg(got.size())
+                            .arg(RunTimeoutMs)
+                            .arg(got.join(QLatin1String(", ")), board.output())));
+    QCOMPARE(board.decoder().counters().droppedBytes, quint64(0));
+    QCOMPARE(board.decoder().counters().checksumErrors, quint64(0));
     QCOMPARE(got, expected);
 }
 

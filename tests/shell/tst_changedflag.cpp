@@ -4,6 +4,8 @@
 // fired and how many undo records it added. Each command that lands adds
 // its rows.
 
+#include "canvasdrops.h"
+#include "canvasgestures.h"
 #include "codeeditor.h"
 #include "dialogrunner.h"
 #include "maincontrol.h"
@@ -12,6 +14,7 @@
 #include "messages.h"
 #include "objectwindow.h"
 #include "project.h"
+#include "scrollview.h"
 #include "shelltestservices.h"
 #include "undolog.h"
 
@@ -62,6 +65,23 @@ Step answered(void (MainWindow::*command)(), DialogRunner::Handler handler)
         DialogRunner::expect(handler);
         (window.*command)();
     };
+}
+
+// A file of the drop fixtures dropped from the desktop onto the canvas.
+Step dropped(const char* name)
+{
+    return [name](MainWindow& window) {
+        dropFileOnCanvas(window.scrollView->drawArea(),
+                         QStringLiteral(CORVANE_TEST_DATA "/drop/") + QLatin1String(name),
+                         QPoint(200, 100));
+    };
+}
+
+// A left-button gesture on the canvas, in canvas pixels.
+Step onCanvas(QPoint from, QPoint to)
+{
+    return
+        [from, to](MainWindow& window) { dragOnCanvas(window.scrollView->drawArea(), from, to); };
 }
 
 } // namespace
@@ -158,6 +178,13 @@ private slots:
                                                          w.setMode(mode);
                                                  }}
                                       << false << 0 << 0;
+        // The fixture's connection view has one task box at (100, 100).
+        QTest::newRow("task box moved")
+            << Command{{}, onCanvas({100, 100}, {130, 140})} << true << 1 << 1;
+        QTest::newRow("task box clicked")
+            << Command{{}, onCanvas({100, 100}, {100, 100})} << false << 0 << 0;
+        QTest::newRow("rubber band")
+            << Command{{}, onCanvas({20, 20}, {200, 200})} << false << 0 << 0;
         QTest::newRow("output line")
             << Command{{}, [](MainWindow& w) { w.logLine(QStringLiteral("make: done")); }} << false
             << 0 << 0;
@@ -181,6 +208,11 @@ private slots:
         // The test's working folder holds no manual: a box says so.
         QTest::newRow("manual") << Command{{}, [](MainWindow& w) { w.helpManual(); }} << false << 0
                                 << 0;
+        QTest::newRow("task file dropped") << Command{{}, dropped("pump.task")} << true << 1 << 0;
+        QTest::newRow("file of unknown type dropped")
+            << Command{{}, dropped("base.zarn.txt")} << false << 0 << 0;
+        QTest::newRow("refused task file dropped")
+            << Command{{}, dropped("cut.task")} << false << 0 << 0;
         addObjectCommandRows();
     }
 

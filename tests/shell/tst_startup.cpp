@@ -3,6 +3,7 @@
 #include "messagehandler.h"
 #include "messages.h"
 #include "project.h"
+#include "recordinghandler.h"
 #include "shelltestservices.h"
 #include "startup.h"
 
@@ -19,23 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Answers every box with Ok and keeps the texts.
-class RecordingHandler : public MessageHandler
-{
-public:
-    int warning(const QString& text) override { return record(text); }
-    int confirm(const QString& text) override { return record(text); }
-    int information(const QString& text) override { return record(text); }
-    QStringList asked;
-
-private:
-    int record(const QString& text)
-    {
-        asked.append(text);
-        return MessageOk;
-    }
-};
 
 // What the code under test writes to standard error while it lives.
 class StandardErrorCapture

@@ -51,6 +51,15 @@ void TstTranslation::englishMendsTheMisspellings_data()
     QTest::newRow("option page radio") << "OptDisplayDlg"
                                        << "Show singal <slot>"
                                        << "Show signal <slot>";
+    QTest::newRow("duplicate connection") << "DrawArea"
+                                          << "The task already have this connectioin."
+                                          << "The task already have this connection.";
+    QTest::newRow("no signal") << "DrawArea"
+                               << "The task don not have the signal."
+                               << "The task do not have the signal.";
+    QTest::newRow("no slot") << "DrawArea"
+                             << "The task don not have the slot."
+                             << "The task do not have the slot.";
     QTest::newRow("connection taken") << "QObject"
                                       << "The task already have this connectioin."
                                       << "The task already have this connection.";

@@ -1,0 +1,286 @@
+// The docks of a main window as a new window shows them.
+
+#include "corvanelist.h"
+#include "mainactions.h"
+#include "maincontrol.h"
+#include "maindocks.h"
+#include "mainwindow.h"
+#include "mytreewidget.h"
+#include "outputview.h"
+#include "shelltestservices.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+using Features = QDockWidget::DockWidgetFeatures;
+
+constexpr Features movable = QDockWidget::DockWidgetMovable;
+constexpr Features floatable = QDockWidget::DockWidgetFloatable;
+constexpr Features vertical = QDockWidget::DockWidgetVerticalTitleBar;
+
+void touch(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+class TestDocks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The libraries look under the working folder, so each window starts in
+    // a folder of its own.
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_previous = QDir::currentPath();
+        touch(m_dir->path() + QStringLiteral("/libs/task/pumps/motor.task"));
+        touch(m_dir->path() + QStringLiteral("/libs/driver/F1/gpio.driver"));
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+        m_control = std::make_unique<MainControl>(QStringLiteral("English"), shellTestServices());
+        m_window = m_control->newWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+
+    void cleanup()
+    {
+        delete m_window;
+        m_control.reset();
+        QDir::setCurrent(m_previous);
+        m_dir.reset();
+    }
+
+    void eachDockAsItIsMade_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("area");
+        QTest::addColumn<int>("allowed");
+        QTest::addColumn<int>("features");
+        QTest::addColumn<bool>("shown");
+        const int all = Qt::AllDockWidgetAreas;
+        const int left = Qt::LeftDockWidgetArea;
+        const int right = Qt::RightDockWidgetArea;
+        const int bottom = Qt::BottomDockWidgetArea;
+        const int mf = int(movable | floatable);
+        const int mfv = int(movable | floatable | vertical);
+        QTest::newRow("1") << "xprintfDock"
+                           << "xprintf" << bottom << all << mfv << false;
+        QTest::newRow("2") << "disassemblyDock"
+                           << "Disassembly" << right << right << mf << false;
+        QTest::newRow("3") << "registerDock"
+                           << "Register" << right << right << mf << false;
+        QTest::newRow("4") << "localDock"
+                           << "Local" << right << right << mf << false;
+        QTest::newRow("5") << "breakpointDock"
+                           << "breakpoint" << right << right << mf << false;
+        QTest::newRow("6") << "watchDock"
+                           << "watch" << right << right << mf << false;
+        QTest::newRow("7") << "taskDock"
+                           << "Task" << left << (left | right) << mf << true;
+        QTest::newRow("8") << "driverDock"
+                           << "Driver" << left << (left | right) << mf << true;
+        QTest::newRow("9") << "outputDock"
+                           << "Output" << bottom << bottom << mfv << false;
+        QTest::newRow("10") << "sourceFilesDock"
+                            << "Source Files" << left << left << mf << false;
+        QTest::newRow("11") << "viewSourceFilesDock"
+                            << "View Source Files" << left << left << mf << false;
+        QTest::newRow("12") << "interfaceDock"
+                            << "Task Interface" << left << left << mf << false;
+        QTest::newRow("13") << "varListDock"
+                            << "Var\\Function List" << left << left << mf << false;
+        QTest::newRow("14") << "errorDock"
+                            << "Error" << bottom << bottom << int(movable | vertical) << false;
+        QTest::newRow("15") << "findDock"
+                            << "Find" << bottom << bottom << int(vertical) << false;
+    }
+
+    void eachDockAsItIsMade()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, title);
+        QFETCH(int, area);
+        QFETCH(int, allowed);
+        QFETCH(int, features);
+        QFETCH(bool, shown);
+        auto* dock = m_window->findChild<QDockWidget*>(field, Qt::FindDirectChildrenOnly);
+        QVERIFY(dock);
+        QCOMPARE(dock->windowTitle(), title);
+        QCOMPARE(int(m_window->dockWidgetArea(dock)), area);
+        QCOMPARE(int(dock->allowedAreas()), allowed);
+        QCOMPARE(int(dock->features()), features);
+        QCOMPARE(dock->isVisible(), shown);
+        QVERIFY(dock->widget());
+    }
+
+    void docksAreMadeInTableOrder()
+    {
+        QStringList titles;
+        for (QDockWidget* dock : m_window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+            titles << dock->windowTitle();
+        }
+        QCOMPARE(titles,
+                 (QStringList{"xprintf", "Disassembly", "Register", "Local", "breakpoint", "watch",
+                              "Task", "Driver", "Output", "Source Files", "View Source Files",
+                              "Task Interface", "Var\\Function List", "Error", "Find"}));
+    }
+
+    void tabGroupsCornersAndShape()
+    {
+        const MainDocks* d = m_window->docks;
+        // Hidden docks keep their tab place but are not listed as tabified.
+        for (QDockWidget* dock : m_window->findChildren<QDockWidget*>()) {
+            dock->show();
+        }
+        const QList<QDockWidget*> right = m_window->tabifiedDockWidgets(d->watchDock);
+        for (QDockWidget* dock :
+             {d->disassemblyDock, d->registerDock, d->localDock, d->breakpointDock}) {
+            QVERIFY2(right.contains(dock), qPrintable(dock->windowTitle()));
+        }
+        const QList<QDockWidget*> bottom = m_window->tabifiedDockWidgets(d->xprintfDock);
+        for (QDockWidget* dock : {d->outputDock, d->errorDock, d->findDock}) {
+            QVERIFY2(bottom.contains(dock), qPrintable(dock->windowTitle()));
+        }
+        QVERIFY(!bottom.contains(d->watchDock));
+        QCOMPARE(m_window->corner(Qt::BottomLeftCorner), Qt::LeftDockWidgetArea);
+        QCOMPARE(m_window->corner(Qt::TopLeftCorner), Qt::LeftDockWidgetArea);
+        QCOMPARE(m_window->corner(Qt::BottomRightCorner), Qt::BottomDockWidgetArea);
+        QCOMPARE(m_window->tabShape(), QTabWidget::Rounded);
+        // The Driver dock sits below the Task dock, not beside it.
+        QVERIFY(d->driverDock->geometry().top() >= d->taskDock->geometry().bottom());
+        QVERIFY(m_window->findTimer.isSingleShot());
+    }
+
+    void contentsOfTheDocks()
+    {
+        const MainDocks* d = m_window->docks;
+        const QString style =
+            QStringLiteral("QListView::item:selected{background-color:rgb(255,0,0,100)}");
+        QCOMPARE(d->disassemblyList->selectionMode(), QAbstractItemView::SingleSelection);
+        for (QListWidget* list : {d->registerList, d->localList, d->breakpointList, d->watchList}) {
+            QCOMPARE(list->selectionMode(), QAbstractItemView::MultiSelection);
+        }
+        for (QListWidget* list :
+             {d->disassemblyList, d->registerList, d->localList, d->breakpointList, d->watchList}) {
+            QCOMPARE(list->styleSheet(), style);
+        }
+        QCOMPARE(d->varList->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(d->errorList->selectionMode(), QAbstractItemView::SingleSelection);
+        QVERIFY(d->interfaceTree->isHeaderHidden());
+        QCOMPARE(d->sourceFilesDock->widget(), d->sourceFilesTree);
+        QCOMPARE(d->viewSourceFilesDock->widget(), d->viewSourceFilesTree);
+        QVERIFY(d->sourceFilesTree->isHeaderHidden());
+        QCOMPARE(d->findDock->widget(), d->findPane);
+
+        QCOMPARE(d->taskDock->widget()->layout()->spacing(), 0);
+        QCOMPARE(d->driverDock->widget()->layout()->spacing(), 1);
+        QCOMPARE(d->taskDock->widget()->layout()->contentsMargins(), QMargins());
+        QCOMPARE(d->taskLibrary->parentWidget(), d->taskDock->widget());
+        QCOMPARE(d->driverLibrary->parentWidget(), d->driverDock->widget());
+    }
+
+    void librariesListTheWorkingFolder()
+    {
+        const MainDocks* d = m_window->docks;
+        QCOMPARE(d->taskLibrary->folder(), m_dir->path() + QStringLiteral("/libs/task"));
+        QCOMPARE(d->taskLibrary->count(), 1);
+        QCOMPARE(d->taskLibrary->item(0)->text(), QStringLiteral("motor"));
+        QCOMPARE(d->driverLibrary->pattern(), QStringLiteral("*.driver"));
+        QCOMPARE(d->driverLibrary->count(), 1);
+        QCOMPARE(d->driverLibrary->item(0)->text(), QStringLiteral("gpio"));
+    }
+
+    void tracePanelOfTheXprintfDock()
+    {
+        const MainDocks* d = m_window->docks;
+        QVERIFY(d->traceSelector->isHidden());
+        QCOMPARE(d->traceValueTree->maximumWidth(), 300);
+        QVERIFY(d->traceValueTree->isSortingEnabled());
+        QCOMPARE(d->traceValueTree->columnCount(), 2);
+        QVERIFY(d->traceValueTree->isHeaderHidden());
+        QWidget* panel = d->xprintfDock->widget();
+        auto* row = qobject_cast<QHBoxLayout*>(panel->layout());
+        QVERIFY(row);
+        QCOMPARE(row->spacing(), 1);
+        QCOMPARE(row->itemAt(1)->widget(), d->tracePanel);
+        QCOMPARE(m_window->findChild<QComboBox*>(QStringLiteral("traceSelector")),
+                 d->traceSelector);
+    }
+
+    // The window as it starts, with the libraries stacked on the left, for a
+    // person to look at.
+    void pictureOfTheWindowAtStart()
+    {
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/pictures");
+        QVERIFY(QDir().mkpath(folder));
+        m_window->docks->taskLibrary->setCurrentRow(0);
+        QVERIFY(m_window->grab().save(folder + QStringLiteral("/docks_at_start.png")));
+    }
+
+    void viewMenuTogglesFiveDocks()
+    {
+        const QList<QAction*> entries = m_window->actions->viewMenu->actions();
+        QVERIFY(entries.size() > 6);
+        const QList<QAction*> tail = entries.mid(entries.size() - 6);
+        QVERIFY(tail.first()->isSeparator());
+        QStringList texts;
+        for (const QAction* entry : tail.mid(1)) {
+            texts << entry->text();
+        }
+        QCOMPARE(texts, (QStringList{"Output", "xprintf", "Disassembly", "Task", "Source Files"}));
+
+        const MainDocks* d = m_window->docks;
+        QAction* output = tail.at(1);
+        QVERIFY(output->isCheckable());
+        QVERIFY(!output->isChecked());
+        QVERIFY(output->isEnabled());
+        output->trigger();
+        QVERIFY(d->outputDock->isVisible());
+        QVERIFY(output->isChecked());
+        QAction* task = tail.at(4);
+        QVERIFY(task->isChecked());
+        task->trigger();
+        QVERIFY(!d->taskDock->isVisible());
+        QVERIFY(d->driverDock->isVisible());
+    }
+
+    void logsSitInTheirDocks()
+    {
+        const MainDocks* d = m_window->docks;
+        QCOMPARE(d->outputDock->widget(), m_window->outputView);
+        d->outputDock->show();
+        QVERIFY(m_window->outputView->isVisible());
+        QVERIFY(d->traceLog);
+        QVERIFY(d->traceLog != m_window->outputView);
+        QCOMPARE(d->traceLog->parentWidget(), d->xprintfDock->widget());
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_previous;
+    std::unique_ptr<MainControl> m_control;
+    QPointer<MainWindow> m_window;
+};
+
+QTEST_MAIN(TestDocks)
+#include "tst_docks.moc"
