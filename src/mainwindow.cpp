@@ -16,6 +16,7 @@
 #include "folders.h"
 #include "generationchecks.h"
 #include "helplauncher.h"
+#include "machinemanager.h"
 #include "mainactions.h"
 #include "maincontrol.h"
 #include "maindocks.h"
@@ -33,8 +34,10 @@
 #include "selection.h"
 #include "servicefactory.h"
 #include "sourceviewer.h"
+#include "statemanager.h"
 #include "statusbar.h"
 #include "tracedisplay.h"
+#include "transitionmanager.h"
 #include "undolog.h"
 
 #include <QCloseEvent>
@@ -102,6 +105,7 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
 
     gdbManager = services.debugger(this, this);
     openDesktop = services.openDesktop;
+    taskConfigurator = services.taskConfigurator;
 
     menuManager = new MenuManager(this);
     // Hidden until a dock takes it; the log keeps what it was given meanwhile.
@@ -115,6 +119,7 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
     statusBarWidget = new StatusBar(this);
     setStatusBar(statusBarWidget);
     helpLauncher = new HelpLauncher(this);
+    createCompanions();
 
     fileIO = new FileIO(this, services.fileDialogs ? services.fileDialogs(this) : nullptr);
     printManager = new PrintManager(this, this);
@@ -155,6 +160,8 @@ MainWindow::~MainWindow()
         }
     }
     closeProject();
+    delete transitionManager;
+    transitionManager = nullptr;
     delete saveQuestionBox;
     for (HelpProcess* runner :
          {&iniRunner, &boardCheckRunner, &buildRunner, &platformRunner, &makeRunner}) {
@@ -261,11 +268,6 @@ void MainWindow::showContextState()
     actions->stateMenu->popup(QCursor::pos());
 }
 
-void MainWindow::showContextComponent()
-{
-    actions->taskBoxMenu->popup(QCursor::pos());
-}
-
 void MainWindow::showContextTrans()
 {
     actions->transitionMenu->popup(QCursor::pos());
@@ -344,6 +346,16 @@ Options* MainWindow::canvasOptions()
 QSize MainWindow::centralViewSize() const
 {
     return centralStack ? centralStack->size() : QSize();
+}
+
+QWidget* MainWindow::dialogParent()
+{
+    return this;
+}
+
+void MainWindow::canvasLogError(const QString& text)
+{
+    outputView->logError(text);
 }
 
 void MainWindow::canvasOpenProject(const QString& path)
@@ -813,6 +825,8 @@ void MainWindow::connectActions()
     connectCommand(a->gdbStepIntoAct, [gdb] { gdb->gdbStepInto(); });
     connectCommand(a->gdbStepOutAct, [gdb] { gdb->gdbStepOut(); });
     connectCommand(a->gdbResetAct, [gdb] { gdb->gdbReset(); });
+
+    connectObjectCommands();
 
     connect(a->editMenu, &QMenu::aboutToShow, this, &MainWindow::editMenuAboutToShow);
     connect(menuBar(), &QMenuBar::triggered, this, &MainWindow::menuItemActivated);

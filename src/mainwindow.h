@@ -25,6 +25,10 @@ class OutputView;
 class Export;
 class FileIO;
 class HelpLauncher;
+class GState;
+class GTransition;
+class Machine;
+class MachineManager;
 class MainControl;
 class MainDocks;
 class OptDisplayDlgImpl;
@@ -43,7 +47,11 @@ class QTabWidget;
 class QUrl;
 class ScrollView;
 class SourceViewer;
+class State;
+class StateManager;
 class StatusBar;
+class TaskConfigurator;
+class TransitionManager;
 class TraceDisplay;
 struct ServiceFactory;
 
@@ -111,6 +119,18 @@ public:
     void zarnNew();
     // Not while the code view is shown.
     void viewZoom();
+    QWidget* dialogParent() override;
+    void canvasLogError(const QString& text) override;
+    // The canvas's zoom factor, for the status bar and the companions.
+    double canvasZoom() const override;
+    // The canvas's requests, handed to the editing companions.
+    bool canvasAddState(double x, double y) override;
+    bool canvasAddTask(double x, double y) override;
+    bool canvasAddTransition(GState* start, GState* end, const GTransition& geometry) override;
+    bool canvasAddConnection(GState* start, GState* end, const GTransition& geometry) override;
+    void canvasEditState(GState* state) override;
+    void canvasEditTransition(GTransition* transition) override;
+    void canvasEditConnection(GTransition* connection) override;
 
     // ServiceHost
     void logLine(const QString& text) override;
@@ -161,6 +181,13 @@ public:
     // The output log; its dock places it in the window.
     OutputView* outputView = nullptr;
     Edit* edit = nullptr;
+    // The editing companions of states and task boxes, of transitions and
+    // connections, and of whole machines.
+    StateManager* stateManager = nullptr;
+    TransitionManager* transitionManager = nullptr;
+    MachineManager* machineManager = nullptr;
+    // Makes the task configuration for each run.
+    std::function<TaskConfigurator*(QWidget* window, ServiceHost* host)> taskConfigurator;
     std::function<bool(const QUrl&)> openDesktop;
     Options options;
     SerialSettings serial;
@@ -247,6 +274,30 @@ public slots:
     bool fileExportPNG();
     // Prints the shown machine, with the wait cursor up to the printout.
     void filePrint();
+    // The object commands. A command on one node takes the object of the
+    // last right click when it is a node, else the first selected state;
+    // one on an edge likewise; with neither it does nothing.
+    void stateEdit();
+    void transEdit();
+    void zarnEdit();
+    void stateSetInitial();
+    void stateSetFinal();
+    void transStraighten();
+    void connectionStraighten();
+    // The box's flag follows the action's checked state.
+    void taskHigh();
+    void taskVarTrace();
+    void componentConfigure();
+    void taskConf(GState* box) override;
+    void boardConf(GState* box) override;
+    void boardConf();
+    // The task of the first live box with the final flag: the task bound to
+    // one series. Null when there is none.
+    Machine* getBoardMachine() const;
+    // Shows the task of the command's box in the state view.
+    void componentView();
+    // Appends the task behind a box just added.
+    void machineNew() override;
 
 signals:
     void allSelected();
@@ -278,9 +329,15 @@ private:
     void connectRunners();
     void connectCommand(QAction* action, const std::function<void()>& command);
     void connectActions();
+    void connectObjectCommands();
+    void createCompanions();
+    // The objects an object command acts on (see the slots).
+    GState* commandNode() const;
+    GTransition* commandEdge() const;
+    // Runs the task configuration on the task of the box.
+    void configureTaskOf(GState* box);
+    void setBoxFlag(bool State::*flag, bool on);
     void forgetContextObject();
-    // The canvas's zoom factor, for the status bar.
-    double canvasZoom() const;
     // Takes the options dialog's pages into the options and records the language.
     void applyOptionPages();
     // The language the General page shows: the one last accepted in this
