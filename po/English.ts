@@ -4,6 +4,21 @@
 <!-- The program's texts are its translation keys and keep their spelling; only
      the plain misspellings that a user would take for a defect are mended here. -->
 <context>
+    <name>DrawArea</name>
+    <message>
+        <source>The task already have this connectioin.</source>
+        <translation>The task already have this connection.</translation>
+    </message>
+    <message>
+        <source>The task don not have the signal.</source>
+        <translation>The task do not have the signal.</translation>
+    </message>
+    <message>
+        <source>The task don not have the slot.</source>
+        <translation>The task do not have the slot.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Connection Veiw</source>
@@ -39,6 +54,20 @@
     <message>
         <source>Show singal &lt;slot&gt;</source>
         <translation>Show signal &lt;slot&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>The task already have this connectioin.</source>
+        <translation>The task already have this connection.</translation>
+    </message>
+</context>
+<context>
+    <name>StateManager</name>
+    <message>
+        <source>add state fail, suport at most 256 states.</source>
+        <translation>add state fail, support at most 256 states.</translation>
     </message>
 </context>
 </TS>

@@ -39,12 +39,15 @@
 #include "selecttool.h"
 #include "servicefactory.h"
 #include "sourceviewer.h"
+#include "statemanager.h"
 #include "statusbar.h"
 #include "taskinitdlgimpl.h"
 #include "tracedisplay.h"
+#include "transitionmanager.h"
 #include "undolog.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -108,6 +111,7 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
 
     gdbManager = services.debugger(this, this);
     openDesktop = services.openDesktop;
+    taskConfigurator = services.taskConfigurator;
 
     menuManager = new MenuManager(this);
     // Hidden until a dock takes it; the log keeps what it was given meanwhile.
@@ -122,11 +126,11 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
     statusBarWidget = new StatusBar(this);
     setStatusBar(statusBarWidget);
     helpLauncher = new HelpLauncher(this);
+    createCompanions();
 
     fileIO = new FileIO(this, services.fileDialogs ? services.fileDialogs(this) : nullptr);
     fileCommands = new FileCommands(this);
     editCommands = new EditCommands(this);
-    machineManager = new MachineManager(this);
     printManager = new PrintManager(this, this);
 
     createSaveQuestionBox();
@@ -157,6 +161,8 @@ MainWindow::~MainWindow()
     fileIO->saveOptions(options, serial);
     FileCommands::removeWorkFolder(project);
     closeProject();
+    delete transitionManager;
+    transitionManager = nullptr;
     delete saveQuestionBox;
     for (HelpProcess* runner :
          {&iniRunner, &boardCheckRunner, &buildRunner, &platformRunner, &makeRunner}) {
@@ -232,7 +238,7 @@ void MainWindow::resizeCanvasNotSmaller(int width, int height)
 
 void MainWindow::setGroupMove(bool on)
 {
-    scrollView->drawArea()->selectTool()->setGroup(on);
+    scrollView->drawArea()->setGroup(on);
 }
 
 Project* MainWindow::canvasProject() const
@@ -245,6 +251,94 @@ int MainWindow::canvasViewKind() const
     return viewKind;
 }
 
+int MainWindow::canvasInputMode() const
+{
+    return canvasMode;
+}
+
+void MainWindow::showCanvasPosition(double x, double y)
+{
+    statusBarWidget->setPosition(x, y);
+    // The position follows the pointer even while the canvas keeps the
+    // event loop busy repainting.
+    statusBarWidget->repaint();
+}
+
+void MainWindow::showContextState()
+{
+    actions->stateMenu->popup(QCursor::pos());
+}
+
+void MainWindow::showContextTrans()
+{
+    actions->transitionMenu->popup(QCursor::pos());
+}
+
+void MainWindow::showContextZarn()
+{
+    actions->connectionMenu->popup(QCursor::pos());
+}
+
+void MainWindow::showContext()
+{
+    actions->canvasMenu->popup(QCursor::pos());
+}
+
+void MainWindow::editSelect()
+{
+    setMode(0);
+}
+
+void MainWindow::viewPan()
+{
+    scrollView->drawArea()->repaint();
+    setMode(1);
+}
+
+void MainWindow::stateNew()
+{
+    if (viewKind == 1) {
+        taskNewBlank();
+    } else {
+        setMode(2);
+    }
+}
+
+void MainWindow::taskNewBlank()
+{
+    setMode(2);
+    newTaskKind = 0;
+}
+
+void MainWindow::taskNewBoard()
+{
+    setMode(2);
+    newTaskKind = 1;
+}
+
+void MainWindow::taskNewTemplate()
+{
+    setMode(2);
+    newTaskKind = 2;
+}
+
+void MainWindow::transNew()
+{
+    setMode(3);
+}
+
+void MainWindow::zarnNew()
+{
+    setMode(3);
+}
+
+void MainWindow::viewZoom()
+{
+    if (!codeViewShown) {
+        setMode(4);
+    }
+}
+
 Options* MainWindow::canvasOptions()
 {
     return &options;
@@ -253,6 +347,16 @@ Options* MainWindow::canvasOptions()
 QSize MainWindow::centralViewSize() const
 {
     return centralStack ? centralStack->size() : QSize();
+}
+
+QWidget* MainWindow::dialogParent()
+{
+    return this;
+}
+
+void MainWindow::canvasLogError(const QString& text)
+{
+    outputView->logError(text);
 }
 
 void MainWindow::canvasOpenProject(const QString& path)
@@ -499,9 +603,9 @@ void MainWindow::connectionView()
     editCommands->connectionView();
 }
 
-void MainWindow::dragSelection(bool copy)
+bool MainWindow::dragSelection(bool copy)
 {
-    editCommands->dragSelection(copy);
+    return editCommands->dragSelection(copy);
 }
 
 void MainWindow::machineEdit()
@@ -801,6 +905,11 @@ void MainWindow::connectActions()
     connect(this, &MainWindow::allSelected, scrollView->drawArea(), &DrawArea::allSelected);
     connect(this, &MainWindow::objectsPasted, scrollView->drawArea(), &DrawArea::objectsPasted);
     connectCommand(a->quitAct, [this] { fileQuit(); });
+    connectCommand(a->selectAct, [this] { editSelect(); });
+    connectCommand(a->panAct, [this] { viewPan(); });
+    connectCommand(a->zoomAct, [this] { viewZoom(); });
+    connectCommand(a->newObjectAct, [this] { stateNew(); });
+    connectCommand(a->newLinkAct, [this] { transNew(); });
     connectCommand(a->traceAct, [this] { machineSimulate(); });
     connectCommand(a->debugAct, [this] { machineDebug(); });
     connectCommand(a->traceConfigureAct, [this] { comportMenu(); });
@@ -829,6 +938,8 @@ void MainWindow::connectActions()
     connectCommand(a->gdbStepIntoAct, [gdb] { gdb->gdbStepInto(); });
     connectCommand(a->gdbStepOutAct, [gdb] { gdb->gdbStepOut(); });
     connectCommand(a->gdbResetAct, [gdb] { gdb->gdbReset(); });
+
+    connectObjectCommands();
 
     connect(a->editMenu, &QMenu::aboutToShow, this, &MainWindow::editMenuAboutToShow);
     connect(menuBar(), &QMenuBar::triggered, this, &MainWindow::menuItemActivated);
@@ -919,6 +1030,9 @@ void MainWindow::connectSignals()
     DrawArea* canvas = scrollView->drawArea();
     connect(canvas, &DrawArea::zoomedToPercentage, this, &MainWindow::updateStatusZoom);
     connect(canvas, &DrawArea::setMode, this, &MainWindow::setMode);
+    connect(this, &MainWindow::escapePressed, canvas, &DrawArea::escapePressed);
+    connect(this, &MainWindow::allSelected, canvas, &DrawArea::allSelected);
+    connect(this, &MainWindow::objectsPasted, canvas, &DrawArea::objectsPasted);
     connect(gdbManager, &Debugger::gdbMarkLine, codeReader, &SourceViewer::showFileNunmber);
     connect(gdbManager, &Debugger::gdbMarkLine, this, &MainWindow::updateFileRead);
 }

@@ -27,8 +27,11 @@ class FileCommands;
 class Export;
 class FileIO;
 class InterfaceTree;
-class MachineManager;
 class HelpLauncher;
+class GState;
+class GTransition;
+class Machine;
+class MachineManager;
 class MainControl;
 class MainDocks;
 class OptDisplayDlgImpl;
@@ -47,7 +50,11 @@ class QTabWidget;
 class QUrl;
 class ScrollView;
 class SourceViewer;
+class State;
+class StateManager;
 class StatusBar;
+class TaskConfigurator;
+class TransitionManager;
 class TraceDisplay;
 struct ServiceFactory;
 
@@ -79,7 +86,7 @@ public:
     QWidget* canvasViewport() const;
 
     // The canvas mode; the refresh of the window follows it.
-    void setMode(int mode);
+    void setMode(int mode) override;
 
     // ProjectWindow
     Selection* canvasSelection() const override;
@@ -95,9 +102,42 @@ public:
     // Back to the connection view, from the code view too.
     void connectionView() override;
     // The selection dragged out of the window: a drop that moved it deletes it here.
-    void dragSelection(bool copy) override;
+    bool dragSelection(bool copy) override;
     void canvasOpenProject(const QString& path) override;
     FileIO* canvasFileIO() const override;
+    int canvasInputMode() const override;
+    void showCanvasPosition(double x, double y) override;
+    // The context menus pop up at the pointer without waiting.
+    void showContextState() override;
+    void showContextComponent() override;
+    void showContextTrans() override;
+    void showContextZarn() override;
+    void showContext() override;
+
+    // The mode commands of the tool bar and the Edit and Project menus.
+    void editSelect();
+    void viewPan();
+    // A new task box in the connection view, a new state otherwise.
+    void stateNew();
+    void taskNewBlank();
+    void taskNewBoard();
+    void taskNewTemplate();
+    void transNew();
+    void zarnNew();
+    // Not while the code view is shown.
+    void viewZoom();
+    QWidget* dialogParent() override;
+    void canvasLogError(const QString& text) override;
+    // The canvas's zoom factor, for the status bar and the companions.
+    double canvasZoom() const override;
+    // The canvas's requests, handed to the editing companions.
+    bool canvasAddState(double x, double y) override;
+    bool canvasAddTask(double x, double y) override;
+    bool canvasAddTransition(GState* start, GState* end, const GTransition& geometry) override;
+    bool canvasAddConnection(GState* start, GState* end, const GTransition& geometry) override;
+    void canvasEditState(GState* state) override;
+    void canvasEditTransition(GTransition* transition) override;
+    void canvasEditConnection(GTransition* connection) override;
 
     // ServiceHost
     void logLine(const QString& text) override;
@@ -114,8 +154,6 @@ public:
     FileCommands* fileCommands = nullptr;
     // Undo, clipboard, delete and selection commands' steps.
     EditCommands* editCommands = nullptr;
-    // The settings of the shown machine and its interface items.
-    MachineManager* machineManager = nullptr;
     // The outline of the shown task's interface in the "Task Interface" dock.
     InterfaceTree* interfaceTree = nullptr;
     // Kind of task box that mode 2 adds in the connection view: 0 blank, 1 board, 2 template.
@@ -156,6 +194,13 @@ public:
     // The output log; its dock places it in the window.
     OutputView* outputView = nullptr;
     Edit* edit = nullptr;
+    // The editing companions of states and task boxes, of transitions and
+    // connections, and of whole machines.
+    StateManager* stateManager = nullptr;
+    TransitionManager* transitionManager = nullptr;
+    MachineManager* machineManager = nullptr;
+    // Makes the task configuration for each run.
+    std::function<TaskConfigurator*(QWidget* window, ServiceHost* host)> taskConfigurator;
     std::function<bool(const QUrl&)> openDesktop;
     Options options;
     SerialSettings serial;
@@ -271,6 +316,30 @@ public slots:
     bool fileExportPNG();
     // Prints the shown machine, with the wait cursor up to the printout.
     void filePrint();
+    // The object commands. A command on one node takes the object of the
+    // last right click when it is a node, else the first selected state;
+    // one on an edge likewise; with neither it does nothing.
+    void stateEdit();
+    void transEdit();
+    void zarnEdit();
+    void stateSetInitial();
+    void stateSetFinal();
+    void transStraighten();
+    void connectionStraighten();
+    // The box's flag follows the action's checked state.
+    void taskHigh();
+    void taskVarTrace();
+    void componentConfigure();
+    void taskConf(GState* box) override;
+    void boardConf(GState* box) override;
+    void boardConf();
+    // The task of the first live box with the final flag: the task bound to
+    // one series. Null when there is none.
+    Machine* getBoardMachine() const;
+    // Shows the task of the command's box in the state view.
+    void componentView();
+    // Appends the task behind a box just added.
+    void machineNew() override;
 
 signals:
     void allSelected();
@@ -306,9 +375,15 @@ private:
     bool makeAllowedByUser();
     void connectCommand(QAction* action, const std::function<void()>& command);
     void connectActions();
+    void connectObjectCommands();
+    void createCompanions();
+    // The objects an object command acts on (see the slots).
+    GState* commandNode() const;
+    GTransition* commandEdge() const;
+    // Runs the task configuration on the task of the box.
+    void configureTaskOf(GState* box);
+    void setBoxFlag(bool State::*flag, bool on);
     void forgetContextObject();
-    // The canvas's zoom factor, for the status bar.
-    double canvasZoom() const;
     // Takes the options dialog's pages into the options and records the language.
     void applyOptionPages();
     // The language the General page shows: the one last accepted in this

@@ -21,7 +21,10 @@ void CanvasWindow::showContextZarn() {}
 
 void CanvasWindow::showContext() {}
 
-void CanvasWindow::dragSelection(bool) {}
+bool CanvasWindow::dragSelection(bool)
+{
+    return false;
+}
 
 bool CanvasWindow::canvasAddState(double, double)
 {

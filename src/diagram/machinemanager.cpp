@@ -1,5 +1,6 @@
 #include "machinemanager.h"
 
+#include "canvaswindow.h"
 #include "dialogrunner.h"
 #include "interfacedialogs.h"
 #include "interfacemanager.h"
@@ -29,22 +30,18 @@ void showFont(QLabel* label, const QFont& font)
 
 } // namespace
 
-MachineManager::MachineManager(QWidget* window)
-    : QObject(window), m_window(window),
-      m_propertiesDialog(new MachinePropertiesDlgImpl(window, nullptr, true))
+MachineManager::MachineManager(CanvasWindow* window, const char* name)
+    : QObject(window->dialogParent()), m_window(window),
+      m_propertiesDialog(new MachinePropertiesDlgImpl(window->dialogParent(), nullptr, true))
 {
+    if (name) {
+        setObjectName(QString::fromLatin1(name));
+    }
 }
 
 MachineManager::~MachineManager()
 {
     delete m_propertiesDialog;
-}
-
-QFont MachineManager::defaultFont()
-{
-    QFont font(QStringLiteral("Helvetica"), 8);
-    font.setStyleHint(QFont::SansSerif, QFont::PreferDefault);
-    return font;
 }
 
 QString MachineManager::defaultTimerCode()
@@ -62,10 +59,23 @@ QString MachineManager::defaultTimerCode()
 
 bool MachineManager::newProject(Project* project)
 {
-    const QFont font = defaultFont();
+    const QFont font = Machine::defaultFont();
     project->newZarnMachine(QStringLiteral("zarn"), QStringLiteral("1.0"), QString(),
                             QStringLiteral("corvane"), 0, 0, QString(), 0, QString(), 0, QString(),
                             font, font, 4, false);
+    return true;
+}
+
+bool MachineManager::newTask(Project* project)
+{
+    if (!project) {
+        return false;
+    }
+    // Every task bears this machine name; users tell tasks apart by the
+    // names of their boxes.
+    const QFont font = Machine::defaultFont();
+    project->newMachine(QStringLiteral("COMPONET"), QStringLiteral("1.0"), QString(), QString(), 0,
+                        0, QString(), 0, QString(), 0, QString(), font, font, 4, true);
     return true;
 }
 
@@ -109,7 +119,8 @@ void MachineManager::editEvents(Project* project)
         return;
     }
     QStringList names = machine->inputNames;
-    if (!m_interfaceDialogs->editEvents(m_window, names) || names == machine->inputNames) {
+    if (!m_interfaceDialogs->editEvents(m_window->dialogParent(), names) ||
+        names == machine->inputNames) {
         return;
     }
     // The list is taken as it stands, never through a comma-joined text:
@@ -126,7 +137,8 @@ void MachineManager::editTimer(Project* project)
     }
     QString& stored = machine->interface->timer.code;
     QString code = stored.isEmpty() ? defaultTimerCode() : stored;
-    if (!m_interfaceDialogs->editTimer(m_window, code, machine->actionFunctionNames()) ||
+    if (!m_interfaceDialogs->editTimer(m_window->dialogParent(), code,
+                                       machine->actionFunctionNames()) ||
         code == stored) {
         return;
     }
@@ -141,7 +153,8 @@ void MachineManager::editBlock(Project* project)
         return;
     }
     QString code = machine->block;
-    if (!m_interfaceDialogs->editBlock(m_window, code, machine->actionFunctionNames()) ||
+    if (!m_interfaceDialogs->editBlock(m_window->dialogParent(), code,
+                                       machine->actionFunctionNames()) ||
         code == machine->block) {
         return;
     }
@@ -152,7 +165,8 @@ void MachineManager::editBlock(Project* project)
 void MachineManager::editSignals(Project* project)
 {
     Machine* machine = project ? project->currentMachine : nullptr;
-    if (machine && m_interfaceDialogs && m_interfaceDialogs->editSignals(m_window, machine)) {
+    if (machine && m_interfaceDialogs &&
+        m_interfaceDialogs->editSignals(m_window->dialogParent(), machine)) {
         markChanged(project);
     }
 }
@@ -160,7 +174,8 @@ void MachineManager::editSignals(Project* project)
 void MachineManager::editSlots(Project* project)
 {
     Machine* machine = project ? project->currentMachine : nullptr;
-    if (machine && m_interfaceDialogs && m_interfaceDialogs->editSlots(m_window, machine)) {
+    if (machine && m_interfaceDialogs &&
+        m_interfaceDialogs->editSlots(m_window->dialogParent(), machine)) {
         markChanged(project);
     }
 }

@@ -1,20 +1,19 @@
 #pragma once
 
-#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include "machinepropertiesdlgimpl.h"
 
+class CanvasWindow;
 class InterfaceDialogs;
 class Project;
-class QWidget;
 
-// The window's editing companion for a machine as a whole: the connection
-// machine of a new project, the settings of the shown machine (a task's in
-// its state view, the project's in the connection view) and the dialogs of
-// a task's interface items.
+// The window's editing companion for a machine as a whole: the task machine
+// behind a new task box, the connection machine of a new project, the settings of the shown machine
+// (a task's in its state view, the project's in the connection view) and the dialogs of a task's
+// interface items.
 //
 // An edit that changes the model marks the project changed and emits
 // signalChanged() once; a confirmed dialog that changed nothing leaves no
@@ -24,12 +23,15 @@ class MachineManager : public QObject
     Q_OBJECT
 
 public:
-    // The window is the dialogs' parent.
-    explicit MachineManager(QWidget* window);
+    explicit MachineManager(CanvasWindow* window, const char* name = nullptr);
     ~MachineManager() override;
 
     // Gives the project its connection machine "zarn", which becomes current.
     bool newProject(Project* project);
+    // Appends a task machine with the defaults of a new task and makes it
+    // the current machine. The project is not marked changed here: adding
+    // the box did that. False only without a project.
+    bool newTask(Project* project);
 
     // The settings dialog of the current machine: description, fonts and
     // arrow type. One undo record when anything changed.
@@ -47,13 +49,11 @@ public:
     // Made once and reused for every call.
     MachinePropertiesDlgImpl* propertiesDialog() const { return m_propertiesDialog; }
 
-    // Helvetica, 8 points, sans-serif hint: the fonts of a new machine.
-    static QFont defaultFont();
     // What the timer dialog proposes for a task without timer code.
     static QString defaultTimerCode();
 
 private:
-    QWidget* m_window;
+    CanvasWindow* m_window;
     // The window is its parent too; should the window go first, it clears.
     QPointer<MachinePropertiesDlgImpl> m_propertiesDialog;
     InterfaceDialogs* m_interfaceDialogs = nullptr;

@@ -106,6 +106,7 @@ private slots:
     void escapeMidBand();
     void canvasSizeFollowsTheZoom();
     void dragOut();
+    void refusalReachesTheStatusBar();
     void toolTips();
     void overlays_data();
     void overlays();
@@ -519,6 +520,18 @@ void TstDrawAreaInput::dragOut()
     QCOMPARE(c.f.text(), before);
     QCOMPARE(c.f.records(), 0);
     QVERIFY(!c.f.project->changed);
+}
+
+void TstDrawAreaInput::refusalReachesTheStatusBar()
+{
+    Canvas c;
+    c.area.selection()->selectTransition(c.f.bc, true);
+    // B -> C's start onto A, which already leaves on "go".
+    c.drag(QPoint(300, 140), QPoint(110, 105));
+    QCOMPARE(c.window.messages, QStringList{SelectTool::eventTakenText()});
+    QCOMPARE(c.f.bc->startState(), c.f.b);
+    QVERIFY(!c.f.bc->dragged);
+    QCOMPARE(c.f.records(), 0);
 }
 
 void TstDrawAreaInput::toolTips()

@@ -1,3 +1,4 @@
+#include "canvaswindowdouble.h"
 #include "dialogrunner.h"
 #include "interface.h"
 #include "interfacedialogs.h"
@@ -77,9 +78,16 @@ Interface* function(const QString& name)
 }
 
 // A project with its connection machine and one task, the task current.
-struct Fixture
+// A window double whose dialogs open over a real widget.
+struct WindowOver
 {
-    QWidget window;
+    WindowOver() { window.parent = &widget; }
+    QWidget widget;
+    CanvasWindowDouble window;
+};
+
+struct Fixture : WindowOver
+{
     MachineManager manager{&window};
     Project project;
     Machine* task = nullptr;
@@ -88,7 +96,7 @@ struct Fixture
     Fixture()
     {
         manager.newProject(&project);
-        const QFont font = MachineManager::defaultFont();
+        const QFont font = Machine::defaultFont();
         task = project.newMachine(QStringLiteral("COMPONET"), QStringLiteral("1.0"), QString(),
                                   QString(), 0, 0, QString(), 0, QString(), 0, QString(), font,
                                   font, 4, true);
@@ -121,8 +129,8 @@ private slots:
 
     void newProjectHasTheConnectionMachineDefaults()
     {
-        QWidget window;
-        MachineManager manager(&window);
+        WindowOver over;
+        MachineManager manager(&over.window);
         Project project;
         QVERIFY(manager.newProject(&project));
         Machine* zarn = project.zarnMachine;
@@ -140,6 +148,17 @@ private slots:
         QCOMPARE(zarn->stateFont.styleHint(), QFont::SansSerif);
         QCOMPARE(zarn->transFont, zarn->stateFont);
         QVERIFY(project.machines.isEmpty());
+
+        // Every new task bears the same machine name and draws its arrow.
+        QVERIFY(manager.newTask(&project) && manager.newTask(&project));
+        QCOMPARE(project.machines.size(), 2);
+        for (const Machine* task : std::as_const(project.machines)) {
+            QCOMPARE(task->name, QStringLiteral("COMPONET"));
+            QCOMPARE(task->description, QString());
+            QCOMPARE(task->arrowtype, 4);
+            QVERIFY(task->draw_it);
+        }
+        QCOMPARE(project.currentMachine, project.machines.last());
         QVERIFY(!project.changed);
     }
 

@@ -429,13 +429,27 @@ void TstSelectTool::deletedObjectsStaySafe()
     QCOMPARE(f.records(), 0);
     g.tool.reset();
 
+    // An edge without ends or condition takes a start like any other, and
+    // its undo lets go of it again.
+    auto* bare = new GTransition(nullptr, nullptr, nullptr, 600, 100, 700, 100, QString(), true);
+    f.task->adoptTransition(bare);
+    g.sel->deselectAll(f.task);
+    g.sel->selectTransition(bare, true);
+    g.drag(QPoint(600, 100), QPoint(110, 105));
+    QCOMPARE(bare->startState(), f.a);
+    QVERIFY(f.a->outgoing.contains(bare));
+    QCOMPARE(f.records(), 1);
+    f.project->undoLog->undo();
+    QCOMPARE(bare->startState(), nullptr);
+    QVERIFY(!f.a->outgoing.contains(bare));
+
     Machine empty;
     g.tool.press(&empty, QPoint(10, 10), 1.0, false);
     g.tool.startDrag(&empty, QPoint(10, 10), 1.0);
     g.tool.drag(&empty, QPoint(20, 20), 1.0);
     g.tool.release(f.project, &empty, QPoint(20, 20), 1.0, false, true, false);
     g.tool.release(f.project, nullptr, QPoint(20, 20), 1.0, false, true, false);
-    QCOMPARE(f.records(), 0);
+    QVERIFY(f.project->undoLog->records.isEmpty());
 }
 
 QTEST_MAIN(TstSelectTool)

@@ -5,6 +5,7 @@
 // its rows.
 
 #include "canvasdrops.h"
+#include "canvasgestures.h"
 #include "codeeditor.h"
 #include "dialogrunner.h"
 #include "interface.h"
@@ -17,6 +18,7 @@
 #include "mainwindow.h"
 #include "messagehandler.h"
 #include "messages.h"
+#include "objectwindow.h"
 #include "project.h"
 #include "scrollview.h"
 #include "shelltestservices.h"
@@ -110,14 +112,13 @@ void undoInEditor(MainWindow& window)
     QTest::keyClick(window.codeEditor->editorWidget(), Qt::Key_Z, Qt::ControlModifier);
 }
 
-// Runs a window command whose dialog the handler answers.
+// Runs a window command whose dialog the handler answers (the whole table
+// runs its dialogs through the seam).
 Step answered(void (MainWindow::*command)(), DialogRunner::Handler handler)
 {
     return [command, handler](MainWindow& window) {
-        DialogRunner::setTestMode(true);
         DialogRunner::expect(handler);
         (window.*command)();
-        DialogRunner::setTestMode(false);
     };
 }
 
@@ -143,17 +144,87 @@ Step dropped(const char* name)
     };
 }
 
+// A left-button gesture on the canvas, in canvas pixels.
+Step onCanvas(QPoint from, QPoint to)
+{
+    return
+        [from, to](MainWindow& window) { dragOnCanvas(window.scrollView->drawArea(), from, to); };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Command)
+
+namespace {
+
+// The object commands and the canvas's edits, on the fixture of many
+// objects. A command that changes nothing does not mark the project.
+void addObjectCommandRows()
+{
+    using namespace objects;
+    const auto on = [](const Step& then) {
+        return [then](MainWindow& w) {
+            open(w);
+            if (then)
+                then(w);
+        };
+    };
+    const auto trigger = [](QAction* MainActions::*entry) {
+        return [entry](MainWindow& w) { (w.actions->*entry)->trigger(); };
+    };
+    QTest::newRow("state added on the canvas") << Command{on(inTask({})),
+                                                          [](MainWindow& w) {
+                                                              w.setMode(2);
+                                                              answer::node({"D"});
+                                                              leftClick(w, pixel(w, 500, 400));
+                                                          }}
+                                               << true << 1 << 1;
+    QTest::newRow("task box added on the canvas") << Command{on({}),
+                                                             [](MainWindow& w) {
+                                                                 w.setMode(2);
+                                                                 leftClick(w, pixel(w, 500, 400));
+                                                             }}
+                                                  << true << 1 << 1;
+    QTest::newRow("state edited") << Command{on(selecting("B")), editState({"Beta"})} << true << 1
+                                  << 1;
+    QTest::newRow("state confirmed unchanged")
+        << Command{on(selecting("B")), editState({})} << false << 0 << 0;
+    QTest::newRow("initial state set")
+        << Command{on(selecting("B")), trigger(&MainActions::setInitialEntry)} << true << 1 << 1;
+    QTest::newRow("initial state set again")
+        << Command{on(selecting("A")), trigger(&MainActions::setInitialEntry)} << false << 0 << 0;
+    QTest::newRow("transition drawn")
+        << Command{on(inTask({})), link("C", "A", [] { answer::event(3); })} << true << 1 << 1;
+    QTest::newRow("transition event edited")
+        << Command{on(selectingEdge("e[0]")), editTransition(3)} << true << 1 << 1;
+    QTest::newRow("transition confirmed with its own event")
+        << Command{on(selectingEdge("e[0]")), editTransition(-1)} << false << 0 << 0;
+    QTest::newRow("connection drawn")
+        << Command{on({}), connectBoxes("X", "Z", "sig", "slt")} << true << 1 << 1;
+    QTest::newRow("edges straightened")
+        << Command{on(inTask([](MainWindow& w) { select(w, {}, {edge(w, "e[0]")}); })),
+                   trigger(&MainActions::straightenAct)}
+        << true << 1 << 1;
+    QTest::newRow("nothing to straighten")
+        << Command{on(inTask({})), [](MainWindow& w) { w.transStraighten(); }} << false << 0 << 0;
+    QTest::newRow("High Priority")
+        << Command{on([](MainWindow& w) { rightClick(w, node(w, "X")); }),
+                   trigger(&MainActions::taskHighAct)}
+        << true << 1 << 0;
+    QTest::newRow("Enable Trace") << Command{on([](MainWindow& w) { rightClick(w, node(w, "X")); }),
+                                             trigger(&MainActions::taskTraceAct)}
+                                  << true << 1 << 0;
+}
+
+} // namespace
 
 class TestChangedFlag : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { setMessageHandler(&m_boxes); }
-    void cleanupTestCase() { setMessageHandler(nullptr); }
+    void initTestCase() { answer::enterSeams(&m_boxes); }
+    void cleanupTestCase() { answer::leaveSeams(); }
     void cleanup()
     {
         QCOMPARE(DialogRunner::pending(), 0);
@@ -242,6 +313,13 @@ private slots:
                                                          w.setMode(mode);
                                                  }}
                                       << false << 0 << 0;
+        // The fixture's connection view has one task box at (100, 100).
+        QTest::newRow("task box moved")
+            << Command{{}, onCanvas({100, 100}, {130, 140})} << true << 1 << 1;
+        QTest::newRow("task box clicked")
+            << Command{{}, onCanvas({100, 100}, {100, 100})} << false << 0 << 0;
+        QTest::newRow("rubber band")
+            << Command{{}, onCanvas({20, 20}, {200, 200})} << false << 0 << 0;
         QTest::newRow("output line")
             << Command{{}, [](MainWindow& w) { w.logLine(QStringLiteral("make: done")); }} << false
             << 0 << 0;
@@ -270,6 +348,7 @@ private slots:
             << Command{{}, dropped("base.zarn.txt")} << false << 0 << 0;
         QTest::newRow("refused task file dropped")
             << Command{{}, dropped("cut.task")} << false << 0 << 0;
+        addObjectCommandRows();
     }
 
     void command()
@@ -287,12 +366,13 @@ private slots:
         MainControl control(QStringLiteral("English"), shellTestServices());
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileOpenRecent(path);
-        Project* project = window->project;
-        QVERIFY(project);
+        QVERIFY(window->project);
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         if (command.prepare) {
             command.prepare(*window);
         }
+        // A row may start from a project of its own.
+        Project* project = window->project;
         project->changed = false;
         const qsizetype recordsBefore = project->undoLog->records.size();
         QSignalSpy changes(project, &Project::signalChanged);
