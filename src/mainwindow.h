@@ -22,8 +22,11 @@ class Edit;
 class MainActions;
 class MenuManager;
 class OutputView;
+class EditCommands;
+class FileCommands;
 class Export;
 class FileIO;
+class InterfaceTree;
 class HelpLauncher;
 class GState;
 class GTransition;
@@ -96,6 +99,10 @@ public:
     int canvasViewKind() const override;
     Options* canvasOptions() override;
     QSize centralViewSize() const override;
+    // Back to the connection view, from the code view too.
+    void connectionView() override;
+    // The selection dragged out of the window: a drop that moved it deletes it here.
+    bool dragSelection(bool copy) override;
     void canvasOpenProject(const QString& path) override;
     FileIO* canvasFileIO() const override;
     int canvasInputMode() const override;
@@ -143,6 +150,12 @@ public:
 
     Project* project = nullptr;
     FileIO* fileIO = nullptr;
+    // The file commands' steps.
+    FileCommands* fileCommands = nullptr;
+    // Undo, clipboard, delete and selection commands' steps.
+    EditCommands* editCommands = nullptr;
+    // The outline of the shown task's interface in the "Task Interface" dock.
+    InterfaceTree* interfaceTree = nullptr;
     // Kind of task box that mode 2 adds in the connection view: 0 blank, 1 board, 2 template.
     int newTaskKind = 0;
     bool closing = false;
@@ -237,6 +250,35 @@ public slots:
     void fileNew();
     // Opens the named project; a null name asks with the file dialog.
     void fileOpenRecent(const QString& fileName);
+    // Rebuilds the Open Recent submenu from the recent-files file.
+    void refreshMRU();
+    bool fileSaveAs();
+    // False when the project stays (the save question was cancelled).
+    bool fileClose();
+    void fileOpen();
+    // The task box's Save: the selected tasks as a task or driver file.
+    void taskSave();
+    // The settings of the shown task, or of the project in the connection view.
+    void machineEdit();
+    void projectEdit();
+    // The interface items of the shown task: signals, slots, timer, block, events.
+    void interfaceUser();
+    void interfaceProvider();
+    void interfaceTimer();
+    void interfaceBlock();
+    void interfaceEvent();
+    // The order in which the tasks start.
+    void initOderProc();
+    // Rebuilds the outline of the shown task's interface; the last step of updateAll.
+    void updateInterfaceTree();
+    void editUndo();
+    void editCopy();
+    // Unselects the connections whose two ends are not both selected.
+    void filterSelection();
+    void editPaste();
+    void editDelete();
+    void editSelectAll();
+    void editDeselectAll();
     // Called with true when the code editor's text becomes modified.
     void editorTextChanged(bool modified);
     // False when a task is bound to another series than the project's; the
@@ -327,6 +369,10 @@ private:
     void createBuildProgress();
     void connectSignals();
     void connectRunners();
+    // A settings command of the machine manager, then refresh and repaint.
+    void runMachineCommand(void (MachineManager::*command)(Project*));
+    // Asks about the project folder's make file unless it is trusted.
+    bool makeAllowedByUser();
     void connectCommand(QAction* action, const std::function<void()>& command);
     void connectActions();
     void connectObjectCommands();

@@ -332,6 +332,12 @@ void FileIO::saveMru(const QStringList& list)
     Options::saveMru(list);
 }
 
+void FileIO::forgetFileName()
+{
+    m_fileName = QString();
+    m_fileNameUnread = false;
+}
+
 QString FileIO::statusText(StatusWord word, const QString& path)
 {
     QString what;
@@ -341,6 +347,9 @@ QString FileIO::statusText(StatusWord word, const QString& path)
         break;
     case StatusWord::Saved:
         what = tr("saved.");
+        break;
+    case StatusWord::Closed:
+        what = tr("closed.");
         break;
     case StatusWord::Exported:
         what = tr("exported.");

@@ -8,6 +8,12 @@
 #include "canvasgestures.h"
 #include "codeeditor.h"
 #include "dialogrunner.h"
+#include "interface.h"
+#include "interfacedialogs.h"
+#include "interfacemanager.h"
+#include "machine.h"
+#include "machinemanager.h"
+#include "machinepropertiesdlgimpl.h"
 #include "maincontrol.h"
 #include "mainwindow.h"
 #include "messagehandler.h"
@@ -18,9 +24,15 @@
 #include "shelltestservices.h"
 #include "undolog.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QFile>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 #include <functional>
 #include <memory>
@@ -47,6 +59,49 @@ public:
     int information(const QString&) override { return MessageOk; }
 };
 
+// The interface dialogs as a user leaves them: OK, with the item edited
+// when `edits` is set, as it was otherwise.
+class AnsweringInterfaceDialogs : public InterfaceDialogs
+{
+public:
+    bool editEvents(QWidget*, QStringList& names) override
+    {
+        if (edits)
+            names.append(QStringLiteral("evtNew"));
+        return true;
+    }
+    bool editTimer(QWidget*, QString& code, const QStringList&) override
+    {
+        if (edits)
+            code += QStringLiteral("\n");
+        return true;
+    }
+    bool editBlock(QWidget* parent, QString& code, const QStringList& words) override
+    {
+        return editTimer(parent, code, words);
+    }
+    bool editSignals(QWidget*, Machine*) override { return edits; }
+    bool editSlots(QWidget*, Machine*) override { return edits; }
+
+    bool edits = false;
+};
+
+AnsweringInterfaceDialogs& interfaceDialogs()
+{
+    static AnsweringInterfaceDialogs dialogs;
+    return dialogs;
+}
+
+// The first task shown, its interface dialogs answering as `edits` says.
+Step showTask(bool edits)
+{
+    return [edits](MainWindow& window) {
+        window.project->currentMachine = window.project->machineAt(0);
+        interfaceDialogs().edits = edits;
+        window.machineManager->setInterfaceDialogs(&interfaceDialogs());
+    };
+}
+
 void typeInEditor(MainWindow& window)
 {
     QTest::keyClicks(window.codeEditor->editorWidget(), QStringLiteral("x"));
@@ -65,6 +120,18 @@ Step answered(void (MainWindow::*command)(), DialogRunner::Handler handler)
         DialogRunner::expect(handler);
         (window.*command)();
     };
+}
+
+// The settings dialog confirmed, its description edited when `edit` is set.
+Step settingsDialog(bool edit)
+{
+    return answered(&MainWindow::machineEdit, [edit](QDialog* dialog) {
+        auto* settings = qobject_cast<MachinePropertiesDlgImpl*>(dialog);
+        QVERIFY(settings);
+        if (edit)
+            settings->te_description->setPlainText(QStringLiteral("edited"));
+        QTest::mouseClick(settings->pb_ok, Qt::LeftButton);
+    });
 }
 
 // A file of the drop fixtures dropped from the desktop onto the canvas.
@@ -158,6 +225,11 @@ class TestChangedFlag : public QObject
 private slots:
     void initTestCase() { answer::enterSeams(&m_boxes); }
     void cleanupTestCase() { answer::leaveSeams(); }
+    void cleanup()
+    {
+        QCOMPARE(DialogRunner::pending(), 0);
+        DialogRunner::clear();
+    }
 
     void command_data()
     {
@@ -169,6 +241,69 @@ private slots:
         QTest::newRow("editor text modified") << Command{{}, typeInEditor} << true << 1 << 0;
         QTest::newRow("editor text back to unmodified")
             << Command{typeInEditor, undoInEditor} << false << 0 << 0;
+
+        const Step selectAll = [](MainWindow& w) { w.editSelectAll(); };
+        const Step copyAll = [](MainWindow& w) {
+            w.editSelectAll();
+            w.editCopy();
+        };
+        QTest::newRow("Select All") << Command{{}, selectAll} << false << 0 << 0;
+        QTest::newRow("Copy") << Command{selectAll, [](MainWindow& w) { w.editCopy(); }} << false
+                              << 0 << 0;
+        QTest::newRow("Paste") << Command{copyAll, [](MainWindow& w) { w.editPaste(); }} << true
+                               << 1 << 0;
+        QTest::newRow("Paste of plain text")
+            << Command{[](MainWindow&) { QApplication::clipboard()->setText("zarn"); },
+                       [](MainWindow& w) { w.editPaste(); }}
+            << false << 0 << 0;
+        QTest::newRow("Delete") << Command{selectAll, [](MainWindow& w) { w.editDelete(); }} << true
+                                << 1 << 1;
+        QTest::newRow("Delete of nothing")
+            << Command{{}, [](MainWindow& w) { w.editDelete(); }} << false << 0 << 0;
+        QTest::newRow("Undo of a Delete") << Command{[](MainWindow& w) {
+                                                         w.editSelectAll();
+                                                         w.editDelete();
+                                                     },
+                                                     [](MainWindow& w) { w.editUndo(); }}
+                                          << false << 1 << -1;
+        QTest::newRow("New hands over to a new window")
+            << Command{{},
+                       [](MainWindow& window) {
+                           window.fileNew();
+                           delete MainWindow::lastMainWindow();
+                       }}
+            << false << 0 << 0;
+        QTest::newRow("Save") << Command{{},
+                                         [](MainWindow& window) {
+                                             window.project->changed = true;
+                                             QVERIFY(window.fileSave());
+                                         }}
+                              << false << 1 << 0;
+        QTest::newRow("settings confirmed unchanged")
+            << Command{{}, settingsDialog(false)} << false << 0 << 0;
+        QTest::newRow("settings changed") << Command{{}, settingsDialog(true)} << true << 1 << 1;
+        QTest::newRow("task settings changed")
+            << Command{showTask(false), settingsDialog(true)} << true << 1 << 1;
+        // A task without timer code is offered the default, which OK stores.
+        QTest::newRow("timer default confirmed")
+            << Command{showTask(false), [](MainWindow& w) { w.interfaceTimer(); }} << true << 1
+            << 0;
+        for (const bool edits : {false, true}) {
+            const char* suffix = edits ? "changed" : "unchanged";
+            const int marks = edits ? 1 : 0;
+            QTest::addRow("block %s", suffix)
+                << Command{showTask(edits), [](MainWindow& w) { w.interfaceBlock(); }} << edits
+                << marks << 0;
+            QTest::addRow("events %s", suffix)
+                << Command{showTask(edits), [](MainWindow& w) { w.interfaceEvent(); }} << edits
+                << marks << 0;
+            QTest::addRow("signals %s", suffix)
+                << Command{showTask(edits), [](MainWindow& w) { w.interfaceUser(); }} << edits
+                << marks << 0;
+            QTest::addRow("slots %s", suffix)
+                << Command{showTask(edits), [](MainWindow& w) { w.interfaceProvider(); }} << edits
+                << marks << 0;
+        }
         // Showing the state of the window changes nothing of the project.
         QTest::newRow("refresh") << Command{{}, [](MainWindow& w) { w.updateAll(); }} << false << 0
                                  << 0;
@@ -223,9 +358,14 @@ private slots:
         QFETCH(int, signalCount);
         QFETCH(int, undoRecords);
 
+        // A copy: rows that save must not write over the fixture.
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("minimal.zarn"));
+        QVERIFY(QFile::copy(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"), path));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
         MainControl control(QStringLiteral("English"), shellTestServices());
         std::unique_ptr<MainWindow> window(control.newWindow());
-        window->fileOpenRecent(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"));
+        window->fileOpenRecent(path);
         QVERIFY(window->project);
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         if (command.prepare) {

@@ -82,7 +82,7 @@ private slots:
         QTest::newRow("task configuration")
             << Use([](StandIns& s) { s.configurator.configure(nullptr); })
             << "Task Configure is not available yet.";
-        QTest::newRow("build") << Use([](StandIns& s) { s.board.stm32Build(nullptr); })
+        QTest::newRow("build") << Use([](StandIns& s) { s.board.stm32Build(nullptr, false); })
                                << "Build is not available yet.";
         QTest::newRow("STM32CubeMX") << Use([](StandIns& s) { s.board.stm32Cube(nullptr); })
                                      << "Open STM32CubeMX is not available yet.";
