@@ -48,10 +48,10 @@ inline void cancel()
 // dialog refuse and stay open, `stayedOpen` says so and Cancel ends it.
 struct Node
 {
-    QString name;
-    QString radius;
-    QString lineWidth;
-    QString platform;
+    QString name = QString();
+    QString radius = QString();
+    QString lineWidth = QString();
+    QString platform = QString();
     bool* stayedOpen = nullptr;
 };
 
