@@ -56,4 +56,18 @@
         <translation>Show signal &lt;slot&gt;</translation>
     </message>
 </context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>The task already have this connectioin.</source>
+        <translation>The task already have this connection.</translation>
+    </message>
+</context>
+<context>
+    <name>StateManager</name>
+    <message>
+        <source>add state fail, suport at most 256 states.</source>
+        <translation>add state fail, support at most 256 states.</translation>
+    </message>
+</context>
 </TS>

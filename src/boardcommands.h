@@ -18,10 +18,13 @@ public:
 
     // Opens the project's STM32CubeMX project in the desktop's program for it.
     virtual void stm32Cube(Project* project) = 0;
-    // Takes in the STM32CubeMX project beside the project file.
-    virtual void stm32Load(Project* project) = 0;
-    // Saves when changed, generates, rewrites the make file and runs make.
-    virtual void stm32Build(Project* project) = 0;
+    // Takes in the STM32CubeMX project beside the project file. A make
+    // file can run any command: make runs only with makeAllowed, which the
+    // window gives once the user trusts the project's folder.
+    virtual void stm32Load(Project* project, bool makeAllowed) = 0;
+    // Saves when changed, generates, rewrites the make file and runs make
+    // (only with makeAllowed).
+    virtual void stm32Build(Project* project, bool makeAllowed) = 0;
     // Opens the project's folder in the desktop's file browser.
     virtual void stm32Explore(Project* project) = 0;
     virtual void genProjectIni(Project* project) = 0;

@@ -13,13 +13,15 @@ void BoardCommandsStandIn::stm32Cube(Project*)
     m_host->notAvailable(tr("Open STM32CubeMX"));
 }
 
-void BoardCommandsStandIn::stm32Load(Project*)
+void BoardCommandsStandIn::stm32Load(Project*, bool allowed)
 {
+    makeAllowed = allowed;
     m_host->notAvailable(tr("Load STM32CubeMX Makefile"));
 }
 
-void BoardCommandsStandIn::stm32Build(Project*)
+void BoardCommandsStandIn::stm32Build(Project*, bool allowed)
 {
+    makeAllowed = allowed;
     m_host->notAvailable(tr("Build"));
 }
 

@@ -2,6 +2,8 @@
 
 #include "boardcommands.h"
 
+#include <optional>
+
 class ServiceHost;
 
 // Takes the board commands' place until the real ones are built. Each
@@ -16,8 +18,8 @@ public:
     BoardCommandsStandIn(QObject* parent, ServiceHost* host);
 
     void stm32Cube(Project* project) override;
-    void stm32Load(Project* project) override;
-    void stm32Build(Project* project) override;
+    void stm32Load(Project* project, bool makeAllowed) override;
+    void stm32Build(Project* project, bool makeAllowed) override;
     void stm32Explore(Project* project) override;
     void genProjectIni(Project* project) override;
     void startPlatformBuild(Project* project) override;
@@ -30,6 +32,9 @@ public:
     void buildOutput(HelpProcess& runner) override;
     void platformUpdateOutput(HelpProcess& runner) override;
     void platformUpdateError(HelpProcess& runner) override;
+
+    // The permission the last load or build was given; none before the first.
+    std::optional<bool> makeAllowed;
 
 private:
     void finished(HelpProcess& runner, QProcess::ExitStatus status, const QString& ok,

@@ -20,6 +20,9 @@ public:
     virtual void zoomIn() {}
     virtual void zoomOut() {}
     virtual void zoomTo(int) {}
+    // While the code view shows a task: its edited source goes back into
+    // the task. An editor that edits nothing has nothing to give back.
+    virtual void readBack() {}
 
 signals:
     void modificationChanged(bool modified);

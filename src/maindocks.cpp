@@ -1,5 +1,7 @@
 #include "maindocks.h"
 
+#include "interfacetree.h"
+
 #include "corvanelist.h"
 #include "mytreewidget.h"
 #include "outputview.h"
@@ -128,9 +130,8 @@ MainDocks::MainDocks(QMainWindow* window, OutputView* outputLog, OutputView* tra
     viewSourceFilesDock = newDock(window, "View Source Files", "viewSourceFilesDock", left,
                                   movableFloatable, left, viewSourceFilesTree);
 
-    interfaceTree = new QTreeWidget(window);
+    interfaceTree = new InterfaceTree(window);
     interfaceTree->setObjectName(QStringLiteral("interfaceTree"));
-    interfaceTree->setHeaderHidden(true);
     interfaceTree->setItemsExpandable(true);
     interfaceDock = newDock(window, "Task Interface", "interfaceDock", left, movableFloatable, left,
                             interfaceTree);

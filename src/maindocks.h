@@ -5,6 +5,7 @@
 #include <QString>
 
 class CorvaneList;
+class InterfaceTree;
 class MyTreeWidget;
 class OutputView;
 class QComboBox;
@@ -61,7 +62,7 @@ public:
     CorvaneList* driverLibrary = nullptr;
     MyTreeWidget* sourceFilesTree = nullptr;
     MyTreeWidget* viewSourceFilesTree = nullptr;
-    QTreeWidget* interfaceTree = nullptr;
+    InterfaceTree* interfaceTree = nullptr;
     QListWidget* varList = nullptr;
     QListWidget* errorList = nullptr;
     // The find pane's form is built on this widget by the editor subsystem.

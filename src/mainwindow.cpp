@@ -9,13 +9,18 @@
 #include "dialogrunner.h"
 #include "drawarea.h"
 #include "edit.h"
+#include "editcommands.h"
 #include "exportpng.h"
 #include "exportsvg.h"
+#include "filecommands.h"
 #include "filedialogs.h"
 #include "fileio.h"
 #include "folders.h"
+#include "foldertrust.h"
 #include "generationchecks.h"
 #include "helplauncher.h"
+#include "interfacetree.h"
+#include "machinemanager.h"
 #include "mainactions.h"
 #include "maincontrol.h"
 #include "maindocks.h"
@@ -31,10 +36,14 @@
 #include "project.h"
 #include "scrollview.h"
 #include "selection.h"
+#include "selecttool.h"
 #include "servicefactory.h"
 #include "sourceviewer.h"
+#include "statemanager.h"
 #include "statusbar.h"
+#include "taskinitdlgimpl.h"
 #include "tracedisplay.h"
+#include "transitionmanager.h"
 #include "undolog.h"
 
 #include <QCloseEvent>
@@ -102,6 +111,7 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
 
     gdbManager = services.debugger(this, this);
     openDesktop = services.openDesktop;
+    taskConfigurator = services.taskConfigurator;
 
     menuManager = new MenuManager(this);
     // Hidden until a dock takes it; the log keeps what it was given meanwhile.
@@ -111,12 +121,16 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
     createMenus();
     createContextMenus();
     createDockWindows();
+    interfaceTree = docks->interfaceTree;
 
     statusBarWidget = new StatusBar(this);
     setStatusBar(statusBarWidget);
     helpLauncher = new HelpLauncher(this);
+    createCompanions();
 
     fileIO = new FileIO(this, services.fileDialogs ? services.fileDialogs(this) : nullptr);
+    fileCommands = new FileCommands(this);
+    editCommands = new EditCommands(this);
     printManager = new PrintManager(this, this);
 
     createSaveQuestionBox();
@@ -145,16 +159,10 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
 MainWindow::~MainWindow()
 {
     fileIO->saveOptions(options, serial);
-    if (project && !project->workFolderName.isEmpty()) {
-        // removeFolder deletes nothing outside the build folder, so a name
-        // such as "../x" costs nothing.
-        const QString workFolder =
-            buildFolder().absolutePath() + QLatin1Char('/') + project->workFolderName;
-        if (QFileInfo::exists(workFolder)) {
-            removeFolder(workFolder);
-        }
-    }
+    FileCommands::removeWorkFolder(project);
     closeProject();
+    delete transitionManager;
+    transitionManager = nullptr;
     delete saveQuestionBox;
     for (HelpProcess* runner :
          {&iniRunner, &boardCheckRunner, &buildRunner, &platformRunner, &makeRunner}) {
@@ -261,11 +269,6 @@ void MainWindow::showContextState()
     actions->stateMenu->popup(QCursor::pos());
 }
 
-void MainWindow::showContextComponent()
-{
-    actions->taskBoxMenu->popup(QCursor::pos());
-}
-
 void MainWindow::showContextTrans()
 {
     actions->transitionMenu->popup(QCursor::pos());
@@ -346,6 +349,16 @@ QSize MainWindow::centralViewSize() const
     return centralStack ? centralStack->size() : QSize();
 }
 
+QWidget* MainWindow::dialogParent()
+{
+    return this;
+}
+
+void MainWindow::canvasLogError(const QString& text)
+{
+    outputView->logError(text);
+}
+
 void MainWindow::canvasOpenProject(const QString& path)
 {
     fileOpenRecent(path);
@@ -395,6 +408,12 @@ void MainWindow::updateAll()
     updateTitleBar();
     updateStatusBar();
     updateToolStatus();
+    updateInterfaceTree();
+}
+
+void MainWindow::updateInterfaceTree()
+{
+    interfaceTree->rebuild(project);
 }
 
 void MainWindow::updateMenuBar()
@@ -506,63 +525,143 @@ void MainWindow::fileQuit()
 
 bool MainWindow::fileSave()
 {
-    return project && fileIO->save(project);
+    return fileCommands->fileSave();
+}
+
+bool MainWindow::fileSaveAs()
+{
+    return fileCommands->fileSaveAs();
+}
+
+bool MainWindow::fileClose()
+{
+    return fileCommands->fileClose();
 }
 
 void MainWindow::fileNew()
 {
-    if (project) {
-        control->newWindowEx();
-        return;
-    }
-    auto* created = new Project(this);
-    const QFont font(QStringLiteral("Helvetica"));
-    created->newZarnMachine(QStringLiteral("zarn"), QStringLiteral("1.0"), QString(), QString(), 0,
-                            0, QString(), 0, QString(), 0, QString(), font, font, 4, false);
-    takeProject(created);
-    setMode(0);
-    resetCanvas();
-    scrollView->updateBackground();
-    repaintViewport();
-    updateAll();
-    // One step out and back in lays the canvas out anew for the new machine.
-    viewZoomOut();
-    updateAll();
-    viewZoomIn();
-    updateAll();
+    fileCommands->fileNew();
+}
+
+void MainWindow::fileOpen()
+{
+    fileCommands->fileOpen();
 }
 
 void MainWindow::fileOpenRecent(const QString& fileName)
 {
-    if (project) {
-        control->newWindow(fileName);
+    fileCommands->fileOpenRecent(fileName);
+}
+
+void MainWindow::refreshMRU()
+{
+    fileCommands->refreshMRU(actions->recentMenu);
+}
+
+void MainWindow::taskSave()
+{
+    fileCommands->taskSave();
+}
+
+void MainWindow::editUndo()
+{
+    editCommands->editUndo();
+}
+
+void MainWindow::editCopy()
+{
+    editCommands->editCopy();
+}
+
+void MainWindow::filterSelection()
+{
+    fileCommands->filterSelection();
+}
+
+void MainWindow::editPaste()
+{
+    editCommands->editPaste();
+}
+
+void MainWindow::editDelete()
+{
+    editCommands->editDelete();
+}
+
+void MainWindow::editSelectAll()
+{
+    editCommands->editSelectAll();
+}
+
+void MainWindow::editDeselectAll()
+{
+    editCommands->editDeselectAll();
+}
+
+void MainWindow::connectionView()
+{
+    editCommands->connectionView();
+}
+
+bool MainWindow::dragSelection(bool copy)
+{
+    return editCommands->dragSelection(copy);
+}
+
+void MainWindow::machineEdit()
+{
+    runMachineCommand(&MachineManager::editMachine);
+}
+
+void MainWindow::projectEdit()
+{
+    runMachineCommand(&MachineManager::editMachine);
+}
+
+void MainWindow::interfaceUser()
+{
+    runMachineCommand(&MachineManager::editSignals);
+}
+
+void MainWindow::interfaceProvider()
+{
+    runMachineCommand(&MachineManager::editSlots);
+}
+
+void MainWindow::interfaceTimer()
+{
+    runMachineCommand(&MachineManager::editTimer);
+}
+
+void MainWindow::interfaceBlock()
+{
+    runMachineCommand(&MachineManager::editBlock);
+}
+
+void MainWindow::interfaceEvent()
+{
+    runMachineCommand(&MachineManager::editEvents);
+}
+
+void MainWindow::runMachineCommand(void (MachineManager::*command)(Project*))
+{
+    if (!project) {
         return;
     }
-    Project* opened = fileIO->openProject(fileName);
-    if (!opened) {
-        const QString shown = fileName.isNull() ? fileIO->fileName() : fileName;
-        if (!shown.isNull()) {
-            informationMessage(tr("File %1 could not be opened").arg(shown));
-            statusBar()->clearMessage();
-        }
-        if (!fileName.isNull() && control) {
-            control->removeRecentFile(fileName);
-            fileIO->saveMru(control->recentFiles);
-        }
-        return;
-    }
-    sbMessage(FileIO::statusText(FileIO::StatusWord::Loaded, fileIO->fileName()), 2000);
-    takeProject(opened);
-    opened->undoLog->clear();
-    opened->currentMachine = opened->zarnMachine;
+    (machineManager->*command)(project);
     updateAll();
-    scrollView->updateBackground();
-    scrollView->drawArea()->resetState();
-    scrollView->resizeCanvas();
     repaintViewport();
-    if (control) {
-        control->addRecentFile(fileIO->fileName());
-        fileIO->saveMru(control->recentFiles);
+}
+
+void MainWindow::initOderProc()
+{
+    if (!project) {
+        return;
+    }
+    // The dialog puts the tasks in order and marks the project changed itself.
+    TaskInitDlgImpl dialog(project, this, nullptr, true);
+    if (DialogRunner::exec(&dialog) == QDialog::Accepted) {
+        updateAll();
     }
 }
 
@@ -637,12 +736,23 @@ void MainWindow::stm32Cube()
 
 void MainWindow::stm32Load()
 {
-    boardCommands->stm32Load(project);
+    boardCommands->stm32Load(project, project && makeAllowedByUser());
 }
 
 void MainWindow::stm32Build()
 {
-    boardCommands->stm32Build(project);
+    boardCommands->stm32Build(project, project && makeAllowedByUser());
+}
+
+bool MainWindow::makeAllowedByUser()
+{
+    const QString folder = QFileInfo(fileIO->fileName()).absolutePath();
+    const bool allowed =
+        !fileIO->fileName().isEmpty() && FolderTrust::allowForCommand(folder, this);
+    if (!allowed && FolderTrust::holdsMakeFile(folder)) {
+        sbMessage(FolderTrust::notTrustedText(), 0);
+    }
+    return allowed;
 }
 
 void MainWindow::stm32Explore()
@@ -723,14 +833,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     applyOptionPages();
     closing = true;
-    if (project && project->changed) {
-        const int answer = DialogRunner::exec(saveQuestionBox);
-        const bool saved = answer == QMessageBox::Yes && fileSave();
-        if (!saved && answer != QMessageBox::No) {
-            closing = false;
-            event->ignore();
-            return;
-        }
+    if (!fileCommands->askSave()) {
+        closing = false;
+        event->ignore();
+        return;
     }
     if (viewKind == 2 && canvasMode == 5) {
         if (debugRunning) {
@@ -777,8 +883,27 @@ void MainWindow::connectActions()
 {
     MainActions* a = actions;
     connectCommand(a->newAct, [this] { fileNew(); });
-    connectCommand(a->openAct, [this] { fileOpenRecent(QString()); });
+    connectCommand(a->openAct, [this] { fileOpen(); });
     connectCommand(a->saveAct, [this] { fileSave(); });
+    connectCommand(a->saveAsAct, [this] { fileSaveAs(); });
+    connectCommand(a->closeAct, [this] { fileClose(); });
+    connectCommand(a->boxSaveEntry, [this] { taskSave(); });
+    connectCommand(a->taskPropertyEntry, [this] { machineEdit(); });
+    connectCommand(a->projectPropertiesAct, [this] { projectEdit(); });
+    connectCommand(a->initOrderAct, [this] { initOderProc(); });
+    connect(a->recentMenu, &QMenu::aboutToShow, this, &MainWindow::refreshMRU);
+    connectCommand(a->undoAct, [this] { editUndo(); });
+    connectCommand(a->copyAct, [this] { editCopy(); });
+    connectCommand(a->pasteAct, [this] { editPaste(); });
+    for (QAction* entry : {a->deleteEntry, a->stateDeleteEntry, a->transDeleteEntry,
+                           a->boxDeleteEntry, a->connDeleteEntry}) {
+        connectCommand(entry, [this] { editDelete(); });
+    }
+    connectCommand(a->selectAllEntry, [this] { editSelectAll(); });
+    connectCommand(a->deselectAllEntry, [this] { editDeselectAll(); });
+    connectCommand(a->connectionViewAct, [this] { connectionView(); });
+    connect(this, &MainWindow::allSelected, scrollView->drawArea(), &DrawArea::allSelected);
+    connect(this, &MainWindow::objectsPasted, scrollView->drawArea(), &DrawArea::objectsPasted);
     connectCommand(a->quitAct, [this] { fileQuit(); });
     connectCommand(a->selectAct, [this] { editSelect(); });
     connectCommand(a->panAct, [this] { viewPan(); });
@@ -813,6 +938,8 @@ void MainWindow::connectActions()
     connectCommand(a->gdbStepIntoAct, [gdb] { gdb->gdbStepInto(); });
     connectCommand(a->gdbStepOutAct, [gdb] { gdb->gdbStepOut(); });
     connectCommand(a->gdbResetAct, [gdb] { gdb->gdbReset(); });
+
+    connectObjectCommands();
 
     connect(a->editMenu, &QMenu::aboutToShow, this, &MainWindow::editMenuAboutToShow);
     connect(menuBar(), &QMenuBar::triggered, this, &MainWindow::menuItemActivated);

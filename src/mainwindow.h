@@ -22,9 +22,16 @@ class Edit;
 class MainActions;
 class MenuManager;
 class OutputView;
+class EditCommands;
+class FileCommands;
 class Export;
 class FileIO;
+class InterfaceTree;
 class HelpLauncher;
+class GState;
+class GTransition;
+class Machine;
+class MachineManager;
 class MainControl;
 class MainDocks;
 class OptDisplayDlgImpl;
@@ -43,7 +50,11 @@ class QTabWidget;
 class QUrl;
 class ScrollView;
 class SourceViewer;
+class State;
+class StateManager;
 class StatusBar;
+class TaskConfigurator;
+class TransitionManager;
 class TraceDisplay;
 struct ServiceFactory;
 
@@ -88,6 +99,10 @@ public:
     int canvasViewKind() const override;
     Options* canvasOptions() override;
     QSize centralViewSize() const override;
+    // Back to the connection view, from the code view too.
+    void connectionView() override;
+    // The selection dragged out of the window: a drop that moved it deletes it here.
+    bool dragSelection(bool copy) override;
     void canvasOpenProject(const QString& path) override;
     FileIO* canvasFileIO() const override;
     int canvasInputMode() const override;
@@ -111,6 +126,18 @@ public:
     void zarnNew();
     // Not while the code view is shown.
     void viewZoom();
+    QWidget* dialogParent() override;
+    void canvasLogError(const QString& text) override;
+    // The canvas's zoom factor, for the status bar and the companions.
+    double canvasZoom() const override;
+    // The canvas's requests, handed to the editing companions.
+    bool canvasAddState(double x, double y) override;
+    bool canvasAddTask(double x, double y) override;
+    bool canvasAddTransition(GState* start, GState* end, const GTransition& geometry) override;
+    bool canvasAddConnection(GState* start, GState* end, const GTransition& geometry) override;
+    void canvasEditState(GState* state) override;
+    void canvasEditTransition(GTransition* transition) override;
+    void canvasEditConnection(GTransition* connection) override;
 
     // ServiceHost
     void logLine(const QString& text) override;
@@ -123,6 +150,12 @@ public:
 
     Project* project = nullptr;
     FileIO* fileIO = nullptr;
+    // The file commands' steps.
+    FileCommands* fileCommands = nullptr;
+    // Undo, clipboard, delete and selection commands' steps.
+    EditCommands* editCommands = nullptr;
+    // The outline of the shown task's interface in the "Task Interface" dock.
+    InterfaceTree* interfaceTree = nullptr;
     // Kind of task box that mode 2 adds in the connection view: 0 blank, 1 board, 2 template.
     int newTaskKind = 0;
     bool closing = false;
@@ -161,6 +194,13 @@ public:
     // The output log; its dock places it in the window.
     OutputView* outputView = nullptr;
     Edit* edit = nullptr;
+    // The editing companions of states and task boxes, of transitions and
+    // connections, and of whole machines.
+    StateManager* stateManager = nullptr;
+    TransitionManager* transitionManager = nullptr;
+    MachineManager* machineManager = nullptr;
+    // Makes the task configuration for each run.
+    std::function<TaskConfigurator*(QWidget* window, ServiceHost* host)> taskConfigurator;
     std::function<bool(const QUrl&)> openDesktop;
     Options options;
     SerialSettings serial;
@@ -210,6 +250,35 @@ public slots:
     void fileNew();
     // Opens the named project; a null name asks with the file dialog.
     void fileOpenRecent(const QString& fileName);
+    // Rebuilds the Open Recent submenu from the recent-files file.
+    void refreshMRU();
+    bool fileSaveAs();
+    // False when the project stays (the save question was cancelled).
+    bool fileClose();
+    void fileOpen();
+    // The task box's Save: the selected tasks as a task or driver file.
+    void taskSave();
+    // The settings of the shown task, or of the project in the connection view.
+    void machineEdit();
+    void projectEdit();
+    // The interface items of the shown task: signals, slots, timer, block, events.
+    void interfaceUser();
+    void interfaceProvider();
+    void interfaceTimer();
+    void interfaceBlock();
+    void interfaceEvent();
+    // The order in which the tasks start.
+    void initOderProc();
+    // Rebuilds the outline of the shown task's interface; the last step of updateAll.
+    void updateInterfaceTree();
+    void editUndo();
+    void editCopy();
+    // Unselects the connections whose two ends are not both selected.
+    void filterSelection();
+    void editPaste();
+    void editDelete();
+    void editSelectAll();
+    void editDeselectAll();
     // Called with true when the code editor's text becomes modified.
     void editorTextChanged(bool modified);
     // False when a task is bound to another series than the project's; the
@@ -247,6 +316,30 @@ public slots:
     bool fileExportPNG();
     // Prints the shown machine, with the wait cursor up to the printout.
     void filePrint();
+    // The object commands. A command on one node takes the object of the
+    // last right click when it is a node, else the first selected state;
+    // one on an edge likewise; with neither it does nothing.
+    void stateEdit();
+    void transEdit();
+    void zarnEdit();
+    void stateSetInitial();
+    void stateSetFinal();
+    void transStraighten();
+    void connectionStraighten();
+    // The box's flag follows the action's checked state.
+    void taskHigh();
+    void taskVarTrace();
+    void componentConfigure();
+    void taskConf(GState* box) override;
+    void boardConf(GState* box) override;
+    void boardConf();
+    // The task of the first live box with the final flag: the task bound to
+    // one series. Null when there is none.
+    Machine* getBoardMachine() const;
+    // Shows the task of the command's box in the state view.
+    void componentView();
+    // Appends the task behind a box just added.
+    void machineNew() override;
 
 signals:
     void allSelected();
@@ -276,11 +369,21 @@ private:
     void createBuildProgress();
     void connectSignals();
     void connectRunners();
+    // A settings command of the machine manager, then refresh and repaint.
+    void runMachineCommand(void (MachineManager::*command)(Project*));
+    // Asks about the project folder's make file unless it is trusted.
+    bool makeAllowedByUser();
     void connectCommand(QAction* action, const std::function<void()>& command);
     void connectActions();
+    void connectObjectCommands();
+    void createCompanions();
+    // The objects an object command acts on (see the slots).
+    GState* commandNode() const;
+    GTransition* commandEdge() const;
+    // Runs the task configuration on the task of the box.
+    void configureTaskOf(GState* box);
+    void setBoxFlag(bool State::*flag, bool on);
     void forgetContextObject();
-    // The canvas's zoom factor, for the status bar.
-    double canvasZoom() const;
     // Takes the options dialog's pages into the options and records the language.
     void applyOptionPages();
     // The language the General page shows: the one last accepted in this

@@ -5,6 +5,7 @@
 #include "debuggerstandin.h"
 #include "qtfiledialogs.h"
 #include "sourceviewerstandin.h"
+#include "taskconfiguratorstandin.h"
 #include "tracedisplaystandin.h"
 
 #include <QDesktopServices>
@@ -25,6 +26,9 @@ ServiceFactory ServiceFactory::standIns()
     };
     factory.traceDisplay = [](QWidget* window, ServiceHost* host) -> TraceDisplay* {
         return new TraceDisplayStandIn(window, host);
+    };
+    factory.taskConfigurator = [](QWidget* window, ServiceHost* host) -> TaskConfigurator* {
+        return new TaskConfiguratorStandIn(window, host);
     };
     factory.boardCommands = [](QWidget* window, ServiceHost* host) -> BoardCommands* {
         return new BoardCommandsStandIn(window, host);

@@ -12,6 +12,7 @@ class QUrl;
 class QWidget;
 class ServiceHost;
 class SourceViewer;
+class TaskConfigurator;
 class TraceDisplay;
 
 // What the other subsystems supply to a main window. main fills it; each
@@ -24,6 +25,8 @@ struct ServiceFactory
     std::function<SourceViewer*(QWidget* window)> sourceViewer;
     std::function<Debugger*(QWidget* window, ServiceHost* host)> debugger;
     std::function<TraceDisplay*(QWidget* window, ServiceHost* host)> traceDisplay;
+    // Made for one run of a task's configuration, then deleted.
+    std::function<TaskConfigurator*(QWidget* window, ServiceHost* host)> taskConfigurator;
     std::function<BoardCommands*(QWidget* window, ServiceHost* host)> boardCommands;
     // Hands a file or folder to the desktop's program for it (file browser, STM32CubeMX).
     std::function<bool(const QUrl& url)> openDesktop;

@@ -9,6 +9,7 @@ class GState;
 class GTransition;
 class Options;
 class Project;
+class QWidget;
 
 // What the canvas and its painter need of the main window that holds them.
 // It extends the model's view of the window, so the calls both sides share
@@ -69,4 +70,15 @@ public:
     // file service that imports task and driver files (null: no import).
     virtual void canvasOpenProject(const QString& path);
     virtual FileIO* canvasFileIO() const;
+
+    // What the editing companions need beyond the canvas.
+    // The widget their dialogs are parented to.
+    virtual QWidget* dialogParent() = 0;
+    // A line in the output log, in red.
+    virtual void canvasLogError(const QString& text) = 0;
+    // The canvas's zoom factor.
+    virtual double canvasZoom() const = 0;
+    // Marks the task boxes whose task is written for another series than the
+    // project's (they become the selection); false when there is one.
+    virtual bool checkMachineFramework() = 0;
 };

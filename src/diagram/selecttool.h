@@ -65,6 +65,8 @@ public:
 
     bool group() const { return m_group; }
     void setGroup(bool on) { m_group = on; }
+    // Select All frames what it selected.
+    void setFrame(const DRect& frame) { m_frame = frame; }
 
     // For the overlay.
     int handle() const { return m_handle; }

@@ -335,6 +335,12 @@ void FileIO::saveMru(const QStringList& list)
     Options::saveMru(list);
 }
 
+void FileIO::forgetFileName()
+{
+    m_fileName = QString();
+    m_fileNameUnread = false;
+}
+
 QString FileIO::statusText(StatusWord word, const QString& path)
 {
     QString what;
@@ -344,6 +350,9 @@ QString FileIO::statusText(StatusWord word, const QString& path)
         break;
     case StatusWord::Saved:
         what = tr("saved.");
+        break;
+    case StatusWord::Closed:
+        what = tr("closed.");
         break;
     case StatusWord::Exported:
         what = tr("exported.");

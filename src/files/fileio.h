@@ -43,6 +43,7 @@ public:
     {
         Loaded,
         Saved,
+        Closed,
         Exported
     };
 
@@ -109,6 +110,8 @@ public:
 
     // Null until a project was opened or saved.
     QString fileName() const { return m_fileName; }
+    // A new project has no file: the next Save asks for a name.
+    void forgetFileName();
     QString importFileName() const { return m_importFileName; }
     QString exportFileName() const { return m_exportFileName; }
 

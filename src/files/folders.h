@@ -11,6 +11,8 @@
 #include <QLoggingCategory>
 #include <QString>
 
+#include <optional>
+
 Q_DECLARE_LOGGING_CATEGORY(lcFiles)
 
 // The translations folder "po" under the working folder, or the working
@@ -21,6 +23,14 @@ QDir languageFolder();
 QString languageFilePath();
 QString optionsFilePath();
 QString mruFilePath();
+// The folders the user trusts or refuses to run make files from.
+QString trustFilePath();
+
+// A settings file's text; nothing for a missing or unreadable file, or for
+// one far bigger than any settings file.
+std::optional<QString> readSettingsFile(const QString& path);
+// Write-then-rename: a failed write leaves the previous file as it was.
+bool writeSettingsFile(const QString& path, const QString& text);
 
 // The user's build folder; it is created when missing and never emptied here.
 QDir buildFolder();

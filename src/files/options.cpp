@@ -4,49 +4,9 @@
 #include "optionpages.h"
 #include "serialsettings.h"
 
-#include <QFile>
-#include <QSaveFile>
-
-#include <optional>
-
 namespace {
 
-// The settings files are a few lines long; anything far bigger is not one of
-// ours and is not read.
-constexpr qint64 kMaxSettingsFileSize = 1024 * 1024;
-
 const QString kNone = QStringLiteral("<none>");
-
-std::optional<QString> readSettingsFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    const QByteArray data = file.read(kMaxSettingsFileSize + 1);
-    if (data.size() > kMaxSettingsFileSize) {
-        qCDebug(lcFiles).noquote() << path << "is too large for a settings file";
-        return std::nullopt;
-    }
-    return QString::fromUtf8(data);
-}
-
-// Write-then-rename: a failed write leaves the previous file as it was.
-bool writeSettingsFile(const QString& path, const QString& text)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    // The explicit flush matters: Qt 6.4's commit() misses an error of the
-    // buffered write (a full disk) and would rename a cut-off file into place.
-    const QByteArray data = text.toUtf8();
-    if (file.write(data) != data.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
 
 QStringList words(const QString& text)
 {

@@ -91,6 +91,13 @@ void UndoLog::recordStateChange(GState* copyFrom, GState* live, GITransition* ar
     record->transitionsA = live->outgoing + live->incoming;
     if (arrow && m && m->initialState == live)
         record->arrowA = copyArrow(arrow);
+    record->finalBefore = live->finalstate;
+    if (project && m && m == project->zarnMachine) {
+        if (Machine* task = project->machineAt(m->indexOfState(live))) {
+            record->boxEdit = true;
+            record->frameworkBefore = task->board;
+        }
+    }
     records.append(record);
 }
 
@@ -316,6 +323,22 @@ void installArrowCopy(Machine* m, UndoRecord* r)
     r->arrowA = nullptr;
 }
 
+// A task box comes with its task, appended to the task list as the box was
+// to the box list. When both are still last, the task leaves the list with
+// the box, so that box i keeps standing for task i. The project still owns
+// it and frees it; nothing else is touched.
+void dropTaskOfNewBox(Project* project, Machine* zarn, GState* box)
+{
+    const qsizetype index = zarn->indexOfState(box);
+    if (index < 0 || index != zarn->states.size() - 1 || index != project->machines.size() - 1)
+        return;
+    Machine* task = project->machines.takeLast();
+    if (project->currentMachine == task)
+        project->currentMachine = zarn;
+    if (project->codeMachine == task)
+        project->codeMachine = nullptr;
+}
+
 void undoStateAdded(const UndoContext& c, UndoRecord* r)
 {
     Machine* m = c.machine;
@@ -327,6 +350,8 @@ void undoStateAdded(const UndoContext& c, UndoRecord* r)
     if (!state)
         return;
     deselectState(c, state);
+    if (m && c.project && m == c.project->zarnMachine)
+        dropTaskOfNewBox(c.project, m, state);
     if (m && m->states.contains(state)) {
         m->adoptState(state);
         m->states.removeAll(state);
@@ -361,6 +386,13 @@ void undoStateChanged(const UndoContext& c, UndoRecord* r)
     if (r->arrowA && c.machine && c.machine->initialTransition)
         *c.machine->initialTransition = *r->arrowA;
     live->reattachTransitions(c.machine, live->radius);
+    // A task box's edit also set its task's series and, with it, the box's
+    // final flag; a state's edit touches neither.
+    if (r->boxEdit && c.project && c.machine) {
+        live->finalstate = r->finalBefore;
+        if (Machine* task = c.project->machineAt(c.machine->indexOfState(live)))
+            task->board = r->frameworkBefore;
+    }
     // The state copy and the arrow copy go with the record.
 }
 
@@ -375,6 +407,11 @@ void undoTransitionChanged(UndoRecord* r)
     const bool selected = t->selected;
     *t = *copy;
     t->selected = selected;
+    // An edit that kept both ends (a new event, signal or slot) leaves the
+    // edge where it stands in its states' lists, the order the file lists it
+    // in; one that moved an end puts it back last.
+    if (oldStart == r->stateA && oldEnd == r->stateB)
+        return;
     if (oldStart)
         oldStart->outgoing.removeAll(t);
     if (r->stateA)

@@ -83,6 +83,13 @@ public:
     QStringList inputNames;
     QStringList outputNames;
     QStringList mooreOutputNames;
+    // A state edit: the final flag as it was; for a task box, also its
+    // task's framework text, which the box's edit sets together with the
+    // flag. The task is found by the box's place when undone, so that no
+    // pointer to a task that may leave the project is kept.
+    bool finalBefore = false;
+    bool boxEdit = false;
+    QString frameworkBefore;
 
     // Frees a state copy together with the transition copies in its lists.
     static void destroyStateCopy(GState* copy);

@@ -22,6 +22,14 @@ public:
     int canvasViewKind() const override { return viewKind; }
     Options* canvasOptions() override { return &options; }
     QSize centralViewSize() const override { return central; }
+    QWidget* dialogParent() override { return parent; }
+    void canvasLogError(const QString& text) override { errors.append(text); }
+    double canvasZoom() const override { return zoom; }
+    bool checkMachineFramework() override
+    {
+        ++frameworkChecks;
+        return frameworkFits;
+    }
 
     // The canvas's requests, each written down as a line of text; the
     // editing requests answer `answer` (true: the companion added).
@@ -81,4 +89,9 @@ public:
     QPointF position;
     QStringList calls;
     QList<double> lastGeometry;
+    QWidget* parent = nullptr;
+    QStringList errors;
+    double zoom = 1.0;
+    int frameworkChecks = 0;
+    bool frameworkFits = true;
 };

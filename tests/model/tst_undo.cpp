@@ -243,6 +243,9 @@ private slots:
     void transitionAddIsTakenBack();
     void stateChangeRestoresValuesButKeepsFlags();
     void transitionChangeRestoresButMovesItLast();
+    void conditionChangeKeepsTheEdgeInPlace();
+    void boxChangeRestoresSeriesAndFinalFlag();
+    void newBoxTakesItsTaskAlong();
     void straightenRestoresTheCurvesKeepingSelection();
     void moveGoesBackAndLeavesNothingSelected();
     void selectionDeleteComesBackUnselected_data();
@@ -429,6 +432,67 @@ void TstUndo::transitionChangeRestoresButMovesItLast()
     QCOMPARE(f.a->outgoing, QList<GTransition*>({f.loop, ac, f.ab}));
     QCOMPARE(f.b->incoming, QList<GTransition*>({cb, f.ab}));
     QVERIFY(!c->incoming.contains(f.ab));
+}
+
+void TstUndo::conditionChangeKeepsTheEdgeInPlace()
+{
+    Fixture f;
+    const QList<GTransition*> outgoing = f.a->outgoing;
+    const QList<GTransition*> incoming = f.a->incoming;
+    // Not last in either list, so that a move would show.
+    QCOMPARE(outgoing.first(), f.loop);
+    QCOMPARE(incoming.first(), f.loop);
+    f.log()->recordTransitionChange(f.loop);
+    delete f.loop->info;
+    f.loop->info = condition("other");
+    f.edited();
+
+    undoOnce(f);
+    QCOMPARE(f.loop->info->inputText(), QStringLiteral("go"));
+    // The ends did not change: the edge keeps its place, which the file
+    // lists it in.
+    QCOMPARE(f.a->outgoing, outgoing);
+    QCOMPARE(f.a->incoming, incoming);
+}
+
+void TstUndo::boxChangeRestoresSeriesAndFinalFlag()
+{
+    Fixture f;
+    f.project->currentMachine = f.zarn;
+    Machine* boxTask = f.project->machineAt(f.zarn->indexOfState(f.node));
+    QVERIFY(boxTask);
+    f.log()->recordStateChange(f.node, f.node, f.zarn->initialTransition);
+    // The box's edit binds its task to a series and flags the box.
+    boxTask->board = QStringLiteral("F4");
+    f.node->finalstate = true;
+    f.edited();
+
+    undoOnce(f);
+    QVERIFY(boxTask->board.isEmpty());
+    QVERIFY(!f.node->finalstate);
+}
+
+void TstUndo::newBoxTakesItsTaskAlong()
+{
+    Fixture f;
+    f.project->currentMachine = f.zarn;
+    const QList<Machine*> tasks = f.project->machines;
+    // A box alone (its task is not appended) leaves the task list alone.
+    f.state(f.zarn, "lonely", 0, 300, 100, true);
+    undoOnce(f);
+    QCOMPARE(f.project->machines, tasks);
+
+    // A box with its task: both go, and the current machine is the
+    // connection machine again.
+    f.state(f.zarn, "box", 0, 300, 100, true);
+    Machine* added = f.project->newMachine("COMPONET", "1.0", QString(), QString(), 0, 0, QString(),
+                                           0, QString(), 0, QString(), Machine::defaultFont(),
+                                           Machine::defaultFont(), 4, true);
+    QCOMPARE(f.project->currentMachine, added);
+    undoOnce(f);
+    QCOMPARE(f.project->machines, tasks);
+    QCOMPARE(f.project->currentMachine, f.zarn);
+    QCOMPARE(f.zarn->liveStateCount(), 1);
 }
 
 void TstUndo::straightenRestoresTheCurvesKeepingSelection()

@@ -8,18 +8,31 @@
 #include "canvasgestures.h"
 #include "codeeditor.h"
 #include "dialogrunner.h"
+#include "interface.h"
+#include "interfacedialogs.h"
+#include "interfacemanager.h"
+#include "machine.h"
+#include "machinemanager.h"
+#include "machinepropertiesdlgimpl.h"
 #include "maincontrol.h"
 #include "mainwindow.h"
 #include "messagehandler.h"
 #include "messages.h"
+#include "objectwindow.h"
 #include "project.h"
 #include "scrollview.h"
 #include "shelltestservices.h"
 #include "undolog.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QFile>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 #include <functional>
 #include <memory>
@@ -46,6 +59,49 @@ public:
     int information(const QString&) override { return MessageOk; }
 };
 
+// The interface dialogs as a user leaves them: OK, with the item edited
+// when `edits` is set, as it was otherwise.
+class AnsweringInterfaceDialogs : public InterfaceDialogs
+{
+public:
+    bool editEvents(QWidget*, QStringList& names) override
+    {
+        if (edits)
+            names.append(QStringLiteral("evtNew"));
+        return true;
+    }
+    bool editTimer(QWidget*, QString& code, const QStringList&) override
+    {
+        if (edits)
+            code += QStringLiteral("\n");
+        return true;
+    }
+    bool editBlock(QWidget* parent, QString& code, const QStringList& words) override
+    {
+        return editTimer(parent, code, words);
+    }
+    bool editSignals(QWidget*, Machine*) override { return edits; }
+    bool editSlots(QWidget*, Machine*) override { return edits; }
+
+    bool edits = false;
+};
+
+AnsweringInterfaceDialogs& interfaceDialogs()
+{
+    static AnsweringInterfaceDialogs dialogs;
+    return dialogs;
+}
+
+// The first task shown, its interface dialogs answering as `edits` says.
+Step showTask(bool edits)
+{
+    return [edits](MainWindow& window) {
+        window.project->currentMachine = window.project->machineAt(0);
+        interfaceDialogs().edits = edits;
+        window.machineManager->setInterfaceDialogs(&interfaceDialogs());
+    };
+}
+
 void typeInEditor(MainWindow& window)
 {
     QTest::keyClicks(window.codeEditor->editorWidget(), QStringLiteral("x"));
@@ -56,15 +112,26 @@ void undoInEditor(MainWindow& window)
     QTest::keyClick(window.codeEditor->editorWidget(), Qt::Key_Z, Qt::ControlModifier);
 }
 
-// Runs a window command whose dialog the handler answers.
+// Runs a window command whose dialog the handler answers (the whole table
+// runs its dialogs through the seam).
 Step answered(void (MainWindow::*command)(), DialogRunner::Handler handler)
 {
     return [command, handler](MainWindow& window) {
-        DialogRunner::setTestMode(true);
         DialogRunner::expect(handler);
         (window.*command)();
-        DialogRunner::setTestMode(false);
     };
+}
+
+// The settings dialog confirmed, its description edited when `edit` is set.
+Step settingsDialog(bool edit)
+{
+    return answered(&MainWindow::machineEdit, [edit](QDialog* dialog) {
+        auto* settings = qobject_cast<MachinePropertiesDlgImpl*>(dialog);
+        QVERIFY(settings);
+        if (edit)
+            settings->te_description->setPlainText(QStringLiteral("edited"));
+        QTest::mouseClick(settings->pb_ok, Qt::LeftButton);
+    });
 }
 
 // A file of the drop fixtures dropped from the desktop onto the canvas.
@@ -88,13 +155,81 @@ Step onCanvas(QPoint from, QPoint to)
 
 Q_DECLARE_METATYPE(Command)
 
+namespace {
+
+// The object commands and the canvas's edits, on the fixture of many
+// objects. A command that changes nothing does not mark the project.
+void addObjectCommandRows()
+{
+    using namespace objects;
+    const auto on = [](const Step& then) {
+        return [then](MainWindow& w) {
+            open(w);
+            if (then)
+                then(w);
+        };
+    };
+    const auto trigger = [](QAction* MainActions::*entry) {
+        return [entry](MainWindow& w) { (w.actions->*entry)->trigger(); };
+    };
+    QTest::newRow("state added on the canvas") << Command{on(inTask({})),
+                                                          [](MainWindow& w) {
+                                                              w.setMode(2);
+                                                              answer::node({"D"});
+                                                              leftClick(w, pixel(w, 500, 400));
+                                                          }}
+                                               << true << 1 << 1;
+    QTest::newRow("task box added on the canvas") << Command{on({}),
+                                                             [](MainWindow& w) {
+                                                                 w.setMode(2);
+                                                                 leftClick(w, pixel(w, 500, 400));
+                                                             }}
+                                                  << true << 1 << 1;
+    QTest::newRow("state edited") << Command{on(selecting("B")), editState({"Beta"})} << true << 1
+                                  << 1;
+    QTest::newRow("state confirmed unchanged")
+        << Command{on(selecting("B")), editState({})} << false << 0 << 0;
+    QTest::newRow("initial state set")
+        << Command{on(selecting("B")), trigger(&MainActions::setInitialEntry)} << true << 1 << 1;
+    QTest::newRow("initial state set again")
+        << Command{on(selecting("A")), trigger(&MainActions::setInitialEntry)} << false << 0 << 0;
+    QTest::newRow("transition drawn")
+        << Command{on(inTask({})), link("C", "A", [] { answer::event(3); })} << true << 1 << 1;
+    QTest::newRow("transition event edited")
+        << Command{on(selectingEdge("e[0]")), editTransition(3)} << true << 1 << 1;
+    QTest::newRow("transition confirmed with its own event")
+        << Command{on(selectingEdge("e[0]")), editTransition(-1)} << false << 0 << 0;
+    QTest::newRow("connection drawn")
+        << Command{on({}), connectBoxes("X", "Z", "sig", "slt")} << true << 1 << 1;
+    QTest::newRow("edges straightened")
+        << Command{on(inTask([](MainWindow& w) { select(w, {}, {edge(w, "e[0]")}); })),
+                   trigger(&MainActions::straightenAct)}
+        << true << 1 << 1;
+    QTest::newRow("nothing to straighten")
+        << Command{on(inTask({})), [](MainWindow& w) { w.transStraighten(); }} << false << 0 << 0;
+    QTest::newRow("High Priority")
+        << Command{on([](MainWindow& w) { rightClick(w, node(w, "X")); }),
+                   trigger(&MainActions::taskHighAct)}
+        << true << 1 << 0;
+    QTest::newRow("Enable Trace") << Command{on([](MainWindow& w) { rightClick(w, node(w, "X")); }),
+                                             trigger(&MainActions::taskTraceAct)}
+                                  << true << 1 << 0;
+}
+
+} // namespace
+
 class TestChangedFlag : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { setMessageHandler(&m_boxes); }
-    void cleanupTestCase() { setMessageHandler(nullptr); }
+    void initTestCase() { answer::enterSeams(&m_boxes); }
+    void cleanupTestCase() { answer::leaveSeams(); }
+    void cleanup()
+    {
+        QCOMPARE(DialogRunner::pending(), 0);
+        DialogRunner::clear();
+    }
 
     void command_data()
     {
@@ -106,6 +241,69 @@ private slots:
         QTest::newRow("editor text modified") << Command{{}, typeInEditor} << true << 1 << 0;
         QTest::newRow("editor text back to unmodified")
             << Command{typeInEditor, undoInEditor} << false << 0 << 0;
+
+        const Step selectAll = [](MainWindow& w) { w.editSelectAll(); };
+        const Step copyAll = [](MainWindow& w) {
+            w.editSelectAll();
+            w.editCopy();
+        };
+        QTest::newRow("Select All") << Command{{}, selectAll} << false << 0 << 0;
+        QTest::newRow("Copy") << Command{selectAll, [](MainWindow& w) { w.editCopy(); }} << false
+                              << 0 << 0;
+        QTest::newRow("Paste") << Command{copyAll, [](MainWindow& w) { w.editPaste(); }} << true
+                               << 1 << 0;
+        QTest::newRow("Paste of plain text")
+            << Command{[](MainWindow&) { QApplication::clipboard()->setText("zarn"); },
+                       [](MainWindow& w) { w.editPaste(); }}
+            << false << 0 << 0;
+        QTest::newRow("Delete") << Command{selectAll, [](MainWindow& w) { w.editDelete(); }} << true
+                                << 1 << 1;
+        QTest::newRow("Delete of nothing")
+            << Command{{}, [](MainWindow& w) { w.editDelete(); }} << false << 0 << 0;
+        QTest::newRow("Undo of a Delete") << Command{[](MainWindow& w) {
+                                                         w.editSelectAll();
+                                                         w.editDelete();
+                                                     },
+                                                     [](MainWindow& w) { w.editUndo(); }}
+                                          << false << 1 << -1;
+        QTest::newRow("New hands over to a new window")
+            << Command{{},
+                       [](MainWindow& window) {
+                           window.fileNew();
+                           delete MainWindow::lastMainWindow();
+                       }}
+            << false << 0 << 0;
+        QTest::newRow("Save") << Command{{},
+                                         [](MainWindow& window) {
+                                             window.project->changed = true;
+                                             QVERIFY(window.fileSave());
+                                         }}
+                              << false << 1 << 0;
+        QTest::newRow("settings confirmed unchanged")
+            << Command{{}, settingsDialog(false)} << false << 0 << 0;
+        QTest::newRow("settings changed") << Command{{}, settingsDialog(true)} << true << 1 << 1;
+        QTest::newRow("task settings changed")
+            << Command{showTask(false), settingsDialog(true)} << true << 1 << 1;
+        // A task without timer code is offered the default, which OK stores.
+        QTest::newRow("timer default confirmed")
+            << Command{showTask(false), [](MainWindow& w) { w.interfaceTimer(); }} << true << 1
+            << 0;
+        for (const bool edits : {false, true}) {
+            const char* suffix = edits ? "changed" : "unchanged";
+            const int marks = edits ? 1 : 0;
+            QTest::addRow("block %s", suffix)
+                << Command{showTask(edits), [](MainWindow& w) { w.interfaceBlock(); }} << edits
+                << marks << 0;
+            QTest::addRow("events %s", suffix)
+                << Command{showTask(edits), [](MainWindow& w) { w.interfaceEvent(); }} << edits
+                << marks << 0;
+            QTest::addRow("signals %s", suffix)
+                << Command{showTask(edits), [](MainWindow& w) { w.interfaceUser(); }} << edits
+                << marks << 0;
+            QTest::addRow("slots %s", suffix)
+                << Command{showTask(edits), [](MainWindow& w) { w.interfaceProvider(); }} << edits
+                << marks << 0;
+        }
         // Showing the state of the window changes nothing of the project.
         QTest::newRow("refresh") << Command{{}, [](MainWindow& w) { w.updateAll(); }} << false << 0
                                  << 0;
@@ -150,6 +348,7 @@ private slots:
             << Command{{}, dropped("base.zarn.txt")} << false << 0 << 0;
         QTest::newRow("refused task file dropped")
             << Command{{}, dropped("cut.task")} << false << 0 << 0;
+        addObjectCommandRows();
     }
 
     void command()
@@ -159,15 +358,21 @@ private slots:
         QFETCH(int, signalCount);
         QFETCH(int, undoRecords);
 
+        // A copy: rows that save must not write over the fixture.
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("minimal.zarn"));
+        QVERIFY(QFile::copy(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"), path));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
         MainControl control(QStringLiteral("English"), shellTestServices());
         std::unique_ptr<MainWindow> window(control.newWindow());
-        window->fileOpenRecent(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"));
-        Project* project = window->project;
-        QVERIFY(project);
+        window->fileOpenRecent(path);
+        QVERIFY(window->project);
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         if (command.prepare) {
             command.prepare(*window);
         }
+        // A row may start from a project of its own.
+        Project* project = window->project;
         project->changed = false;
         const qsizetype recordsBefore = project->undoLog->records.size();
         QSignalSpy changes(project, &Project::signalChanged);

@@ -1,6 +1,7 @@
 // The docks of a main window as a new window shows them.
 
 #include "corvanelist.h"
+#include "interfacetree.h"
 #include "mainactions.h"
 #include "maincontrol.h"
 #include "maindocks.h"

@@ -12,6 +12,7 @@
 #include "serialsettings.h"
 #include "servicehost.h"
 #include "shelltestservices.h"
+#include "taskconfiguratorstandin.h"
 #include "tracedisplaystandin.h"
 
 #include <QStatusBar>
@@ -37,12 +38,14 @@ public:
 struct StandIns
 {
     explicit StandIns(RecordingHost* host)
-        : debugger(nullptr, host), trace(nullptr, host), board(nullptr, host)
+        : debugger(nullptr, host), trace(nullptr, host), board(nullptr, host),
+          configurator(nullptr, host)
     {
     }
     DebuggerStandIn debugger;
     TraceDisplayStandIn trace;
     BoardCommandsStandIn board;
+    TaskConfiguratorStandIn configurator;
 };
 
 using Use = std::function<void(StandIns&)>;
@@ -76,7 +79,10 @@ private slots:
             QCOMPARE(serial.portName, QStringLiteral("ttyUSB0"));
             QCOMPARE(serial.baudRate, QStringLiteral("115200"));
         }) << "Trace Configure... is not available yet.";
-        QTest::newRow("build") << Use([](StandIns& s) { s.board.stm32Build(nullptr); })
+        QTest::newRow("task configuration")
+            << Use([](StandIns& s) { s.configurator.configure(nullptr); })
+            << "Task Configure is not available yet.";
+        QTest::newRow("build") << Use([](StandIns& s) { s.board.stm32Build(nullptr, false); })
                                << "Build is not available yet.";
         QTest::newRow("STM32CubeMX") << Use([](StandIns& s) { s.board.stm32Cube(nullptr); })
                                      << "Open STM32CubeMX is not available yet.";

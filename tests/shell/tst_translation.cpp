@@ -60,6 +60,12 @@ void TstTranslation::englishMendsTheMisspellings_data()
     QTest::newRow("no slot") << "DrawArea"
                              << "The task don not have the slot."
                              << "The task do not have the slot.";
+    QTest::newRow("connection taken") << "QObject"
+                                      << "The task already have this connectioin."
+                                      << "The task already have this connection.";
+    QTest::newRow("state limit") << "StateManager"
+                                 << "add state fail, suport at most 256 states."
+                                 << "add state fail, support at most 256 states.";
     // Odd grammar and case are the program's own and stay.
     QTest::newRow("zoom out") << "MainWindow"
                               << "Zoom out"

@@ -1,0 +1,3 @@
+#include "interfacedialogs.h"
+
+InterfaceDialogs::~InterfaceDialogs() = default;

@@ -1,0 +1,181 @@
+#include "machinemanager.h"
+
+#include "canvaswindow.h"
+#include "dialogrunner.h"
+#include "interfacedialogs.h"
+#include "interfacemanager.h"
+#include "machine.h"
+#include "machinepropertiesdlgimpl.h"
+#include "project.h"
+#include "undolog.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace {
+
+void markChanged(Project* project)
+{
+    project->changed = true;
+    emit project->signalChanged();
+}
+
+void showFont(QLabel* label, const QFont& font)
+{
+    label->setText(font.family());
+    label->setFont(font);
+}
+
+} // namespace
+
+MachineManager::MachineManager(CanvasWindow* window, const char* name)
+    : QObject(window->dialogParent()), m_window(window),
+      m_propertiesDialog(new MachinePropertiesDlgImpl(window->dialogParent(), nullptr, true))
+{
+    if (name) {
+        setObjectName(QString::fromLatin1(name));
+    }
+}
+
+MachineManager::~MachineManager()
+{
+    delete m_propertiesDialog;
+}
+
+QString MachineManager::defaultTimerCode()
+{
+    return QStringLiteral("/* *******************************\n"
+                          "** task timer action code\n"
+                          "** ******************************/\n"
+                          "\n"
+                          "void taskTimerAction()\n"
+                          "{\n"
+                          "\n"
+                          "\n"
+                          "}\n");
+}
+
+bool MachineManager::newProject(Project* project)
+{
+    const QFont font = Machine::defaultFont();
+    project->newZarnMachine(QStringLiteral("zarn"), QStringLiteral("1.0"), QString(),
+                            QStringLiteral("corvane"), 0, 0, QString(), 0, QString(), 0, QString(),
+                            font, font, 4, false);
+    return true;
+}
+
+bool MachineManager::newTask(Project* project)
+{
+    if (!project) {
+        return false;
+    }
+    // Every task bears this machine name; users tell tasks apart by the
+    // names of their boxes.
+    const QFont font = Machine::defaultFont();
+    project->newMachine(QStringLiteral("COMPONET"), QStringLiteral("1.0"), QString(), QString(), 0,
+                        0, QString(), 0, QString(), 0, QString(), font, font, 4, true);
+    return true;
+}
+
+void MachineManager::editMachine(Project* project)
+{
+    Machine* machine = project ? project->currentMachine : nullptr;
+    if (!machine) {
+        return;
+    }
+    MachinePropertiesDlgImpl* dialog = m_propertiesDialog;
+    dialog->setWindowTitle(machine == project->zarnMachine ? tr("Project setting")
+                                                           : tr("Task setting"));
+    // Plain text both ways: a rich-text guess would turn "a<b" into markup.
+    dialog->te_description->setPlainText(machine->description);
+    dialog->stateFont = machine->stateFont;
+    dialog->transFont = machine->transFont;
+    showFont(dialog->lb_statefont, machine->stateFont);
+    showFont(dialog->lb_transfont, machine->transFont);
+    dialog->lbox_arrowtype->setCurrentRow(machine->arrowtype);
+    if (DialogRunner::exec(dialog) != QDialog::Accepted) {
+        return;
+    }
+    const QString description = dialog->te_description->toPlainText();
+    const int arrowType = dialog->lbox_arrowtype->currentRow();
+    if (description == machine->description && dialog->stateFont == machine->stateFont &&
+        dialog->transFont == machine->transFont && arrowType == machine->arrowtype) {
+        return;
+    }
+    project->undoLog->recordMachineChange(machine);
+    machine->description = description;
+    machine->stateFont = dialog->stateFont;
+    machine->transFont = dialog->transFont;
+    machine->arrowtype = arrowType;
+    markChanged(project);
+}
+
+void MachineManager::editEvents(Project* project)
+{
+    Machine* machine = project ? project->currentMachine : nullptr;
+    if (!machine || !m_interfaceDialogs) {
+        return;
+    }
+    QStringList names = machine->inputNames;
+    if (!m_interfaceDialogs->editEvents(m_window->dialogParent(), names) ||
+        names == machine->inputNames) {
+        return;
+    }
+    // The list is taken as it stands, never through a comma-joined text:
+    // a name may hold what that text would split or expand.
+    machine->inputNames = names;
+    markChanged(project);
+}
+
+void MachineManager::editTimer(Project* project)
+{
+    Machine* machine = project ? project->currentMachine : nullptr;
+    if (!machine || !m_interfaceDialogs) {
+        return;
+    }
+    QString& stored = machine->interface->timer.code;
+    QString code = stored.isEmpty() ? defaultTimerCode() : stored;
+    if (!m_interfaceDialogs->editTimer(m_window->dialogParent(), code,
+                                       machine->actionFunctionNames()) ||
+        code == stored) {
+        return;
+    }
+    stored = code;
+    markChanged(project);
+}
+
+void MachineManager::editBlock(Project* project)
+{
+    Machine* machine = project ? project->currentMachine : nullptr;
+    if (!machine || !m_interfaceDialogs) {
+        return;
+    }
+    QString code = machine->block;
+    if (!m_interfaceDialogs->editBlock(m_window->dialogParent(), code,
+                                       machine->actionFunctionNames()) ||
+        code == machine->block) {
+        return;
+    }
+    machine->block = code;
+    markChanged(project);
+}
+
+void MachineManager::editSignals(Project* project)
+{
+    Machine* machine = project ? project->currentMachine : nullptr;
+    if (machine && m_interfaceDialogs &&
+        m_interfaceDialogs->editSignals(m_window->dialogParent(), machine)) {
+        markChanged(project);
+    }
+}
+
+void MachineManager::editSlots(Project* project)
+{
+    Machine* machine = project ? project->currentMachine : nullptr;
+    if (machine && m_interfaceDialogs &&
+        m_interfaceDialogs->editSlots(m_window->dialogParent(), machine)) {
+        markChanged(project);
+    }
+}
