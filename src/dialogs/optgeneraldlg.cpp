@@ -16,7 +16,12 @@ void OptGeneralDlg::setupUi(QDialog* dialog)
 
     Layout3 = new QWidget(dialog);
     Layout3->setObjectName(QStringLiteral("Layout3"));
-    Layout3->setGeometry(10, 70, 315, 199);
+    // The form's place (70 from the top, 10 from the left), held by a layout
+    // rather than a fixed frame: a fixed 199-high frame reaches below the
+    // page of the options dialog and cuts off the wrapped note.
+    auto* pageLayout = new QVBoxLayout(dialog);
+    pageLayout->setContentsMargins(10, 70, 11, 11);
+    pageLayout->addWidget(Layout3);
     vboxLayout = new QVBoxLayout(Layout3);
     vboxLayout->setObjectName(QStringLiteral("vboxLayout"));
     vboxLayout->setContentsMargins(0, 0, 0, 0);

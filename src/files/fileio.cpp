@@ -42,7 +42,10 @@ Project* FileIO::openProject(const QString& path)
         if (!QFile::exists(path)) {
             return nullptr;
         }
-        name = path;
+        // A name from the command line is relative to this run's working
+        // folder; the recent-files list outlives the run, so it must name
+        // the file itself.
+        name = QFileInfo(path).absoluteFilePath();
     }
 
     m_fileName = name;

@@ -193,6 +193,7 @@ private slots:
     void malformedFileKeepsItsReason_data();
     void malformedFileKeepsItsReason();
     void openAsksWithDialogWhenPathIsNull();
+    void openByRelativeNameKeepsTheWholePath();
     void saveAfterFailedOpenDoesNotOverwriteTheFile();
     void saveAsWritesOnlyIntoBoardFolder_data();
     void saveAsWritesOnlyIntoBoardFolder();
@@ -357,6 +358,17 @@ void TestFileIO::openAsksWithDialogWhenPathIsNull()
     QVERIFY(!service.io.openProject(QString()));
     QVERIFY(service.io.fileName().isNull());
     QCOMPARE(service.status.size(), 0);
+}
+
+void TestFileIO::openByRelativeNameKeepsTheWholePath()
+{
+    const QString started = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(board()));
+    Service service;
+    Project* project = service.io.openProject(QStringLiteral("board.zarn"));
+    QDir::setCurrent(started);
+    QVERIFY(project);
+    QCOMPARE(service.io.fileName(), QFileInfo(boardProject()).absoluteFilePath());
 }
 
 void TestFileIO::saveAfterFailedOpenDoesNotOverwriteTheFile()

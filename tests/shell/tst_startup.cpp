@@ -1,3 +1,4 @@
+#include "folders.h"
 #include "maincontrol.h"
 #include "mainwindow.h"
 #include "messagehandler.h"
@@ -206,6 +207,8 @@ private slots:
         }
         RecordingHandler boxes;
         setMessageHandler(&boxes);
+        // The list is read from the settings folder, which outlives the run.
+        QFile::remove(mruFilePath());
 
         MainControl control(QStringLiteral("English"), shellTestServices());
         StandardErrorCapture capture;
@@ -222,8 +225,8 @@ private slots:
         QCOMPARE(withProject, projects);
         if (projects == 2) {
             QCOMPARE(control.recentFiles.size(), 2);
-            QCOMPARE(QFileInfo(control.recentFiles.first()).fileName(),
-                     QStringLiteral("Проект.zarn"));
+            QCOMPARE(control.recentFiles.first(), folder + QStringLiteral("/Проект.zarn"));
+            QCOMPARE(control.recentFiles.last(), folder + QStringLiteral("/a.zarn"));
         }
         qDeleteAll(opened);
     }

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -79,6 +80,7 @@ private slots:
     void dialogHoldsThePages();
     void okStoresTheOptions();
     void cancelDiscardsTheEdits();
+    void pagesShowAllTheirTexts();
     void aboutBoxes();
     void manualWithoutCollectionSaysSo();
 
@@ -196,6 +198,32 @@ void TstWindowOptions::cancelDiscardsTheEdits()
     QCOMPARE(rcValue(QStringLiteral("tooltips")), QStringLiteral("1"));
     QCOMPARE(rcValue(QStringLiteral("initial_descriptor")), QStringLiteral("init_state"));
     QCOMPARE(readText(languageFilePath()), QStringLiteral("German\n"));
+}
+
+void TstWindowOptions::pagesShowAllTheirTexts()
+{
+    std::unique_ptr<MainWindow> window(m_control->newWindow());
+    QStringList cut;
+    DialogRunner::expect([&](QDialog* d) {
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        for (int i = 0; i < window->optionsTabs->count(); ++i) {
+            window->optionsTabs->setCurrentIndex(i);
+            QWidget* page = window->optionsTabs->widget(i);
+            QVERIFY(QTest::qWaitForWindowExposed(page));
+            for (const QLabel* label : page->findChildren<QLabel*>()) {
+                const QRect inPage(label->mapTo(page, QPoint(0, 0)), label->size());
+                const bool fits = page->rect().contains(inPage) &&
+                                  (!label->wordWrap() ||
+                                   label->height() >= label->heightForWidth(label->width()));
+                if (!fits)
+                    cut << label->text();
+            }
+        }
+        press(d, QDialogButtonBox::Cancel);
+    });
+    window->editOptions();
+    QCOMPARE(cut, QStringList());
 }
 
 void TstWindowOptions::aboutBoxes()
