@@ -28,6 +28,8 @@ using Bound = ProjectElements::Bound;
 constexpr unsigned Dom = ProjectElements::Dom;
 constexpr unsigned Stream = ProjectElements::Stream;
 constexpr unsigned Both = ProjectElements::BothReaders;
+// The widest line QPen takes (its limit is 2^15, exclusive).
+constexpr int kWidestPen = (1 << 15) - 1;
 
 int toInt(const QString& text)
 {
@@ -270,9 +272,13 @@ const std::array<Rule<StateElement>, 15> stateRules{{
      }},
     {text(u"pencolor"),
      [](StateElement& e, const QString& v) { e.state->pen.setColor(toColour(v)); }},
-    // QPen leaves a negative width undefined; read it as a hairline.
+    // QPen leaves a negative width undefined; read it as a hairline. A
+    // width from 2^15 on the pen ignores with a warning and keeps the old
+    // one, so the widest it holds stands in for it.
     {bounded(u"linewidth", Bound::Magnitude),
-     [](StateElement& e, const QString& v) { e.state->pen.setWidth(qMax(0, toInt(v))); }},
+     [](StateElement& e, const QString& v) {
+         e.state->pen.setWidth(qBound(0, toInt(v), kWidestPen));
+     }},
     {text(u"finalstate"),
      [](StateElement& e, const QString& v) { e.state->finalstate = toFlag(v); }},
     {text(u"high"), [](StateElement& e, const QString& v) { e.state->high = toFlag(v); }},

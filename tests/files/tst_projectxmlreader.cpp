@@ -77,6 +77,8 @@ private Q_SLOTS:
     void refusedDocumentsLeaveProjectUntouched();
     void boundsRefuseDocument_data();
     void boundsRefuseDocument();
+    void lineWidthsStayWithinWhatAPenHolds_data();
+    void lineWidthsStayWithinWhatAPenHolds();
     void stateLimitCountsPerTask();
     void savedFileOpensAgainAtTheEdges();
 
@@ -432,6 +434,30 @@ void TestProjectXmlReader::boundsRefuseDocument()
             QCOMPARE(snapshot(project.get()), before);
         }
     }
+}
+
+void TestProjectXmlReader::lineWidthsStayWithinWhatAPenHolds_data()
+{
+    QTest::addColumn<QByteArray>("width");
+    QTest::addColumn<int>("read");
+    QTest::newRow("usual") << QByteArray("7") << 7;
+    QTest::newRow("negative") << QByteArray("-3") << 0;
+    QTest::newRow("widest a pen holds") << QByteArray("32767") << 32767;
+    QTest::newRow("wider") << QByteArray("40000") << 32767;
+}
+
+void TestProjectXmlReader::lineWidthsStayWithinWhatAPenHolds()
+{
+    QFETCH(QByteArray, width);
+    QFETCH(int, read);
+    // A width the pen refuses would leave the old width with a warning.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QPen")));
+    std::unique_ptr<Project> project =
+        readWhole("<corvane><zarntask name=\"t\" numin=\"0\" numout=\"0\"><state code=\"0\" "
+                  "xpos=\"50\" ypos=\"50\" radius=\"40\" linewidth=\"" +
+                  width + "\">s</state></zarntask></corvane>");
+    QVERIFY(project);
+    QCOMPARE(project->machines.at(0)->states.at(0)->pen.width(), read);
 }
 
 void TestProjectXmlReader::stateLimitCountsPerTask()
