@@ -3,6 +3,7 @@
 // which undo steps it leaves, and that Undo gives back the very text the
 // project was written as before.
 
+#include "answeringmessages.h"
 #include "companionfixture.h"
 #include "messagehandler.h"
 #include "messages.h"
@@ -23,21 +24,6 @@ struct Operation
     // changes is not counted.
     Step prepare;
     Step run;
-};
-
-// Refusals of the dialogs are answered and kept.
-class Boxes : public MessageHandler
-{
-public:
-    int warning(const QString& text) override { return keep(text); }
-    int confirm(const QString& text) override { return keep(text); }
-    int information(const QString& text) override { return keep(text); }
-    int keep(const QString& text)
-    {
-        texts.append(text);
-        return MessageOk;
-    }
-    QStringList texts;
 };
 
 const QString eventTaken = QStringLiteral("The state already have this event transition.");
@@ -92,7 +78,7 @@ private slots:
     void init()
     {
         DialogRunner::clear();
-        m_boxes.texts.clear();
+        m_boxes.asked.clear();
     }
     void cleanup() { QCOMPARE(DialogRunner::pending(), 0); }
 
@@ -111,7 +97,7 @@ private slots:
     void newTaskDefaults();
 
 private:
-    Boxes m_boxes;
+    AnsweringMessages m_boxes;
 };
 
 void TestEditCompanions::operation_data()
@@ -302,7 +288,7 @@ void TestEditCompanions::operation()
         added.append(f.project->undoLog->records.at(i)->type);
     QCOMPARE(added, records);
     QCOMPARE(f.window.messages, message.isEmpty() ? QStringList() : QStringList{message});
-    QVERIFY(m_boxes.texts.isEmpty());
+    QVERIFY(m_boxes.asked.isEmpty());
 
     f.project->currentMachine = shown;
     for (qsizetype i = 0; i < records.size(); ++i)
@@ -399,11 +385,11 @@ void TestEditCompanions::nameClashRefusedInAnyCase()
     answer::node({"b", QString(), QString(), QString(), &stayedOpen});
     QVERIFY(!f.states->addState(500, 500));
     QVERIFY(stayedOpen);
-    QCOMPARE(m_boxes.texts, QStringList{"Have same name with othe state."});
+    QCOMPARE(m_boxes.asked, QStringList{"Have same name with othe state."});
 
     // Renaming a state to another's name in other letters is refused too;
     // keeping its own name in other letters is not.
-    m_boxes.texts.clear();
+    m_boxes.asked.clear();
     answer::node({"a", QString(), QString(), QString(), &stayedOpen});
     f.states->editState(f.b);
     QVERIFY(stayedOpen);
@@ -412,7 +398,7 @@ void TestEditCompanions::nameClashRefusedInAnyCase()
     f.states->editState(f.b);
     QVERIFY(!stayedOpen);
     QCOMPARE(f.b->name, QString("b"));
-    m_boxes.texts.clear();
+    m_boxes.asked.clear();
 }
 
 void TestEditCompanions::boxNamesMayRepeatAndCountDeletedBoxes()

@@ -2,6 +2,7 @@
 // bounds, no selection marks, the same picture at every zoom, and the file
 // written once through the file service's save file.
 
+#include "answeringmessages.h"
 #include "canvaswindowdouble.h"
 #include "draw.h"
 #include "drawarea.h"
@@ -109,27 +110,6 @@ public:
     bool askStateCodes(const QString&) override { return false; }
 
     QStringList names;
-};
-
-class Messages : public MessageHandler
-{
-public:
-    int warning(const QString& text) override
-    {
-        texts << text;
-        return MessageOk;
-    }
-    int confirm(const QString& text) override
-    {
-        texts << text;
-        return MessageOk;
-    }
-    int information(const QString& text) override
-    {
-        texts << text;
-        return MessageOk;
-    }
-    QStringList texts;
 };
 
 } // namespace
@@ -267,7 +247,7 @@ void TstPictureExport::fileServiceGetsThePictureOnce()
     QFETCH(bool, svg);
 
     QTemporaryDir dir;
-    Messages messages;
+    AnsweringMessages messages;
     setMessageHandler(&messages);
     BoundsTask fixture;
     Project project(nullptr);
@@ -296,7 +276,7 @@ void TstPictureExport::fileServiceGetsThePictureOnce()
     // Again over the same file, with the overwrite question answered.
     dialogs->names << file;
     QVERIFY(io.exportMachine(&project, exporter.get(), nullptr));
-    QCOMPARE(messages.texts,
+    QCOMPARE(messages.asked,
              QStringList(QStringLiteral("File exists. Do you want to overwrite it?")));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList(QFileInfo(file).fileName()));
     setMessageHandler(nullptr);

@@ -1,6 +1,7 @@
 // Printing the shown machine: the page scale, the header line, and the
 // print command through the dialog seam into a PDF file.
 
+#include "answeringmessages.h"
 #include "canvaswindowdouble.h"
 #include "dialogrunner.h"
 #include "drawfixture.h"
@@ -21,20 +22,6 @@
 #include <memory>
 
 namespace {
-
-class Messages : public MessageHandler
-{
-public:
-    int warning(const QString& text) override { return record(text); }
-    int confirm(const QString& text) override { return record(text); }
-    int information(const QString& text) override { return record(text); }
-    int record(const QString& text)
-    {
-        texts << text;
-        return MessageOk;
-    }
-    QStringList texts;
-};
 
 // A window showing a task with two states, set up to print.
 struct Printing
@@ -64,7 +51,7 @@ struct Printing
     CanvasWindowDouble window;
     QWidget frame;
     PrintManager manager{&frame, &window};
-    Messages messages;
+    AnsweringMessages messages;
 };
 
 bool isHeader(const QString& text, const QString& name)
@@ -228,7 +215,7 @@ void TstPrintManager::printsIntoPdfFile()
     p.manager.print();
 
     QCOMPARE(DialogRunner::pending(), 0);
-    QVERIFY(p.messages.texts.isEmpty());
+    QVERIFY(p.messages.asked.isEmpty());
     QCOMPARE(QFile::exists(pdf), accept);
     if (accept) {
         QFile file(pdf);
@@ -259,7 +246,7 @@ void TstPrintManager::refusesPrinterWithoutTarget()
         d->done(QDialog::Accepted);
     });
     p.manager.print();
-    QCOMPARE(p.messages.texts,
+    QCOMPARE(p.messages.asked,
              QStringList(QStringLiteral("The printer could not be initialised.")));
 }
 

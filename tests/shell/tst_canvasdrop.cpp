@@ -1,6 +1,7 @@
 // Files dropped from the desktop and entries dragged from the libraries onto
 // the canvas of a real window.
 
+#include "answeringmessages.h"
 #include "canvasdrops.h"
 #include "gstate.h"
 #include "gtransition.h"
@@ -8,7 +9,6 @@
 #include "maincontrol.h"
 #include "mainwindow.h"
 #include "project.h"
-#include "recordinghandler.h"
 #include "scrollview.h"
 #include "selection.h"
 #include "shelltestservices.h"
@@ -300,7 +300,7 @@ private:
         return data;
     }
 
-    RecordingHandler m_boxes;
+    AnsweringMessages m_boxes;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_folder;
     std::unique_ptr<MainControl> m_control;

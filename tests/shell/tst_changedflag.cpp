@@ -4,6 +4,7 @@
 // fired and how many undo records it added. Each command that lands adds
 // its rows.
 
+#include "answeringmessages.h"
 #include "canvasdrops.h"
 #include "canvasgestures.h"
 #include "codeeditor.h"
@@ -48,15 +49,6 @@ struct Command
     // changes is not counted.
     Step prepare;
     Step trigger;
-};
-
-// Boxes are answered with Ok; a row that expects a question says so itself.
-class OkHandler : public MessageHandler
-{
-public:
-    int warning(const QString&) override { return MessageOk; }
-    int confirm(const QString&) override { return MessageOk; }
-    int information(const QString&) override { return MessageOk; }
 };
 
 // The interface dialogs as a user leaves them: OK, with the item edited
@@ -385,7 +377,8 @@ private slots:
     }
 
 private:
-    OkHandler m_boxes;
+    // Boxes are answered with Ok; a row that expects a question says so itself.
+    AnsweringMessages m_boxes;
 };
 
 QTEST_MAIN(TestChangedFlag)

@@ -1,3 +1,4 @@
+#include "answeringmessages.h"
 #include "edit.h"
 #include "gitransition.h"
 #include "gstate.h"
@@ -149,14 +150,6 @@ void TstEdit::copyWritesTheSelectedObjects()
 
 namespace {
 
-class OkAnswers : public MessageHandler
-{
-public:
-    int warning(const QString&) override { return MessageOk; }
-    int confirm(const QString&) override { return MessageOk; }
-    int information(const QString&) override { return MessageOk; }
-};
-
 } // namespace
 
 void TstEdit::pasteReadsIntoTheShownTaskOrRefuses()
@@ -164,7 +157,7 @@ void TstEdit::pasteReadsIntoTheShownTaskOrRefuses()
     QFile file(QStringLiteral(CORVANE_TEST_DATA "/sax/paste_states.xml"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString payload = QString::fromUtf8(file.readAll());
-    OkAnswers answers;
+    AnsweringMessages answers;
     setMessageHandler(&answers);
     Fixture f;
     const qsizetype before = f.task->states.size();

@@ -2,6 +2,7 @@
 // connection view, in real windows on a fixture of three task boxes joined
 // pump -> valve -> tank.
 
+#include "answeringmessages.h"
 #include "codeeditorstandin.h"
 #include "drawarea.h"
 #include "editcommands.h"
@@ -38,14 +39,6 @@
 namespace {
 
 const QString kFixture = QStringLiteral(CORVANE_TEST_DATA "/shell/pump.zarn");
-
-class QuietBoxes : public MessageHandler
-{
-public:
-    int warning(const QString&) override { return MessageOk; }
-    int confirm(const QString&) override { return MessageOk; }
-    int information(const QString&) override { return MessageOk; }
-};
 
 // Counts how often the window asked for the code view's text back.
 class RecordingEditor : public CodeEditorStandIn
@@ -306,7 +299,7 @@ private:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    QuietBoxes m_boxes;
+    AnsweringMessages m_boxes;
 };
 
 QTEST_MAIN(TestEditCommands)

@@ -3,6 +3,7 @@
 // project folder's make file may run. File dialogs and boxes are answered
 // through their seams; HOME is the test's own.
 
+#include "answeringmessages.h"
 #include "boardcommandsstandin.h"
 #include "dialogrunner.h"
 #include "filecommands.h"
@@ -57,20 +58,6 @@ private:
         return m_script->answers.isEmpty() ? QString() : m_script->answers.takeFirst();
     }
     std::shared_ptr<DialogScript> m_script;
-};
-
-class RecordingBoxes : public MessageHandler
-{
-public:
-    int warning(const QString& text) override { return record(text); }
-    int confirm(const QString& text) override { return record(text); }
-    int information(const QString& text) override { return record(text); }
-    int record(const QString& text)
-    {
-        texts.append(text);
-        return MessageOk;
-    }
-    QStringList texts;
 };
 
 void writeFile(const QString& path, const QByteArray& data)
@@ -135,7 +122,7 @@ private slots:
         DialogRunner::setTestMode(true);
         DialogRunner::clear();
         setMessageHandler(&m_boxes);
-        m_boxes.texts.clear();
+        m_boxes.asked.clear();
         m_script = std::make_shared<DialogScript>();
         QFile::remove(mruFilePath());
         QFile::remove(trustFilePath());
@@ -247,8 +234,8 @@ private slots:
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileOpenRecent(file);
         QVERIFY(!window->project);
-        QCOMPARE(m_boxes.texts.size(), 1);
-        const QString text = m_boxes.texts.first();
+        QCOMPARE(m_boxes.asked.size(), 1);
+        const QString text = m_boxes.asked.first();
         QVERIFY2(text.startsWith(QStringLiteral("File %1 could not be opened").arg(file) + reason),
                  qPrintable(text));
         QVERIFY(!control.recentFiles.contains(file));
@@ -262,7 +249,7 @@ private slots:
         window->fileOpen();
         QCOMPARE(m_script->asked, 1);
         QVERIFY(!window->project);
-        QVERIFY(m_boxes.texts.isEmpty());
+        QVERIFY(m_boxes.asked.isEmpty());
     }
 
     void recentEntriesOpenThePathTheyShow()
@@ -297,7 +284,7 @@ private slots:
         QCOMPARE(menu.actions().at(2)->text(), gone);
         menu.actions().at(2)->trigger();
         QVERIFY(!window->project);
-        QCOMPARE(m_boxes.texts,
+        QCOMPARE(m_boxes.asked,
                  QStringList{QStringLiteral("File %1 could not be opened").arg(gone)});
         QVERIFY(!control.recentFiles.contains(gone));
         QVERIFY(!QString::fromUtf8(readFile(mruFilePath())).contains(gone));
@@ -426,7 +413,7 @@ private:
         return factory;
     }
 
-    RecordingBoxes m_boxes;
+    AnsweringMessages m_boxes;
     std::shared_ptr<DialogScript> m_script;
 };
 

@@ -1,3 +1,4 @@
+#include "answeringmessages.h"
 #include "dialogrunner.h"
 #include "helplauncher.h"
 #include "messagehandler.h"
@@ -13,26 +14,6 @@
 #include <sys/types.h>
 
 namespace {
-
-// Answers the model's boxes and keeps their texts.
-class RecordingMessages : public MessageHandler
-{
-public:
-    int warning(const QString& text) override
-    {
-        warnings.append(text);
-        return MessageOk;
-    }
-    int confirm(const QString&) override { return MessageOk; }
-    int information(const QString& text) override
-    {
-        informations.append(text);
-        return MessageOk;
-    }
-
-    QStringList warnings;
-    QStringList informations;
-};
 
 // A viewer that writes its arguments and every line it reads into the
 // test's log, one "start" line per start.
@@ -90,7 +71,7 @@ private:
     QString program(const char* text, const QString& name = QStringLiteral("viewer"));
     void makeCollection();
 
-    RecordingMessages m_messages;
+    AnsweringMessages m_messages;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_startFolder;
     QByteArray m_path;
@@ -104,7 +85,7 @@ void TstHelpLauncher::init()
     QVERIFY(m_dir->isValid());
     QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("work"))));
     QVERIFY(QDir::setCurrent(m_dir->filePath(QStringLiteral("work"))));
-    m_messages = RecordingMessages();
+    m_messages = AnsweringMessages();
     setMessageHandler(&m_messages);
     DialogRunner::setTestMode(true);
 }

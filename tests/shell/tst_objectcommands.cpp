@@ -2,6 +2,7 @@
 // from the menus, the context menus and the canvas, with the property
 // dialogs answered through the seam.
 
+#include "answeringmessages.h"
 #include "maincontrol.h"
 #include "messagehandler.h"
 #include "messages.h"
@@ -42,14 +43,6 @@ class RecordingConfigurator : public TaskConfigurator
 public:
     using TaskConfigurator::TaskConfigurator;
     void configure(Machine* task) override { configured().append(task); }
-};
-
-class OkBoxes : public MessageHandler
-{
-public:
-    int warning(const QString&) override { return MessageOk; }
-    int confirm(const QString&) override { return MessageOk; }
-    int information(const QString&) override { return MessageOk; }
 };
 
 ServiceFactory services()
@@ -103,7 +96,7 @@ private slots:
     void stateLimitWritesTheRedLine();
 
 private:
-    OkBoxes m_boxes;
+    AnsweringMessages m_boxes;
     std::unique_ptr<MainControl> m_control;
     std::unique_ptr<MainWindow> m_window;
 };

@@ -1,10 +1,10 @@
+#include "answeringmessages.h"
 #include "folders.h"
 #include "maincontrol.h"
 #include "mainwindow.h"
 #include "messagehandler.h"
 #include "messages.h"
 #include "project.h"
-#include "recordinghandler.h"
 #include "shelltestservices.h"
 #include "startup.h"
 
@@ -205,7 +205,7 @@ private slots:
         for (QString& argument : arguments) {
             argument = expand(argument);
         }
-        RecordingHandler boxes;
+        AnsweringMessages boxes;
         setMessageHandler(&boxes);
         // The list is read from the settings folder, which outlives the run.
         QFile::remove(mruFilePath());

@@ -1,6 +1,7 @@
 // The window's options dialog, About boxes and manual command, driven as a
 // user would through the dialog seam.
 
+#include "answeringmessages.h"
 #include "dialogrunner.h"
 #include "folders.h"
 #include "mainactions.h"
@@ -30,19 +31,6 @@
 #include <memory>
 
 namespace {
-
-class RecordingMessages : public MessageHandler
-{
-public:
-    int warning(const QString& text) override
-    {
-        warnings << text;
-        return MessageOk;
-    }
-    int confirm(const QString&) override { return MessageOk; }
-    int information(const QString&) override { return MessageOk; }
-    QStringList warnings;
-};
 
 QString readText(const QString& path)
 {
@@ -87,7 +75,7 @@ private slots:
 private:
     std::unique_ptr<QTemporaryDir> m_work;
     QString m_startFolder;
-    RecordingMessages m_messages;
+    AnsweringMessages m_messages;
     std::unique_ptr<MainControl> m_control;
 };
 
@@ -103,7 +91,7 @@ void TstWindowOptions::init()
     }
     QFile::remove(optionsFilePath());
     QFile::remove(languageFilePath());
-    m_messages = RecordingMessages();
+    m_messages = AnsweringMessages();
     setMessageHandler(&m_messages);
     DialogRunner::setTestMode(true);
     m_control = std::make_unique<MainControl>(QStringLiteral("German"), shellTestServices());

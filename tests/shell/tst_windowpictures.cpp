@@ -2,6 +2,7 @@
 // entries on a fixture project: what they write, what they say, and what
 // they leave of the project and the canvas.
 
+#include "answeringmessages.h"
 #include "dialogrunner.h"
 #include "drawarea.h"
 #include "edit.h"
@@ -51,20 +52,6 @@ private:
     QStringList* m_names;
 };
 
-class Boxes : public MessageHandler
-{
-public:
-    int warning(const QString& text) override { return record(text); }
-    int confirm(const QString& text) override { return record(text); }
-    int information(const QString& text) override { return record(text); }
-    int record(const QString& text)
-    {
-        texts << text;
-        return MessageOk;
-    }
-    QStringList texts;
-};
-
 } // namespace
 
 class TstWindowPictures : public QObject
@@ -88,7 +75,7 @@ private:
 
     QTemporaryDir m_dir;
     QStringList m_names;
-    Boxes m_boxes;
+    AnsweringMessages m_boxes;
     std::unique_ptr<MainControl> m_control;
     std::unique_ptr<MainWindow> m_window;
     Project* m_project = nullptr;
@@ -98,7 +85,7 @@ private:
 void TstWindowPictures::init()
 {
     m_names.clear();
-    m_boxes = Boxes();
+    m_boxes = AnsweringMessages();
     setMessageHandler(&m_boxes);
     DialogRunner::setTestMode(true);
     ServiceFactory services = shellTestServices();
@@ -164,7 +151,7 @@ void TstWindowPictures::exportWritesThePicture()
              QStringLiteral("File %1 exported.").arg(QFileInfo(file).fileName()));
     QVERIFY(selection->selectedStates().isEmpty());
     QVERIFY(!m_task->states.first()->selected);
-    QVERIFY(m_boxes.texts.isEmpty());
+    QVERIFY(m_boxes.asked.isEmpty());
     QVERIFY(!m_project->changed);
     QCOMPARE(changes.count(), 0);
     QCOMPARE(m_project->undoLog->records.size(), records);
@@ -191,7 +178,7 @@ void TstWindowPictures::exportThatWritesNothingSaysNoExported()
     }
     m_window->statusBar()->clearMessage();
     QVERIFY(!m_window->fileExportSVG());
-    QCOMPARE(m_boxes.texts, boxes);
+    QCOMPARE(m_boxes.asked, boxes);
     QVERIFY(!m_window->statusBar()->currentMessage().contains(QLatin1String("exported.")));
     QVERIFY(!m_project->changed);
 }
@@ -233,7 +220,7 @@ void TstWindowPictures::printWritesPdfWithWaitCursorDuringDialog()
     QCOMPARE(during, Qt::WaitCursor);
     QCOMPARE(m_window->canvasViewport()->cursor().shape(), before);
     QVERIFY(QFileInfo(pdf).size() > 0);
-    QVERIFY(m_boxes.texts.isEmpty());
+    QVERIFY(m_boxes.asked.isEmpty());
     QVERIFY(!m_project->changed);
     QCOMPARE(changes.count(), 0);
     QCOMPARE(m_project->undoLog->records.size(), records);

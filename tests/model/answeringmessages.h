@@ -1,6 +1,6 @@
 #pragma once
 
-// The message seam's double for the file tests: answers every box, keeps
+// The message seam's double for every test area: answers every box, keeps
 // what each one said, and answers questions from a list.
 
 #include "messagehandler.h"
