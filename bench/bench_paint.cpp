@@ -6,13 +6,13 @@
 // curves, head polygons, label boxes and label texts from geometry computed
 // beforehand, and the ratio of the two. Aim: a ratio of at most 2.
 
-#include "draw.h"
-#include "gitransition.h"
-#include "gstate.h"
-#include "gtransition.h"
-#include "ioinfobin.h"
-#include "machine.h"
-#include "transitioninfobin.h"
+#include "diagram/draw.h"
+#include "model/gitransition.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/ioinfobin.h"
+#include "model/machine.h"
+#include "model/transitioninfobin.h"
 
 #include <QElapsedTimer>
 #include <QFont>

@@ -13,18 +13,18 @@
 // now. The streaming open, later, aims at 3x the streaming pass and 10x the
 // file in memory.
 
-#include "fileio.h"
-#include "gstate.h"
-#include "gtransition.h"
-#include "interface.h"
-#include "interfacemanager.h"
-#include "ioinfo.h"
-#include "ioinfobin.h"
-#include "machine.h"
-#include "project.h"
-#include "projectwriter.h"
-#include "projectxml.h"
-#include "transitioninfobin.h"
+#include "files/fileio.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/interface.h"
+#include "model/interfacemanager.h"
+#include "model/ioinfo.h"
+#include "model/ioinfobin.h"
+#include "model/machine.h"
+#include "model/project.h"
+#include "files/projectwriter.h"
+#include "files/projectxml.h"
+#include "model/transitioninfobin.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -6,16 +6,16 @@
 // setting every action's visible, enabled and checked state once directly.
 // Aim: updateAll stays a small multiple of that floor (at most 10).
 
-#include "gstate.h"
-#include "gtransition.h"
-#include "ioinfobin.h"
-#include "machine.h"
-#include "maincontrol.h"
-#include "mainwindow.h"
-#include "project.h"
-#include "selection.h"
-#include "servicefactory.h"
-#include "transitioninfobin.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/ioinfobin.h"
+#include "model/machine.h"
+#include "shell/maincontrol.h"
+#include "shell/frame/mainwindow.h"
+#include "model/project.h"
+#include "model/selection.h"
+#include "services/servicefactory.h"
+#include "model/transitioninfobin.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 // Prints MB/s, the ratio to a 4 Mbit/s link (500,000 bytes a second; aim at least 100) and
 // the ratio to summing the same bytes in the same run, median of several rounds.
 
-#include "tracedecoder.h"
+#include "trace/tracedecoder.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>

@@ -1,9 +1,7 @@
-#include "servicefactory.h"
-#include "startup.h"
+#include "shell/programservices.h"
+#include "shell/startup.h"
 
 int main(int argc, char* argv[])
 {
-    // Each subsystem that is built replaces its stand-in here.
-    const ServiceFactory services = ServiceFactory::standIns();
-    return runCorvane(argc, argv, services);
+    return runCorvane(argc, argv, programServices());
 }

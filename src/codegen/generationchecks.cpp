@@ -1,13 +1,13 @@
-#include "generationchecks.h"
+#include "codegen/generationchecks.h"
 
-#include "gstate.h"
-#include "gtransition.h"
-#include "interface.h"
-#include "interfacemanager.h"
-#include "machine.h"
-#include "project.h"
-#include "selection.h"
-#include "transitioninfo.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/interface.h"
+#include "model/interfacemanager.h"
+#include "model/machine.h"
+#include "model/project.h"
+#include "model/selection.h"
+#include "model/transitioninfo.h"
 
 namespace {
 bool hasFunction(const QList<Interface*>& list, const QString& name)

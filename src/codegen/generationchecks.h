@@ -1,6 +1,6 @@
 #pragma once
 
-#include "selection.h"
+#include "model/selection.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,12 +1,12 @@
-#include "sourcegenerator.h"
+#include "codegen/sourcegenerator.h"
 
-#include "gstate.h"
-#include "gtransition.h"
-#include "interface.h"
-#include "interfacemanager.h"
-#include "machine.h"
-#include "project.h"
-#include "transitioninfo.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/interface.h"
+#include "model/interfacemanager.h"
+#include "model/machine.h"
+#include "model/project.h"
+#include "model/transitioninfo.h"
 
 #include <QFile>
 #include <QLoggingCategory>

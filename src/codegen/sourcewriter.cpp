@@ -1,10 +1,10 @@
-#include "sourcewriter.h"
+#include "codegen/sourcewriter.h"
 
-#include "sourcegenerator.h"
+#include "codegen/sourcegenerator.h"
 
-#include "gstate.h"
-#include "machine.h"
-#include "project.h"
+#include "model/gstate.h"
+#include "model/machine.h"
+#include "model/project.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,14 +1,14 @@
-#include "canvasdrop.h"
+#include "diagram/canvasdrop.h"
 
-#include "canvaswindow.h"
-#include "drawarea.h"
-#include "fileio.h"
-#include "gstate.h"
-#include "librarypayload.h"
-#include "machine.h"
-#include "messages.h"
-#include "project.h"
-#include "selection.h"
+#include "diagram/canvaswindow.h"
+#include "diagram/drawarea.h"
+#include "files/fileio.h"
+#include "model/gstate.h"
+#include "files/librarypayload.h"
+#include "model/machine.h"
+#include "model/messages.h"
+#include "model/project.h"
+#include "model/selection.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>

@@ -1,4 +1,4 @@
-#include "canvaswindow.h"
+#include "diagram/canvaswindow.h"
 
 CanvasWindow::~CanvasWindow() = default;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "projectwindow.h"
+#include "model/projectwindow.h"
 
 #include <QSize>
 

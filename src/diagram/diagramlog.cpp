@@ -1,3 +1,3 @@
-#include "diagramlog.h"
+#include "diagram/diagramlog.h"
 
 Q_LOGGING_CATEGORY(lcDiagram, "corvane.diagram")

@@ -1,7 +1,7 @@
-#include "editcommit.h"
+#include "diagram/editcommit.h"
 
-#include "canvaswindow.h"
-#include "project.h"
+#include "diagram/canvaswindow.h"
+#include "model/project.h"
 
 void commitEdit(Project* project, CanvasWindow* refreshed)
 {

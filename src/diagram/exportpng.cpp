@@ -1,8 +1,8 @@
-#include "exportpng.h"
+#include "diagram/exportpng.h"
 
-#include "draw.h"
-#include "machine.h"
-#include "messages.h"
+#include "diagram/draw.h"
+#include "model/machine.h"
+#include "model/messages.h"
 
 #include <QImage>
 #include <QPainter>

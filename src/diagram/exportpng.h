@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pictureexport.h"
+#include "diagram/pictureexport.h"
 
 // The shown machine as a Portable Network Graphics picture on white.
 class ExportPNG : public PictureExport

@@ -1,6 +1,6 @@
-#include "exportsvg.h"
+#include "diagram/exportsvg.h"
 
-#include "draw.h"
+#include "diagram/draw.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pictureexport.h"
+#include "diagram/pictureexport.h"
 
 // The shown machine as Scalable Vector Graphics.
 class ExportSVG : public PictureExport

@@ -1,6 +1,6 @@
-#include "grid.h"
+#include "diagram/grid.h"
 
-#include "pixels.h"
+#include "diagram/pixels.h"
 
 Grid::Grid(Options* options) : m_options(options) {}
 

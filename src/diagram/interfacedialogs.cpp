@@ -1,3 +1,3 @@
-#include "interfacedialogs.h"
+#include "diagram/interfacedialogs.h"
 
 InterfaceDialogs::~InterfaceDialogs() = default;

@@ -1,9 +1,9 @@
-#include "interfacetree.h"
+#include "diagram/interfacetree.h"
 
-#include "interface.h"
-#include "interfacemanager.h"
-#include "machine.h"
-#include "project.h"
+#include "model/interface.h"
+#include "model/interfacemanager.h"
+#include "model/machine.h"
+#include "model/project.h"
 
 #include <QHeaderView>
 

@@ -1,13 +1,13 @@
-#include "machinemanager.h"
+#include "diagram/machinemanager.h"
 
-#include "canvaswindow.h"
-#include "dialogrunner.h"
-#include "interfacedialogs.h"
-#include "interfacemanager.h"
-#include "machine.h"
-#include "machinepropertiesdlgimpl.h"
-#include "project.h"
-#include "undolog.h"
+#include "diagram/canvaswindow.h"
+#include "dialogs/dialogrunner.h"
+#include "diagram/interfacedialogs.h"
+#include "model/interfacemanager.h"
+#include "model/machine.h"
+#include "dialogs/machinepropertiesdlgimpl.h"
+#include "model/project.h"
+#include "model/undolog.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "machinepropertiesdlgimpl.h"
+#include "dialogs/machinepropertiesdlgimpl.h"
 
 class CanvasWindow;
 class InterfaceDialogs;

@@ -1,9 +1,9 @@
-#include "pendingtransition.h"
+#include "diagram/pendingtransition.h"
 
-#include "gstate.h"
-#include "gtransition.h"
-#include "machine.h"
-#include "pixels.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/machine.h"
+#include "diagram/pixels.h"
 
 #include <QPointF>
 

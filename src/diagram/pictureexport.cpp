@@ -1,9 +1,9 @@
-#include "pictureexport.h"
+#include "diagram/pictureexport.h"
 
-#include "canvaswindow.h"
-#include "draw.h"
-#include "machine.h"
-#include "selection.h"
+#include "diagram/canvaswindow.h"
+#include "diagram/draw.h"
+#include "model/machine.h"
+#include "model/selection.h"
 
 #include <QPainter>
 

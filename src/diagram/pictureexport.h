@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export.h"
+#include "model/export.h"
 
 class CanvasWindow;
 class Draw;

@@ -1,4 +1,4 @@
-#include "pixels.h"
+#include "diagram/pixels.h"
 
 #include <QWidget>
 

@@ -1,12 +1,12 @@
-#include "printmanager.h"
+#include "diagram/printmanager.h"
 
-#include "canvaswindow.h"
-#include "dialogrunner.h"
-#include "draw.h"
-#include "machine.h"
-#include "messages.h"
-#include "options.h"
-#include "project.h"
+#include "diagram/canvaswindow.h"
+#include "dialogs/dialogrunner.h"
+#include "diagram/draw.h"
+#include "model/machine.h"
+#include "model/messages.h"
+#include "files/options.h"
+#include "model/project.h"
 
 #include <QPainter>
 #include <QPrintDialog>

@@ -1,10 +1,10 @@
-#include "scrollview.h"
+#include "diagram/scrollview.h"
 
-#include "canvaswindow.h"
-#include "drawarea.h"
-#include "machine.h"
-#include "pixels.h"
-#include "project.h"
+#include "diagram/canvaswindow.h"
+#include "diagram/drawarea.h"
+#include "model/machine.h"
+#include "diagram/pixels.h"
+#include "model/project.h"
 
 #include <QResizeEvent>
 #include <QScrollBar>

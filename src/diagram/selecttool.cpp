@@ -1,16 +1,16 @@
-#include "selecttool.h"
+#include "diagram/selecttool.h"
 
-#include "gitransition.h"
-#include "grid.h"
-#include "gstate.h"
-#include "gtransition.h"
-#include "interfacemanager.h"
-#include "machine.h"
-#include "pixels.h"
-#include "project.h"
-#include "selection.h"
-#include "transitioninfo.h"
-#include "undolog.h"
+#include "model/gitransition.h"
+#include "diagram/grid.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/interfacemanager.h"
+#include "model/machine.h"
+#include "diagram/pixels.h"
+#include "model/project.h"
+#include "model/selection.h"
+#include "model/transitioninfo.h"
+#include "model/undolog.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drect.h"
+#include "model/drect.h"
 
 #include <QObject>
 #include <QPoint>

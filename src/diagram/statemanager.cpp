@@ -1,16 +1,16 @@
-#include "statemanager.h"
+#include "diagram/statemanager.h"
 
-#include "canvaswindow.h"
-#include "circlefields.h"
-#include "componentpropertiesdlgimpl.h"
-#include "dialogrunner.h"
-#include "editcommit.h"
-#include "gitransition.h"
-#include "gstate.h"
-#include "machine.h"
-#include "project.h"
-#include "statepropertiesdlgimpl.h"
-#include "undolog.h"
+#include "diagram/canvaswindow.h"
+#include "dialogs/circlefields.h"
+#include "dialogs/componentpropertiesdlgimpl.h"
+#include "dialogs/dialogrunner.h"
+#include "diagram/editcommit.h"
+#include "model/gitransition.h"
+#include "model/gstate.h"
+#include "model/machine.h"
+#include "model/project.h"
+#include "dialogs/statepropertiesdlgimpl.h"
+#include "model/undolog.h"
 
 #include <QLabel>
 #include <QLineEdit>

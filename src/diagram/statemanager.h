@@ -1,7 +1,7 @@
 #pragma once
 
-#include "componentpropertiesdlgimpl.h"
-#include "statepropertiesdlgimpl.h"
+#include "dialogs/componentpropertiesdlgimpl.h"
+#include "dialogs/statepropertiesdlgimpl.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "tooltipsv.h"
+#include "diagram/tooltipsv.h"
 
 #include <QFont>
 #include <QToolTip>

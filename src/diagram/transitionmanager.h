@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zarnpropertiesdlgimpl.h"
+#include "dialogs/zarnpropertiesdlgimpl.h"
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
-#include "zoom.h"
+#include "diagram/zoom.h"
 
-#include "diagramlog.h"
-#include "pixels.h"
+#include "diagram/diagramlog.h"
+#include "diagram/pixels.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
-#include "aboutbox.h"
+#include "dialogs/aboutbox.h"
 
-#include "appinfo.h"
-#include "dialogrunner.h"
+#include "model/appinfo.h"
+#include "dialogs/dialogrunner.h"
 
 #include <QCoreApplication>
 #include <QIcon>

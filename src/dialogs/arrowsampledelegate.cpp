@@ -1,6 +1,6 @@
-#include "arrowsampledelegate.h"
+#include "dialogs/arrowsampledelegate.h"
 
-#include "lbarrowitem.h"
+#include "dialogs/lbarrowitem.h"
 
 #include <QListWidget>
 #include <QPainter>

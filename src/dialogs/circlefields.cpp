@@ -1,7 +1,7 @@
-#include "circlefields.h"
+#include "dialogs/circlefields.h"
 
-#include "dialogrunner.h"
-#include "messages.h"
+#include "dialogs/dialogrunner.h"
+#include "model/messages.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "componentpropertiesdlg.h"
+#include "dialogs/componentpropertiesdlg.h"
 
-#include "formparts.h"
+#include "dialogs/formparts.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

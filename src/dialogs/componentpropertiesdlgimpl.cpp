@@ -1,8 +1,8 @@
-#include "componentpropertiesdlgimpl.h"
+#include "dialogs/componentpropertiesdlgimpl.h"
 
-#include "circlefields.h"
-#include "formparts.h"
-#include "project.h"
+#include "dialogs/circlefields.h"
+#include "dialogs/formparts.h"
+#include "model/project.h"
 
 #include <QComboBox>
 #include <QIntValidator>

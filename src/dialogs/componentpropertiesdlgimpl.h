@@ -1,6 +1,6 @@
 #pragma once
 
-#include "componentpropertiesdlg.h"
+#include "dialogs/componentpropertiesdlg.h"
 
 #include <QColor>
 #include <QDialog>

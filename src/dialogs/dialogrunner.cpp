@@ -1,4 +1,4 @@
-#include "dialogrunner.h"
+#include "dialogs/dialogrunner.h"
 
 #include <QColorDialog>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "formparts.h"
+#include "dialogs/formparts.h"
 
 #include <QDialog>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "icheckdlg.h"
+#include "dialogs/icheckdlg.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -1,7 +1,7 @@
-#include "icheckdlgimpl.h"
+#include "dialogs/icheckdlgimpl.h"
 
-#include "machine.h"
-#include "projectwindow.h"
+#include "model/machine.h"
+#include "model/projectwindow.h"
 
 #include <QLabel>
 #include <QPainter>

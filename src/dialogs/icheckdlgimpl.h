@@ -1,7 +1,7 @@
 #pragma once
 
-#include "icheckdlg.h"
-#include "icheckview.h"
+#include "dialogs/icheckdlg.h"
+#include "model/icheckview.h"
 
 #include <QDialog>
 #include <QPixmap>

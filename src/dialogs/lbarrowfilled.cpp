@@ -1,4 +1,4 @@
-#include "lbarrowfilled.h"
+#include "dialogs/lbarrowfilled.h"
 
 #include <QPainter>
 

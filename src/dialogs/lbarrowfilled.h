@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lbarrowitem.h"
+#include "dialogs/lbarrowitem.h"
 
 // The sample of arrow type 1: a triangle filled black.
 class LBArrowFilled : public LBArrowItem

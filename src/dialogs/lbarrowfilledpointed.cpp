@@ -1,4 +1,4 @@
-#include "lbarrowfilledpointed.h"
+#include "dialogs/lbarrowfilledpointed.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lbarrowitem.h"
+#include "dialogs/lbarrowitem.h"
 
 // The sample of arrow type 3: a notched head filled black.
 class LBArrowFilledPointed : public LBArrowItem

@@ -1,4 +1,4 @@
-#include "lbarrowitem.h"
+#include "dialogs/lbarrowitem.h"
 
 #include <QApplication>
 #include <QPainter>

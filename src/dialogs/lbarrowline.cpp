@@ -1,4 +1,4 @@
-#include "lbarrowline.h"
+#include "dialogs/lbarrowline.h"
 
 #include <QPainter>
 

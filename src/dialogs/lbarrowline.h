@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lbarrowitem.h"
+#include "dialogs/lbarrowitem.h"
 
 // The sample of arrow type 0: an open head of two lines.
 class LBArrowLine : public LBArrowItem

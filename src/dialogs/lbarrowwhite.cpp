@@ -1,4 +1,4 @@
-#include "lbarrowwhite.h"
+#include "dialogs/lbarrowwhite.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lbarrowitem.h"
+#include "dialogs/lbarrowitem.h"
 
 // The sample of arrow type 2: a triangle filled white.
 class LBArrowWhite : public LBArrowItem

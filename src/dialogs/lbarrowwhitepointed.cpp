@@ -1,4 +1,4 @@
-#include "lbarrowwhitepointed.h"
+#include "dialogs/lbarrowwhitepointed.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lbarrowitem.h"
+#include "dialogs/lbarrowitem.h"
 
 // The sample of arrow type 4: a notched head filled white.
 class LBArrowWhitePointed : public LBArrowItem

@@ -1,6 +1,6 @@
-#include "machinepropertiesdlg.h"
+#include "dialogs/machinepropertiesdlg.h"
 
-#include "formparts.h"
+#include "dialogs/formparts.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -1,13 +1,13 @@
-#include "machinepropertiesdlgimpl.h"
+#include "dialogs/machinepropertiesdlgimpl.h"
 
-#include "arrowsampledelegate.h"
-#include "dialogrunner.h"
-#include "formparts.h"
-#include "lbarrowfilled.h"
-#include "lbarrowfilledpointed.h"
-#include "lbarrowline.h"
-#include "lbarrowwhite.h"
-#include "lbarrowwhitepointed.h"
+#include "dialogs/arrowsampledelegate.h"
+#include "dialogs/dialogrunner.h"
+#include "dialogs/formparts.h"
+#include "dialogs/lbarrowfilled.h"
+#include "dialogs/lbarrowfilledpointed.h"
+#include "dialogs/lbarrowline.h"
+#include "dialogs/lbarrowwhite.h"
+#include "dialogs/lbarrowwhitepointed.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machinepropertiesdlg.h"
+#include "dialogs/machinepropertiesdlg.h"
 
 #include <QDialog>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "optdisplaydlg.h"
+#include "dialogs/optdisplaydlg.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

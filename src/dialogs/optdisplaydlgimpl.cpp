@@ -1,7 +1,7 @@
-#include "optdisplaydlgimpl.h"
+#include "dialogs/optdisplaydlgimpl.h"
 
-#include "dialogrunner.h"
-#include "options.h"
+#include "dialogs/dialogrunner.h"
+#include "files/options.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

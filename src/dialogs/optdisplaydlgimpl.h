@@ -1,6 +1,6 @@
 #pragma once
 
-#include "optdisplaydlg.h"
+#include "dialogs/optdisplaydlg.h"
 
 #include <QColor>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "optgeneraldlg.h"
+#include "dialogs/optgeneraldlg.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

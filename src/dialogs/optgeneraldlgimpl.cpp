@@ -1,4 +1,4 @@
-#include "optgeneraldlgimpl.h"
+#include "dialogs/optgeneraldlgimpl.h"
 
 #include <QComboBox>
 #include <QDebug>

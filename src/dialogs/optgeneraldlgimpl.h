@@ -1,6 +1,6 @@
 #pragma once
 
-#include "optgeneraldlg.h"
+#include "dialogs/optgeneraldlg.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "optiondialogpages.h"
+#include "dialogs/optiondialogpages.h"
 
-#include "optdisplaydlgimpl.h"
-#include "optgeneraldlgimpl.h"
-#include "optprintingdlgimpl.h"
+#include "dialogs/optdisplaydlgimpl.h"
+#include "dialogs/optgeneraldlgimpl.h"
+#include "dialogs/optprintingdlgimpl.h"
 
 OptionDialogPages::OptionDialogPages(OptGeneralDlgImpl* general, OptDisplayDlgImpl* display,
                                      OptPrintingDlgImpl* printing)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "optionpages.h"
+#include "files/optionpages.h"
 
 class OptDisplayDlgImpl;
 class OptGeneralDlgImpl;

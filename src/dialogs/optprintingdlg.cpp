@@ -1,4 +1,4 @@
-#include "optprintingdlg.h"
+#include "dialogs/optprintingdlg.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "optprintingdlgimpl.h"
+#include "dialogs/optprintingdlgimpl.h"
 
-#include "options.h"
+#include "files/options.h"
 
 #include <QCheckBox>
 

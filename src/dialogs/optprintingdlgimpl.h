@@ -1,6 +1,6 @@
 #pragma once
 
-#include "optprintingdlg.h"
+#include "dialogs/optprintingdlg.h"
 
 #include <QDialog>
 

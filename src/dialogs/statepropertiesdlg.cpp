@@ -1,6 +1,6 @@
-#include "statepropertiesdlg.h"
+#include "dialogs/statepropertiesdlg.h"
 
-#include "formparts.h"
+#include "dialogs/formparts.h"
 
 #include <QCoreApplication>
 #include <QDialog>

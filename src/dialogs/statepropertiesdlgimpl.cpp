@@ -1,8 +1,8 @@
-#include "statepropertiesdlgimpl.h"
+#include "dialogs/statepropertiesdlgimpl.h"
 
-#include "circlefields.h"
-#include "formparts.h"
-#include "messages.h"
+#include "dialogs/circlefields.h"
+#include "dialogs/formparts.h"
+#include "model/messages.h"
 
 #include <QIntValidator>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "statepropertiesdlg.h"
+#include "dialogs/statepropertiesdlg.h"
 
 #include <QColor>
 #include <QDialog>

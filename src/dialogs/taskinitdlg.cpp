@@ -1,6 +1,6 @@
-#include "taskinitdlg.h"
+#include "dialogs/taskinitdlg.h"
 
-#include "formparts.h"
+#include "dialogs/formparts.h"
 
 #include <QCoreApplication>
 #include <QDialog>

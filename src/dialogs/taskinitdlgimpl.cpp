@@ -1,11 +1,11 @@
-#include "taskinitdlgimpl.h"
+#include "dialogs/taskinitdlgimpl.h"
 
-#include "formparts.h"
-#include "gstate.h"
-#include "machine.h"
-#include "project.h"
-#include "projectwindow.h"
-#include "undolog.h"
+#include "dialogs/formparts.h"
+#include "model/gstate.h"
+#include "model/machine.h"
+#include "model/project.h"
+#include "model/projectwindow.h"
+#include "model/undolog.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "taskinitdlg.h"
+#include "dialogs/taskinitdlg.h"
 
 #include <QDialog>
 

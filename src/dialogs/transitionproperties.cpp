@@ -1,4 +1,4 @@
-#include "transitionproperties.h"
+#include "dialogs/transitionproperties.h"
 
 #include <QComboBox>
 #include <QFont>

@@ -1,6 +1,6 @@
-#include "zarnpropertiesdlg.h"
+#include "dialogs/zarnpropertiesdlg.h"
 
-#include "formparts.h"
+#include "dialogs/formparts.h"
 
 #include <QCoreApplication>
 #include <QDialog>

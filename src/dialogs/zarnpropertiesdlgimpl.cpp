@@ -1,8 +1,8 @@
-#include "zarnpropertiesdlgimpl.h"
+#include "dialogs/zarnpropertiesdlgimpl.h"
 
-#include "formparts.h"
-#include "interface.h"
-#include "messages.h"
+#include "dialogs/formparts.h"
+#include "model/interface.h"
+#include "model/messages.h"
 
 #include <QCursor>
 #include <QIcon>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zarnpropertiesdlg.h"
+#include "dialogs/zarnpropertiesdlg.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "domserializer.h"
+#include "files/domserializer.h"
 
-#include "projectxml.h"
-#include "xmltextwriter.h"
+#include "files/projectxml.h"
+#include "files/xmltextwriter.h"
 
 #include <QDomNamedNodeMap>
 

@@ -1,16 +1,16 @@
-#include "fileio.h"
+#include "files/fileio.h"
 
-#include "export.h"
-#include "folders.h"
-#include "import.h"
-#include "machine.h"
-#include "messages.h"
-#include "options.h"
-#include "project.h"
-#include "projectreader.h"
-#include "projectwriter.h"
-#include "projectxml.h"
-#include "serialsettings.h"
+#include "model/export.h"
+#include "files/folders.h"
+#include "model/import.h"
+#include "model/machine.h"
+#include "model/messages.h"
+#include "files/options.h"
+#include "model/project.h"
+#include "files/projectreader.h"
+#include "files/projectwriter.h"
+#include "files/projectxml.h"
+#include "files/serialsettings.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "filedialogs.h"
-#include "projectwriter.h"
+#include "files/filedialogs.h"
+#include "files/projectwriter.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "findfiles.h"
+#include "files/findfiles.h"
 
 #include <QDir>
 #include <QFile>

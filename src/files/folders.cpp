@@ -1,4 +1,4 @@
-#include "folders.h"
+#include "files/folders.h"
 
 #include <QFile>
 #include <QFileInfo>

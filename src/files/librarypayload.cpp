@@ -1,4 +1,4 @@
-#include "librarypayload.h"
+#include "files/librarypayload.h"
 
 #include <QDataStream>
 #include <QIODevice>

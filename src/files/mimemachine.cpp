@@ -1,6 +1,6 @@
-#include "mimemachine.h"
+#include "files/mimemachine.h"
 
-#include "projectxml.h"
+#include "files/projectxml.h"
 
 MimeMachine::MimeMachine(const QString& text)
 {

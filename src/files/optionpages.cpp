@@ -1,3 +1,3 @@
-#include "optionpages.h"
+#include "files/optionpages.h"
 
 OptionPages::~OptionPages() = default;

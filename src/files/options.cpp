@@ -1,8 +1,8 @@
-#include "options.h"
+#include "files/options.h"
 
-#include "folders.h"
-#include "optionpages.h"
-#include "serialsettings.h"
+#include "files/folders.h"
+#include "files/optionpages.h"
+#include "files/serialsettings.h"
 
 namespace {
 

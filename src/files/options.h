@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "displaysettings.h"
+#include "model/displaysettings.h"
 
 class OptionPages;
 struct SerialSettings;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "projectelements.h"
-#include "xmlevents.h"
+#include "files/projectelements.h"
+#include "files/xmlevents.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "projectcheck.h"
+#include "files/projectcheck.h"
 
-#include "projectelements.h"
-#include "projectxml.h"
+#include "files/projectelements.h"
+#include "files/projectxml.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "xmlevents.h"
+#include "files/xmlevents.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "projectxml.h"
+#include "files/projectxml.h"
 
-#include "machine.h"
+#include "model/machine.h"
 
 #include <QFont>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "truststore.h"
+#include "files/truststore.h"
 
-#include "folders.h"
+#include "files/folders.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "xmlattributes.h"
+#include "files/xmlattributes.h"
 
 namespace {
 

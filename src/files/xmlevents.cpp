@@ -1,6 +1,6 @@
-#include "xmlevents.h"
+#include "files/xmlevents.h"
 
-#include "projectxml.h"
+#include "files/projectxml.h"
 
 #include <QXmlStreamReader>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "xmlattributes.h"
+#include "files/xmlattributes.h"
 
 #include <QByteArray>
 #include <QDomElement>

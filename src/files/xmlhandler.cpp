@@ -1,12 +1,12 @@
-#include "xmlhandler.h"
+#include "files/xmlhandler.h"
 
-#include "folders.h"
-#include "machine.h"
-#include "messages.h"
-#include "project.h"
-#include "projectcheck.h"
-#include "projectelements.h"
-#include "projectxml.h"
+#include "files/folders.h"
+#include "model/machine.h"
+#include "model/messages.h"
+#include "model/project.h"
+#include "files/projectcheck.h"
+#include "files/projectelements.h"
+#include "files/projectxml.h"
 
 namespace {
 

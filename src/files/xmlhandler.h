@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pasteapplier.h"
+#include "files/pasteapplier.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

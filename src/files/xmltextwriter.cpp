@@ -1,6 +1,6 @@
-#include "xmltextwriter.h"
+#include "files/xmltextwriter.h"
 
-#include "projectxml.h"
+#include "files/projectxml.h"
 
 #include <QIODevice>
 

@@ -1,4 +1,4 @@
-#include "appinfo.h"
+#include "model/appinfo.h"
 
 AppInfo::AppInfo(QObject* parent)
     : QObject(parent), parentWidget(parent), major(1), minor(4),

@@ -1,4 +1,4 @@
-#include "drect.h"
+#include "model/drect.h"
 
 #include <algorithm>
 #include <utility>

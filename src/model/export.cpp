@@ -1,6 +1,6 @@
-#include "export.h"
+#include "model/export.h"
 
-#include "appinfo.h"
+#include "model/appinfo.h"
 
 #include <QTextStream>
 

@@ -1,8 +1,8 @@
-#include "gitransition.h"
+#include "model/gitransition.h"
 
-#include "gstate.h"
-#include "gtransition.h"
-#include "transitioninfo.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/transitioninfo.h"
 
 #include <cmath>
 

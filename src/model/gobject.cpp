@@ -1,4 +1,4 @@
-#include "gobject.h"
+#include "model/gobject.h"
 
 GObject::GObject(double x, double y) : xpos(x), ypos(y), selected(false), deleted(false) {}
 

@@ -1,13 +1,13 @@
-#include "gstate.h"
+#include "model/gstate.h"
 
-#include "gitransition.h"
-#include "gtransition.h"
-#include "ioinfo.h"
-#include "machine.h"
-#include "modellog.h"
-#include "project.h"
-#include "transitioninfo.h"
-#include "undolog.h"
+#include "model/gitransition.h"
+#include "model/gtransition.h"
+#include "model/ioinfo.h"
+#include "model/machine.h"
+#include "model/modellog.h"
+#include "model/project.h"
+#include "model/transitioninfo.h"
+#include "model/undolog.h"
 
 #include <QSet>
 

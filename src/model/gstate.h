@@ -1,8 +1,8 @@
 #pragma once
 
-#include "drect.h"
-#include "gobject.h"
-#include "state.h"
+#include "model/drect.h"
+#include "model/gobject.h"
+#include "model/state.h"
 
 #include <QBrush>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "gtransition.h"
+#include "model/gtransition.h"
 
-#include "gstate.h"
-#include "transitioninfo.h"
-#include "transitioninfobin.h"
+#include "model/gstate.h"
+#include "model/transitioninfo.h"
+#include "model/transitioninfobin.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gobject.h"
-#include "transition.h"
+#include "model/gobject.h"
+#include "model/transition.h"
 
 #include <QPointF>
 #include <QString>

@@ -1,14 +1,14 @@
-#include "icheck.h"
+#include "model/icheck.h"
 
-#include "gstate.h"
-#include "gtransition.h"
-#include "icheckview.h"
-#include "ioinfo.h"
-#include "ioinfobin.h"
-#include "machine.h"
-#include "modellog.h"
-#include "transitioninfo.h"
-#include "valueconverter.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/icheckview.h"
+#include "model/ioinfo.h"
+#include "model/ioinfobin.h"
+#include "model/machine.h"
+#include "model/modellog.h"
+#include "model/transitioninfo.h"
+#include "model/valueconverter.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "icheckview.h"
+#include "model/icheckview.h"
 
 ICheckView::~ICheckView() = default;
 

@@ -1,6 +1,6 @@
-#include "import.h"
+#include "model/import.h"
 
-#include "project.h"
+#include "model/project.h"
 
 Import::Import() : QObject(nullptr), input(nullptr), project(nullptr), view(0) {}
 

@@ -1,4 +1,4 @@
-#include "interface.h"
+#include "model/interface.h"
 
 Interface::Interface() : QObject(nullptr) {}
 

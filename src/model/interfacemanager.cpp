@@ -1,4 +1,4 @@
-#include "interfacemanager.h"
+#include "model/interfacemanager.h"
 
 InterfaceManager::InterfaceManager() : QObject(nullptr) {}
 

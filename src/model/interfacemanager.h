@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interface.h"
+#include "model/interface.h"
 
 #include <QList>
 #include <QObject>

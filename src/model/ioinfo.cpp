@@ -1,6 +1,6 @@
-#include "ioinfo.h"
+#include "model/ioinfo.h"
 
-#include "ioinfobin.h"
+#include "model/ioinfobin.h"
 
 #include <QSet>
 

@@ -1,10 +1,10 @@
-#include "ioinfobin.h"
+#include "model/ioinfobin.h"
 
-#include "gstate.h"
-#include "gtransition.h"
-#include "modellog.h"
-#include "transitioninfo.h"
-#include "valueconverter.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/modellog.h"
+#include "model/transitioninfo.h"
+#include "model/valueconverter.h"
 
 #include <QStringList>
 

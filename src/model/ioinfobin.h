@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ioinfo.h"
+#include "model/ioinfo.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,16 +1,16 @@
-#include "machine.h"
+#include "model/machine.h"
 
-#include "gitransition.h"
-#include "gstate.h"
-#include "gtransition.h"
-#include "icheck.h"
-#include "icheckview.h"
-#include "interfacemanager.h"
-#include "ioinfo.h"
-#include "modellog.h"
-#include "project.h"
-#include "transitioninfo.h"
-#include "undolog.h"
+#include "model/gitransition.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/icheck.h"
+#include "model/icheckview.h"
+#include "model/interfacemanager.h"
+#include "model/ioinfo.h"
+#include "model/modellog.h"
+#include "model/project.h"
+#include "model/transitioninfo.h"
+#include "model/undolog.h"
 
 #include <cmath>
 

@@ -1,3 +1,3 @@
-#include "messagehandler.h"
+#include "model/messagehandler.h"
 
 MessageHandler::~MessageHandler() = default;

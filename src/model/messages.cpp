@@ -1,7 +1,7 @@
-#include "messages.h"
+#include "model/messages.h"
 
-#include "messagehandler.h"
-#include "modellog.h"
+#include "model/messagehandler.h"
+#include "model/modellog.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "project.h"
+#include "model/project.h"
 
-#include "gstate.h"
-#include "machine.h"
-#include "projectwindow.h"
-#include "undolog.h"
+#include "model/gstate.h"
+#include "model/machine.h"
+#include "model/projectwindow.h"
+#include "model/undolog.h"
 
 Project::Project(QObject* parent, const char* name)
     : QObject(parent), currentMachine(nullptr), codeMachine(nullptr), codeEdited(false),

@@ -1,3 +1,3 @@
-#include "projectwindow.h"
+#include "model/projectwindow.h"
 
 ProjectWindow::~ProjectWindow() = default;

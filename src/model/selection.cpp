@@ -1,10 +1,10 @@
-#include "selection.h"
+#include "model/selection.h"
 
-#include "gitransition.h"
-#include "gstate.h"
-#include "gtransition.h"
-#include "machine.h"
-#include "projectwindow.h"
+#include "model/gitransition.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/machine.h"
+#include "model/projectwindow.h"
 
 #include <QSet>
 

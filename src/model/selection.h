@@ -3,7 +3,7 @@
 #include <QList>
 #include <QObject>
 
-#include "drect.h"
+#include "model/drect.h"
 
 class GObject;
 class GState;

@@ -1,7 +1,7 @@
-#include "state.h"
+#include "model/state.h"
 
-#include "ioinfo.h"
-#include "machine.h"
+#include "model/ioinfo.h"
+#include "model/machine.h"
 
 State::State() : State(nullptr) {}
 

@@ -1,6 +1,6 @@
-#include "transition.h"
+#include "model/transition.h"
 
-#include "transitioninfo.h"
+#include "model/transitioninfo.h"
 
 Transition::Transition(State* start, State* end, TransitionInfo* info)
     : start(start), end(end), info(info)

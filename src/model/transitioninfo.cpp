@@ -1,7 +1,7 @@
-#include "transitioninfo.h"
+#include "model/transitioninfo.h"
 
-#include "ioinfo.h"
-#include "ioinfobin.h"
+#include "model/ioinfo.h"
+#include "model/ioinfobin.h"
 
 TransitionInfo::TransitionInfo() : input(nullptr), output(nullptr), type(0) {}
 

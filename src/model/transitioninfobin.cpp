@@ -1,8 +1,8 @@
-#include "transitioninfobin.h"
+#include "model/transitioninfobin.h"
 
-#include "displaysettings.h"
-#include "ioinfobin.h"
-#include "valueconverter.h"
+#include "model/displaysettings.h"
+#include "model/ioinfobin.h"
+#include "model/valueconverter.h"
 
 namespace {
 // The byte form of a value, written as an escaped text.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transitioninfo.h"
+#include "model/transitioninfo.h"
 
 class IOInfoBin;
 

@@ -1,13 +1,13 @@
-#include "undolog.h"
+#include "model/undolog.h"
 
-#include "gitransition.h"
-#include "gstate.h"
-#include "gtransition.h"
-#include "machine.h"
-#include "project.h"
-#include "projectwindow.h"
-#include "selection.h"
-#include "undorecord.h"
+#include "model/gitransition.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/machine.h"
+#include "model/project.h"
+#include "model/projectwindow.h"
+#include "model/selection.h"
+#include "model/undorecord.h"
 
 #include <algorithm>
 

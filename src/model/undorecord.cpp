@@ -1,8 +1,8 @@
-#include "undorecord.h"
+#include "model/undorecord.h"
 
-#include "gitransition.h"
-#include "gstate.h"
-#include "gtransition.h"
+#include "model/gitransition.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
 
 UndoRecord::UndoRecord(Project* project)
     : type(StateAdded), project(project), wasChanged(false), stateA(nullptr), stateB(nullptr),

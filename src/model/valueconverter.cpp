@@ -1,6 +1,6 @@
-#include "valueconverter.h"
+#include "model/valueconverter.h"
 
-#include "ioinfo.h"
+#include "model/ioinfo.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ioinfobin.h"
+#include "model/ioinfobin.h"
 
 #include <QChar>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "tracedecoder.h"
+#include "trace/tracedecoder.h"
 
 #include <QLoggingCategory>
 

@@ -1,4 +1,4 @@
-#include "traceframe.h"
+#include "trace/traceframe.h"
 
 QByteArray TraceFrame::encode(unsigned char type, const QByteArray& data)
 {

@@ -1,4 +1,4 @@
-#include "tracemessage.h"
+#include "trace/tracemessage.h"
 
 namespace {
 QString textAt(const TraceFrame& frame, int from, int to)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "traceframe.h"
+#include "trace/traceframe.h"
 
 #include <QString>
 

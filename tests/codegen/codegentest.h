@@ -2,9 +2,9 @@
 
 // Helpers shared by the code generation tests: fixtures, goldens, bounded child processes
 // and the trace the road project must produce.
-#include "project.h"
-#include "projectreader.h"
-#include "tracemessage.h"
+#include "model/project.h"
+#include "files/projectreader.h"
+#include "trace/tracemessage.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -1,15 +1,15 @@
 // The checks before generation: what refers to a vanished event, signal or slot is removed
 // and logged; tasks written for another series are selected.
 #include "codegentest.h"
-#include "generationchecks.h"
-#include "gstate.h"
-#include "gtransition.h"
-#include "interface.h"
-#include "interfacemanager.h"
-#include "machine.h"
-#include "selection.h"
-#include "transitioninfo.h"
-#include "undolog.h"
+#include "codegen/generationchecks.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/interface.h"
+#include "model/interfacemanager.h"
+#include "model/machine.h"
+#include "model/selection.h"
+#include "model/transitioninfo.h"
+#include "model/undolog.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -3,11 +3,11 @@
 // with a host main and send the trace the diagram dictates; the code-view form must pass a
 // syntax check with warnings as errors.
 #include "codegentest.h"
-#include "gstate.h"
-#include "machine.h"
-#include "sourcegenerator.h"
-#include "sourcewriter.h"
-#include "tracedecoder.h"
+#include "model/gstate.h"
+#include "model/machine.h"
+#include "codegen/sourcegenerator.h"
+#include "codegen/sourcewriter.h"
+#include "trace/tracedecoder.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -4,8 +4,8 @@
 // and the trace decoder reads USART1. The messages must be the ones the diagram dictates.
 #include "codegentest.h"
 #include "emulatedboard.h"
-#include "sourcewriter.h"
-#include "tracedecoder.h"
+#include "codegen/sourcewriter.h"
+#include "trace/tracedecoder.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,13 +1,13 @@
 // The generated texts against hand-written expectations, and the edge cases of the task
 // source, the headers and task.c.
 #include "codegentest.h"
-#include "gstate.h"
-#include "gtransition.h"
-#include "interface.h"
-#include "interfacemanager.h"
-#include "machine.h"
-#include "sourcegenerator.h"
-#include "transitioninfo.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/interface.h"
+#include "model/interfacemanager.h"
+#include "model/machine.h"
+#include "codegen/sourcegenerator.h"
+#include "model/transitioninfo.h"
 
 #include <QtTest>
 

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "gitransition.h"
-#include "gstate.h"
-#include "gtransition.h"
-#include "interface.h"
-#include "interfacemanager.h"
-#include "ioinfobin.h"
-#include "machine.h"
-#include "project.h"
+#include "model/gitransition.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/interface.h"
+#include "model/interfacemanager.h"
+#include "model/ioinfobin.h"
+#include "model/machine.h"
+#include "model/project.h"
 #include "projectwindowdouble.h"
-#include "projectwriter.h"
-#include "transitioninfobin.h"
-#include "undolog.h"
-#include "undorecord.h"
+#include "files/projectwriter.h"
+#include "model/transitioninfobin.h"
+#include "model/undolog.h"
+#include "model/undorecord.h"
 
 #include <QPen>
 

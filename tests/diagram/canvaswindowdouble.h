@@ -1,9 +1,9 @@
 #pragma once
 
-#include "canvaswindow.h"
-#include "gstate.h"
-#include "gtransition.h"
-#include "options.h"
+#include "diagram/canvaswindow.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "files/options.h"
 #include "projectwindowdouble.h"
 
 #include <QList>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "componentpropertiesdlgimpl.h"
-#include "dialogrunner.h"
-#include "messagehandler.h"
-#include "messages.h"
-#include "statepropertiesdlgimpl.h"
-#include "transitionproperties.h"
-#include "zarnpropertiesdlgimpl.h"
+#include "dialogs/componentpropertiesdlgimpl.h"
+#include "dialogs/dialogrunner.h"
+#include "model/messagehandler.h"
+#include "model/messages.h"
+#include "dialogs/statepropertiesdlgimpl.h"
+#include "dialogs/transitionproperties.h"
+#include "dialogs/zarnpropertiesdlgimpl.h"
 
 #include <QComboBox>
 #include <QLineEdit>

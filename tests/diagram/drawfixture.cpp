@@ -1,11 +1,11 @@
 #include "drawfixture.h"
 
-#include "gstate.h"
-#include "gtransition.h"
-#include "ioinfobin.h"
-#include "machine.h"
-#include "project.h"
-#include "transitioninfobin.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/ioinfobin.h"
+#include "model/machine.h"
+#include "model/project.h"
+#include "model/transitioninfobin.h"
 
 #include <QPen>
 

@@ -3,15 +3,15 @@
 // the paint order with the drag overlay last.
 
 #include "canvaswindowdouble.h"
-#include "drawarea.h"
+#include "diagram/drawarea.h"
 #include "drawfixture.h"
-#include "grid.h"
-#include "gstate.h"
-#include "machine.h"
-#include "project.h"
-#include "scrollview.h"
-#include "selection.h"
-#include "zoom.h"
+#include "diagram/grid.h"
+#include "model/gstate.h"
+#include "model/machine.h"
+#include "model/project.h"
+#include "diagram/scrollview.h"
+#include "model/selection.h"
+#include "diagram/zoom.h"
 
 #include <QImage>
 #include <QPainter>

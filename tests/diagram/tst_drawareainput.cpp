@@ -1,10 +1,10 @@
 #include "canvasfixture.h"
 #include "canvaswindowdouble.h"
-#include "drawarea.h"
-#include "options.h"
-#include "selection.h"
-#include "selecttool.h"
-#include "tooltipsv.h"
+#include "diagram/drawarea.h"
+#include "files/options.h"
+#include "model/selection.h"
+#include "diagram/selecttool.h"
+#include "diagram/tooltipsv.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,15 +2,15 @@
 // one real printout through QPrinter.
 
 #include "canvaswindowdouble.h"
-#include "draw.h"
+#include "diagram/draw.h"
 #include "drawfixture.h"
-#include "gitransition.h"
-#include "grid.h"
-#include "gstate.h"
-#include "gtransition.h"
-#include "interface.h"
-#include "interfacemanager.h"
-#include "machine.h"
+#include "model/gitransition.h"
+#include "diagram/grid.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/interface.h"
+#include "model/interfacemanager.h"
+#include "model/machine.h"
 #include "recordingdevice.h"
 
 #include <QFile>

@@ -3,13 +3,13 @@
 // pixels is asserted here; the geometry is checked by the other tests.
 
 #include "canvaswindowdouble.h"
-#include "draw.h"
+#include "diagram/draw.h"
 #include "drawfixture.h"
-#include "gitransition.h"
-#include "gstate.h"
-#include "gtransition.h"
-#include "machine.h"
-#include "project.h"
+#include "model/gitransition.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/machine.h"
+#include "model/project.h"
 
 #include <QDir>
 #include <QImage>

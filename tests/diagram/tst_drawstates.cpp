@@ -3,11 +3,11 @@
 // split of the connection view.
 
 #include "canvaswindowdouble.h"
-#include "draw.h"
+#include "diagram/draw.h"
 #include "drawfixture.h"
-#include "gstate.h"
-#include "machine.h"
-#include "project.h"
+#include "model/gstate.h"
+#include "model/machine.h"
+#include "model/project.h"
 #include "recordingdevice.h"
 
 #include <QPainter>

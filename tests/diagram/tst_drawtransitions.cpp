@@ -2,14 +2,14 @@
 // and arrow heads, read back from a recording device in device pixels.
 
 #include "canvaswindowdouble.h"
-#include "draw.h"
+#include "diagram/draw.h"
 #include "drawfixture.h"
-#include "gitransition.h"
-#include "gstate.h"
-#include "gtransition.h"
-#include "machine.h"
+#include "model/gitransition.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/machine.h"
 #include "recordingdevice.h"
-#include "transitioninfobin.h"
+#include "model/transitioninfobin.h"
 
 #include <QFontMetrics>
 #include <QPainter>

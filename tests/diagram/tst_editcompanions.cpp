@@ -5,9 +5,9 @@
 
 #include "answeringmessages.h"
 #include "companionfixture.h"
-#include "messagehandler.h"
-#include "messages.h"
-#include "undorecord.h"
+#include "model/messagehandler.h"
+#include "model/messages.h"
+#include "model/undorecord.h"
 
 #include <QSignalSpy>
 #include <QTest>

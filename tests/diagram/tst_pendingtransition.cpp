@@ -1,5 +1,5 @@
 #include "canvasfixture.h"
-#include "pendingtransition.h"
+#include "diagram/pendingtransition.h"
 
 #include <QtTest>
 

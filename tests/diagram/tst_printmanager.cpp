@@ -3,14 +3,14 @@
 
 #include "answeringmessages.h"
 #include "canvaswindowdouble.h"
-#include "dialogrunner.h"
+#include "dialogs/dialogrunner.h"
 #include "drawfixture.h"
-#include "gstate.h"
-#include "machine.h"
-#include "messagehandler.h"
-#include "messages.h"
-#include "printmanager.h"
-#include "project.h"
+#include "model/gstate.h"
+#include "model/machine.h"
+#include "model/messagehandler.h"
+#include "model/messages.h"
+#include "diagram/printmanager.h"
+#include "model/project.h"
 #include "recordingdevice.h"
 
 #include <QPainter>

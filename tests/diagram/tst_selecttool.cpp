@@ -1,6 +1,6 @@
 #include "canvasfixture.h"
-#include "grid.h"
-#include "selecttool.h"
+#include "diagram/grid.h"
+#include "diagram/selecttool.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "messagehandler.h"
-#include "messages.h"
+#include "model/messagehandler.h"
+#include "model/messages.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "aboutbox.h"
-#include "appinfo.h"
-#include "dialogrunner.h"
+#include "dialogs/aboutbox.h"
+#include "model/appinfo.h"
+#include "dialogs/dialogrunner.h"
 
 #include <QMessageBox>
 #include <QtTest>

@@ -1,11 +1,11 @@
-#include "gstate.h"
-#include "gtransition.h"
-#include "icheck.h"
-#include "icheckdlgimpl.h"
-#include "ioinfobin.h"
-#include "machine.h"
-#include "projectwindow.h"
-#include "transitioninfobin.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/icheck.h"
+#include "dialogs/icheckdlgimpl.h"
+#include "model/ioinfobin.h"
+#include "model/machine.h"
+#include "model/projectwindow.h"
+#include "model/transitioninfobin.h"
 
 #include <QLabel>
 #include <QProgressDialog>

@@ -1,10 +1,10 @@
-#include "dialogrunner.h"
-#include "lbarrowfilled.h"
-#include "lbarrowfilledpointed.h"
-#include "lbarrowline.h"
-#include "lbarrowwhite.h"
-#include "lbarrowwhitepointed.h"
-#include "machinepropertiesdlgimpl.h"
+#include "dialogs/dialogrunner.h"
+#include "dialogs/lbarrowfilled.h"
+#include "dialogs/lbarrowfilledpointed.h"
+#include "dialogs/lbarrowline.h"
+#include "dialogs/lbarrowwhite.h"
+#include "dialogs/lbarrowwhitepointed.h"
+#include "dialogs/machinepropertiesdlgimpl.h"
 #include "seamanswers.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
-#include "dialogrunner.h"
-#include "folders.h"
-#include "optdisplaydlgimpl.h"
-#include "optgeneraldlgimpl.h"
-#include "optiondialogpages.h"
-#include "options.h"
-#include "optprintingdlgimpl.h"
-#include "serialsettings.h"
+#include "dialogs/dialogrunner.h"
+#include "files/folders.h"
+#include "dialogs/optdisplaydlgimpl.h"
+#include "dialogs/optgeneraldlgimpl.h"
+#include "dialogs/optiondialogpages.h"
+#include "files/options.h"
+#include "dialogs/optprintingdlgimpl.h"
+#include "files/serialsettings.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -1,9 +1,9 @@
-#include "componentpropertiesdlgimpl.h"
-#include "dialogrunner.h"
+#include "dialogs/componentpropertiesdlgimpl.h"
+#include "dialogs/dialogrunner.h"
 #include "messagerecorder.h"
-#include "project.h"
+#include "model/project.h"
 #include "seamanswers.h"
-#include "statepropertiesdlgimpl.h"
+#include "dialogs/statepropertiesdlgimpl.h"
 
 #include <QColorDialog>
 #include <QComboBox>

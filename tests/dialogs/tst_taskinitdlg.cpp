@@ -1,12 +1,12 @@
 #include "../model/projectwindowdouble.h"
-#include "dialogrunner.h"
-#include "gstate.h"
-#include "machine.h"
-#include "project.h"
-#include "projectwriter.h"
+#include "dialogs/dialogrunner.h"
+#include "model/gstate.h"
+#include "model/machine.h"
+#include "model/project.h"
+#include "files/projectwriter.h"
 #include "seamanswers.h"
-#include "taskinitdlgimpl.h"
-#include "undolog.h"
+#include "dialogs/taskinitdlgimpl.h"
+#include "model/undolog.h"
 
 #include <QGroupBox>
 #include <QListWidget>

@@ -1,6 +1,6 @@
-#include "dialogrunner.h"
+#include "dialogs/dialogrunner.h"
 #include "seamanswers.h"
-#include "transitionproperties.h"
+#include "dialogs/transitionproperties.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,8 +1,8 @@
-#include "dialogrunner.h"
-#include "interface.h"
+#include "dialogs/dialogrunner.h"
+#include "model/interface.h"
 #include "messagerecorder.h"
 #include "seamanswers.h"
-#include "zarnpropertiesdlgimpl.h"
+#include "dialogs/zarnpropertiesdlgimpl.h"
 
 #include <QLabel>
 #include <QListWidget>

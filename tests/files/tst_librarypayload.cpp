@@ -1,7 +1,7 @@
 // The bytes a library entry carries onto the canvas, and what the reader
 // refuses.
 
-#include "librarypayload.h"
+#include "files/librarypayload.h"
 
 #include <QMimeData>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "folders.h"
-#include "optionpages.h"
-#include "options.h"
-#include "serialsettings.h"
+#include "files/folders.h"
+#include "files/optionpages.h"
+#include "files/options.h"
+#include "files/serialsettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,12 +2,12 @@
 // into project, task and driver files and into the clipboard and drag
 // payloads.
 
-#include "domserializer.h"
-#include "mimemachine.h"
-#include "projectelements.h"
-#include "projectwriter.h"
-#include "projectxml.h"
-#include "xmltextwriter.h"
+#include "files/domserializer.h"
+#include "files/mimemachine.h"
+#include "files/projectelements.h"
+#include "files/projectwriter.h"
+#include "files/projectxml.h"
+#include "files/xmltextwriter.h"
 
 #include "tst_projectxmlfixture.h"
 

@@ -6,15 +6,15 @@
 // curved transitions, a self-loop, a transition without start state and a
 // task without states.
 
-#include "gitransition.h"
-#include "gstate.h"
-#include "gtransition.h"
-#include "interface.h"
-#include "interfacemanager.h"
-#include "ioinfobin.h"
-#include "machine.h"
-#include "project.h"
-#include "transitioninfobin.h"
+#include "model/gitransition.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/interface.h"
+#include "model/interfacemanager.h"
+#include "model/ioinfobin.h"
+#include "model/machine.h"
+#include "model/project.h"
+#include "model/transitioninfobin.h"
 
 #include <QFile>
 #include <QFont>

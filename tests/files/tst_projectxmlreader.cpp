@@ -2,10 +2,10 @@
 // writer, hand-written documents with absent, malformed and older values,
 // refusals, and the bounds that keep a hostile file from driving allocation.
 
-#include "mimemachine.h"
-#include "projectreader.h"
-#include "projectwriter.h"
-#include "projectxml.h"
+#include "files/mimemachine.h"
+#include "files/projectreader.h"
+#include "files/projectwriter.h"
+#include "files/projectxml.h"
 
 #include "tst_projectxmlfixture.h"
 

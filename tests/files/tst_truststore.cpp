@@ -1,5 +1,5 @@
-#include "folders.h"
-#include "truststore.h"
+#include "files/folders.h"
+#include "files/truststore.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 // may crash or hang; whatever the reader accepts must save, and the saved
 // text must read back and save to the very same bytes.
 
-#include "projectreader.h"
-#include "projectwriter.h"
-#include "projectxml.h"
+#include "files/projectreader.h"
+#include "files/projectwriter.h"
+#include "files/projectxml.h"
 
 #include "tst_projectxmlfixture.h"
 

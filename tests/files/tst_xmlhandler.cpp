@@ -3,13 +3,13 @@
 // code remapping, limit questions and one undo record, documents refused
 // whole, and a bounded fuzz smoke.
 
-#include "xmlhandler.h"
+#include "files/xmlhandler.h"
 
-#include "projectreader.h"
-#include "projectwriter.h"
-#include "projectxml.h"
-#include "selection.h"
-#include "undolog.h"
+#include "files/projectreader.h"
+#include "files/projectwriter.h"
+#include "files/projectxml.h"
+#include "model/selection.h"
+#include "model/undolog.h"
 
 #include "answeringmessages.h"
 #include "tst_projectxmlfixture.h"

@@ -4,7 +4,7 @@
 // to a TCP server of the test; the trace frames it sends are decoded as they come. Virtual
 // time follows the instruction count, so a busy host cannot bunch several timer ticks together
 // and reorder what the board sends. qemu is ended by its id when the board goes away.
-#include "tracedecoder.h"
+#include "trace/tracedecoder.h"
 
 #include <QDeadlineTimer>
 #include <QList>

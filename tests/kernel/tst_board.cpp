@@ -2,7 +2,7 @@
 // and arm-none-eabi-gcc, run under qemu-system-arm with USART1 connected to a TCP server of
 // this test, and its trace frames must tell the ping-pong of its two tasks.
 #include "emulatedboard.h"
-#include "tracedecoder.h"
+#include "trace/tracedecoder.h"
 
 #include <QtTest>
 

@@ -3,8 +3,8 @@
 // The message seam's double for every test area: answers every box, keeps
 // what each one said, and answers questions from a list.
 
-#include "messagehandler.h"
-#include "messages.h"
+#include "model/messagehandler.h"
+#include "model/messages.h"
 
 #include <QList>
 #include <QString>

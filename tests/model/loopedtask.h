@@ -5,12 +5,12 @@
 // B -> A on "stop"; the task's events are "go,stop". How a state or a
 // transition is made (texts, labels, undo) stays each test's own.
 
-#include "gstate.h"
-#include "gtransition.h"
-#include "ioinfobin.h"
-#include "machine.h"
-#include "project.h"
-#include "transitioninfobin.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/ioinfobin.h"
+#include "model/machine.h"
+#include "model/project.h"
+#include "model/transitioninfobin.h"
 
 #include <QString>
 

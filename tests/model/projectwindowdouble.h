@@ -1,7 +1,7 @@
 #pragma once
 
-#include "projectwindow.h"
-#include "selection.h"
+#include "model/projectwindow.h"
+#include "model/selection.h"
 
 #include <QList>
 #include <QObject>

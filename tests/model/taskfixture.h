@@ -2,8 +2,8 @@
 
 #include "loopedtask.h"
 #include "projectwindowdouble.h"
-#include "undolog.h"
-#include "undorecord.h"
+#include "model/undolog.h"
+#include "model/undorecord.h"
 
 #include <QPen>
 

@@ -1,4 +1,4 @@
-#include "export.h"
+#include "model/export.h"
 
 #include <QTextStream>
 #include <QtTest>

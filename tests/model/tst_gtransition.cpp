@@ -1,10 +1,10 @@
-#include "displaysettings.h"
-#include "gitransition.h"
-#include "gstate.h"
-#include "gtransition.h"
-#include "ioinfobin.h"
-#include "machine.h"
-#include "transitioninfobin.h"
+#include "model/displaysettings.h"
+#include "model/gitransition.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/ioinfobin.h"
+#include "model/machine.h"
+#include "model/transitioninfobin.h"
 
 #include <QtTest>
 

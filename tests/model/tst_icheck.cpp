@@ -1,11 +1,11 @@
-#include "gitransition.h"
-#include "gstate.h"
-#include "gtransition.h"
-#include "icheck.h"
-#include "icheckview.h"
-#include "ioinfobin.h"
-#include "machine.h"
-#include "transitioninfobin.h"
+#include "model/gitransition.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/icheck.h"
+#include "model/icheckview.h"
+#include "model/ioinfobin.h"
+#include "model/machine.h"
+#include "model/transitioninfobin.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "appinfo.h"
-#include "messagehandler.h"
-#include "messages.h"
+#include "model/appinfo.h"
+#include "model/messagehandler.h"
+#include "model/messages.h"
 
 #include <QtTest>
 

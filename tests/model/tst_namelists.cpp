@@ -1,10 +1,10 @@
-#include "gstate.h"
-#include "gtransition.h"
-#include "interface.h"
-#include "interfacemanager.h"
-#include "ioinfobin.h"
-#include "machine.h"
-#include "transitioninfobin.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/interface.h"
+#include "model/interfacemanager.h"
+#include "model/ioinfobin.h"
+#include "model/machine.h"
+#include "model/transitioninfobin.h"
 
 #include <QtTest>
 

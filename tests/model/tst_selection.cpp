@@ -1,9 +1,9 @@
-#include "gitransition.h"
-#include "gstate.h"
-#include "gtransition.h"
-#include "machine.h"
+#include "model/gitransition.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/machine.h"
 #include "projectwindowdouble.h"
-#include "selection.h"
+#include "model/selection.h"
 
 #include <QtTest>
 

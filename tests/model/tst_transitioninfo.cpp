@@ -1,10 +1,10 @@
-#include "displaysettings.h"
-#include "gstate.h"
-#include "gtransition.h"
-#include "icheck.h"
-#include "ioinfobin.h"
-#include "machine.h"
-#include "transitioninfobin.h"
+#include "model/displaysettings.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/icheck.h"
+#include "model/ioinfobin.h"
+#include "model/machine.h"
+#include "model/transitioninfobin.h"
 
 #include <QRegularExpression>
 #include <QtTest>

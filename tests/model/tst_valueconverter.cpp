@@ -1,5 +1,5 @@
-#include "ioinfobin.h"
-#include "valueconverter.h"
+#include "model/ioinfobin.h"
+#include "model/valueconverter.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "helpprocess.h"
+#include "process/helpprocess.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "drawarea.h"
-#include "librarypayload.h"
+#include "diagram/drawarea.h"
+#include "files/librarypayload.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawarea.h"
+#include "diagram/drawarea.h"
 
 #include <QApplication>
 #include <QMouseEvent>

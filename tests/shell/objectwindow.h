@@ -1,17 +1,17 @@
 #pragma once
 
 #include "companionanswers.h"
-#include "drawarea.h"
-#include "gstate.h"
-#include "gtransition.h"
-#include "machine.h"
-#include "mainactions.h"
-#include "mainwindow.h"
-#include "project.h"
-#include "projectwriter.h"
-#include "scrollview.h"
-#include "selection.h"
-#include "transitioninfo.h"
+#include "diagram/drawarea.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/machine.h"
+#include "shell/frame/mainactions.h"
+#include "shell/frame/mainwindow.h"
+#include "model/project.h"
+#include "files/projectwriter.h"
+#include "diagram/scrollview.h"
+#include "model/selection.h"
+#include "model/transitioninfo.h"
 
 #include <QAction>
 #include <QApplication>

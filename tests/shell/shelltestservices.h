@@ -1,7 +1,7 @@
 #pragma once
 
-#include "filedialogs.h"
-#include "servicefactory.h"
+#include "files/filedialogs.h"
+#include "services/servicefactory.h"
 
 #include <QUrl>
 

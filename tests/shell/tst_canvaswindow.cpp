@@ -2,17 +2,17 @@
 // zoom commands and the percentage they report, and the size requests
 // between the canvas and the shown project.
 
-#include "dialogrunner.h"
-#include "drawarea.h"
-#include "machine.h"
-#include "mainactions.h"
-#include "maincontrol.h"
-#include "mainwindow.h"
-#include "project.h"
-#include "scrollview.h"
-#include "selection.h"
+#include "dialogs/dialogrunner.h"
+#include "diagram/drawarea.h"
+#include "model/machine.h"
+#include "shell/frame/mainactions.h"
+#include "shell/maincontrol.h"
+#include "shell/frame/mainwindow.h"
+#include "model/project.h"
+#include "diagram/scrollview.h"
+#include "model/selection.h"
 #include "shelltestservices.h"
-#include "statusbar.h"
+#include "shell/frame/statusbar.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "answeringmessages.h"
-#include "dialogrunner.h"
-#include "helplauncher.h"
-#include "messagehandler.h"
-#include "messages.h"
+#include "dialogs/dialogrunner.h"
+#include "shell/commands/helplauncher.h"
+#include "model/messagehandler.h"
+#include "model/messages.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>

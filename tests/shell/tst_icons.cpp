@@ -1,4 +1,4 @@
-#include "icons.h"
+#include "shell/frame/icons.h"
 
 #include <QDir>
 #include <QPainter>

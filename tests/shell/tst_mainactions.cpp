@@ -1,5 +1,5 @@
-#include "mainactions.h"
-#include "menumanager.h"
+#include "shell/frame/mainactions.h"
+#include "shell/frame/menumanager.h"
 
 #include <QAction>
 #include <QClipboard>

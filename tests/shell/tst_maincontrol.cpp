@@ -1,5 +1,5 @@
-#include "maincontrol.h"
-#include "mainwindow.h"
+#include "shell/maincontrol.h"
+#include "shell/frame/mainwindow.h"
 #include "shelltestservices.h"
 
 #include <QDateTime>

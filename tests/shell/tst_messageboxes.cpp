@@ -1,6 +1,6 @@
-#include "askingwindow.h"
-#include "messageboxhandler.h"
-#include "messages.h"
+#include "shell/frame/askingwindow.h"
+#include "shell/seams/messageboxhandler.h"
+#include "model/messages.h"
 
 #include <QMessageBox>
 #include <QtTest>

@@ -1,6 +1,6 @@
 // The source-file tree: paths become nested items, found by exact text.
 
-#include "mytreewidget.h"
+#include "shell/docks/mytreewidget.h"
 
 #include <QTest>
 

@@ -3,15 +3,15 @@
 // dialogs answered through the seam.
 
 #include "answeringmessages.h"
-#include "maincontrol.h"
-#include "messagehandler.h"
-#include "messages.h"
+#include "shell/maincontrol.h"
+#include "model/messagehandler.h"
+#include "model/messages.h"
 #include "objectwindow.h"
-#include "outputview.h"
+#include "shell/docks/outputview.h"
 #include "shelltestservices.h"
-#include "taskconfigurator.h"
-#include "undolog.h"
-#include "undorecord.h"
+#include "services/taskconfigurator.h"
+#include "model/undolog.h"
+#include "model/undorecord.h"
 
 #include <QMenu>
 #include <QSignalSpy>

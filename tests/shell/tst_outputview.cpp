@@ -1,4 +1,4 @@
-#include "outputview.h"
+#include "shell/docks/outputview.h"
 
 #include <QMenu>
 #include <QScrollBar>

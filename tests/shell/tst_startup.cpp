@@ -1,12 +1,12 @@
 #include "answeringmessages.h"
-#include "folders.h"
-#include "maincontrol.h"
-#include "mainwindow.h"
-#include "messagehandler.h"
-#include "messages.h"
-#include "project.h"
+#include "files/folders.h"
+#include "shell/maincontrol.h"
+#include "shell/frame/mainwindow.h"
+#include "model/messagehandler.h"
+#include "model/messages.h"
+#include "model/project.h"
 #include "shelltestservices.h"
-#include "startup.h"
+#include "shell/startup.h"
 
 #include <QApplication>
 #include <QDir>

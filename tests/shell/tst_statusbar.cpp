@@ -1,4 +1,4 @@
-#include "statusbar.h"
+#include "shell/frame/statusbar.h"
 
 #include <QLabel>
 #include <QMainWindow>

@@ -2,16 +2,16 @@
 // user would through the dialog seam.
 
 #include "answeringmessages.h"
-#include "dialogrunner.h"
-#include "folders.h"
-#include "mainactions.h"
-#include "maincontrol.h"
-#include "mainwindow.h"
-#include "messagehandler.h"
-#include "messages.h"
-#include "optdisplaydlgimpl.h"
-#include "optgeneraldlgimpl.h"
-#include "optprintingdlgimpl.h"
+#include "dialogs/dialogrunner.h"
+#include "files/folders.h"
+#include "shell/frame/mainactions.h"
+#include "shell/maincontrol.h"
+#include "shell/frame/mainwindow.h"
+#include "model/messagehandler.h"
+#include "model/messages.h"
+#include "dialogs/optdisplaydlgimpl.h"
+#include "dialogs/optgeneraldlgimpl.h"
+#include "dialogs/optprintingdlgimpl.h"
 #include "shelltestservices.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // The trace frame decoder: the frame layout's edge cases, frames split anywhere, several
 // frames per call, independent decoders, and mutated frames that must never be read past
 // their payload (the test build runs under AddressSanitizer).
-#include "tracedecoder.h"
+#include "trace/tracedecoder.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

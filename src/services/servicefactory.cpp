@@ -1,0 +1,37 @@
+#include "services/servicefactory.h"
+
+#include "services/standins/boardcommandsstandin.h"
+#include "services/standins/codeeditorstandin.h"
+#include "services/standins/debuggerstandin.h"
+#include "services/standins/sourceviewerstandin.h"
+#include "services/standins/taskconfiguratorstandin.h"
+#include "services/standins/tracedisplaystandin.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+#include <QWidget>
+
+ServiceFactory ServiceFactory::standIns()
+{
+    ServiceFactory factory;
+    factory.codeEditor = [](QWidget* window) -> CodeEditor* {
+        return new CodeEditorStandIn(window);
+    };
+    factory.sourceViewer = [](QWidget* window) -> SourceViewer* {
+        return new SourceViewerStandIn(window);
+    };
+    factory.debugger = [](QWidget* window, ServiceHost* host) -> Debugger* {
+        return new DebuggerStandIn(window, host);
+    };
+    factory.traceDisplay = [](QWidget* window, ServiceHost* host) -> TraceDisplay* {
+        return new TraceDisplayStandIn(window, host);
+    };
+    factory.taskConfigurator = [](QWidget* window, ServiceHost* host) -> TaskConfigurator* {
+        return new TaskConfiguratorStandIn(window, host);
+    };
+    factory.boardCommands = [](QWidget* window, ServiceHost* host) -> BoardCommands* {
+        return new BoardCommandsStandIn(window, host);
+    };
+    factory.openDesktop = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    return factory;
+}

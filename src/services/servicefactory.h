@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class BoardCommands;
+class CodeEditor;
+class Debugger;
+class FileDialogs;
+class QObject;
+class QUrl;
+class QWidget;
+class ServiceHost;
+class SourceViewer;
+class TaskConfigurator;
+class TraceDisplay;
+
+// What the other subsystems supply to a main window. main fills it; each
+// entry makes its object for the given window, with the window as its
+// parent. standIns() gives the stand-ins that serve until the real classes
+// are built; a subsystem that lands replaces its entry there.
+struct ServiceFactory
+{
+    std::function<CodeEditor*(QWidget* window)> codeEditor;
+    std::function<SourceViewer*(QWidget* window)> sourceViewer;
+    std::function<Debugger*(QWidget* window, ServiceHost* host)> debugger;
+    std::function<TraceDisplay*(QWidget* window, ServiceHost* host)> traceDisplay;
+    // Made for one run of a task's configuration, then deleted.
+    std::function<TaskConfigurator*(QWidget* window, ServiceHost* host)> taskConfigurator;
+    std::function<BoardCommands*(QWidget* window, ServiceHost* host)> boardCommands;
+    // Hands a file or folder to the desktop's program for it (file browser, STM32CubeMX).
+    std::function<bool(const QUrl& url)> openDesktop;
+    // Null dialogs make the file service treat every dialog as cancelled.
+    std::function<std::unique_ptr<FileDialogs>(QWidget* window)> fileDialogs;
+
+    // The stand-ins; file dialogs are left to the shell, which owns their
+    // widget side (null dialogs count as cancelled).
+    static ServiceFactory standIns();
+};

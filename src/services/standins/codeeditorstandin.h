@@ -1,0 +1,20 @@
+#pragma once
+
+#include "services/codeeditor.h"
+
+class QPlainTextEdit;
+
+// Takes the code editor's place until the real one is built: a plain text
+// page whose modification is reported like the real editor's.
+class CodeEditorStandIn : public CodeEditor
+{
+    Q_OBJECT
+
+public:
+    explicit CodeEditorStandIn(QWidget* window);
+
+    QWidget* editorWidget() const override;
+
+private:
+    QPlainTextEdit* m_edit;
+};

@@ -1,0 +1,67 @@
+#include "shell/docks/outputview.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QTextCursor>
+
+OutputView::OutputView(QWidget* parent) : QTextBrowser(parent)
+{
+    setTextColor(QColor(Qt::gray));
+    setStyleSheet(QStringLiteral("margin: 0px"));
+}
+
+void OutputView::log(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    append(text);
+    moveCursor(QTextCursor::End);
+}
+
+// Every coloured line puts the colour back, so that the next plain line is
+// not painted as an error or a command by accident.
+void OutputView::logIn(const QColor& colour, const QString& text)
+{
+    const QColor kept = textColor();
+    setTextColor(colour);
+    log(text);
+    setTextColor(kept);
+}
+
+void OutputView::logImportant(const QString& text)
+{
+    const int keptWeight = fontWeight();
+    setFontWeight(QFont::Bold);
+    logIn(QColor(0, 255, 0), text);
+    setFontWeight(keptWeight);
+}
+
+void OutputView::logError(const QString& text)
+{
+    logIn(QColor(255, 0, 0), text);
+}
+
+void OutputView::logCommand(const QString& command)
+{
+    static const QString pattern = tr(">>>> %0");
+    logIn(QColor(Qt::black), pattern.arg(command));
+}
+
+void OutputView::logCommand(const QStringList& command)
+{
+    logCommand(command.join(QLatin1Char(' ')));
+}
+
+void OutputView::onClear()
+{
+    clear();
+}
+
+void OutputView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QPointer<QMenu> menu = createStandardContextMenu(event->pos());
+    menu->addAction(tr("Clear"), this, &OutputView::onClear);
+    menu->exec(event->globalPos());
+    delete menu;
+}

@@ -1,0 +1,34 @@
+#include "shell/frame/askingwindow.h"
+
+#include <QList>
+#include <QPointer>
+
+namespace {
+
+QList<QPointer<QWidget>>& askingStack()
+{
+    static QList<QPointer<QWidget>> stack;
+    return stack;
+}
+
+} // namespace
+
+AskingWindow::AskingWindow(QWidget* window)
+{
+    askingStack().append(window);
+}
+
+AskingWindow::~AskingWindow()
+{
+    askingStack().removeLast();
+}
+
+QWidget* AskingWindow::current()
+{
+    const QList<QPointer<QWidget>>& stack = askingStack();
+    for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
+        if (*it)
+            return it->data();
+    }
+    return nullptr;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "process/helpprocess.h"
+#include "services/servicefactory.h"
+#include "shell/programservices.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class MainWindow;
+
+// Creates and shows every main window, deletes a window once it has closed,
+// and keeps what all windows share: the interface language and the
+// recent-files list. Windows do not know each other, and the controller
+// keeps no list of them. On its way out it purges stale work folders.
+class MainControl : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MainControl(const QString& language,
+                         const ServiceFactory& services = programServices());
+    ~MainControl() override;
+
+    // Moves or adds the path to the front; the list keeps at most 10 entries.
+    void addRecentFile(const QString& path);
+    // Removes every entry equal to the path.
+    void removeRecentFile(const QString& path);
+
+    // Deletes every folder directly in the user's build folder that was
+    // neither read nor modified within a day before now. Links are neither
+    // entered nor deleted, and files stay.
+    static void purgeBuildFolder(const QDateTime& now);
+
+    // Runs the PlatformIO platform-list query.
+    HelpProcess platformListRunner;
+    // Platform names from the last platform-list reply.
+    QStringList platforms;
+    QString interfaceLanguage;
+    QStringList recentFiles;
+
+public slots:
+    MainWindow* newWindow();
+    // A window that starts with a new project.
+    MainWindow* newWindowEx();
+    // A window that opens the named project; a null name asks with the file dialog.
+    MainWindow* newWindow(const QString& fileName);
+    // Deletes the window later when its close went through.
+    void quitWindow(MainWindow* window);
+    // Starts the PlatformIO platform-list query unless one runs.
+    void updatePlatform();
+    void platformCheckFinished(int exitCode, QProcess::ExitStatus status);
+    // Takes the platform names from the query's JSON reply.
+    void platformCmdOutputJson();
+
+private:
+    MainWindow* createWindow();
+
+    ServiceFactory m_services;
+};

@@ -1,0 +1,16 @@
+#include "shell/programservices.h"
+
+#include "files/filedialogs.h"
+#include "shell/seams/qtfiledialogs.h"
+
+#include <QWidget>
+
+ServiceFactory programServices()
+{
+    // Each subsystem that is built replaces its stand-in here.
+    ServiceFactory factory = ServiceFactory::standIns();
+    factory.fileDialogs = [](QWidget* window) -> std::unique_ptr<FileDialogs> {
+        return std::make_unique<QtFileDialogs>(window);
+    };
+    return factory;
+}

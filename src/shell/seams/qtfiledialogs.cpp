@@ -1,0 +1,134 @@
+#include "shell/seams/qtfiledialogs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+// Callers mark their literals with QT_TRANSLATE_NOOP: lupdate does not see
+// through this wrapper, and an unmarked text never reaches the translators.
+QString trFileIO(const char* text)
+{
+    return QCoreApplication::translate("FileIO", text);
+}
+
+} // namespace
+
+QtFileDialogs::QtFileDialogs(QWidget* window) : m_window(window)
+{
+    m_projectDialog =
+        makeDialog(trFileIO(QT_TRANSLATE_NOOP("FileIO", "corvane zarn(*.zarn)")), false);
+    m_stm32Dialog =
+        makeDialog(trFileIO(QT_TRANSLATE_NOOP("FileIO", "stm32cubemx project(*.ioc)")), false);
+    m_importDialog = makeDialog(QString(), true);
+    m_exportDialog = makeDialog(QString(), false);
+
+    m_stateCodeQuestion = std::make_unique<QMessageBox>();
+    m_stateCodeQuestion->setWindowTitle(QStringLiteral("corvane"));
+    m_stateCodeQuestion->setIcon(QMessageBox::Critical);
+    m_stateCodeQuestion->setStandardButtons(QMessageBox::Yes | QMessageBox::No |
+                                            QMessageBox::Cancel);
+    m_stateCodeQuestion->setDefaultButton(QMessageBox::Yes);
+    m_stateCodeQuestion->setEscapeButton(QMessageBox::Cancel);
+    m_stateCodeQuestion->button(QMessageBox::Yes)
+        ->setText(trFileIO(QT_TRANSLATE_NOOP("FileIO", "Yes")));
+    m_stateCodeQuestion->button(QMessageBox::No)
+        ->setText(trFileIO(QT_TRANSLATE_NOOP("FileIO", "No")));
+    m_stateCodeQuestion->button(QMessageBox::Cancel)
+        ->setText(trFileIO(QT_TRANSLATE_NOOP("FileIO", "Cancel")));
+    m_stateCodeQuestion->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+}
+
+QtFileDialogs::~QtFileDialogs()
+{
+    delete m_projectDialog;
+    delete m_stm32Dialog;
+    delete m_importDialog;
+    delete m_exportDialog;
+}
+
+QString QtFileDialogs::getOpenFileName(Dialog dialog, const QString& filter)
+{
+    QFileDialog* fileDialog = dialogFor(dialog);
+    if (!fileDialog) {
+        return QString();
+    }
+    fileDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    fileDialog->setFileMode(QFileDialog::ExistingFile);
+    return run(fileDialog, filter, dialog);
+}
+
+QString QtFileDialogs::getSaveFileName(Dialog dialog, const QString& selected,
+                                       const QString& filter)
+{
+    QFileDialog* fileDialog = dialogFor(dialog);
+    if (!fileDialog) {
+        return QString();
+    }
+    fileDialog->setAcceptMode(QFileDialog::AcceptSave);
+    fileDialog->setFileMode(QFileDialog::AnyFile);
+    if (!selected.isEmpty()) {
+        fileDialog->selectFile(selected);
+    }
+    return run(fileDialog, filter, dialog);
+}
+
+bool QtFileDialogs::askStateCodes(const QString& text)
+{
+    m_stateCodeQuestion->setText(text);
+    return m_stateCodeQuestion->exec() == QMessageBox::Yes;
+}
+
+QFileDialog* QtFileDialogs::makeDialog(const QString& filter, bool contextHelp) const
+{
+    // The dialogs start in the working folder.
+    auto* dialog = new QFileDialog(m_window, QString(), QDir(QString()).dirName(), QString());
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!filter.isEmpty()) {
+        dialog->setNameFilter(filter);
+    }
+    if (!contextHelp) {
+        dialog->setWindowFlags(dialog->windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    }
+    return dialog;
+}
+
+QFileDialog* QtFileDialogs::dialogFor(Dialog dialog) const
+{
+    switch (dialog) {
+    case Dialog::Project:
+        return m_projectDialog;
+    case Dialog::BoardProject:
+        return m_stm32Dialog;
+    case Dialog::Import:
+        return m_importDialog;
+    case Dialog::Export:
+        return m_exportDialog;
+    case Dialog::Task:
+        return makeDialog(trFileIO(QT_TRANSLATE_NOOP("FileIO", "corvane task(*.task)")), false);
+    }
+    return nullptr;
+}
+
+QString QtFileDialogs::run(QFileDialog* dialog, const QString& filter, Dialog kind)
+{
+    if (!filter.isEmpty()) {
+        dialog->setNameFilters(filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts));
+    }
+    QPointer<QFileDialog> guard(dialog);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    QString name;
+    if (guard && accepted) {
+        name = guard->selectedFiles().value(0);
+    }
+    // The task dialog serves one call only.
+    if (kind == Dialog::Task) {
+        delete guard;
+    }
+    return name;
+}

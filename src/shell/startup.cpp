@@ -1,0 +1,94 @@
+#include "shell/startup.h"
+
+#include "shell/maincontrol.h"
+#include "shell/seams/messageboxhandler.h"
+#include "model/messages.h"
+#include "files/options.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QTranslator>
+
+#include <cstdio>
+
+Q_LOGGING_CATEGORY(lcShell, "corvane.shell")
+
+QString selectInterfaceLanguage(QTranslator& translator)
+{
+    QString language = Options::readLanguage();
+    if (!language.isNull()) {
+        qCDebug(lcShell).noquote() << "Locale by language file:" << language;
+    } else {
+        switch (QLocale().language()) {
+        case QLocale::French:
+            language = QStringLiteral("French");
+            break;
+        case QLocale::German:
+            language = QStringLiteral("German");
+            break;
+        default:
+            language = QStringLiteral("English");
+            break;
+        }
+        qCDebug(lcShell, "Most appropriate system locale: %s", qPrintable(language));
+    }
+
+    const QDir po(QDir::current().absoluteFilePath(QStringLiteral("po")));
+    if (!po.exists()) {
+        qCDebug(lcShell, "Not find the languange folder");
+        return QStringLiteral("English");
+    }
+    const QString file = po.absolutePath() + QLatin1Char('/') + language + QStringLiteral(".qm");
+    if (!language.isEmpty() && QFileInfo(file).isFile() && !translator.load(file)) {
+        qCDebug(lcShell).noquote() << "translation not loaded:" << file;
+    }
+    return language;
+}
+
+void openStartWindows(MainControl& control, const QStringList& arguments)
+{
+    if (arguments.isEmpty()) {
+        control.newWindow();
+        return;
+    }
+    const QString& folder = arguments.first();
+    if (!QDir::setCurrent(folder)) {
+        std::fprintf(stderr, "corvane: cannot change to folder %s\n",
+                     folder.toLocal8Bit().constData());
+    }
+    if (arguments.size() == 1) {
+        control.newWindow();
+        return;
+    }
+    for (int i = 1; i < arguments.size(); ++i) {
+        control.newWindow(arguments.at(i));
+    }
+}
+
+int runCorvane(int& argc, char** argv, const ServiceFactory& services)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("corvane"));
+
+    MessageBoxHandler messageBoxes;
+    setMessageHandler(&messageBoxes);
+
+    // The translation is looked up before the command line changes the
+    // working folder.
+    QTranslator translator;
+    const QString language = selectInterfaceLanguage(translator);
+    QApplication::installTranslator(&translator);
+
+    int result = 0;
+    {
+        MainControl control(language, services);
+        // The toolkit has taken its own options out of the arguments.
+        openStartWindows(control, QApplication::arguments().mid(1));
+        result = QApplication::exec();
+    }
+    setMessageHandler(nullptr);
+    return result;
+}
