@@ -4,14 +4,14 @@
 // Prints the time of genSourceFilesOnly next to writing the same bytes with QFile into the
 // same kind of folder, median of several rounds. Aim: at most 3 times the plain writes.
 
+#include "codegen/sourcegenerator.h"
+#include "codegen/sourcewriter.h"
 #include "model/gstate.h"
 #include "model/interface.h"
 #include "model/interfacemanager.h"
 #include "model/ioinfobin.h"
 #include "model/machine.h"
 #include "model/project.h"
-#include "codegen/sourcegenerator.h"
-#include "codegen/sourcewriter.h"
 #include "model/transitioninfobin.h"
 
 #include <QCoreApplication>

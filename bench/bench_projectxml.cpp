@@ -14,6 +14,8 @@
 // file in memory.
 
 #include "files/fileio.h"
+#include "files/projectwriter.h"
+#include "files/projectxml.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/interface.h"
@@ -22,8 +24,6 @@
 #include "model/ioinfobin.h"
 #include "model/machine.h"
 #include "model/project.h"
-#include "files/projectwriter.h"
-#include "files/projectxml.h"
 #include "model/transitioninfobin.h"
 
 #include <QElapsedTimer>

@@ -10,12 +10,12 @@
 #include "model/gtransition.h"
 #include "model/ioinfobin.h"
 #include "model/machine.h"
-#include "shell/maincontrol.h"
-#include "shell/frame/mainwindow.h"
 #include "model/project.h"
 #include "model/selection.h"
-#include "services/servicefactory.h"
 #include "model/transitioninfobin.h"
+#include "services/servicefactory.h"
+#include "shell/frame/mainwindow.h"
+#include "shell/maincontrol.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "diagram/machinemanager.h"
 
 #include "diagram/canvaswindow.h"
-#include "dialogs/dialogrunner.h"
 #include "diagram/interfacedialogs.h"
+#include "dialogs/dialogrunner.h"
+#include "dialogs/machinepropertiesdlgimpl.h"
 #include "model/interfacemanager.h"
 #include "model/machine.h"
-#include "dialogs/machinepropertiesdlgimpl.h"
 #include "model/project.h"
 #include "model/undolog.h"
 

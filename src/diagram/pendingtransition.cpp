@@ -1,9 +1,9 @@
 #include "diagram/pendingtransition.h"
 
+#include "diagram/pixels.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/machine.h"
-#include "diagram/pixels.h"
 
 #include <QPointF>
 

@@ -1,11 +1,11 @@
 #include "diagram/printmanager.h"
 
 #include "diagram/canvaswindow.h"
-#include "dialogs/dialogrunner.h"
 #include "diagram/draw.h"
+#include "dialogs/dialogrunner.h"
+#include "files/options.h"
 #include "model/machine.h"
 #include "model/messages.h"
-#include "files/options.h"
 #include "model/project.h"
 
 #include <QPainter>

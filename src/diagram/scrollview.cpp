@@ -2,8 +2,8 @@
 
 #include "diagram/canvaswindow.h"
 #include "diagram/drawarea.h"
-#include "model/machine.h"
 #include "diagram/pixels.h"
+#include "model/machine.h"
 #include "model/project.h"
 
 #include <QResizeEvent>

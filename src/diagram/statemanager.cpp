@@ -1,15 +1,15 @@
 #include "diagram/statemanager.h"
 
 #include "diagram/canvaswindow.h"
+#include "diagram/editcommit.h"
 #include "dialogs/circlefields.h"
 #include "dialogs/componentpropertiesdlgimpl.h"
 #include "dialogs/dialogrunner.h"
-#include "diagram/editcommit.h"
+#include "dialogs/statepropertiesdlgimpl.h"
 #include "model/gitransition.h"
 #include "model/gstate.h"
 #include "model/machine.h"
 #include "model/project.h"
-#include "dialogs/statepropertiesdlgimpl.h"
 #include "model/undolog.h"
 
 #include <QLabel>

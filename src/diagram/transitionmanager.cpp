@@ -1,8 +1,10 @@
 #include "diagram/transitionmanager.h"
 
 #include "diagram/canvaswindow.h"
-#include "dialogs/dialogrunner.h"
 #include "diagram/editcommit.h"
+#include "dialogs/dialogrunner.h"
+#include "dialogs/transitionproperties.h"
+#include "dialogs/zarnpropertiesdlgimpl.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/interface.h"
@@ -11,9 +13,7 @@
 #include "model/machine.h"
 #include "model/project.h"
 #include "model/transitioninfobin.h"
-#include "dialogs/transitionproperties.h"
 #include "model/undolog.h"
-#include "dialogs/zarnpropertiesdlgimpl.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "dialogs/aboutbox.h"
 
-#include "model/appinfo.h"
 #include "dialogs/dialogrunner.h"
+#include "model/appinfo.h"
 
 #include <QCoreApplication>
 #include <QIcon>

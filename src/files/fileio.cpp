@@ -1,16 +1,16 @@
 #include "files/fileio.h"
 
-#include "model/export.h"
 #include "files/folders.h"
-#include "model/import.h"
-#include "model/machine.h"
-#include "model/messages.h"
 #include "files/options.h"
-#include "model/project.h"
 #include "files/projectreader.h"
 #include "files/projectwriter.h"
 #include "files/projectxml.h"
 #include "files/serialsettings.h"
+#include "model/export.h"
+#include "model/import.h"
+#include "model/machine.h"
+#include "model/messages.h"
+#include "model/project.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,8 @@
 #include "files/pasteapplier.h"
 
 #include "files/folders.h"
+#include "files/projectelements.h"
+#include "files/projectxml.h"
 #include "model/gitransition.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
@@ -9,8 +11,6 @@
 #include "model/ioinfobin.h"
 #include "model/machine.h"
 #include "model/project.h"
-#include "files/projectelements.h"
-#include "files/projectxml.h"
 #include "model/selection.h"
 #include "model/transitioninfobin.h"
 #include "model/undolog.h"

@@ -1,5 +1,7 @@
 #include "files/projectelements.h"
 
+#include "files/projectxml.h"
+#include "files/xmlattributes.h"
 #include "model/appinfo.h"
 #include "model/gitransition.h"
 #include "model/gstate.h"
@@ -9,10 +11,8 @@
 #include "model/ioinfobin.h"
 #include "model/machine.h"
 #include "model/project.h"
-#include "files/projectxml.h"
 #include "model/transitioninfobin.h"
 #include "model/valueconverter.h"
-#include "files/xmlattributes.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,5 +1,9 @@
 #include "files/projectreader.h"
 
+#include "files/projectcheck.h"
+#include "files/projectelements.h"
+#include "files/projectxml.h"
+#include "files/xmlattributes.h"
 #include "model/gitransition.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
@@ -8,11 +12,7 @@
 #include "model/ioinfobin.h"
 #include "model/machine.h"
 #include "model/project.h"
-#include "files/projectcheck.h"
-#include "files/projectelements.h"
-#include "files/projectxml.h"
 #include "model/transitioninfobin.h"
-#include "files/xmlattributes.h"
 
 #include <QColor>
 #include <QCoreApplication>

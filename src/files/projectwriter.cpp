@@ -1,5 +1,8 @@
 #include "files/projectwriter.h"
 
+#include "files/mimemachine.h"
+#include "files/projectxml.h"
+#include "files/xmltextwriter.h"
 #include "model/appinfo.h"
 #include "model/gitransition.h"
 #include "model/gstate.h"
@@ -8,11 +11,8 @@
 #include "model/interfacemanager.h"
 #include "model/ioinfo.h"
 #include "model/machine.h"
-#include "files/mimemachine.h"
 #include "model/project.h"
-#include "files/projectxml.h"
 #include "model/transitioninfo.h"
-#include "files/xmltextwriter.h"
 
 #include <QFont>
 #include <QHash>

@@ -1,12 +1,12 @@
 #include "files/xmlhandler.h"
 
 #include "files/folders.h"
-#include "model/machine.h"
-#include "model/messages.h"
-#include "model/project.h"
 #include "files/projectcheck.h"
 #include "files/projectelements.h"
 #include "files/projectxml.h"
+#include "model/machine.h"
+#include "model/messages.h"
+#include "model/project.h"
 
 namespace {
 

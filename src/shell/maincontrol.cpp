@@ -1,8 +1,8 @@
 #include "shell/maincontrol.h"
 
+#include "dialogs/optgeneraldlgimpl.h"
 #include "files/folders.h"
 #include "shell/frame/mainwindow.h"
-#include "dialogs/optgeneraldlgimpl.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "shell/startup.h"
 
+#include "files/options.h"
+#include "model/messages.h"
 #include "shell/maincontrol.h"
 #include "shell/seams/messageboxhandler.h"
-#include "model/messages.h"
-#include "files/options.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 
 // Helpers shared by the code generation tests: fixtures, goldens, bounded child processes
 // and the trace the road project must produce.
-#include "model/project.h"
 #include "files/projectreader.h"
+#include "model/project.h"
 #include "trace/tracemessage.h"
 
 #include <QDeadlineTimer>

@@ -1,7 +1,7 @@
 // The checks before generation: what refers to a vanished event, signal or slot is removed
 // and logged; tasks written for another series are selected.
-#include "codegentest.h"
 #include "codegen/generationchecks.h"
+#include "codegentest.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/interface.h"

@@ -2,11 +2,11 @@
 // without any diagnostic but the one GCC gives for the task structure's "extern ... =", link
 // with a host main and send the trace the diagram dictates; the code-view form must pass a
 // syntax check with warnings as errors.
+#include "codegen/sourcegenerator.h"
+#include "codegen/sourcewriter.h"
 #include "codegentest.h"
 #include "model/gstate.h"
 #include "model/machine.h"
-#include "codegen/sourcegenerator.h"
-#include "codegen/sourcewriter.h"
 #include "trace/tracedecoder.h"
 
 #include <QTemporaryDir>

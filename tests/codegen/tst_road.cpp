@@ -2,9 +2,9 @@
 // writer generates its sources into the project folder, make and arm-none-eabi-gcc build
 // them with the test board's startup, main source and link script, qemu runs the firmware
 // and the trace decoder reads USART1. The messages must be the ones the diagram dictates.
+#include "codegen/sourcewriter.h"
 #include "codegentest.h"
 #include "emulatedboard.h"
-#include "codegen/sourcewriter.h"
 #include "trace/tracedecoder.h"
 
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
 // The generated texts against hand-written expectations, and the edge cases of the task
 // source, the headers and task.c.
+#include "codegen/sourcegenerator.h"
 #include "codegentest.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/interface.h"
 #include "model/interfacemanager.h"
 #include "model/machine.h"
-#include "codegen/sourcegenerator.h"
 #include "model/transitioninfo.h"
 
 #include <QtTest>

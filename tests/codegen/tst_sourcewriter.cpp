@@ -1,10 +1,10 @@
 // Writing the generated sources: the exact file set, the user's files left alone, renumbered
 // task boxes, and failures that name the file and cost only that file.
+#include "codegen/sourcegenerator.h"
+#include "codegen/sourcewriter.h"
 #include "codegentest.h"
 #include "model/gstate.h"
 #include "model/machine.h"
-#include "codegen/sourcegenerator.h"
-#include "codegen/sourcewriter.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/projectwriter.h"
 #include "model/gitransition.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
@@ -8,11 +9,10 @@
 #include "model/ioinfobin.h"
 #include "model/machine.h"
 #include "model/project.h"
-#include "projectwindowdouble.h"
-#include "files/projectwriter.h"
 #include "model/transitioninfobin.h"
 #include "model/undolog.h"
 #include "model/undorecord.h"
+#include "projectwindowdouble.h"
 
 #include <QPen>
 

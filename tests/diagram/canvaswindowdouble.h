@@ -1,9 +1,9 @@
 #pragma once
 
 #include "diagram/canvaswindow.h"
+#include "files/options.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
-#include "files/options.h"
 #include "projectwindowdouble.h"
 
 #include <QList>

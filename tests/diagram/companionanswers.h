@@ -2,11 +2,11 @@
 
 #include "dialogs/componentpropertiesdlgimpl.h"
 #include "dialogs/dialogrunner.h"
-#include "model/messagehandler.h"
-#include "model/messages.h"
 #include "dialogs/statepropertiesdlgimpl.h"
 #include "dialogs/transitionproperties.h"
 #include "dialogs/zarnpropertiesdlgimpl.h"
+#include "model/messagehandler.h"
+#include "model/messages.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -2,8 +2,15 @@
 
 #include "canvaswindowdouble.h"
 #include "companionanswers.h"
+#include "diagram/machinemanager.h"
+#include "diagram/statemanager.h"
+#include "diagram/transitionmanager.h"
 #include "dialogs/componentpropertiesdlgimpl.h"
 #include "dialogs/dialogrunner.h"
+#include "dialogs/statepropertiesdlgimpl.h"
+#include "dialogs/transitionproperties.h"
+#include "dialogs/zarnpropertiesdlgimpl.h"
+#include "files/projectwriter.h"
 #include "model/gitransition.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
@@ -11,16 +18,9 @@
 #include "model/interfacemanager.h"
 #include "model/ioinfobin.h"
 #include "model/machine.h"
-#include "diagram/machinemanager.h"
 #include "model/project.h"
-#include "files/projectwriter.h"
-#include "diagram/statemanager.h"
-#include "dialogs/statepropertiesdlgimpl.h"
 #include "model/transitioninfobin.h"
-#include "diagram/transitionmanager.h"
-#include "dialogs/transitionproperties.h"
 #include "model/undolog.h"
-#include "dialogs/zarnpropertiesdlgimpl.h"
 
 #include <QPen>
 

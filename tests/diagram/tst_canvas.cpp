@@ -4,14 +4,14 @@
 
 #include "canvaswindowdouble.h"
 #include "diagram/drawarea.h"
-#include "drawfixture.h"
 #include "diagram/grid.h"
+#include "diagram/scrollview.h"
+#include "diagram/zoom.h"
+#include "drawfixture.h"
 #include "model/gstate.h"
 #include "model/machine.h"
 #include "model/project.h"
-#include "diagram/scrollview.h"
 #include "model/selection.h"
-#include "diagram/zoom.h"
 
 #include <QImage>
 #include <QPainter>

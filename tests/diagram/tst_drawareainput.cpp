@@ -1,10 +1,10 @@
 #include "canvasfixture.h"
 #include "canvaswindowdouble.h"
 #include "diagram/drawarea.h"
-#include "files/options.h"
-#include "model/selection.h"
 #include "diagram/selecttool.h"
 #include "diagram/tooltipsv.h"
+#include "files/options.h"
+#include "model/selection.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,9 +3,9 @@
 
 #include "canvaswindowdouble.h"
 #include "diagram/draw.h"
+#include "diagram/grid.h"
 #include "drawfixture.h"
 #include "model/gitransition.h"
-#include "diagram/grid.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/interface.h"

@@ -8,8 +8,8 @@
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/machine.h"
-#include "recordingdevice.h"
 #include "model/transitioninfobin.h"
+#include "recordingdevice.h"
 
 #include <QFontMetrics>
 #include <QPainter>

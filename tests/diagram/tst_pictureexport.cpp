@@ -6,9 +6,10 @@
 #include "canvaswindowdouble.h"
 #include "diagram/draw.h"
 #include "diagram/drawarea.h"
-#include "drawfixture.h"
 #include "diagram/exportpng.h"
 #include "diagram/exportsvg.h"
+#include "diagram/scrollview.h"
+#include "drawfixture.h"
 #include "files/filedialogs.h"
 #include "files/fileio.h"
 #include "model/gstate.h"
@@ -17,7 +18,6 @@
 #include "model/messagehandler.h"
 #include "model/messages.h"
 #include "model/project.h"
-#include "diagram/scrollview.h"
 #include "model/selection.h"
 
 #include <QBuffer>

@@ -3,13 +3,13 @@
 
 #include "answeringmessages.h"
 #include "canvaswindowdouble.h"
+#include "diagram/printmanager.h"
 #include "dialogs/dialogrunner.h"
 #include "drawfixture.h"
 #include "model/gstate.h"
 #include "model/machine.h"
 #include "model/messagehandler.h"
 #include "model/messages.h"
-#include "diagram/printmanager.h"
 #include "model/project.h"
 #include "recordingdevice.h"
 

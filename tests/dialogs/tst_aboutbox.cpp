@@ -1,6 +1,6 @@
 #include "dialogs/aboutbox.h"
-#include "model/appinfo.h"
 #include "dialogs/dialogrunner.h"
+#include "model/appinfo.h"
 
 #include <QMessageBox>
 #include <QtTest>

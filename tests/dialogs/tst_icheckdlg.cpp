@@ -1,7 +1,7 @@
+#include "dialogs/icheckdlgimpl.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/icheck.h"
-#include "dialogs/icheckdlgimpl.h"
 #include "model/ioinfobin.h"
 #include "model/machine.h"
 #include "model/projectwindow.h"

@@ -1,10 +1,10 @@
 #include "dialogs/dialogrunner.h"
-#include "files/folders.h"
 #include "dialogs/optdisplaydlgimpl.h"
 #include "dialogs/optgeneraldlgimpl.h"
 #include "dialogs/optiondialogpages.h"
-#include "files/options.h"
 #include "dialogs/optprintingdlgimpl.h"
+#include "files/folders.h"
+#include "files/options.h"
 #include "files/serialsettings.h"
 
 #include <QCheckBox>

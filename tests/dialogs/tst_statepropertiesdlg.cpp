@@ -1,9 +1,9 @@
 #include "dialogs/componentpropertiesdlgimpl.h"
 #include "dialogs/dialogrunner.h"
+#include "dialogs/statepropertiesdlgimpl.h"
 #include "messagerecorder.h"
 #include "model/project.h"
 #include "seamanswers.h"
-#include "dialogs/statepropertiesdlgimpl.h"
 
 #include <QColorDialog>
 #include <QComboBox>

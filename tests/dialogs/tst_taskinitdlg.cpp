@@ -1,12 +1,12 @@
 #include "../model/projectwindowdouble.h"
 #include "dialogs/dialogrunner.h"
+#include "dialogs/taskinitdlgimpl.h"
+#include "files/projectwriter.h"
 #include "model/gstate.h"
 #include "model/machine.h"
 #include "model/project.h"
-#include "files/projectwriter.h"
-#include "seamanswers.h"
-#include "dialogs/taskinitdlgimpl.h"
 #include "model/undolog.h"
+#include "seamanswers.h"
 
 #include <QGroupBox>
 #include <QListWidget>

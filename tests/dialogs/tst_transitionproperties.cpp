@@ -1,6 +1,6 @@
 #include "dialogs/dialogrunner.h"
-#include "seamanswers.h"
 #include "dialogs/transitionproperties.h"
+#include "seamanswers.h"
 
 #include <QComboBox>
 #include <QLabel>

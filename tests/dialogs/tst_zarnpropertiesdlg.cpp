@@ -1,8 +1,8 @@
 #include "dialogs/dialogrunner.h"
-#include "model/interface.h"
-#include "messagerecorder.h"
-#include "seamanswers.h"
 #include "dialogs/zarnpropertiesdlgimpl.h"
+#include "messagerecorder.h"
+#include "model/interface.h"
+#include "seamanswers.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,13 +1,13 @@
-#include "model/export.h"
 #include "files/filedialogs.h"
 #include "files/fileio.h"
 #include "files/folders.h"
+#include "files/options.h"
+#include "files/serialsettings.h"
+#include "model/export.h"
 #include "model/gstate.h"
 #include "model/import.h"
 #include "model/machine.h"
-#include "files/options.h"
 #include "model/project.h"
-#include "files/serialsettings.h"
 
 #include "answeringmessages.h"
 

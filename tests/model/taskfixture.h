@@ -1,9 +1,9 @@
 #pragma once
 
 #include "loopedtask.h"
-#include "projectwindowdouble.h"
 #include "model/undolog.h"
 #include "model/undorecord.h"
+#include "projectwindowdouble.h"
 
 #include <QPen>
 

@@ -6,11 +6,11 @@
 #include "model/ioinfobin.h"
 #include "model/machine.h"
 #include "model/project.h"
-#include "projectwindowdouble.h"
 #include "model/selection.h"
 #include "model/transitioninfobin.h"
 #include "model/undolog.h"
 #include "model/undorecord.h"
+#include "projectwindowdouble.h"
 
 #include <QPointer>
 #include <QSignalSpy>

@@ -2,8 +2,8 @@
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/machine.h"
-#include "projectwindowdouble.h"
 #include "model/selection.h"
+#include "projectwindowdouble.h"
 
 #include <QtTest>
 

@@ -1,15 +1,15 @@
+#include "loopedtask.h"
 #include "model/gitransition.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/ioinfobin.h"
-#include "loopedtask.h"
 #include "model/machine.h"
 #include "model/project.h"
-#include "projectwindowdouble.h"
 #include "model/selection.h"
 #include "model/transitioninfobin.h"
 #include "model/undolog.h"
 #include "model/undorecord.h"
+#include "projectwindowdouble.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -4,12 +4,12 @@
 #include "model/ioinfobin.h"
 #include "model/machine.h"
 #include "model/project.h"
-#include "projectwindowdouble.h"
 #include "model/selection.h"
-#include "taskfixture.h"
 #include "model/transitioninfobin.h"
 #include "model/undolog.h"
 #include "model/undorecord.h"
+#include "projectwindowdouble.h"
+#include "taskfixture.h"
 
 #include <QtTest>
 

@@ -2,16 +2,16 @@
 
 #include "companionanswers.h"
 #include "diagram/drawarea.h"
+#include "diagram/scrollview.h"
+#include "files/projectwriter.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/machine.h"
-#include "shell/frame/mainactions.h"
-#include "shell/frame/mainwindow.h"
 #include "model/project.h"
-#include "files/projectwriter.h"
-#include "diagram/scrollview.h"
 #include "model/selection.h"
 #include "model/transitioninfo.h"
+#include "shell/frame/mainactions.h"
+#include "shell/frame/mainwindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,16 +3,16 @@
 
 #include "answeringmessages.h"
 #include "canvasdrops.h"
+#include "diagram/scrollview.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/machine.h"
-#include "shell/maincontrol.h"
-#include "shell/frame/mainwindow.h"
 #include "model/project.h"
-#include "diagram/scrollview.h"
 #include "model/selection.h"
-#include "shelltestservices.h"
 #include "model/undolog.h"
+#include "shell/frame/mainwindow.h"
+#include "shell/maincontrol.h"
+#include "shelltestservices.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,18 +3,18 @@
 // with the group flag that the selection's move sets through the window.
 
 #include "canvasgestures.h"
-#include "dialogs/dialogrunner.h"
 #include "diagram/drawarea.h"
+#include "diagram/scrollview.h"
+#include "dialogs/dialogrunner.h"
 #include "model/gstate.h"
 #include "model/machine.h"
-#include "shell/frame/mainactions.h"
-#include "shell/maincontrol.h"
-#include "shell/frame/mainwindow.h"
 #include "model/project.h"
-#include "diagram/scrollview.h"
 #include "model/selection.h"
-#include "shelltestservices.h"
 #include "model/undolog.h"
+#include "shell/frame/mainactions.h"
+#include "shell/frame/mainwindow.h"
+#include "shell/maincontrol.h"
+#include "shelltestservices.h"
 
 #include <QAction>
 #include <QTest>

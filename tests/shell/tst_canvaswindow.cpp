@@ -2,17 +2,17 @@
 // zoom commands and the percentage they report, and the size requests
 // between the canvas and the shown project.
 
-#include "dialogs/dialogrunner.h"
 #include "diagram/drawarea.h"
-#include "model/machine.h"
-#include "shell/frame/mainactions.h"
-#include "shell/maincontrol.h"
-#include "shell/frame/mainwindow.h"
-#include "model/project.h"
 #include "diagram/scrollview.h"
+#include "dialogs/dialogrunner.h"
+#include "model/machine.h"
+#include "model/project.h"
 #include "model/selection.h"
-#include "shelltestservices.h"
+#include "shell/frame/mainactions.h"
+#include "shell/frame/mainwindow.h"
 #include "shell/frame/statusbar.h"
+#include "shell/maincontrol.h"
+#include "shelltestservices.h"
 
 #include <QAction>
 #include <QDir>

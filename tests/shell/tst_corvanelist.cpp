@@ -1,7 +1,7 @@
 // The task and driver libraries on a temporary folder tree.
 
-#include "shell/docks/corvanelist.h"
 #include "files/librarypayload.h"
+#include "shell/docks/corvanelist.h"
 
 #include <QDir>
 #include <QDragEnterEvent>

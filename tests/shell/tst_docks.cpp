@@ -1,13 +1,13 @@
 // The docks of a main window as a new window shows them.
 
-#include "shell/docks/corvanelist.h"
 #include "diagram/interfacetree.h"
-#include "shell/frame/mainactions.h"
-#include "shell/maincontrol.h"
-#include "shell/frame/maindocks.h"
-#include "shell/frame/mainwindow.h"
+#include "shell/docks/corvanelist.h"
 #include "shell/docks/mytreewidget.h"
 #include "shell/docks/outputview.h"
+#include "shell/frame/mainactions.h"
+#include "shell/frame/maindocks.h"
+#include "shell/frame/mainwindow.h"
+#include "shell/maincontrol.h"
 #include "shelltestservices.h"
 
 #include <QAction>

@@ -1,5 +1,4 @@
 #include "answeringmessages.h"
-#include "shell/commands/edit.h"
 #include "model/gitransition.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
@@ -8,8 +7,9 @@
 #include "model/messages.h"
 #include "model/project.h"
 #include "model/selection.h"
-#include "taskfixture.h"
 #include "model/undolog.h"
+#include "shell/commands/edit.h"
+#include "taskfixture.h"
 
 #include <QtTest>
 

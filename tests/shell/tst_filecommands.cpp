@@ -4,22 +4,22 @@
 // through their seams; HOME is the test's own.
 
 #include "answeringmessages.h"
-#include "services/standins/boardcommandsstandin.h"
 #include "dialogs/dialogrunner.h"
-#include "shell/commands/filecommands.h"
 #include "files/filedialogs.h"
 #include "files/fileio.h"
 #include "files/folders.h"
 #include "model/gstate.h"
 #include "model/machine.h"
-#include "shell/maincontrol.h"
-#include "shell/frame/mainwindow.h"
 #include "model/messagehandler.h"
 #include "model/messages.h"
 #include "model/project.h"
 #include "model/selection.h"
-#include "shelltestservices.h"
 #include "model/undolog.h"
+#include "services/standins/boardcommandsstandin.h"
+#include "shell/commands/filecommands.h"
+#include "shell/frame/mainwindow.h"
+#include "shell/maincontrol.h"
+#include "shelltestservices.h"
 
 #include <QAbstractButton>
 #include <QAction>

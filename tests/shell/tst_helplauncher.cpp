@@ -1,8 +1,8 @@
 #include "answeringmessages.h"
 #include "dialogs/dialogrunner.h"
-#include "shell/commands/helplauncher.h"
 #include "model/messagehandler.h"
 #include "model/messages.h"
+#include "shell/commands/helplauncher.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>

@@ -1,5 +1,5 @@
-#include "shell/maincontrol.h"
 #include "shell/frame/mainwindow.h"
+#include "shell/maincontrol.h"
 #include "shelltestservices.h"
 
 #include <QDateTime>

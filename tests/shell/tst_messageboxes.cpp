@@ -1,6 +1,6 @@
+#include "model/messages.h"
 #include "shell/frame/askingwindow.h"
 #include "shell/seams/messageboxhandler.h"
-#include "model/messages.h"
 
 #include <QMessageBox>
 #include <QtTest>

@@ -3,15 +3,15 @@
 // dialogs answered through the seam.
 
 #include "answeringmessages.h"
-#include "shell/maincontrol.h"
 #include "model/messagehandler.h"
 #include "model/messages.h"
-#include "objectwindow.h"
-#include "shell/docks/outputview.h"
-#include "shelltestservices.h"
-#include "services/taskconfigurator.h"
 #include "model/undolog.h"
 #include "model/undorecord.h"
+#include "objectwindow.h"
+#include "services/taskconfigurator.h"
+#include "shell/docks/outputview.h"
+#include "shell/maincontrol.h"
+#include "shelltestservices.h"
 
 #include <QMenu>
 #include <QSignalSpy>

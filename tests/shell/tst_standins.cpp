@@ -2,18 +2,18 @@
 // command says once in the log that it is not available yet and changes
 // nothing; the runner slots close their runner and report its end.
 
+#include "files/serialsettings.h"
+#include "model/project.h"
+#include "process/helpprocess.h"
+#include "services/servicehost.h"
 #include "services/standins/boardcommandsstandin.h"
 #include "services/standins/debuggerstandin.h"
-#include "process/helpprocess.h"
-#include "shell/maincontrol.h"
-#include "shell/frame/mainwindow.h"
-#include "shell/docks/outputview.h"
-#include "model/project.h"
-#include "files/serialsettings.h"
-#include "services/servicehost.h"
-#include "shelltestservices.h"
 #include "services/standins/taskconfiguratorstandin.h"
 #include "services/standins/tracedisplaystandin.h"
+#include "shell/docks/outputview.h"
+#include "shell/frame/mainwindow.h"
+#include "shell/maincontrol.h"
+#include "shelltestservices.h"
 
 #include <QStatusBar>
 #include <QTest>

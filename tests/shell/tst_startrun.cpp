@@ -2,10 +2,10 @@
 // options, a working folder and a project on the command line, one window,
 // and a clean end once that window closes.
 
-#include "shell/frame/mainwindow.h"
 #include "model/project.h"
-#include "shelltestservices.h"
+#include "shell/frame/mainwindow.h"
 #include "shell/startup.h"
+#include "shelltestservices.h"
 
 #include <QApplication>
 #include <QDir>

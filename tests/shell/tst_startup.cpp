@@ -1,12 +1,12 @@
 #include "answeringmessages.h"
 #include "files/folders.h"
-#include "shell/maincontrol.h"
-#include "shell/frame/mainwindow.h"
 #include "model/messagehandler.h"
 #include "model/messages.h"
 #include "model/project.h"
-#include "shelltestservices.h"
+#include "shell/frame/mainwindow.h"
+#include "shell/maincontrol.h"
 #include "shell/startup.h"
+#include "shelltestservices.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,15 +3,15 @@
 
 #include "answeringmessages.h"
 #include "dialogs/dialogrunner.h"
-#include "files/folders.h"
-#include "shell/frame/mainactions.h"
-#include "shell/maincontrol.h"
-#include "shell/frame/mainwindow.h"
-#include "model/messagehandler.h"
-#include "model/messages.h"
 #include "dialogs/optdisplaydlgimpl.h"
 #include "dialogs/optgeneraldlgimpl.h"
 #include "dialogs/optprintingdlgimpl.h"
+#include "files/folders.h"
+#include "model/messagehandler.h"
+#include "model/messages.h"
+#include "shell/frame/mainactions.h"
+#include "shell/frame/mainwindow.h"
+#include "shell/maincontrol.h"
 #include "shelltestservices.h"
 
 #include <QAction>

@@ -3,24 +3,24 @@
 // they leave of the project and the canvas.
 
 #include "answeringmessages.h"
-#include "dialogs/dialogrunner.h"
 #include "diagram/drawarea.h"
-#include "shell/commands/edit.h"
+#include "diagram/printmanager.h"
+#include "diagram/scrollview.h"
+#include "dialogs/dialogrunner.h"
 #include "files/filedialogs.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/machine.h"
-#include "shell/frame/mainactions.h"
-#include "shell/maincontrol.h"
-#include "shell/frame/mainwindow.h"
 #include "model/messagehandler.h"
 #include "model/messages.h"
-#include "diagram/printmanager.h"
 #include "model/project.h"
-#include "diagram/scrollview.h"
 #include "model/selection.h"
-#include "shelltestservices.h"
 #include "model/undolog.h"
+#include "shell/commands/edit.h"
+#include "shell/frame/mainactions.h"
+#include "shell/frame/mainwindow.h"
+#include "shell/maincontrol.h"
+#include "shelltestservices.h"
 
 #include <QAction>
 #include <QImage>

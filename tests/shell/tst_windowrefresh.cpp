@@ -1,14 +1,14 @@
-#include "services/debugger.h"
 #include "dialogs/dialogrunner.h"
-#include "shell/frame/mainactions.h"
-#include "shell/maincontrol.h"
-#include "shell/frame/mainwindow.h"
-#include "shell/seams/messageboxhandler.h"
 #include "model/messages.h"
-#include "shell/docks/outputview.h"
 #include "model/project.h"
-#include "shelltestservices.h"
+#include "services/debugger.h"
+#include "shell/docks/outputview.h"
+#include "shell/frame/mainactions.h"
+#include "shell/frame/mainwindow.h"
 #include "shell/frame/statusbar.h"
+#include "shell/maincontrol.h"
+#include "shell/seams/messageboxhandler.h"
+#include "shelltestservices.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,13 +1,13 @@
 #include "shell/commands/edit.h"
 
+#include "files/projectwriter.h"
+#include "files/xmlhandler.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/machine.h"
 #include "model/project.h"
-#include "files/projectwriter.h"
 #include "model/selection.h"
 #include "model/undolog.h"
-#include "files/xmlhandler.h"
 
 #include <QDomDocument>
 #include <QTextStream>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "diagram/canvaswindow.h"
-#include "process/helpprocess.h"
 #include "files/options.h"
 #include "files/serialsettings.h"
+#include "process/helpprocess.h"
 #include "services/servicehost.h"
 #include "shell/frame/windowstate.h"
 

@@ -6,19 +6,19 @@
 
 #include "diagram/drawarea.h"
 #include "diagram/editcommit.h"
+#include "diagram/machinemanager.h"
+#include "diagram/scrollview.h"
+#include "diagram/statemanager.h"
+#include "diagram/transitionmanager.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/machine.h"
-#include "diagram/machinemanager.h"
-#include "shell/frame/mainactions.h"
 #include "model/project.h"
-#include "diagram/scrollview.h"
 #include "model/selection.h"
-#include "diagram/statemanager.h"
+#include "model/undolog.h"
 #include "services/taskconfigurator.h"
 #include "services/tracedisplay.h"
-#include "diagram/transitionmanager.h"
-#include "model/undolog.h"
+#include "shell/frame/mainactions.h"
 
 #include <QAction>
 #include <QCursor>

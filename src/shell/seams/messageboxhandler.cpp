@@ -1,7 +1,7 @@
 #include "shell/seams/messageboxhandler.h"
 
-#include "shell/frame/askingwindow.h"
 #include "dialogs/dialogrunner.h"
+#include "shell/frame/askingwindow.h"
 #include "shell/frame/mainwindow.h"
 
 #include <QApplication>
