@@ -5,10 +5,8 @@
 
 void commitEdit(Project* project, CanvasWindow* refreshed)
 {
-    if (project) {
-        project->changed = true;
-        emit project->signalChanged();
-    }
+    if (project)
+        project->markChanged();
     if (refreshed) {
         refreshed->updateAll();
         refreshed->repaintViewport();

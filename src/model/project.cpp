@@ -143,3 +143,9 @@ Machine* Project::newZarnMachine(const QString& name, const QString& version, co
     zarnMachine = machine;
     return machine;
 }
+
+void Project::markChanged()
+{
+    changed = true;
+    emit signalChanged();
+}

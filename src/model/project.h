@@ -65,6 +65,11 @@ public:
     bool changed;
     bool debug;
 
+    // The one way the model is marked changed: every command that changed the
+    // model ends here, after its undo record and its change. Sets the changed
+    // flag and emits signalChanged() once; the window refreshes on that.
+    void markChanged();
+
 public slots:
     // The canvas asks every machine for a canvas at least this large.
     void updateCanvasSize(int width, int height, double zoom);
