@@ -16,12 +16,6 @@
 
 namespace {
 
-void markChanged(Project* project)
-{
-    project->changed = true;
-    emit project->signalChanged();
-}
-
 void showFont(QLabel* label, const QFont& font)
 {
     label->setText(font.family());
@@ -109,7 +103,7 @@ void MachineManager::editMachine(Project* project)
     machine->stateFont = dialog->stateFont;
     machine->transFont = dialog->transFont;
     machine->arrowtype = arrowType;
-    markChanged(project);
+    project->markChanged();
 }
 
 void MachineManager::editEvents(Project* project)
@@ -126,7 +120,7 @@ void MachineManager::editEvents(Project* project)
     // The list is taken as it stands, never through a comma-joined text:
     // a name may hold what that text would split or expand.
     machine->inputNames = names;
-    markChanged(project);
+    project->markChanged();
 }
 
 void MachineManager::editTimer(Project* project)
@@ -143,7 +137,7 @@ void MachineManager::editTimer(Project* project)
         return;
     }
     stored = code;
-    markChanged(project);
+    project->markChanged();
 }
 
 void MachineManager::editBlock(Project* project)
@@ -159,7 +153,7 @@ void MachineManager::editBlock(Project* project)
         return;
     }
     machine->block = code;
-    markChanged(project);
+    project->markChanged();
 }
 
 void MachineManager::editSignals(Project* project)
@@ -167,7 +161,7 @@ void MachineManager::editSignals(Project* project)
     Machine* machine = project ? project->currentMachine : nullptr;
     if (machine && m_interfaceDialogs &&
         m_interfaceDialogs->editSignals(m_window->dialogParent(), machine)) {
-        markChanged(project);
+        project->markChanged();
     }
 }
 
@@ -176,6 +170,6 @@ void MachineManager::editSlots(Project* project)
     Machine* machine = project ? project->currentMachine : nullptr;
     if (machine && m_interfaceDialogs &&
         m_interfaceDialogs->editSlots(m_window->dialogParent(), machine)) {
-        markChanged(project);
+        project->markChanged();
     }
 }
