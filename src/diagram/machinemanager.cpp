@@ -9,20 +9,8 @@
 #include "model/project.h"
 #include "model/undolog.h"
 
-#include <QLabel>
-#include <QListWidget>
-#include <QTextEdit>
+#include <QFont>
 #include <QWidget>
-
-namespace {
-
-void showFont(QLabel* label, const QFont& font)
-{
-    label->setText(font.family());
-    label->setFont(font);
-}
-
-} // namespace
 
 MachineManager::MachineManager(CanvasWindow* window, const char* name)
     : QObject(window->dialogParent()), m_window(window),
@@ -82,26 +70,25 @@ void MachineManager::editMachine(Project* project)
     MachinePropertiesDlgImpl* dialog = m_propertiesDialog;
     dialog->setWindowTitle(machine == project->zarnMachine ? tr("Project setting")
                                                            : tr("Task setting"));
-    // Plain text both ways: a rich-text guess would turn "a<b" into markup.
-    dialog->te_description->setPlainText(machine->description);
-    dialog->stateFont = machine->stateFont;
-    dialog->transFont = machine->transFont;
-    showFont(dialog->lb_statefont, machine->stateFont);
-    showFont(dialog->lb_transfont, machine->transFont);
-    dialog->lbox_arrowtype->setCurrentRow(machine->arrowtype);
+    dialog->setDescription(machine->description);
+    dialog->setStateFont(machine->stateFont);
+    dialog->setTransFont(machine->transFont);
+    dialog->setArrowType(machine->arrowtype);
     if (DialogRunner::exec(dialog) != QDialog::Accepted) {
         return;
     }
-    const QString description = dialog->te_description->toPlainText();
-    const int arrowType = dialog->lbox_arrowtype->currentRow();
-    if (description == machine->description && dialog->stateFont == machine->stateFont &&
-        dialog->transFont == machine->transFont && arrowType == machine->arrowtype) {
+    const QString description = dialog->description();
+    const QFont stateFont = dialog->stateFont();
+    const QFont transFont = dialog->transFont();
+    const int arrowType = dialog->arrowType();
+    if (description == machine->description && stateFont == machine->stateFont &&
+        transFont == machine->transFont && arrowType == machine->arrowtype) {
         return;
     }
     project->undoLog->recordMachineChange(machine);
     machine->description = description;
-    machine->stateFont = dialog->stateFont;
-    machine->transFont = dialog->transFont;
+    machine->stateFont = stateFont;
+    machine->transFont = transFont;
     machine->arrowtype = arrowType;
     project->markChanged();
 }
