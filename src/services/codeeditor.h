@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -23,6 +25,17 @@ public:
     // While the code view shows a task: its edited source goes back into
     // the task. An editor that edits nothing has nothing to give back.
     virtual void readBack() {}
+
+    // Replaces the whole text without reporting a modification.
+    virtual void setText(const QString& text) = 0;
+    virtual QString text() const = 0;
+    // The words completion offers besides the language's own.
+    virtual void setCompletionWords(const QStringList& words) = 0;
+
+public slots:
+    // Runs clang-format over the text and puts its output in place; the
+    // text stays as it was when the formatter cannot run.
+    virtual void formatText() = 0;
 
 signals:
     void modificationChanged(bool modified);

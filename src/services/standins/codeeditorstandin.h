@@ -14,6 +14,13 @@ public:
     explicit CodeEditorStandIn(QWidget* window);
 
     QWidget* editorWidget() const override;
+    void setText(const QString& text) override;
+    QString text() const override;
+    void setCompletionWords(const QStringList& words) override;
+    void formatText() override;
+
+    // What completion was last given; the plain page offers none.
+    QStringList completionWords;
 
 private:
     QPlainTextEdit* m_edit;
