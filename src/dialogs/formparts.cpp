@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -83,4 +84,9 @@ QVBoxLayout* formMainLayout(QDialog* dialog)
     layout->setContentsMargins(11, 11, 11, 11);
     layout->setObjectName(QStringLiteral("vboxLayout"));
     return layout;
+}
+
+QSpacerItem* formSpacer()
+{
+    return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
 }
