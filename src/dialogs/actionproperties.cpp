@@ -9,8 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ActionProperties::ActionProperties(QWidget* parent, const CodeEditorMaker& maker)
-    : QDialog(parent)
+ActionProperties::ActionProperties(QWidget* parent, const CodeEditorMaker& maker) : QDialog(parent)
 {
     resize(800, 480);
     vboxLayout = new QVBoxLayout(this);

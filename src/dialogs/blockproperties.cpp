@@ -1,6 +1,5 @@
 #include "dialogs/blockproperties.h"
 
-
 #include <QLabel>
 #include <QPushButton>
 

@@ -89,8 +89,9 @@ void BoardSettingDlg::retranslateUi(QDialog* dialog)
 
 QList<QWidget*> BoardSettingDlg::fields() const
 {
-    return {le_board,           le_board_mcu,       le_board_f_cpu,        le_board_f_flash,
-            le_board_flash_mode, le_build_flags,    le_src_build_flags,    le_build_unflags,
-            le_src_filter,      cb_upload_port,     cb_upload_protocol,    le_upload_speed,
+    return {le_board,           le_board_mcu,         le_board_f_cpu,
+            le_board_f_flash,   le_board_flash_mode,  le_build_flags,
+            le_src_build_flags, le_build_unflags,     le_src_filter,
+            cb_upload_port,     cb_upload_protocol,   le_upload_speed,
             le_upload_flags,    le_upload_resetmethod};
 }

@@ -2,14 +2,20 @@
 
 const QStringList& BoardSettings::keys()
 {
-    static const QStringList names = {
-        QStringLiteral("board"),           QStringLiteral("board_mcu"),
-        QStringLiteral("board_f_cpu"),     QStringLiteral("board_f_flash"),
-        QStringLiteral("board_flash_mode"), QStringLiteral("build_flags"),
-        QStringLiteral("src_build_flags"), QStringLiteral("build_unflags"),
-        QStringLiteral("src_filter"),      QStringLiteral("upload_port"),
-        QStringLiteral("upload_protocol"), QStringLiteral("upload_speed"),
-        QStringLiteral("upload_flags"),    QStringLiteral("upload_resetmethod")};
+    static const QStringList names = {QStringLiteral("board"),
+                                      QStringLiteral("board_mcu"),
+                                      QStringLiteral("board_f_cpu"),
+                                      QStringLiteral("board_f_flash"),
+                                      QStringLiteral("board_flash_mode"),
+                                      QStringLiteral("build_flags"),
+                                      QStringLiteral("src_build_flags"),
+                                      QStringLiteral("build_unflags"),
+                                      QStringLiteral("src_filter"),
+                                      QStringLiteral("upload_port"),
+                                      QStringLiteral("upload_protocol"),
+                                      QStringLiteral("upload_speed"),
+                                      QStringLiteral("upload_flags"),
+                                      QStringLiteral("upload_resetmethod")};
     return names;
 }
 

@@ -14,8 +14,7 @@
 CodeEditor* CodeEntryForm::newEditor(QDialog* dialog, const CodeEditorMaker& maker,
                                      const char* name)
 {
-    CodeEditor* editor =
-        maker ? maker(dialog) : ServiceFactory::standIns().codeEditor(dialog);
+    CodeEditor* editor = maker ? maker(dialog) : ServiceFactory::standIns().codeEditor(dialog);
     editor->setParent(dialog);
     editor->editorWidget()->setParent(dialog);
     editor->editorWidget()->setObjectName(QString::fromLatin1(name));

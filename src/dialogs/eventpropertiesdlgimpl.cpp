@@ -19,8 +19,8 @@ bool askName(QWidget* parent, const QString& title, QString& answer)
 {
     QInputDialog box(parent);
     box.setWindowTitle(title);
-    box.setLabelText(QCoreApplication::translate("EventPropertiesDlgImpl",
-                                                 "Input text for the new Event:"));
+    box.setLabelText(
+        QCoreApplication::translate("EventPropertiesDlgImpl", "Input text for the new Event:"));
     box.setTextEchoMode(QLineEdit::Normal);
     box.setTextValue(QString());
     if (DialogRunner::exec(&box) != QDialog::Accepted)
@@ -79,8 +79,8 @@ QMap<QString, QString> EventPropertiesDlgImpl::renames() const
 
 QString EventPropertiesDlgImpl::eventName(const QString& typed) const
 {
-    const QString name = typed.startsWith(QLatin1String("evt")) ? typed
-                                                                  : QStringLiteral("evt") + typed;
+    const QString name =
+        typed.startsWith(QLatin1String("evt")) ? typed : QStringLiteral("evt") + typed;
     // The name becomes a C function and a file entry: "a b", "a,b" or
     // "x[1..2]" would break the generated code or read back as other events.
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));

@@ -49,8 +49,7 @@ bool FunctionText::read(const QString& text, Interface& target)
 bool FunctionText::isAction(const QString& text)
 {
     Interface function;
-    return read(text, function) && function.funType == u"void" &&
-           function.parameterTypes.isEmpty();
+    return read(text, function) && function.funType == u"void" && function.parameterTypes.isEmpty();
 }
 
 QString FunctionText::storedBody(const QString& body)
@@ -69,8 +68,8 @@ QString FunctionText::shown(const Interface& function)
     for (qsizetype i = 0; i < function.parameterNames.size(); ++i)
         parameters << function.parameterTypes.value(i) + u' ' + function.parameterNames.at(i);
     const QString body = function.code.isEmpty() ? QStringLiteral("{\n}") : function.code;
-    return function.funType + u' ' + function.funName + u'(' + parameters.join(QStringLiteral(", ")) +
-           QStringLiteral(")\n") + body;
+    return function.funType + u' ' + function.funName + u'(' +
+           parameters.join(QStringLiteral(", ")) + QStringLiteral(")\n") + body;
 }
 
 QString FunctionText::withBanner(const QString& banner, const QString& head, const QString& body)

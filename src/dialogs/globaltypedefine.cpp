@@ -1,6 +1,5 @@
 #include "dialogs/globaltypedefine.h"
 
-
 #include <QLabel>
 #include <QPushButton>
 

@@ -10,7 +10,6 @@
 
 #include <QFont>
 
-#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -19,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 // A function of the copy, with the task's function it came from (none for
 // one added here).
@@ -49,8 +49,8 @@ struct InterfaceListDialog::Entry
     }
 };
 
-InterfaceListDialog::InterfaceListDialog(QWidget* parent, const CodeEditorMaker& maker,
-                                         bool slots, const char* listName)
+InterfaceListDialog::InterfaceListDialog(QWidget* parent, const CodeEditorMaker& maker, bool slots,
+                                         const char* listName)
     : QDialog(parent), m_slots(slots)
 {
     resize(800, 680);
@@ -114,10 +114,10 @@ void InterfaceListDialog::setMachine(Machine* machine)
     if (!machine)
         return;
     m_machine = machine;
-    const QList<Interface*>& own = m_slots ? machine->interface->providers
-                                           : machine->interface->users;
-    const QList<Interface*>& other = m_slots ? machine->interface->users
-                                             : machine->interface->providers;
+    const QList<Interface*>& own =
+        m_slots ? machine->interface->providers : machine->interface->users;
+    const QList<Interface*>& other =
+        m_slots ? machine->interface->users : machine->interface->providers;
     for (Interface* f : own) {
         if (!f)
             continue;
@@ -224,11 +224,10 @@ void InterfaceListDialog::removeSlot()
         return;
     const QString name = current->text();
     delete current;
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
-                                   [&name](const std::unique_ptr<Entry>& e) {
-                                       return e->funName == name;
-                                   }),
-                    m_entries.end());
+    m_entries.erase(
+        std::remove_if(m_entries.begin(), m_entries.end(),
+                       [&name](const std::unique_ptr<Entry>& e) { return e->funName == name; }),
+        m_entries.end());
     m_stored = true;
     if (!list->currentItem())
         te_code->setText(QString());
@@ -238,8 +237,8 @@ void InterfaceListDialog::writeBack()
 {
     if (!m_machine || !m_stored)
         return;
-    QList<Interface*>& own = m_slots ? m_machine->interface->providers
-                                     : m_machine->interface->users;
+    QList<Interface*>& own =
+        m_slots ? m_machine->interface->providers : m_machine->interface->users;
     QList<Interface*> result;
     for (const auto& entry : m_entries) {
         Interface* f = entry->original ? entry->original : new Interface;
