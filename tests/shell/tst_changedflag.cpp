@@ -10,6 +10,7 @@
 #include "diagram/interfacedialogs.h"
 #include "diagram/machinemanager.h"
 #include "diagram/scrollview.h"
+#include "diagram/statemanager.h"
 #include "dialogs/dialogrunner.h"
 #include "dialogs/machinepropertiesdlgimpl.h"
 #include "model/interface.h"
@@ -56,24 +57,32 @@ struct Command
 class AnsweringInterfaceDialogs : public InterfaceDialogs
 {
 public:
-    bool editEvents(QWidget*, QStringList& names) override
+    bool editEvents(QWidget*, QStringList& names, QMap<QString, QString>&) override
     {
         if (edits)
             names.append(QStringLiteral("evtNew"));
         return true;
     }
+    // An edit of a function changes its body.
     bool editTimer(QWidget*, QString& code, const QStringList&) override
+    {
+        if (edits)
+            code.replace(QStringLiteral("{\n"), QStringLiteral("{\n    evtNew();\n"));
+        return true;
+    }
+    bool editBlock(QWidget*, QString& code, const QStringList&) override
     {
         if (edits)
             code += QStringLiteral("\n");
         return true;
     }
-    bool editBlock(QWidget* parent, QString& code, const QStringList& words) override
+    bool editSignals(QWidget*, Machine*) override { return edits; }
+    bool editSlots(QWidget*, Machine*) override { return edits; }
+    bool editAction(QWidget* parent, const QString&, QString& code,
+                    const QStringList& words) override
     {
         return editTimer(parent, code, words);
     }
-    bool editSignals(QWidget*, Machine*) override { return edits; }
-    bool editSlots(QWidget*, Machine*) override { return edits; }
 
     bool edits = false;
 };
@@ -91,7 +100,23 @@ Step showTask(bool edits)
         window.project->currentMachine = window.project->machineAt(0);
         interfaceDialogs().edits = edits;
         window.machineManager->setInterfaceDialogs(&interfaceDialogs());
+        window.stateManager->setInterfaceDialogs(&interfaceDialogs());
     };
+}
+
+// The entry code of the first state of the first task, in its state view,
+// through the Task menu entry.
+void entryAction(MainWindow& window)
+{
+    Machine* zarn = window.project->zarnMachine;
+    window.canvasSelection()->selectState(zarn->states.first(), true);
+    window.componentView();
+    Machine* task = window.project->currentMachine;
+    QVERIFY(task && task != zarn && !task->states.isEmpty());
+    window.canvasSelection()->selectState(task->states.first(), true);
+    window.updateAll();
+    QVERIFY(window.actions->entryActionEntry->isEnabled());
+    window.actions->entryActionEntry->trigger();
 }
 
 void typeInEditor(MainWindow& window)
@@ -276,19 +301,23 @@ private slots:
         QTest::newRow("settings changed") << Command{{}, settingsDialog(true)} << true << 1 << 1;
         QTest::newRow("task settings changed")
             << Command{showTask(false), settingsDialog(true)} << true << 1 << 1;
-        // A task without timer code is offered the default, which OK stores.
-        QTest::newRow("timer default confirmed")
-            << Command{showTask(false), [](MainWindow& w) { w.interfaceTimer(); }} << true << 1
-            << 0;
         for (const bool edits : {false, true}) {
             const char* suffix = edits ? "changed" : "unchanged";
             const int marks = edits ? 1 : 0;
+            // The default timer function is an empty body: OK on it stores
+            // nothing (the Part stored the whole default).
+            QTest::addRow("timer %s", suffix)
+                << Command{showTask(edits), [](MainWindow& w) { w.interfaceTimer(); }} << edits
+                << marks << 0;
+            QTest::addRow("entry action %s", suffix)
+                << Command{showTask(edits), entryAction} << edits << marks << marks;
             QTest::addRow("block %s", suffix)
                 << Command{showTask(edits), [](MainWindow& w) { w.interfaceBlock(); }} << edits
                 << marks << 0;
+            // The new list can be undone (an event rename in use would empty the log).
             QTest::addRow("events %s", suffix)
                 << Command{showTask(edits), [](MainWindow& w) { w.interfaceEvent(); }} << edits
-                << marks << 0;
+                << marks << marks;
             QTest::addRow("signals %s", suffix)
                 << Command{showTask(edits), [](MainWindow& w) { w.interfaceUser(); }} << edits
                 << marks << 0;

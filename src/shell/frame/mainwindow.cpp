@@ -1,6 +1,7 @@
 #include "shell/frame/mainwindow.h"
 
 #include "codegen/generationchecks.h"
+#include "diagram/codedialogs.h"
 #include "diagram/drawarea.h"
 #include "diagram/exportpng.h"
 #include "diagram/exportsvg.h"
@@ -23,6 +24,7 @@
 #include "files/folders.h"
 #include "files/optionpages.h"
 #include "model/appinfo.h"
+#include "model/machine.h"
 #include "model/messages.h"
 #include "model/project.h"
 #include "model/selection.h"
@@ -38,6 +40,7 @@
 #include "shell/commands/filecommands.h"
 #include "shell/commands/foldertrust.h"
 #include "shell/commands/helplauncher.h"
+#include "shell/commands/settingcommands.h"
 #include "shell/docks/outputview.h"
 #include "shell/frame/askingwindow.h"
 #include "shell/frame/mainactions.h"
@@ -127,6 +130,10 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
     setStatusBar(statusBarWidget);
     helpLauncher = new HelpLauncher(this);
     createCompanions();
+    codeDialogs = std::make_unique<CodeDialogs>(services.codeEditor);
+    machineManager->setInterfaceDialogs(codeDialogs.get());
+    stateManager->setInterfaceDialogs(codeDialogs.get());
+    settingCommands = std::make_unique<SettingCommands>(this, services.codeEditor);
 
     fileIO = new FileIO(this, services.fileDialogs ? services.fileDialogs(this) : nullptr);
     fileCommands = new FileCommands(this);
@@ -395,6 +402,7 @@ WindowState MainWindow::windowState() const
     if (project) {
         state.undoAvailable = project->undoLog && !project->undoLog->records.isEmpty();
         state.projectTrace = project->debug;
+        state.taskDirty = project->currentMachine && project->currentMachine->dirty;
     }
     // The debugger is asked only while its session runs in the state view.
     if (viewKind == 2 && canvasMode == 5 && debugRunning && gdbManager)
@@ -653,6 +661,41 @@ void MainWindow::runMachineCommand(void (MachineManager::*command)(Project*))
     repaintViewport();
 }
 
+void MainWindow::entryAction()
+{
+    // Until a task's code view can be entered, entry and exit code are
+    // edited in their own dialog.
+    if (project && viewKind == 2)
+        stateManager->editEntryAction(commandNode());
+    updateAll();
+}
+
+void MainWindow::exitAction()
+{
+    if (project && viewKind == 2)
+        stateManager->editExitAction(commandNode());
+    updateAll();
+}
+
+void MainWindow::globalType()
+{
+    if (!project)
+        return;
+    settingCommands->globalType(project);
+    updateAll();
+    repaintViewport();
+}
+
+void MainWindow::includeSettingAction()
+{
+    settingCommands->includeSettingAction(project);
+}
+
+void MainWindow::boardSettingAction()
+{
+    settingCommands->boardSettingAction(project, boardCommands);
+}
+
 void MainWindow::initOderProc()
 {
     if (!project) {
@@ -891,6 +934,15 @@ void MainWindow::connectActions()
     connectCommand(a->taskPropertyEntry, [this] { machineEdit(); });
     connectCommand(a->projectPropertiesAct, [this] { projectEdit(); });
     connectCommand(a->initOrderAct, [this] { initOderProc(); });
+    connectCommand(a->eventsEntry, [this] { interfaceEvent(); });
+    connectCommand(a->signalsEntry, [this] { interfaceUser(); });
+    connectCommand(a->slotsEntry, [this] { interfaceProvider(); });
+    connectCommand(a->timerEntry, [this] { interfaceTimer(); });
+    connectCommand(a->blockEntry, [this] { interfaceBlock(); });
+    for (QAction* entry : {a->entryActionEntry, a->stateEntryActionEntry})
+        connectCommand(entry, [this] { entryAction(); });
+    for (QAction* entry : {a->exitActionEntry, a->stateExitActionEntry})
+        connectCommand(entry, [this] { exitAction(); });
     connect(a->recentMenu, &QMenu::aboutToShow, this, &MainWindow::refreshMRU);
     connectCommand(a->undoAct, [this] { editUndo(); });
     connectCommand(a->copyAct, [this] { editCopy(); });

@@ -31,6 +31,7 @@ class HelpLauncher;
 class GState;
 class GTransition;
 class Machine;
+class CodeDialogs;
 class MachineManager;
 class MainControl;
 class MainDocks;
@@ -51,6 +52,7 @@ class QUrl;
 class ScrollView;
 class SourceViewer;
 class State;
+class SettingCommands;
 class StateManager;
 class StatusBar;
 class TaskConfigurator;
@@ -187,6 +189,8 @@ public:
     Debugger* gdbManager = nullptr;
     TraceDisplay* simulator = nullptr;
     BoardCommands* boardCommands = nullptr;
+    // The global types, include folders and board settings dialogs.
+    std::unique_ptr<SettingCommands> settingCommands;
     MenuManager* menuManager = nullptr;
     // The actions, tool bars, menus and context menus with their refresh.
     MainActions* actions = nullptr;
@@ -267,6 +271,14 @@ public slots:
     void interfaceTimer();
     void interfaceBlock();
     void interfaceEvent();
+    // The selected state's entry or exit code.
+    void entryAction();
+    void exitAction();
+    // The global types of the shown machine (the connection machine's are
+    // the project's), the include folders and the PlatformIO settings.
+    void globalType();
+    void includeSettingAction();
+    void boardSettingAction();
     // The order in which the tasks start.
     void initOderProc();
     // Rebuilds the outline of the shown task's interface; the last step of updateAll.
@@ -393,5 +405,6 @@ private:
     bool exportPicture(Export& exporter);
 
     std::unique_ptr<OptionDialogPages> m_optionPages;
+    std::unique_ptr<CodeDialogs> codeDialogs;
     QString m_acceptedLanguage;
 };
