@@ -49,9 +49,9 @@ struct InterfaceListDialog::Entry
     }
 };
 
-InterfaceListDialog::InterfaceListDialog(QWidget* parent, const CodeEditorMaker& maker, bool slots,
-                                         const char* listName)
-    : QDialog(parent), m_slots(slots)
+InterfaceListDialog::InterfaceListDialog(QWidget* parent, const CodeEditorMaker& maker,
+                                         bool editsSlots, const char* listName)
+    : QDialog(parent), m_slots(editsSlots)
 {
     resize(800, 680);
     setFont(QFont(QStringLiteral("Calibri"), 12));

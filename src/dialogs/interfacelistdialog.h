@@ -65,8 +65,8 @@ public slots:
     void removeSlot();
 
 protected:
-    // `slots` tells which list of the task is edited: slots, else signals.
-    InterfaceListDialog(QWidget* parent, const CodeEditorMaker& maker, bool slots,
+    // `editsSlots` tells which list of the task is edited: slots, else signals.
+    InterfaceListDialog(QWidget* parent, const CodeEditorMaker& maker, bool editsSlots,
                         const char* listName);
 
 private:
