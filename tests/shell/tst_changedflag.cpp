@@ -11,7 +11,10 @@
 #include "diagram/machinemanager.h"
 #include "diagram/scrollview.h"
 #include "diagram/statemanager.h"
+#include "dialogs/boardsettingdlgimpl.h"
 #include "dialogs/dialogrunner.h"
+#include "dialogs/globaltypedefine.h"
+#include "dialogs/includesettingdlgimpl.h"
 #include "dialogs/machinepropertiesdlgimpl.h"
 #include "model/interface.h"
 #include "model/interfacemanager.h"
@@ -30,6 +33,8 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -299,6 +304,44 @@ private slots:
         QTest::newRow("settings confirmed unchanged")
             << Command{{}, settingsDialog(false)} << false << 0 << 0;
         QTest::newRow("settings changed") << Command{{}, settingsDialog(true)} << true << 1 << 1;
+        for (const bool edits : {false, true}) {
+            const char* suffix = edits ? "changed" : "unchanged";
+            const int marks = edits ? 1 : 0;
+            QTest::addRow("global types %s", suffix)
+                << Command{{},
+                           answered(&MainWindow::globalType,
+                                    [edits](QDialog* dialog) {
+                                        auto* types = qobject_cast<GlobalTypeDefine*>(dialog);
+                                        QVERIFY(types);
+                                        if (edits)
+                                            types->te_description->setText("int x;");
+                                        QTest::mouseClick(types->PushButton19, Qt::LeftButton);
+                                    })}
+                << edits << marks << 0;
+            QTest::addRow("include folders %s", suffix)
+                << Command{{},
+                           answered(&MainWindow::includeSettingAction,
+                                    [edits](QDialog* dialog) {
+                                        auto* folders =
+                                            qobject_cast<IncludeSettingDlgImpl*>(dialog);
+                                        QVERIFY(folders);
+                                        if (edits)
+                                            folders->textEditor->setPlainText("/opt/inc");
+                                        folders->accept();
+                                    })}
+                << edits << marks << 0;
+            QTest::addRow("board settings %s", suffix)
+                << Command{{},
+                           answered(&MainWindow::boardSettingAction,
+                                    [edits](QDialog* dialog) {
+                                        auto* board = qobject_cast<BoardSettingDlgImpl*>(dialog);
+                                        QVERIFY(board);
+                                        if (edits)
+                                            board->le_board->setText("uno");
+                                        board->accept();
+                                    })}
+                << edits << marks << 0;
+        }
         QTest::newRow("task settings changed")
             << Command{showTask(false), settingsDialog(true)} << true << 1 << 1;
         for (const bool edits : {false, true}) {
