@@ -19,6 +19,13 @@
     </message>
 </context>
 <context>
+    <name>EventPropertiesDlgImpl</name>
+    <message>
+        <source>rename  Event</source>
+        <translation>Rename Event</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Connection Veiw</source>
@@ -68,6 +75,13 @@
     <message>
         <source>add state fail, suport at most 256 states.</source>
         <translation>add state fail, support at most 256 states.</translation>
+    </message>
+</context>
+<context>
+    <name>UserProperties</name>
+    <message>
+        <source>Singal</source>
+        <translation>Signal</translation>
     </message>
 </context>
 </TS>
