@@ -1,5 +1,6 @@
 #include "files/projectwriter.h"
 
+#include "files/fileslog.h"
 #include "files/mimemachine.h"
 #include "files/projectxml.h"
 #include "files/xmltextwriter.h"
@@ -144,8 +145,8 @@ QByteArray Writer::writeTask(Machine* machine)
 QByteArray Writer::finish()
 {
     if (m_out.droppedCharacters() > 0) {
-        qCWarning(lcProjectXml) << "dropped" << m_out.droppedCharacters()
-                                << "characters that XML cannot hold";
+        qCWarning(lcFiles) << "dropped" << m_out.droppedCharacters()
+                           << "characters that XML cannot hold";
     }
     m_out.flush();
     return m_out.data();

@@ -1,5 +1,6 @@
 #include "files/projectxml.h"
 
+#include "files/fileslog.h"
 #include "model/machine.h"
 
 #include <QFont>
@@ -12,8 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-Q_LOGGING_CATEGORY(lcProjectXml, "corvane.files")
 
 QString ProjectXml::mimeType()
 {
@@ -284,7 +283,7 @@ bool ProjectXml::checkShape(const QByteArray& text, QString* reason)
     auto fail = [&](qsizetype at, const QString& why) {
         const qsizetype line = 1 + std::count(data, data + at, '\n');
         const QString message = QStringLiteral("line %1: %2").arg(line).arg(why);
-        qCDebug(lcProjectXml).noquote() << "xml document refused," << message;
+        qCDebug(lcFiles).noquote() << "xml document refused," << message;
         if (reason) {
             *reason = message;
         }
@@ -377,7 +376,7 @@ QDomDocument ProjectXml::parse(const QByteArray& text, QString* reason)
     if (!document.setContent(text, false, &message, &line, &column)) {
         const QString why =
             QStringLiteral("line %1, column %2: %3").arg(line).arg(column).arg(message);
-        qCDebug(lcProjectXml).noquote() << "xml parse error," << why;
+        qCDebug(lcFiles).noquote() << "xml parse error," << why;
         if (reason) {
             *reason = why;
         }

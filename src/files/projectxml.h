@@ -2,11 +2,8 @@
 
 #include <QByteArray>
 #include <QDomDocument>
-#include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
-
-Q_DECLARE_LOGGING_CATEGORY(lcProjectXml)
 
 // The project XML vocabulary shared by the writer and the readers: the value
 // forms, the attribute order of every element, the bounds a document must
