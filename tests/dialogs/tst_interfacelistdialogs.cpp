@@ -1,12 +1,12 @@
 // The slot and signal dialogs: what a user's steps leave in the task, and
 // that the dialog's OK alone writes its copy.
-#include "../model/projectwindowdouble.h"
 #include "dialogs/providerproperties.h"
 #include "dialogs/userproperties.h"
 #include "model/interface.h"
 #include "model/interfacemanager.h"
 #include "model/machine.h"
 #include "model/project.h"
+#include "projectwindowdouble.h"
 #include "seamanswers.h"
 #include "services/codeeditor.h"
 
