@@ -67,15 +67,10 @@ void BoardSettingDlg::setupUi(QDialog* dialog)
     }
     verticalLayout->addLayout(gridLayout);
 
-    buttonBox = new QDialogButtonBox(dialog);
-    buttonBox->setObjectName(QStringLiteral("buttonBox"));
-    buttonBox->setOrientation(Qt::Horizontal);
-    buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttonBox = formButtonBox(dialog);
     verticalLayout->addWidget(buttonBox);
 
     retranslateUi(dialog);
-    QObject::connect(buttonBox, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttonBox, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
 }
 
 void BoardSettingDlg::retranslateUi(QDialog* dialog)

@@ -1,6 +1,7 @@
 #include "dialogs/formparts.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -89,4 +90,15 @@ QVBoxLayout* formMainLayout(QDialog* dialog)
 QSpacerItem* formSpacer()
 {
     return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+}
+
+QDialogButtonBox* formButtonBox(QDialog* dialog)
+{
+    auto* box = new QDialogButtonBox(dialog);
+    box->setObjectName(QStringLiteral("buttonBox"));
+    box->setOrientation(Qt::Horizontal);
+    box->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return box;
 }

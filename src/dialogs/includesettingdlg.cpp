@@ -25,15 +25,10 @@ void IncludeSettingDlg::setupUi(QDialog* dialog)
     textEditor->setObjectName(QStringLiteral("textEditor"));
     gridLayout->addWidget(textEditor, 1, 1);
     verticalLayout->addLayout(gridLayout);
-    buttonBox = new QDialogButtonBox(dialog);
-    buttonBox->setObjectName(QStringLiteral("buttonBox"));
-    buttonBox->setOrientation(Qt::Horizontal);
-    buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttonBox = formButtonBox(dialog);
     verticalLayout->addWidget(buttonBox);
 
     retranslateUi(dialog);
-    QObject::connect(buttonBox, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttonBox, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
 }
 
 void IncludeSettingDlg::retranslateUi(QDialog* dialog)
