@@ -2,6 +2,7 @@
 // seam as a user would: entry and exit code with their undo step, and event
 // renames carried to the task's transitions, its saved text and its undo log.
 #include "canvaswindowdouble.h"
+#include "companionanswers.h"
 #include "diagram/codedialogs.h"
 #include "diagram/machinemanager.h"
 #include "diagram/statemanager.h"
@@ -137,14 +138,14 @@ class TestInterfaceEdits : public QObject
 private slots:
     void init()
     {
-        DialogRunner::setTestMode(true);
+        answer::enterSeams(nullptr);
         DialogRunner::clear();
     }
 
     void cleanup()
     {
         QCOMPARE(DialogRunner::pending(), 0);
-        DialogRunner::setTestMode(false);
+        answer::leaveSeams();
     }
 
     void renamesReachTheTransitions_data();

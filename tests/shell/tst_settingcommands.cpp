@@ -1,6 +1,7 @@
 // The project's setting commands: the global types, the include folders and
 // the board settings, each answered through the dialog seam, with what they
 // leave in the project and whether the PlatformIO project is rebuilt.
+#include "companionanswers.h"
 #include "dialogs/boardsettingdlgimpl.h"
 #include "dialogs/dialogrunner.h"
 #include "dialogs/globaltypedefine.h"
@@ -68,14 +69,14 @@ class TestSettingCommands : public QObject
 private slots:
     void init()
     {
-        DialogRunner::setTestMode(true);
+        answer::enterSeams(nullptr);
         DialogRunner::clear();
     }
 
     void cleanup()
     {
         QCOMPARE(DialogRunner::pending(), 0);
-        DialogRunner::setTestMode(false);
+        answer::leaveSeams();
     }
 
     void boardSettings_data();
