@@ -1,0 +1,79 @@
+#pragma once
+
+// A BoardHost that records what the board commands asked of their window and answers as a
+// test sets it up.
+#include "services/boardhost.h"
+
+#include <QPair>
+#include <QStringList>
+#include <QUrl>
+
+class RecordingBoardHost : public BoardHost
+{
+public:
+    void log(const QString& text) override { lines << QStringLiteral("plain: ") + text; }
+    void logError(const QString& text) override { lines << QStringLiteral("red: ") + text; }
+    void logImportant(const QString& text) override { lines << QStringLiteral("green: ") + text; }
+    void showCleanOutput() override
+    {
+        lines.clear();
+        ++outputCleared;
+    }
+    void sbMessage(const QString& text, int milliseconds) override
+    {
+        status << QStringLiteral("%1 (%2)").arg(text).arg(milliseconds);
+    }
+    void warningMessage(const QString& text) override { boxes << text; }
+    bool fileSave() override
+    {
+        ++saves;
+        return saveAnswer;
+    }
+    QString projectFile() const override { return file; }
+    void selectTaskNode(GState* node) override { selected = node; }
+    void updateAll() override { ++refreshes; }
+    bool checkMachineFramework() override { return frameworkAnswer; }
+    void showDrivers(const QString& series) override { drivers << series; }
+    void offerTask(const QString& name, const QString& path) override
+    {
+        offered << qMakePair(name, path);
+    }
+    void showBuildProgress(const std::function<void()>& cancelled) override
+    {
+        progressShown = true;
+        cancel = cancelled;
+    }
+    void setBuildProgress(int value) override { progress << value; }
+    void closeBuildProgress() override
+    {
+        progressShown = false;
+        cancel = nullptr;
+        ++progressClosed;
+    }
+    bool openDesktop(const QUrl& url) override
+    {
+        opened << url;
+        return true;
+    }
+    ToolPaths toolPaths() const override { return tools; }
+
+    QString file;
+    ToolPaths tools;
+    bool saveAnswer = true;
+    bool frameworkAnswer = true;
+
+    QStringList lines;
+    QStringList status;
+    QStringList boxes;
+    QStringList drivers;
+    QList<QPair<QString, QString>> offered;
+    QList<int> progress;
+    QList<QUrl> opened;
+    std::function<void()> cancel;
+    GState* selected = nullptr;
+    int saves = 0;
+    int refreshes = 0;
+    int outputCleared = 0;
+    int progressClosed = 0;
+    bool progressShown = false;
+};
