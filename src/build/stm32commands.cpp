@@ -31,6 +31,13 @@ Stm32Commands::Stm32Commands(QObject* parent, BoardHost* host, ServiceHost* serv
 {
 }
 
+Stm32Commands::Stm32Commands(QObject* parent, std::unique_ptr<BoardHost> host,
+                             ServiceHost* serviceHost)
+    : Stm32Commands(parent, host.get(), serviceHost)
+{
+    m_ownedHost = std::move(host);
+}
+
 Stm32Commands::~Stm32Commands()
 {
     // Ends a running make by its id; nothing is reported to a window that goes.

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QPointer>
 
+#include <memory>
+
 class BoardCommandsStandIn;
 class BoardHost;
 class ServiceHost;
@@ -24,6 +26,8 @@ class Stm32Commands : public BoardCommands
 
 public:
     Stm32Commands(QObject* parent, BoardHost* host, ServiceHost* serviceHost);
+    // The same, owning its host.
+    Stm32Commands(QObject* parent, std::unique_ptr<BoardHost> host, ServiceHost* serviceHost);
     ~Stm32Commands() override;
 
     void stm32Cube(Project* project) override;
@@ -67,6 +71,7 @@ private:
     void showLines(const QList<QByteArray>& lines);
     void refuse(const QString& text);
 
+    std::unique_ptr<BoardHost> m_ownedHost;
     BoardHost* m_host;
     BoardCommandsStandIn* m_platform;
     QPointer<ToolRun> m_run;
