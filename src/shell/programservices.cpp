@@ -2,7 +2,6 @@
 
 #include "build/stm32commands.h"
 #include "files/filedialogs.h"
-#include "process/toolpaths.h"
 #include "shell/commands/windowboardhost.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/seams/qtfiledialogs.h"
@@ -10,10 +9,12 @@
 #include <QWidget>
 
 namespace {
-using BoardCommandsFactory = std::function<BoardCommands*(QWidget*, ServiceHost*)>;
-}
 
-ServiceFactory programServices()
+using BoardCommandsFactory = std::function<BoardCommands*(QWidget*, ServiceHost*)>;
+
+// Without given tools, the program's own are looked for when a window is made: the
+// program's folder is known only once the application object exists.
+ServiceFactory services(const std::optional<ToolPaths>& tools)
 {
     // Each subsystem that is built replaces its stand-in here.
     ServiceFactory factory = ServiceFactory::standIns();
@@ -21,13 +22,27 @@ ServiceFactory programServices()
         return std::make_unique<QtFileDialogs>(window);
     };
     const BoardCommandsFactory standInBoard = factory.boardCommands;
-    factory.boardCommands = [standInBoard](QWidget* window, ServiceHost* host) -> BoardCommands* {
+    factory.boardCommands = [standInBoard, tools](QWidget* window,
+                                                  ServiceHost* host) -> BoardCommands* {
         auto* mainWindow = qobject_cast<MainWindow*>(window);
         if (!mainWindow) {
             return standInBoard(window, host);
         }
-        return new Stm32Commands(
-            window, std::make_unique<WindowBoardHost>(mainWindow, ToolPaths::forProgram()), host);
+        const ToolPaths paths = tools ? *tools : ToolPaths::forProgram();
+        return new Stm32Commands(window, std::make_unique<WindowBoardHost>(mainWindow, paths),
+                                 host);
     };
     return factory;
+}
+
+} // namespace
+
+ServiceFactory programServices()
+{
+    return services(std::nullopt);
+}
+
+ServiceFactory programServices(const ToolPaths& tools)
+{
+    return services(tools);
 }

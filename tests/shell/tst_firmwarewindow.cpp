@@ -1,0 +1,178 @@
+// The board road in a real window, offscreen, with the real tools: a project opened in a
+// trusted folder takes in its STM32CubeMX project, Build holds the window while make runs
+// and ends with "Build finished.", the desktop commands reach the desktop, and a window
+// closed mid-build ends make.
+#include "answeringmessages.h"
+#include "build/stm32commands.h"
+#include "dialogs/dialogrunner.h"
+#include "files/filedialogs.h"
+#include "files/folders.h"
+#include "model/messages.h"
+#include "model/project.h"
+#include "shell/docks/outputview.h"
+#include "shell/frame/mainwindow.h"
+#include "shell/maincontrol.h"
+#include "shell/programservices.h"
+
+#include <QAbstractButton>
+#include <QDirIterator>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <signal.h>
+
+namespace {
+
+bool copyTree(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + source.mid(from.size());
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(source, target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void answerTrust(bool yes)
+{
+    DialogRunner::expect([yes](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box);
+        QTest::mouseClick(box->button(yes ? QMessageBox::Yes : QMessageBox::No), Qt::LeftButton);
+    });
+}
+
+Stm32Commands* commandsOf(MainWindow* window)
+{
+    return qobject_cast<Stm32Commands*>(window->boardCommands);
+}
+
+} // namespace
+
+class TestFirmwareWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void openLoadsAndBuildBuilds();
+    void closingMidBuildEndsMake();
+
+private:
+    ServiceFactory services();
+    MainWindow* openWindow(MainControl& control);
+
+    AnsweringMessages m_boxes;
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString m_projectFile;
+    QList<QUrl> m_opened;
+};
+
+void TestFirmwareWindow::init()
+{
+    DialogRunner::setTestMode(true);
+    DialogRunner::clear();
+    setMessageHandler(&m_boxes);
+    QFile::remove(trustFilePath());
+    m_root = std::make_unique<QTemporaryDir>();
+    const QString folder = m_root->path() + QStringLiteral("/board ä");
+    QVERIFY(copyTree(QStringLiteral(CORVANE_TEST_DATA "/cubeboard"), folder));
+    m_projectFile = folder + QStringLiteral("/road.zarn");
+    QVERIFY(QFile::copy(QStringLiteral(CORVANE_TEST_DATA "/codegen/road.zarn"), m_projectFile));
+    QVERIFY(QFile::setPermissions(m_projectFile, QFile::ReadOwner | QFile::WriteOwner));
+    m_opened.clear();
+}
+
+void TestFirmwareWindow::cleanup()
+{
+    QCOMPARE(DialogRunner::pending(), 0);
+    DialogRunner::setTestMode(false);
+    setMessageHandler(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_root.reset();
+}
+
+ServiceFactory TestFirmwareWindow::services()
+{
+    ServiceFactory factory = programServices(ToolPaths(QString(), qEnvironmentVariable("PATH")));
+    factory.fileDialogs = [](QWidget*) { return std::unique_ptr<FileDialogs>(); };
+    factory.openDesktop = [this](const QUrl& url) {
+        m_opened << url;
+        return true;
+    };
+    return factory;
+}
+
+MainWindow* TestFirmwareWindow::openWindow(MainControl& control)
+{
+    MainWindow* window = control.newWindow();
+    answerTrust(true);
+    window->fileOpenRecent(m_projectFile);
+    return window;
+}
+
+void TestFirmwareWindow::openLoadsAndBuildBuilds()
+{
+    MainControl control(QStringLiteral("English"), services());
+    std::unique_ptr<MainWindow> window(openWindow(control));
+    QVERIFY(commandsOf(window.get()));
+    QVERIFY(QTest::qWaitFor(
+        [&window] {
+            return window->statusBar()->currentMessage() == QLatin1String("Load Cube ok.");
+        },
+        60000));
+    QCOMPARE(window->project->framework, QStringLiteral("F1"));
+
+    // Open STM32CubeMX hands the .ioc to the desktop; Explore Source the folder.
+    window->stm32Cube();
+    window->stm32Explore();
+    QCOMPARE(m_opened, (QList<QUrl>{QUrl::fromLocalFile(QFileInfo(m_projectFile).absolutePath() +
+                                                        QStringLiteral("/board.ioc")),
+                                    QUrl::fromLocalFile(QFileInfo(m_projectFile).absolutePath())}));
+
+    window->stm32Build();
+    QVERIFY(commandsOf(window.get())->isBusy());
+    QVERIFY(window->buildProgress->isVisible());
+    QVERIFY(window->buildProgress->isModal() ||
+            window->buildProgress->windowModality() == Qt::WindowModal);
+    QVERIFY(QTest::qWaitFor([&window] { return !commandsOf(window.get())->isBusy(); }, 100000));
+    const QString output = window->outputView->toPlainText();
+    QVERIFY2(output.endsWith(QLatin1String("Build finished.")), qPrintable(output));
+    QVERIFY(!window->buildProgress->isVisible());
+    QVERIFY(QFile::exists(QFileInfo(m_projectFile).absolutePath() +
+                          QStringLiteral("/build/board.elf")));
+    // The load's change was saved before the build; the build itself changed nothing.
+    QVERIFY(!window->project->changed);
+    QCOMPARE(m_boxes.warnings, QStringList());
+}
+
+void TestFirmwareWindow::closingMidBuildEndsMake()
+{
+    MainControl control(QStringLiteral("English"), services());
+    std::unique_ptr<MainWindow> window(openWindow(control));
+    QVERIFY(QTest::qWaitFor(
+        [&window] {
+            return window->statusBar()->currentMessage() == QLatin1String("Load Cube ok.");
+        },
+        60000));
+    window->stm32Build();
+    Stm32Commands* commands = commandsOf(window.get());
+    QVERIFY(commands->isBusy());
+    const qint64 pid = commands->makeRun()->processId();
+    QVERIFY(pid > 0);
+    window.reset();
+    QVERIFY(::kill(pid_t(pid), 0) != 0);
+}
+
+QTEST_MAIN(TestFirmwareWindow)
+#include "tst_firmwarewindow.moc"
