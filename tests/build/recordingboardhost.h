@@ -2,6 +2,9 @@
 
 // A BoardHost that records what the board commands asked of their window and answers as a
 // test sets it up.
+#include "model/gstate.h"
+#include "model/machine.h"
+#include "model/project.h"
 #include "services/boardhost.h"
 
 #include <QPair>
@@ -24,9 +27,18 @@ public:
         status << QStringLiteral("%1 (%2)").arg(text).arg(milliseconds);
     }
     void warningMessage(const QString& text) override { boxes << text; }
+    // A save that succeeds clears the project's changed flag, as the window's does, and
+    // records the task boxes' numbers it saw.
     bool fileSave() override
     {
         ++saves;
+        if (saveAnswer && project) {
+            project->changed = false;
+            savedCodes.clear();
+            for (const GState* node : project->zarnMachine->states) {
+                savedCodes << node->code;
+            }
+        }
         return saveAnswer;
     }
     QString projectFile() const override { return file; }
@@ -58,6 +70,8 @@ public:
     ToolPaths toolPaths() const override { return tools; }
 
     QString file;
+    Project* project = nullptr;
+    QList<int> savedCodes;
     ToolPaths tools;
     bool saveAnswer = true;
     bool frameworkAnswer = true;

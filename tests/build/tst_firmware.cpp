@@ -120,6 +120,14 @@ void TestFirmware::buildRunsOnTheBoard()
     const QString elf = m_folder + QStringLiteral("/build/board.elf");
     QVERIFY(QFile::exists(elf));
 
+    // The hooks (the trace flag is on) hold no warning even under -Wextra.
+    const codegentest::Run check =
+        codegentest::run(codegentest::tool("arm-none-eabi-gcc"),
+                         {"-mcpu=cortex-m3", "-mthumb", "-fsyntax-only", "-Wall", "-Wextra",
+                          "-Werror", "-IInc", "-Icorvane", "Src/cvmain.c"},
+                         60000, m_folder);
+    QVERIFY2(check.finished && check.exitCode == 0, check.err.constData());
+
     EmulatedBoard board(codegentest::tool("qemu-system-arm"));
     QVERIFY2(board.start(elf), qPrintable(board.error()));
     QStringList expected = codegentest::roadTrace();

@@ -54,7 +54,9 @@ private slots:
     void makeEndings();
     void cancelEndsMake();
     void closingMidBuildEndsMakeSilently();
-    void sourceTextSkipsDeletedBoxes();
+    void sourceTextNamesTheFilesWritten();
+    void failedHeaderRunKeepsTheAnalysisFiles();
+    void unwritableFileStopsBeforeMake();
     void desktopCommands();
 
 private:
@@ -380,17 +382,53 @@ void TestStm32Commands::closingMidBuildEndsMakeSilently()
     QVERIFY(::kill(pid_t(pid), 0) != 0);
 }
 
-void TestStm32Commands::sourceTextSkipsDeletedBoxes()
+void TestStm32Commands::sourceTextNamesTheFilesWritten()
 {
-    // Three boxes numbered 0, 1, 2 with the middle one deleted: generation renumbers the
-    // live ones, and the source text names the files it wrote.
-    Machine* zarn = m_project->zarnMachine;
-    QCOMPARE(zarn->states.size(), 2);
-    QCOMPARE(Stm32Commands::sourceText(m_project.get()),
-             QByteArray("C_SOURCES += corvane/m0.c corvane/m1.c corvane/task.c"));
-    zarn->states.at(0)->deleted = true;
-    QCOMPARE(Stm32Commands::sourceText(m_project.get()),
-             QByteArray("C_SOURCES += corvane/m1.c corvane/task.c"));
+    QVERIFY(loadAndWait());
+    m_project->changed = false;
+    useScriptMake("exit 0\n");
+    m_host.project = m_project.get();
+    // Deleting the first box leaves the second numbered 1 until the build renumbers it.
+    m_project->zarnMachine->states.at(0)->deleted = true;
+    m_project->changed = true;
+    m_commands->stm32Build(m_project.get(), true);
+    QVERIFY(QTest::qWaitFor([this] { return !m_commands->isBusy(); }, 15000));
+    QCOMPARE(m_host.lines.last(), QStringLiteral("green: Build finished."));
+    // Numbered before the save, so the saved project and the build agree and the build
+    // leaves the project unmarked.
+    QCOMPARE(m_host.saves, 1);
+    QCOMPARE(m_host.savedCodes, (QList<int>{0, 0}));
+    QVERIFY(!m_project->changed);
+    QVERIFY(readFile(m_folder->filePath(".rule"))
+                .contains("\nC_SOURCES += corvane/m0.c corvane/task.c \\\nSrc/cvmain.c \\\n"));
+    QCOMPARE(QDir(m_folder->filePath("corvane")).entryList({"m*.c"}), QStringList{"m0.c"});
+}
+
+void TestStm32Commands::failedHeaderRunKeepsTheAnalysisFiles()
+{
+    writeFile(m_folder->filePath(".clang_complete"), "old flags\n");
+    writeFile(m_folder->filePath(".dummy"), "old sources\n");
+    useScriptMake("echo 'make: *** broken'\nexit 2\n");
+    QVERIFY(loadAndWait());
+    QCOMPARE(m_host.status, QStringList{"Load Cube failed: make exited with code 2 (0)"});
+    QCOMPARE(m_host.lines, QStringList{"plain: make: *** broken"});
+    QCOMPARE(readFile(m_folder->filePath(".clang_complete")), QByteArray("old flags\n"));
+    QCOMPARE(readFile(m_folder->filePath(".dummy")), QByteArray("old sources\n"));
+}
+
+void TestStm32Commands::unwritableFileStopsBeforeMake()
+{
+    // A folder where .rule belongs cannot be replaced by a file.
+    QVERIFY(QDir().mkpath(m_folder->filePath(".rule")));
+    useScriptMake("touch ran-make-marker\n");
+    m_commands->stm32Load(m_project.get(), true);
+    QVERIFY(!m_commands->isBusy());
+    QCOMPARE(m_host.lines.size(), 1);
+    QVERIFY2(
+        m_host.lines.first().startsWith("red: Cannot write file " + m_folder->filePath(".rule")),
+        qPrintable(m_host.lines.first()));
+    QVERIFY(!QFile::exists(m_folder->filePath("ran-make-marker")));
+    QVERIFY(!QFile::exists(m_folder->filePath("Src/cvmain.c")));
 }
 
 void TestStm32Commands::desktopCommands()
