@@ -16,11 +16,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -82,12 +84,24 @@ bool copyTree(const QString& from, const QString& to)
     return true;
 }
 
+// Sleeps in the event loop until make's end arrives: a busy wait would take a core from
+// the compiler it times.
 bool waitIdle(const Stm32Commands& commands)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (commands.isBusy() && clock.elapsed() < 600000) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop, &commands] {
+        if (!commands.isBusy()) {
+            loop.quit();
+        }
+    });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    poll.start(5);
+    limit.start(600000);
+    if (commands.isBusy()) {
+        loop.exec();
     }
     return !commands.isBusy();
 }
