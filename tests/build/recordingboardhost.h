@@ -6,6 +6,7 @@
 #include "model/machine.h"
 #include "model/project.h"
 #include "services/boardhost.h"
+#include "services/servicehost.h"
 
 #include <QPair>
 #include <QStringList>
@@ -90,4 +91,12 @@ public:
     int outputCleared = 0;
     int progressClosed = 0;
     bool progressShown = false;
+};
+
+// The service host the PlatformIO stand-in answers to; the board road says nothing there.
+class QuietServiceHost : public ServiceHost
+{
+public:
+    void logLine(const QString&) override {}
+    void sbMessage(const QString&, int) override {}
 };

@@ -8,7 +8,6 @@
 #include "model/gstate.h"
 #include "model/machine.h"
 #include "recordingboardhost.h"
-#include "services/servicehost.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,13 +17,6 @@
 using namespace boardfixture;
 
 namespace {
-
-class QuietServiceHost : public ServiceHost
-{
-public:
-    void logLine(const QString&) override {}
-    void sbMessage(const QString&, int) override {}
-};
 
 QMap<QString, qint64> objectTimes(const QString& buildFolder)
 {

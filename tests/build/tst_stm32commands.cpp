@@ -6,7 +6,6 @@
 #include "model/gstate.h"
 #include "model/machine.h"
 #include "recordingboardhost.h"
-#include "services/servicehost.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -18,13 +17,6 @@
 using namespace boardfixture;
 
 namespace {
-
-class QuietServiceHost : public ServiceHost
-{
-public:
-    void logLine(const QString&) override {}
-    void sbMessage(const QString&, int) override {}
-};
 
 bool waitFor(const std::function<bool()>& condition, int ms = 15000)
 {

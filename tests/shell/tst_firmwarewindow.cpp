@@ -3,6 +3,7 @@
 // and ends with "Build finished.", the desktop commands reach the desktop, and a window
 // closed mid-build ends make.
 #include "answeringmessages.h"
+#include "boardfixture.h"
 #include "build/stm32commands.h"
 #include "dialogs/dialogrunner.h"
 #include "files/filedialogs.h"
@@ -27,20 +28,6 @@
 #include <signal.h>
 
 namespace {
-
-bool copyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(source, target)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 void answerTrust(bool yes)
 {
@@ -85,10 +72,8 @@ void TestFirmwareWindow::init()
     setMessageHandler(&m_boxes);
     QFile::remove(trustFilePath());
     m_root = std::make_unique<QTemporaryDir>();
-    const QString folder = m_root->path() + QStringLiteral("/board ä");
-    QVERIFY(copyTree(QStringLiteral(CORVANE_TEST_DATA "/cubeboard"), folder));
-    m_projectFile = folder + QStringLiteral("/road.zarn");
-    QVERIFY(QFile::copy(QStringLiteral(CORVANE_TEST_DATA "/codegen/road.zarn"), m_projectFile));
+    m_projectFile = boardfixture::layOut(m_root->path() + QStringLiteral("/board ä"));
+    QVERIFY(!m_projectFile.isEmpty());
     QVERIFY(QFile::setPermissions(m_projectFile, QFile::ReadOwner | QFile::WriteOwner));
     m_opened.clear();
 }
