@@ -19,6 +19,7 @@
 #include <QDirIterator>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -54,9 +55,11 @@ private slots:
     void cleanup();
     void openLoadsAndBuildBuilds();
     void closingMidBuildEndsMake();
+    void cancelEndsAHungMake();
 
 private:
-    ServiceFactory services();
+    ServiceFactory services(const ToolPaths& tools = ToolPaths(QString(),
+                                                               qEnvironmentVariable("PATH")));
     MainWindow* openWindow(MainControl& control);
 
     AnsweringMessages m_boxes;
@@ -87,9 +90,9 @@ void TestFirmwareWindow::cleanup()
     m_root.reset();
 }
 
-ServiceFactory TestFirmwareWindow::services()
+ServiceFactory TestFirmwareWindow::services(const ToolPaths& tools)
 {
-    ServiceFactory factory = programServices(ToolPaths(QString(), qEnvironmentVariable("PATH")));
+    ServiceFactory factory = programServices(tools);
     factory.fileDialogs = [](QWidget*) { return std::unique_ptr<FileDialogs>(); };
     factory.openDesktop = [this](const QUrl& url) {
         m_opened << url;
@@ -157,6 +160,39 @@ void TestFirmwareWindow::closingMidBuildEndsMake()
     QVERIFY(pid > 0);
     window.reset();
     QVERIFY(::kill(pid_t(pid), 0) != 0);
+}
+
+void TestFirmwareWindow::cancelEndsAHungMake()
+{
+    // Our own make, where the program's tools are looked for: the header run ends at once,
+    // the build hangs.
+    const QString tools = m_root->path() + QStringLiteral("/program/tools");
+    boardfixture::writeFile(tools + QStringLiteral("/make/make"),
+                            "#!/bin/sh\ncase \"$*\" in *header*) exit 0;; esac\nexec sleep 30\n",
+                            true);
+    ToolPaths paths(tools, qEnvironmentVariable("PATH"));
+    MainControl control(QStringLiteral("English"), services(paths));
+    std::unique_ptr<MainWindow> window(openWindow(control));
+    QVERIFY(QTest::qWaitFor(
+        [&window] {
+            return window->statusBar()->currentMessage() == QLatin1String("Load Cube ok.");
+        },
+        60000));
+    window->stm32Build();
+    Stm32Commands* commands = commandsOf(window.get());
+    QVERIFY(commands->isBusy());
+    const qint64 pid = commands->makeRun()->processId();
+    auto* cancel = window->buildProgress->findChild<QPushButton*>();
+    QVERIFY(cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(!commands->isBusy());
+    QVERIFY(::kill(pid_t(pid), 0) != 0);
+    QVERIFY(!window->buildProgress->isVisible());
+    QVERIFY(window->outputView->toPlainText().endsWith(QLatin1String("Build failed: cancelled")));
+
+    // The next build runs.
+    window->stm32Build();
+    QVERIFY(commandsOf(window.get())->isBusy());
 }
 
 QTEST_MAIN(TestFirmwareWindow)
