@@ -96,7 +96,7 @@ MiRecord MiRecord::read(const QByteArray& line)
             MiValue node;
             node.readNode(cursor, end);
             if (node.isValid())
-                record.results.append(node);
+                record.results.append(std::move(node));
         }
         return record;
     }

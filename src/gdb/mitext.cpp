@@ -2,6 +2,8 @@
 
 #include "gdb/gdblog.h"
 
+#include <cstring>
+
 namespace {
 
 bool isOctal(char c)
@@ -122,6 +124,12 @@ QByteArray miReadCString(const char*& cursor, const char* end)
         return QByteArray();
     }
     const char* const start = cursor + 1;
+    // Most strings hold no backslash: then the first quote closes them.
+    const auto* quote = static_cast<const char*>(memchr(start, '"', size_t(end - start)));
+    if (quote && !memchr(start, '\\', size_t(quote - start))) {
+        cursor = quote + 1;
+        return QByteArray(start, quote - start);
+    }
     const char* scan = start;
     bool escaped = false;
     while (scan < end && *scan != '"') {

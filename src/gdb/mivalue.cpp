@@ -3,9 +3,142 @@
 #include "gdb/gdblog.h"
 #include "gdb/mitext.h"
 
+#include <QByteArrayList>
 #include <QTextStream>
 
+#include <array>
+#include <cstring>
+#include <vector>
+
 namespace {
+
+// Field names GDB writes on nearly every line. A node whose name is one of them shares this
+// static text instead of allocating its own copy.
+class KnownNames
+{
+public:
+    KnownNames()
+    {
+        static const char* const names[] = {"addr",
+                                            "address",
+                                            "args",
+                                            "arch",
+                                            "asm_insns",
+                                            "bkpt",
+                                            "bkptno",
+                                            "changelist",
+                                            "data",
+                                            "disp",
+                                            "enabled",
+                                            "exp",
+                                            "file",
+                                            "frame",
+                                            "fullname",
+                                            "func",
+                                            "func-name",
+                                            "group-id",
+                                            "has_more",
+                                            "hw-awpt",
+                                            "hw-rwpt",
+                                            "id",
+                                            "in_scope",
+                                            "inst",
+                                            "level",
+                                            "line",
+                                            "line_asm_insn",
+                                            "locals",
+                                            "msg",
+                                            "name",
+                                            "new_num_children",
+                                            "new_type",
+                                            "number",
+                                            "numchild",
+                                            "offset",
+                                            "original-location",
+                                            "pid",
+                                            "reason",
+                                            "register-names",
+                                            "register-values",
+                                            "section",
+                                            "section-sent",
+                                            "section-size",
+                                            "signal-meaning",
+                                            "signal-name",
+                                            "src_and_asm_line",
+                                            "stopped-threads",
+                                            "thread-groups",
+                                            "thread-id",
+                                            "times",
+                                            "total-sent",
+                                            "total-size",
+                                            "type",
+                                            "type_changed",
+                                            "value",
+                                            "wpt"};
+        for (const char* name : names) {
+            const QByteArray text = QByteArray::fromRawData(name, qsizetype(strlen(name)));
+            if (text.size() < qsizetype(m_byLength.size()))
+                m_byLength[size_t(text.size())].append(text);
+        }
+    }
+
+    QByteArray name(const char* begin, qsizetype length) const
+    {
+        if (length > 0 && length < qsizetype(m_byLength.size())) {
+            for (const QByteArray& known : m_byLength[size_t(length)]) {
+                if (known.at(0) == *begin && memcmp(known.constData(), begin, size_t(length)) == 0)
+                    return known;
+            }
+        }
+        return QByteArray(begin, length);
+    }
+
+private:
+    std::array<QByteArrayList, 20> m_byLength;
+};
+
+QByteArray nodeName(const char* begin, qsizetype length)
+{
+    static const KnownNames known;
+    return known.name(begin, length);
+}
+
+// Children are gathered on one stack shared by all levels of a line and moved into their
+// parent's list once its count is known: one allocation per tuple or list, no regrowth.
+// Empty again whenever a reader returns, so no state passes from one line to the next.
+std::vector<MiValue>& childStack()
+{
+    thread_local std::vector<MiValue> stack;
+    return stack;
+}
+
+class Children
+{
+public:
+    explicit Children(QList<MiValue>& target)
+        : m_target(target), m_stack(childStack()), m_mark(m_stack.size())
+    {
+    }
+    ~Children()
+    {
+        const size_t count = m_stack.size() - m_mark;
+        if (count > 0) {
+            m_target.reserve(m_target.size() + qsizetype(count));
+            for (size_t i = m_mark; i < m_stack.size(); ++i)
+                m_target.append(std::move(m_stack[i]));
+            m_stack.resize(m_mark);
+        }
+    }
+    Children(const Children&) = delete;
+    Children& operator=(const Children&) = delete;
+
+    void append(MiValue&& node) { m_stack.push_back(std::move(node)); }
+
+private:
+    QList<MiValue>& m_target;
+    std::vector<MiValue>& m_stack;
+    size_t m_mark;
+};
 
 bool isBlank(char c)
 {
@@ -73,9 +206,9 @@ void MiValue::readNode(const char*& cursor, const char* end, int depth, bool& ha
     if (cursor >= end || *cursor == '(')
         return;
     const char* const start = cursor;
-    while (cursor < end && *cursor != '=')
-        ++cursor;
-    name = QByteArray(start, cursor - start);
+    const void* const equals = memchr(cursor, '=', size_t(end - cursor));
+    cursor = equals ? static_cast<const char*>(equals) : end;
+    name = nodeName(start, cursor - start);
     if (cursor < end) {
         ++cursor;
         readValue(cursor, end, depth, halted);
@@ -120,6 +253,7 @@ void MiValue::readTupleBody(const char*& cursor, const char* end, int depth, boo
 {
     skipCommas(cursor, end);
     kind = Tuple;
+    Children gathered(children);
     while (cursor < end) {
         if (*cursor == '}') {
             ++cursor;
@@ -129,7 +263,7 @@ void MiValue::readTupleBody(const char*& cursor, const char* end, int depth, boo
         node.readNode(cursor, end, depth, halted);
         if (!node.isValid())
             return;
-        children.append(node);
+        gathered.append(std::move(node));
         if (halted)
             return;
         skipCommas(cursor, end);
@@ -143,6 +277,7 @@ void MiValue::readList(const char*& cursor, const char* end, int depth, bool& ha
         ++cursor;
     kind = List;
     skipCommas(cursor, end);
+    Children gathered(children);
     while (cursor < end) {
         if (*cursor == ']') {
             ++cursor;
@@ -151,9 +286,10 @@ void MiValue::readList(const char*& cursor, const char* end, int depth, bool& ha
         const char* const before = cursor;
         MiValue node;
         node.readNode(cursor, end, depth + 1, halted);
-        if (node.isValid())
-            children.append(node);
-        if (halted || (!node.isValid() && cursor == before))
+        const bool valid = node.isValid();
+        if (valid)
+            gathered.append(std::move(node));
+        if (halted || (!valid && cursor == before))
             return; // refused too deep, or nothing read and nothing passed: never ends
         skipCommas(cursor, end);
     }
