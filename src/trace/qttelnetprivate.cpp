@@ -294,6 +294,21 @@ void QtTelnetPrivate::answerTerminalType(const QByteArray& subOption)
     sendCommand(QByteArray(end, sizeof(end)));
 }
 
+bool QtTelnetPrivate::promptWantsAnswer(const QRegularExpression& pattern, QString& text,
+                                        bool answered)
+{
+    if (pattern.pattern().isEmpty() || !pattern.match(text).hasMatch())
+        return false;
+    // The first prompt, and one that comes again after its answer, is shown to the user.
+    if (answered || firstPrompt) {
+        emit owner->message(text);
+        text.clear();
+        emit owner->loginRequired();
+        firstPrompt = false;
+    }
+    return !answered;
+}
+
 qsizetype QtTelnetPrivate::parseText(const uchar* bytes, qsizetype size)
 {
     qsizetype length = 0;
@@ -308,33 +323,15 @@ qsizetype QtTelnetPrivate::parseText(const uchar* bytes, qsizetype size)
             emit owner->loggedIn();
             loginDone = true;
         } else {
-            if (!loginPromptPattern.pattern().isEmpty() &&
-                loginPromptPattern.match(text).hasMatch()) {
-                if (loginSent || firstPrompt) {
-                    emit owner->message(text);
-                    text.clear();
-                    emit owner->loginRequired();
-                    firstPrompt = false;
-                }
-                if (!loginSent) {
-                    owner->sendData(userName);
-                    loginSent = true;
-                }
+            if (promptWantsAnswer(loginPromptPattern, text, loginSent)) {
+                owner->sendData(userName);
+                loginSent = true;
             }
-            if (!passwordPromptPattern.pattern().isEmpty() &&
-                passwordPromptPattern.match(text).hasMatch()) {
-                if (passwordSent || firstPrompt) {
-                    emit owner->message(text);
-                    text.clear();
-                    emit owner->loginRequired();
-                    firstPrompt = false;
-                }
-                if (!passwordSent) {
-                    owner->sendData(password);
-                    passwordSent = true;
-                    password.fill(QLatin1Char(' '));
-                    password.clear();
-                }
+            if (promptWantsAnswer(passwordPromptPattern, text, passwordSent)) {
+                owner->sendData(password);
+                passwordSent = true;
+                password.fill(QLatin1Char(' '));
+                password.clear();
             }
         }
     }

@@ -113,6 +113,8 @@ private:
     void scan();
     qsizetype parseIAC(const uchar* bytes, qsizetype size);
     qsizetype parseText(const uchar* bytes, qsizetype size);
+    // True when a matching prompt still wants its answer.
+    bool promptWantsAnswer(const QRegularExpression& pattern, QString& text, bool answered);
     void negotiate(uchar operation, uchar option);
     void authenticate(const QByteArray& subOption);
     void answerTerminalType(const QByteArray& subOption);
