@@ -168,9 +168,17 @@ qsizetype QtTelnetPrivate::parseIAC(const uchar* bytes, qsizetype size)
     if (close < 0) {
         if (size < MaxSubnegotiation)
             return 0;
+        // A binary stream can hold many of these: the 1st, 10th, 100th ... are noted.
         ++abandonedSubnegotiations;
-        qCDebug(lcTrace, "telnet: sub-negotiation without IAC SE within %lld bytes skipped",
-                qlonglong(MaxSubnegotiation));
+        quint64 power = 1;
+        while (power <= abandonedSubnegotiations / 10)
+            power *= 10;
+        if (abandonedSubnegotiations == power) {
+            qCDebug(
+                lcTrace,
+                "telnet: sub-negotiation without IAC SE within %lld bytes skipped (%llu so far)",
+                qlonglong(MaxSubnegotiation), abandonedSubnegotiations);
+        }
         return 2;
     }
     const QByteArray subOption(reinterpret_cast<const char*>(bytes) + 2, close - 2);
