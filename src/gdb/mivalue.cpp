@@ -151,10 +151,13 @@ void skipCommas(const char*& cursor, const char* end)
         ++cursor;
 }
 
-void softCheck(bool holds, const char* condition, const char* where)
+// The soft assertion of the tuple and list readers: the failed condition and where it sits.
+void softCheck(bool holds, const char* condition, const char* file, int line)
 {
-    if (!holds)
-        gdbNote(QByteArray("SOFT ASSERT: \"") + condition + "\" in " + where);
+    if (!holds) {
+        gdbNote(QByteArray("SOFT ASSERT: \"") + condition + "\" in file " + file + ", line " +
+                QByteArray::number(line));
+    }
 }
 
 void indentInto(QByteArray& out, int indent)
@@ -243,7 +246,7 @@ void MiValue::readValue(const char*& cursor, const char* end, int depth, bool& h
 
 void MiValue::readTuple(const char*& cursor, const char* end, int depth, bool& halted)
 {
-    softCheck(cursor < end && *cursor == '{', "*cursor == '{'", "MiValue::readTuple");
+    softCheck(cursor < end && *cursor == '{', "*cursor == '{'", __FILE__, __LINE__);
     if (cursor < end)
         ++cursor;
     readTupleBody(cursor, end, depth + 1, halted);
@@ -272,7 +275,7 @@ void MiValue::readTupleBody(const char*& cursor, const char* end, int depth, boo
 
 void MiValue::readList(const char*& cursor, const char* end, int depth, bool& halted)
 {
-    softCheck(cursor < end && *cursor == '[', "*cursor == '['", "MiValue::readList");
+    softCheck(cursor < end && *cursor == '[', "*cursor == '['", __FILE__, __LINE__);
     if (cursor < end)
         ++cursor;
     kind = List;

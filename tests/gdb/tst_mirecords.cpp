@@ -71,7 +71,7 @@ class TestMiRecords : public QObject
 
 private slots:
     // First, before anything else has used up the diagnostics' rate.
-    void brokenCStringsAreNamedInTheDebugOutput();
+    void brokenInputIsNamedInTheDebugOutput();
 
     void linesSplitIntoRecords_data();
     void linesSplitIntoRecords();
@@ -94,7 +94,7 @@ private slots:
     void recordedValuesSurviveTextAndReadBack();
 };
 
-void TestMiRecords::brokenCStringsAreNamedInTheDebugOutput()
+void TestMiRecords::brokenInputIsNamedInTheDebugOutput()
 {
     QLoggingCategory::setFilterRules(QStringLiteral("corvane.gdb.debug=true"));
     const QtMessageHandler previous = qInstallMessageHandler(capture);
@@ -104,11 +104,22 @@ void TestMiRecords::brokenCStringsAreNamedInTheDebugOutput()
         const char* cursor = bytes.constData();
         QCOMPARE(miReadCString(cursor, cursor + bytes.size()), QByteArray());
     }
+    // A tuple reader called off its brace says so and reads on.
+    const QByteArray notATuple("a=\"1\"}");
+    const char* cursor = notATuple.constData();
+    MiValue tuple;
+    tuple.readTuple(cursor, cursor + notATuple.size());
     qInstallMessageHandler(previous);
+    QCOMPARE(tuple.text(), QByteArray(R"({"1"})"));
+
     // A missing closing quote is the one break without a word.
-    QCOMPARE(captured, QStringList({QStringLiteral("MI Parse Error, unrecognized backslash escape"),
-                                    QStringLiteral("MI Parse Error, unterminated backslash escape"),
-                                    QStringLiteral("MI Parse Error, double quote expected")}));
+    QCOMPARE(captured.mid(0, 3),
+             QStringList({QStringLiteral("MI Parse Error, unrecognized backslash escape"),
+                          QStringLiteral("MI Parse Error, unterminated backslash escape"),
+                          QStringLiteral("MI Parse Error, double quote expected")}));
+    QCOMPARE(captured.size(), 4);
+    QVERIFY2(captured.last().startsWith(QStringLiteral("SOFT ASSERT: \"*cursor == '{'\" in file ")),
+             qPrintable(captured.last()));
 }
 
 void TestMiRecords::linesSplitIntoRecords_data()
