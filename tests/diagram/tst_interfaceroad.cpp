@@ -4,6 +4,7 @@
 // then be the road project again, and its generated sources compiled by the
 // host's C compiler must send the trace that diagram dictates.
 #include "canvaswindowdouble.h"
+#include "codeanswers.h"
 #include "codegen/sourcewriter.h"
 #include "codegentest.h"
 #include "companionanswers.h"
@@ -12,8 +13,6 @@
 #include "diagram/statemanager.h"
 #include "dialogs/actionproperties.h"
 #include "dialogs/blockproperties.h"
-#include "dialogs/eventpropertiesdlgimpl.h"
-#include "dialogs/interfacelistdialog.h"
 #include "dialogs/timerproperties.h"
 #include "files/projectwriter.h"
 #include "model/gstate.h"
@@ -22,7 +21,6 @@
 #include "services/codeeditor.h"
 #include "trace/tracedecoder.h"
 
-#include <QInputDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -30,6 +28,9 @@
 #include <memory>
 
 using namespace codegentest;
+using answer::addEvent;
+using answer::addFunction;
+using answer::typeCode;
 
 namespace {
 
@@ -54,46 +55,6 @@ void strip(Machine* task)
     task->block.clear();
     for (GState* state : task->states)
         state->entry_actions.clear();
-}
-
-// The event dialog: Add with the answer, then OK.
-void addEvent(const QString& name)
-{
-    DialogRunner::expect([name](QDialog* dialog) {
-        auto* events = qobject_cast<EventPropertiesDlgImpl*>(dialog);
-        QVERIFY(events);
-        DialogRunner::expect([name](QDialog* box) {
-            static_cast<QInputDialog*>(box)->setTextValue(name);
-            box->accept();
-        });
-        QTest::mouseClick(events->pb_add, Qt::LeftButton);
-        QTest::mouseClick(events->pb_ok, Qt::LeftButton);
-    });
-}
-
-// A slot or signal dialog: Add, the function typed, OK on it, OK on the list.
-void addFunction(const QString& text)
-{
-    DialogRunner::expect([text](QDialog* dialog) {
-        auto* list = qobject_cast<InterfaceListDialog*>(dialog);
-        QVERIFY(list);
-        QTest::mouseClick(list->PB_Add, Qt::LeftButton);
-        list->te_code->setText(text);
-        QTest::mouseClick(list->PB_OK, Qt::LeftButton);
-        QVERIFY(!list->editing());
-        QTest::mouseClick(list->PB_OK, Qt::LeftButton);
-    });
-}
-
-// A code dialog: its whole text replaced, then OK.
-template <class Dialog> void typeCode(const QString& text, QPushButton* Dialog::*ok)
-{
-    DialogRunner::expect([text, ok](QDialog* dialog) {
-        auto* code = qobject_cast<Dialog*>(dialog);
-        QVERIFY(code);
-        code->te_description->setText(text);
-        QTest::mouseClick(code->*ok, Qt::LeftButton);
-    });
 }
 
 } // namespace
