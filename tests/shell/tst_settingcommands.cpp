@@ -184,14 +184,17 @@ void TestSettingCommands::globalTypes()
     QFETCH(bool, ok);
 
     Fixture f;
+    // Decision: the connection machine's block from either view (the Part
+    // took the current machine's, a task's own block in its state view).
     Machine* machine = f.project.zarnMachine;
+    machine->block = QStringLiteral("#include <stdint.h>\n");
     if (stateView) {
         const QFont font = Machine::defaultFont();
-        machine = f.project.newMachine("task", "1.0", QString(), QString(), 0, 0, QString(), 0,
-                                       QString(), 0, QString(), font, font, 4, true);
+        f.project.currentMachine =
+            f.project.newMachine("task", "1.0", QString(), QString(), 0, 0, QString(), 0, QString(),
+                                 0, QString(), font, font, 4, true);
+        f.project.currentMachine->block = QStringLiteral("static int own;");
     }
-    f.project.currentMachine = machine;
-    machine->block = QStringLiteral("#include <stdint.h>\n");
     QSignalSpy changes(&f.project, &Project::signalChanged);
     DialogRunner::expect([typed, ok](QDialog* d) {
         auto* dialog = qobject_cast<GlobalTypeDefine*>(d);
@@ -206,6 +209,8 @@ void TestSettingCommands::globalTypes()
     QCOMPARE(machine->block, stored ? typed : QStringLiteral("#include <stdint.h>\n"));
     QCOMPARE(f.project.changed, stored);
     QCOMPARE(changes.count(), stored ? 1 : 0);
+    if (stateView)
+        QCOMPARE(f.project.currentMachine->block, QStringLiteral("static int own;"));
 }
 
 void TestSettingCommands::withoutAProjectNothingRuns()

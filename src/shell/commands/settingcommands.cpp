@@ -16,7 +16,9 @@ SettingCommands::SettingCommands(QWidget* window, CodeEditorMaker editorMaker)
 
 void SettingCommands::globalType(Project* project)
 {
-    Machine* machine = project ? project->currentMachine : nullptr;
+    // The project's global types live in the connection machine, whichever
+    // view is shown: a task's block is its own code, not globaltype.h.
+    Machine* machine = project ? project->zarnMachine : nullptr;
     if (!machine)
         return;
     GlobalTypeDefine dialog(m_window, m_editorMaker);

@@ -16,8 +16,8 @@ class SettingCommands
 public:
     SettingCommands(QWidget* window, CodeEditorMaker editorMaker);
 
-    // The global types of the current machine (in the connection view the
-    // project's, held by the connection machine).
+    // The project's global types, held by the connection machine, from
+    // either view.
     void globalType(Project* project);
     void includeSettingAction(Project* project);
     // After a change the board commands rebuild the PlatformIO project file.

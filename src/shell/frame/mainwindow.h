@@ -274,8 +274,7 @@ public slots:
     // The selected state's entry or exit code.
     void entryAction();
     void exitAction();
-    // The global types of the shown machine (the connection machine's are
-    // the project's), the include folders and the PlatformIO settings.
+    // The project's global types, include folders and PlatformIO settings.
     void globalType();
     void includeSettingAction();
     void boardSettingAction();
