@@ -2,7 +2,7 @@
 // seam as a user would: entry and exit code with their undo step, and event
 // renames carried to the task's transitions, its saved text and its undo log.
 #include "canvaswindowdouble.h"
-#include "companionanswers.h"
+#include "codeanswers.h"
 #include "diagram/codedialogs.h"
 #include "diagram/machinemanager.h"
 #include "diagram/statemanager.h"
@@ -136,17 +136,8 @@ class TestInterfaceEdits : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        answer::enterSeams(nullptr);
-        DialogRunner::clear();
-    }
-
-    void cleanup()
-    {
-        QCOMPARE(DialogRunner::pending(), 0);
-        answer::leaveSeams();
-    }
+    void init() { answer::startAnswering(); }
+    void cleanup() { answer::stopAnswering(); }
 
     void renamesReachTheTransitions_data();
     void renamesReachTheTransitions();

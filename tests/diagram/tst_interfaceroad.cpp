@@ -7,7 +7,6 @@
 #include "codeanswers.h"
 #include "codegen/sourcewriter.h"
 #include "codegentest.h"
-#include "companionanswers.h"
 #include "diagram/codedialogs.h"
 #include "diagram/machinemanager.h"
 #include "diagram/statemanager.h"
@@ -64,17 +63,8 @@ class TestInterfaceRoad : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        answer::enterSeams(nullptr);
-        DialogRunner::clear();
-    }
-
-    void cleanup()
-    {
-        QCOMPARE(DialogRunner::pending(), 0);
-        answer::leaveSeams();
-    }
+    void init() { answer::startAnswering(); }
+    void cleanup() { answer::stopAnswering(); }
 
     void dialogsGiveTheRoadItsInterfaceBack();
 };

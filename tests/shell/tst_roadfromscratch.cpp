@@ -11,12 +11,13 @@
 #include "codeanswers.h"
 #include "codegen/sourcewriter.h"
 #include "codegentest.h"
-#include "companionanswers.h"
 #include "dialogs/actionproperties.h"
 #include "dialogs/blockproperties.h"
 #include "dialogs/timerproperties.h"
 #include "emulatedboard.h"
 #include "files/filedialogs.h"
+#include "model/interface.h"
+#include "model/interfacemanager.h"
 #include "objectwindow.h"
 #include "shell/maincontrol.h"
 #include "shelltestservices.h"
@@ -73,17 +74,8 @@ class TestRoadFromScratch : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        answer::enterSeams(nullptr);
-        DialogRunner::clear();
-    }
-
-    void cleanup()
-    {
-        QCOMPARE(DialogRunner::pending(), 0);
-        answer::leaveSeams();
-    }
+    void init() { answer::startAnswering(); }
+    void cleanup() { answer::stopAnswering(); }
 
     void builtInTheWindowTracesWhatTheRoadSays();
 };
@@ -120,8 +112,14 @@ void TestRoadFromScratch::builtInTheWindowTracesWhatTheRoadSays()
         leftClick(w, pixel(w, x, 100));
     }
 
+    Machine* blink = w.project->machineAt(0);
+    Machine* counter = w.project->machineAt(1);
+    QVERIFY(blink && counter && blink->inputNames.isEmpty());
+
     // blink toggles every 5 ms for four periods and tells counter.
     showBox(w, "task0");
+    QCOMPARE(shown(w), blink);
+    QVERIFY(w.actions->eventsEntry->isEnabled());
     answer::addEvent(QStringLiteral("Toggle"));
     w.actions->eventsEntry->trigger();
     answer::addFunction(QStringLiteral("void sigToggled(int value)\n{\n}"));
@@ -134,8 +132,11 @@ void TestRoadFromScratch::builtInTheWindowTracesWhatTheRoadSays()
         QStringLiteral("#define PERIODS 4\nstatic int periods = 0;\nstatic int started = 0;"),
         &BlockProperties::PushButton19);
     w.actions->blockEntry->trigger();
+    QCOMPARE(blink->interface->timer.code, QStringLiteral("{\n    evtToggle();\n}"));
     addStates(w, "off", "on");
-    link("off", "on", [] { answer::event(0); })(w);
+    QStringList offered;
+    link("off", "on", [&offered] { answer::event(0, &offered); })(w);
+    QCOMPARE(offered, QStringList{"evtToggle"});
     link("on", "off", [] { answer::event(0); })(w);
     w.setMode(0);
     QCOMPARE(node(w, "off")->countLiveOutgoing(), 1);
@@ -154,6 +155,7 @@ void TestRoadFromScratch::builtInTheWindowTracesWhatTheRoadSays()
                                                           "    }\n}"),
                                            &ActionProperties::ok);
         w.actions->entryActionEntry->trigger();
+        QVERIFY(node(w, state)->entry_actions.startsWith(QStringLiteral("{\n    if (started)")));
     }
 
     // counter counts: its first posting changes its state, the others take
@@ -164,6 +166,9 @@ void TestRoadFromScratch::builtInTheWindowTracesWhatTheRoadSays()
     answer::addFunction(
         QStringLiteral("void sloToggled(int value)\n{\n    (void)value;\n    evtCount();\n}"));
     w.actions->slotsEntry->trigger();
+    QCOMPARE(counter->inputNames, QStringList{"evtCount"});
+    QCOMPARE(counter->interface->providers.size(), 1);
+    QCOMPARE(counter->interface->providers.first()->parameterNames, QStringList{"value"});
     addStates(w, "waiting", "counting");
     link("waiting", "counting", [] { answer::event(0); })(w);
     link("counting", "counting", [] { answer::event(0); })(w);
@@ -174,6 +179,7 @@ void TestRoadFromScratch::builtInTheWindowTracesWhatTheRoadSays()
     // The connection, blink's trace and the project's.
     w.actions->connectionViewAct->trigger();
     connectBoxes("task0", "task1", QStringLiteral("sigToggled"), QStringLiteral("sloToggled"))(w);
+    QVERIFY(edge(w, QStringLiteral("sloToggled")));
     w.setMode(0);
     rightClick(w, node(w, "task0"));
     w.actions->taskTraceAct->trigger();

@@ -1,7 +1,7 @@
 // The project's setting commands: the global types, the include folders and
 // the board settings, each answered through the dialog seam, with what they
 // leave in the project and whether the PlatformIO project is rebuilt.
-#include "companionanswers.h"
+#include "codeanswers.h"
 #include "dialogs/boardsettingdlgimpl.h"
 #include "dialogs/dialogrunner.h"
 #include "dialogs/globaltypedefine.h"
@@ -67,17 +67,8 @@ class TestSettingCommands : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        answer::enterSeams(nullptr);
-        DialogRunner::clear();
-    }
-
-    void cleanup()
-    {
-        QCOMPARE(DialogRunner::pending(), 0);
-        answer::leaveSeams();
-    }
+    void init() { answer::startAnswering(); }
+    void cleanup() { answer::stopAnswering(); }
 
     void boardSettings_data();
     void boardSettings();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "companionanswers.h"
 #include "dialogs/dialogrunner.h"
 #include "dialogs/eventpropertiesdlgimpl.h"
 #include "dialogs/interfacelistdialog.h"
@@ -12,6 +13,21 @@
 // Answers for the code dialogs of a task's interface, acting on their real
 // widgets.
 namespace answer {
+
+// For each test function: dialogs through the seam, nothing queued; at its
+// end every queued answer must have been used.
+inline void startAnswering()
+{
+    enterSeams(nullptr);
+    DialogRunner::clear();
+}
+
+inline void stopAnswering()
+{
+    const int unused = DialogRunner::pending();
+    leaveSeams();
+    QCOMPARE(unused, 0);
+}
 
 // The event dialog: Add with the answer, then OK.
 inline void addEvent(const QString& name)
