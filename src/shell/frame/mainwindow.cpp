@@ -44,7 +44,7 @@
 #include "shell/frame/maindocks.h"
 #include "shell/frame/menumanager.h"
 #include "shell/frame/statusbar.h"
-#include "shell/maincontrol.h"
+#include "shell/frame/windowcontrol.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -58,6 +58,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QList>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -82,7 +83,7 @@ QList<MainWindow*>& livingWindows()
 
 } // namespace
 
-MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
+MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     : QMainWindow(nullptr), savedCursor(Qt::ArrowCursor)
 {
     // Drops belong to the canvas, never to the frame.
@@ -129,15 +130,15 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
     createCompanions();
 
     fileIO = new FileIO(this, services.fileDialogs ? services.fileDialogs(this) : nullptr);
-    fileCommands = new FileCommands(this);
-    editCommands = new EditCommands(this);
+    fileCommands = new FileCommands(*this, this);
+    editCommands = new EditCommands(*this, this);
     printManager = new PrintManager(this, this);
 
     createSaveQuestionBox();
 
     fileIO->loadOptions(options, serial);
     if (control) {
-        fileIO->loadMru(control->recentFiles);
+        fileIO->loadMru(control->recentFileList());
     }
 
     createOptionsDialog();
@@ -372,6 +373,146 @@ FileIO* MainWindow::canvasFileIO() const
 void MainWindow::logLine(const QString& text)
 {
     outputView->log(text);
+}
+
+void MainWindow::setInterfaceLanguage(const QString& language)
+{
+    interfaceLanguage = language;
+    generalPage->setLanguage(language);
+}
+
+ScrollView* MainWindow::canvasView() const
+{
+    return scrollView;
+}
+
+Project* MainWindow::commandProject() const
+{
+    return project;
+}
+
+MachineManager* MainWindow::commandMachineManager() const
+{
+    return machineManager;
+}
+
+BoardCommands* MainWindow::commandBoardCommands() const
+{
+    return boardCommands;
+}
+
+TraceDisplay* MainWindow::traceDisplay() const
+{
+    return simulator;
+}
+
+QMessageBox* MainWindow::saveQuestion() const
+{
+    return saveQuestionBox;
+}
+
+void MainWindow::newProjectElsewhere()
+{
+    if (control) {
+        control->openNewProjectWindow();
+    }
+}
+
+void MainWindow::openProjectElsewhere(const QString& name)
+{
+    if (control) {
+        control->openProjectWindow(name);
+    }
+}
+
+void MainWindow::addRecentFile(const QString& path)
+{
+    if (control) {
+        control->addRecentFile(path);
+        fileIO->saveMru(control->recentFileList());
+    }
+}
+
+void MainWindow::removeRecentFile(const QString& path)
+{
+    if (control) {
+        control->removeRecentFile(path);
+        fileIO->saveMru(control->recentFileList());
+    }
+}
+
+bool MainWindow::sessionRunning() const
+{
+    return canvasMode == 5;
+}
+
+void MainWindow::selectMode()
+{
+    setMode(0);
+}
+
+void MainWindow::readBackCode()
+{
+    if (codeViewShown) {
+        codeEditor->readBack();
+    }
+}
+
+void MainWindow::clearStatusMessage()
+{
+    statusBar()->clearMessage();
+}
+
+ProjectWindow* MainWindow::projectWindow()
+{
+    return this;
+}
+
+Edit* MainWindow::commandEdit() const
+{
+    return edit;
+}
+
+bool MainWindow::askSave()
+{
+    return fileCommands->askSave();
+}
+
+void MainWindow::leaveCodeView()
+{
+    if (!codeViewShown) {
+        return;
+    }
+    // The edits go back into the task while the code view still counts as
+    // shown.
+    codeEditor->readBack();
+    codeViewShown = false;
+    centralStack->setCurrentIndex(0);
+    for (QDockWidget* dock :
+         {docks->errorDock, docks->sourceFilesDock, docks->varListDock, docks->findDock}) {
+        dock->hide();
+    }
+    actions->codeViewAct->setChecked(false);
+    docks->varList->clear();
+}
+
+void MainWindow::showConnectionView()
+{
+    viewKind = 1;
+    if (project) {
+        project->currentMachine = project->zarnMachine;
+    }
+    setMode(0);
+}
+
+void MainWindow::announceAllSelected()
+{
+    emit allSelected();
+}
+
+void MainWindow::announceObjectsPasted()
+{
+    emit objectsPasted();
 }
 
 void MainWindow::runCommand(const std::function<void()>& command)
@@ -833,7 +974,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     applyOptionPages();
     closing = true;
-    if (!fileCommands->askSave()) {
+    if (!askSave()) {
         closing = false;
         event->ignore();
         return;
@@ -1018,9 +1159,6 @@ void MainWindow::createBuildProgress()
 
 void MainWindow::connectSignals()
 {
-    if (control) {
-        connect(this, &MainWindow::quitWindow, control, &MainControl::quitWindow);
-    }
     connect(fileIO, &FileIO::sbMessage, this,
             qOverload<const QString&, int>(&MainWindow::sbMessage));
     connect(fileIO, &FileIO::setWaitCursor, this, &MainWindow::setWaitCursor);

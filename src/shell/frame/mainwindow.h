@@ -5,6 +5,8 @@
 #include "files/serialsettings.h"
 #include "process/helpprocess.h"
 #include "services/servicehost.h"
+#include "shell/commands/editcommandhost.h"
+#include "shell/commands/filecommandhost.h"
 #include "shell/frame/windowstate.h"
 
 #include <QCursor>
@@ -32,7 +34,6 @@ class GState;
 class GTransition;
 class Machine;
 class MachineManager;
-class MainControl;
 class MainDocks;
 class OptDisplayDlgImpl;
 class OptGeneralDlgImpl;
@@ -56,6 +57,7 @@ class StatusBar;
 class TaskConfigurator;
 class TransitionManager;
 class TraceDisplay;
+class WindowControl;
 struct ServiceFactory;
 
 // The window of one project. It owns the central view (page 0 the canvas,
@@ -63,14 +65,19 @@ struct ServiceFactory;
 // on its project and the dialogs it keeps ready. The commands live in their
 // companions; the window keeps the fields they share and the frame's small
 // operations. The model reaches it only through ProjectWindow, the canvas
-// through CanvasWindow.
-class MainWindow : public QMainWindow, public CanvasWindow, public ServiceHost
+// through CanvasWindow, the services through ServiceHost and the command
+// companions through their hosts.
+class MainWindow : public QMainWindow,
+                   public CanvasWindow,
+                   public ServiceHost,
+                   public FileCommandHost,
+                   public EditCommandHost
 {
     Q_OBJECT
 
 public:
     // Only the controller constructs windows.
-    MainWindow(MainControl* control, const ServiceFactory& services);
+    MainWindow(WindowControl* control, const ServiceFactory& services);
     ~MainWindow() override;
 
     // The most recently constructed window that still lives, or null.
@@ -78,9 +85,15 @@ public:
 
     // Takes the project (owned from now on) and shows it to the model as its
     // window; the previous project, if any, is deleted.
-    void takeProject(Project* newProject);
+    void takeProject(Project* newProject) override;
     // Lets go of the project and deletes it.
-    void closeProject();
+    void closeProject() override;
+
+    // True from the start of a close until it is refused.
+    bool isClosing() const { return closing; }
+    // The interface language the program started in, shown on the options'
+    // General page.
+    void setInterfaceLanguage(const QString& language);
 
     // The widget the canvas draws on; the wait cursor and the repaint act on it.
     QWidget* canvasViewport() const;
@@ -105,6 +118,7 @@ public:
     bool dragSelection(bool copy) override;
     void canvasOpenProject(const QString& path) override;
     FileIO* canvasFileIO() const override;
+    ScrollView* canvasView() const override;
     int canvasInputMode() const override;
     void showCanvasPosition(double x, double y) override;
     // The context menus pop up at the pointer without waiting.
@@ -141,6 +155,29 @@ public:
 
     // ServiceHost
     void logLine(const QString& text) override;
+
+    // FileCommandHost and EditCommandHost
+    Project* commandProject() const override;
+    MachineManager* commandMachineManager() const override;
+    BoardCommands* commandBoardCommands() const override;
+    TraceDisplay* traceDisplay() const override;
+    QMessageBox* saveQuestion() const override;
+    void newProjectElsewhere() override;
+    void openProjectElsewhere(const QString& name) override;
+    void addRecentFile(const QString& path) override;
+    void removeRecentFile(const QString& path) override;
+    bool sessionRunning() const override;
+    void selectMode() override;
+    void readBackCode() override;
+    void clearStatusMessage() override;
+    ProjectWindow* projectWindow() override;
+    Edit* commandEdit() const override;
+    bool askSave() override;
+    bool cutInProgress() const override { return m_cutInProgress; }
+    void leaveCodeView() override;
+    void showConnectionView() override;
+    void announceAllSelected() override;
+    void announceObjectsPasted() override;
 
     // Runs one command of this window: the boxes it raises open over this
     // window. Every action of the window runs its command through here.
@@ -204,7 +241,7 @@ public:
     std::function<bool(const QUrl&)> openDesktop;
     Options options;
     SerialSettings serial;
-    MainControl* control = nullptr;
+    WindowControl* control = nullptr;
     // The central stack shows page 1 or 2 instead of the canvas.
     bool codeViewShown = false;
     bool debugRunning = false;
@@ -222,7 +259,6 @@ public:
     // Keys held down, read by the canvas instead of the event's modifiers.
     bool shiftDown = false;
     bool controlDown = false;
-    bool cutInProgress = false;
     QString interfaceLanguage;
     QCursor savedCursor;
 
@@ -233,15 +269,15 @@ public slots:
     void updateTitleBar();
     void updateStatusBar();
     void updateToolStatus();
-    void updatePaste();
+    void updatePaste() override;
     // Opening the Edit menu or choosing from the menu bar forgets the
     // object of the last right click.
     void editMenuAboutToShow();
     void menuItemActivated(QAction* entry);
     void sbMessage(const QString& text);
     void sbMessage(const QString& text, int milliseconds) override;
-    void setWaitCursor();
-    void setPreviousCursor();
+    void setWaitCursor() override;
+    void setPreviousCursor() override;
     void repaintViewport() override;
     void fileQuit();
     // Saves the project; false when it was not written.
@@ -274,7 +310,7 @@ public slots:
     void editUndo();
     void editCopy();
     // Unselects the connections whose two ends are not both selected.
-    void filterSelection();
+    void filterSelection() override;
     void editPaste();
     void editDelete();
     void editSelectAll();
@@ -283,7 +319,7 @@ public slots:
     void editorTextChanged(bool modified);
     // False when a task is bound to another series than the project's; the
     // boxes of such tasks are then selected.
-    bool checkMachineFramework();
+    bool checkMachineFramework() override;
 
     // Starts or stops the serial trace session.
     void machineSimulate();
@@ -393,5 +429,6 @@ private:
     bool exportPicture(Export& exporter);
 
     std::unique_ptr<OptionDialogPages> m_optionPages;
+    bool m_cutInProgress = false;
     QString m_acceptedLanguage;
 };
