@@ -68,6 +68,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -513,6 +514,17 @@ void MainWindow::announceAllSelected()
 void MainWindow::announceObjectsPasted()
 {
     emit objectsPasted();
+}
+
+bool MainWindow::registerAction(const QString& id, QAction* action, const QString& menuId,
+                                const QString& toolBarId)
+{
+    return m_registry.registerAction(id, action, menuId, toolBarId);
+}
+
+QAction* MainWindow::registeredAction(const QString& id) const
+{
+    return m_registry.action(id);
 }
 
 void MainWindow::runCommand(const std::function<void()>& command)
@@ -1006,6 +1018,21 @@ void MainWindow::createActions()
 void MainWindow::createMenus()
 {
     actions->createMenus();
+    MainActions* a = actions;
+    const std::pair<const char*, QMenu*> menus[] = {
+        {"file", a->fileMenu},       {"edit", a->editMenu}, {"view", a->viewMenu},
+        {"project", a->projectMenu}, {"task", a->taskMenu}, {"board", a->boardMenu},
+        {"help", a->helpMenu}};
+    for (const auto& [id, menu] : menus) {
+        m_registry.addMenu(QLatin1String(id), menu);
+    }
+    const std::pair<const char*, QToolBar*> bars[] = {{"main", a->mainToolBar},
+                                                      {"monitor", a->monitorToolBar},
+                                                      {"code", a->codeToolBar},
+                                                      {"debug", a->debugToolBar}};
+    for (const auto& [id, bar] : bars) {
+        m_registry.addToolBar(QLatin1String(id), bar);
+    }
 }
 
 void MainWindow::createContextMenus()

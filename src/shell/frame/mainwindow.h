@@ -7,6 +7,7 @@
 #include "services/servicehost.h"
 #include "shell/commands/editcommandhost.h"
 #include "shell/commands/filecommandhost.h"
+#include "shell/frame/actionregistry.h"
 #include "shell/frame/windowstate.h"
 
 #include <QCursor>
@@ -155,6 +156,10 @@ public:
 
     // ServiceHost
     void logLine(const QString& text) override;
+    // Commands registered by their owners; see ActionRegistry.
+    bool registerAction(const QString& id, QAction* action, const QString& menuId,
+                        const QString& toolBarId) override;
+    QAction* registeredAction(const QString& id) const;
 
     // FileCommandHost and EditCommandHost
     Project* commandProject() const override;
@@ -430,5 +435,6 @@ private:
 
     std::unique_ptr<OptionDialogPages> m_optionPages;
     bool m_cutInProgress = false;
+    ActionRegistry m_registry;
     QString m_acceptedLanguage;
 };
