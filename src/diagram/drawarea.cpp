@@ -52,7 +52,6 @@ DrawArea::DrawArea(QWidget* parent, CanvasWindow* window, const QString& name)
 {
     setObjectName(name);
     setBackgroundBrush(this, palette().color(QPalette::Window));
-    m_savedCursor = QCursor(Qt::ArrowCursor);
     setMouseTracking(true);
     setAcceptDrops(true);
     resetState();
@@ -294,7 +293,9 @@ void DrawArea::mousePressEvent(QMouseEvent* event)
     } else if (button == Qt::MiddleButton) {
         m_middlePressed = true;
         clearContext();
-        m_savedCursor = cursor();
+        // The pan's cursor is the canvas's own only while the pan lasts: the
+        // mode and wait cursors live on the viewport, and an own cursor left
+        // behind would hide them.
         setCursor(Qt::SizeAllCursor);
     } else if (button == Qt::LeftButton) {
         clearContext();
@@ -431,7 +432,7 @@ void DrawArea::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::MiddleButton) {
         m_middlePressed = false;
         m_panning = false;
-        setCursor(m_savedCursor);
+        unsetCursor();
     } else if (event->button() == Qt::LeftButton) {
         m_leftPressed = false;
         switch (inputMode()) {
@@ -591,7 +592,7 @@ void DrawArea::escapePressed()
     }
     if (m_panning) {
         m_panning = false;
-        setCursor(m_savedCursor);
+        unsetCursor();
     }
 }
 

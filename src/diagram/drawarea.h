@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCursor>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -115,7 +114,6 @@ protected:
     // mode 3, the rubber band, selection frame or dragged copy in mode 0.
     virtual void paintDragOverlay(QPainter* painter);
 
-    QCursor m_savedCursor;
     int m_pressX = 0;
     int m_pressY = 0;
     bool m_leftPressed = false;

@@ -1,3 +1,5 @@
+#include "diagram/drawarea.h"
+#include "diagram/scrollview.h"
 #include "dialogs/dialogrunner.h"
 #include "model/messages.h"
 #include "model/project.h"
@@ -59,6 +61,36 @@ public:
     void gdbReset() override {}
 };
 
+// How many connections a signal has; receivers() is for the sender's own use.
+struct ReceiverPeek : QObject
+{
+    static int count(const QObject* sender, const char* signal)
+    {
+        return (sender->*(&ReceiverPeek::receivers))(signal);
+    }
+};
+
+int receiverCount(const QObject* sender, const char* signal)
+{
+    return ReceiverPeek::count(sender, signal);
+}
+
+// Counts the paint events of the widget it filters.
+class PaintCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++count;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 class TstWindowRefresh : public QObject
@@ -72,6 +104,9 @@ private slots:
     void zoomLabelIsTheFactorInWholePercent_data();
     void zoomLabelIsTheFactorInWholePercent();
     void modeSetsTheCanvasCursor();
+    void modeAndWaitCursorsAreSeenAfterAPan();
+    void selectionSignalsReachTheCanvasOnce_data();
+    void selectionSignalsReachTheCanvasOnce();
     void pasteFollowsAnotherWindowsCopyOnFocusIn();
     void boxesOpenOverTheWindowThatAsked();
     void keysOfTheWindowAreNeverAmbiguous();
@@ -173,6 +208,52 @@ void TstWindowRefresh::modeSetsTheCanvasCursor()
     QCOMPARE(window->canvasViewport()->cursor().shape(), Qt::ArrowCursor);
     window->setMode(0);
     QVERIFY(!window->actions->traceAct->isChecked());
+}
+
+void TstWindowRefresh::modeAndWaitCursorsAreSeenAfterAPan()
+{
+    MainControl control(QStringLiteral("English"), shellTestServices());
+    std::unique_ptr<MainWindow> window(control.newWindow());
+    window->fileNew();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    DrawArea* canvas = window->scrollView->drawArea();
+    const QPoint at(40, 40);
+    QTest::mousePress(canvas, Qt::MiddleButton, Qt::NoModifier, at);
+    QTest::mouseRelease(canvas, Qt::MiddleButton, Qt::NoModifier, at);
+
+    // What the user sees over the canvas is the canvas's own cursor.
+    window->setMode(4);
+    QCOMPARE(canvas->cursor().pixmap().toImage(), window->actions->zoomCursor.pixmap().toImage());
+    window->setWaitCursor();
+    QCOMPARE(canvas->cursor().shape(), Qt::WaitCursor);
+    window->setPreviousCursor();
+    window->setMode(0);
+    QCOMPARE(canvas->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TstWindowRefresh::selectionSignalsReachTheCanvasOnce_data()
+{
+    QTest::addColumn<QByteArray>("signal");
+    QTest::newRow("all selected") << QByteArray(SIGNAL(allSelected()));
+    QTest::newRow("objects pasted") << QByteArray(SIGNAL(objectsPasted()));
+}
+
+void TstWindowRefresh::selectionSignalsReachTheCanvasOnce()
+{
+    QFETCH(QByteArray, signal);
+    MainControl control(QStringLiteral("English"), shellTestServices());
+    std::unique_ptr<MainWindow> window(control.newWindow());
+    QCOMPARE(receiverCount(window.get(), signal.constData()), 1);
+
+    if (signal.contains("allSelected")) {
+        // One emit, one repaint of the canvas.
+        window->fileNew();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        PaintCounter paints;
+        window->scrollView->drawArea()->installEventFilter(&paints);
+        emit window->allSelected();
+        QCOMPARE(paints.count, 1);
+    }
 }
 
 void TstWindowRefresh::pasteFollowsAnotherWindowsCopyOnFocusIn()

@@ -1070,8 +1070,6 @@ void MainWindow::connectActions()
     connectCommand(a->selectAllEntry, [this] { editSelectAll(); });
     connectCommand(a->deselectAllEntry, [this] { editDeselectAll(); });
     connectCommand(a->connectionViewAct, [this] { connectionView(); });
-    connect(this, &MainWindow::allSelected, scrollView->drawArea(), &DrawArea::allSelected);
-    connect(this, &MainWindow::objectsPasted, scrollView->drawArea(), &DrawArea::objectsPasted);
     connectCommand(a->quitAct, [this] { fileQuit(); });
     connectCommand(a->selectAct, [this] { editSelect(); });
     connectCommand(a->panAct, [this] { viewPan(); });
