@@ -128,7 +128,7 @@ inline void select(MainWindow& w, const QList<GState*>& states,
 {
     Selection* selection = w.canvasSelection();
     selection->deselectAll(shown(w));
-    selection->setContext(nullptr, 0);
+    selection->setContext(nullptr, ObjectKind::None);
     for (GState* s : states)
         selection->selectState(s, true);
     for (GTransition* t : transitions)
@@ -192,7 +192,7 @@ inline Step editTransition(int row)
 inline Step link(const char* from, const char* to, const std::function<void()>& answer)
 {
     return [=](MainWindow& w) {
-        w.setMode(3);
+        w.setMode(CanvasMode::NewEdge);
         answer();
         leftDrag(w, pixelOf(w, node(w, from)), pixelOf(w, node(w, to)));
     };

@@ -144,7 +144,7 @@ private slots:
         selection->selectState(boxes->states.first(), true);
         if (viewKind == 2) {
             project->currentMachine = project->machines.first();
-            m_window->viewKind = 2;
+            m_window->viewKind = ViewKind::States;
         }
         m_window->statusBar()->clearMessage();
         project->changed = false;

@@ -50,7 +50,7 @@ private slots:
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileOpenRecent(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"));
         QVERIFY(window->project);
-        window->setMode(1);
+        window->setMode(CanvasMode::Pan);
         window->codeViewShown = codeView;
         MainActions* a = window->actions;
         const QMap<QString, QAction*> actions{{"select", a->selectAct},
@@ -59,9 +59,9 @@ private slots:
                                               {"link", a->newLinkAct},
                                               {"zoom", a->zoomAct}};
         actions.value(action)->trigger();
-        QCOMPARE(window->canvasMode, mode);
+        QCOMPARE(window->canvasMode, CanvasMode(mode));
         if (action == "object")
-            QCOMPARE(window->newTaskKind, 0);
+            QCOMPARE(window->newTaskKind, NewTaskKind::Blank);
     }
 
     void boxesAreSelectedAndMoved()

@@ -46,15 +46,15 @@ private slots:
         QCOMPARE(window->canvasSelection(), canvas->selection());
 
         // The canvas's mode requests reach the window.
-        emit canvas->setMode(3);
-        QCOMPARE(window->canvasMode, 3);
+        emit canvas->setMode(CanvasMode::NewEdge);
+        QCOMPARE(window->canvasMode, CanvasMode::NewEdge);
 
         // A new project turns the background white.
         window->fileNew();
         QCOMPARE(canvas->palette().brush(QPalette::Active, canvas->backgroundRole()).color(),
                  QColor(255, 255, 255));
         QCOMPARE(canvas->getZoom(), 1.0);
-        QCOMPARE(window->canvasMode, 0);
+        QCOMPARE(window->canvasMode, CanvasMode::Select);
     }
 
     void closingTheProjectEmptiesTheSelection()
@@ -126,7 +126,7 @@ private slots:
         const QImage painted = canvas->grab().toImage();
         QVERIFY(qMin(qGray(painted.pixel(49, 100)), qGray(painted.pixel(50, 100))) < 200);
 
-        window->viewKind = 2;
+        window->viewKind = ViewKind::States;
         window->project->currentMachine = window->project->machineAt(1);
         window->scrollView->resizeCanvas();
         window->repaintViewport();

@@ -166,14 +166,14 @@ void addObjectCommandRows()
     };
     QTest::newRow("state added on the canvas") << Command{on(inTask({})),
                                                           [](MainWindow& w) {
-                                                              w.setMode(2);
+                                                              w.setMode(CanvasMode::NewNode);
                                                               answer::node({"D"});
                                                               leftClick(w, pixel(w, 500, 400));
                                                           }}
                                                << true << 1 << 1;
     QTest::newRow("task box added on the canvas") << Command{on({}),
                                                              [](MainWindow& w) {
-                                                                 w.setMode(2);
+                                                                 w.setMode(CanvasMode::NewNode);
                                                                  leftClick(w, pixel(w, 500, 400));
                                                              }}
                                                   << true << 1 << 1;
@@ -302,7 +302,7 @@ private slots:
         QTest::newRow("canvas modes") << Command{{},
                                                  [](MainWindow& w) {
                                                      for (int mode : {1, 2, 3, 4, 0})
-                                                         w.setMode(mode);
+                                                         w.setMode(CanvasMode(mode));
                                                  }}
                                       << false << 0 << 0;
         // The fixture's connection view has one task box at (100, 100).

@@ -234,7 +234,7 @@ private slots:
         MainControl control(QStringLiteral("English"), services());
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileOpenRecent(kFixture);
-        window->viewKind = 2;
+        window->viewKind = ViewKind::States;
         window->project->currentMachine = window->project->machineAt(0);
         window->codeViewShown = true;
         window->centralStack->setCurrentIndex(1);
@@ -246,7 +246,7 @@ private slots:
         QCOMPARE(static_cast<RecordingEditor*>(window->codeEditor)->readBacks, 1);
         QVERIFY(!window->codeViewShown);
         QCOMPARE(window->centralStack->currentIndex(), 0);
-        QCOMPARE(window->viewKind, 1);
+        QCOMPARE(window->viewKind, ViewKind::Connections);
         QCOMPARE(window->project->currentMachine, window->project->zarnMachine);
     }
 
@@ -257,7 +257,7 @@ private slots:
         window->fileOpenRecent(kFixture);
         InterfaceTree* tree = window->interfaceTree;
         QCOMPARE(tree->topLevelItemCount(), 0);
-        window->viewKind = 2;
+        window->viewKind = ViewKind::States;
         window->project->currentMachine = window->project->machineAt(1);
         window->project->machineAt(1)->inputNames = {QStringLiteral("open"),
                                                      QStringLiteral("shut")};

@@ -125,8 +125,8 @@ private slots:
         MainControl control(QStringLiteral("English"), testServices());
         QPointer<MainWindow> window = control.newWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QCOMPARE(window->viewKind, 1);
-        QCOMPARE(window->canvasMode, 0);
+        QCOMPARE(window->viewKind, ViewKind::Connections);
+        QCOMPARE(window->canvasMode, CanvasMode::Select);
         QVERIFY(!window->project);
         QCOMPARE(window->centralStack->count(), 3);
         QCOMPARE(window->centralStack->currentIndex(), 0);

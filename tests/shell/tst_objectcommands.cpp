@@ -113,14 +113,14 @@ void TestObjectCommands::command_data()
 
     QTest::newRow("add state") << Command{inTask({}),
                                           [](MainWindow& w) {
-                                              w.setMode(2);
+                                              w.setMode(CanvasMode::NewNode);
                                               answer::node({"D"});
                                               leftClick(w, pixel(w, 500, 400));
                                           }}
                                << true << true << 1 << QList<int>{StateAdded};
     QTest::newRow("add box with its task") << Command{{},
                                                       [](MainWindow& w) {
-                                                          w.setMode(2);
+                                                          w.setMode(CanvasMode::NewNode);
                                                           leftClick(w, pixel(w, 500, 400));
                                                       }}
                                            << true << true << 1 << QList<int>{StateAdded};
@@ -259,20 +259,20 @@ void TestObjectCommands::transitionViewEmptiesTheUndoLog()
 
     rightClick(w, node(w, "T"));
     w.actions->boxViewEntry->trigger();
-    QCOMPARE(w.viewKind, 2);
+    QCOMPARE(w.viewKind, ViewKind::States);
     QCOMPARE(w.project->currentMachine, w.project->machineAt(3));
     QVERIFY(w.project->undoLog->records.isEmpty());
     QVERIFY(w.canvasSelection()->selectedStates().isEmpty());
 
     // While tracing, the view change is announced.
-    w.viewKind = 1;
+    w.viewKind = ViewKind::Connections;
     w.project->currentMachine = w.project->zarnMachine;
     select(w, {w.project->zarnMachine->stateByName("T")});
-    w.setMode(5);
+    w.setMode(CanvasMode::Session);
     QSignalSpy announced(&w, &MainWindow::changeView);
     w.componentView();
     QCOMPARE(announced.count(), 1);
-    w.setMode(0);
+    w.setMode(CanvasMode::Select);
 }
 
 void TestObjectCommands::objectRule_data()
@@ -436,7 +436,7 @@ void TestObjectCommands::stateLimitWritesTheRedLine()
         task->addState(new GState(task, "s", QString(), 0, nullptr, 600, 600, 40, QPen(Qt::black),
                                   false, QString(), QString()),
                        false);
-    w.setMode(2);
+    w.setMode(CanvasMode::NewNode);
     leftClick(w, pixel(w, 700, 100));
     QCOMPARE(task->liveStateCount(), maxStates());
     QVERIFY(w.outputView->toPlainText().contains("add state fail, suport at most 256 states."));

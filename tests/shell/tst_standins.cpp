@@ -144,12 +144,12 @@ private slots:
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileNew();
         window->machineSimulate();
-        QCOMPARE(window->canvasMode, 0);
+        QCOMPARE(window->canvasMode, CanvasMode::Select);
         window->machineDebug();
         QCOMPARE(
             window->outputView->toPlainText(),
             QStringLiteral("Start Trace is not available yet.\nStart Debug is not available yet."));
-        QCOMPARE(window->canvasMode, 0);
+        QCOMPARE(window->canvasMode, CanvasMode::Select);
         QVERIFY(!window->debugRunning);
         QVERIFY(!window->project->changed);
     }

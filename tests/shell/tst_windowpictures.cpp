@@ -113,7 +113,7 @@ void TstWindowPictures::openTask()
     m_task = m_project->machineAt(0);
     QVERIFY(m_task);
     m_project->currentMachine = m_task;
-    m_window->viewKind = 2;
+    m_window->viewKind = ViewKind::States;
     m_project->changed = false;
 }
 

@@ -124,8 +124,8 @@ void TstWindowRefresh::newWindowShowsTheEmptyConnectionView()
     MainActions* a = window->actions;
 
     QCOMPARE(window->windowTitle(), QString("Corvane"));
-    QCOMPARE(window->menuViewKind, 1);
-    QCOMPARE(a->menuViewKind(), 1);
+    QCOMPARE(window->menuViewKind, ViewKind::Connections);
+    QCOMPARE(a->menuViewKind(), ViewKind::Connections);
     for (QAction* enabled :
          {a->newAct, a->openAct, a->recentEntry, a->quitAct, a->optionsEntry, a->callTipAct,
           a->viewDefineAct, a->manualEntry, a->aboutEntry, a->aboutQtEntry}) {
@@ -197,16 +197,16 @@ void TstWindowRefresh::modeSetsTheCanvasCursor()
 {
     MainControl control(QStringLiteral("English"), shellTestServices());
     std::unique_ptr<MainWindow> window(control.newWindow());
-    window->setMode(1);
-    QCOMPARE(window->canvasMode, 1);
+    window->setMode(CanvasMode::Pan);
+    QCOMPARE(window->canvasMode, CanvasMode::Pan);
     QCOMPARE(window->canvasViewport()->cursor().shape(), Qt::SizeAllCursor);
-    window->setMode(4);
+    window->setMode(CanvasMode::Zoom);
     QCOMPARE(window->canvasViewport()->cursor().pixmap().toImage(),
              window->actions->zoomCursor.pixmap().toImage());
-    window->setMode(5);
+    window->setMode(CanvasMode::Session);
     QVERIFY(window->actions->traceAct->isChecked());
     QCOMPARE(window->canvasViewport()->cursor().shape(), Qt::ArrowCursor);
-    window->setMode(0);
+    window->setMode(CanvasMode::Select);
     QVERIFY(!window->actions->traceAct->isChecked());
 }
 
@@ -222,12 +222,12 @@ void TstWindowRefresh::modeAndWaitCursorsAreSeenAfterAPan()
     QTest::mouseRelease(canvas, Qt::MiddleButton, Qt::NoModifier, at);
 
     // What the user sees over the canvas is the canvas's own cursor.
-    window->setMode(4);
+    window->setMode(CanvasMode::Zoom);
     QCOMPARE(canvas->cursor().pixmap().toImage(), window->actions->zoomCursor.pixmap().toImage());
     window->setWaitCursor();
     QCOMPARE(canvas->cursor().shape(), Qt::WaitCursor);
     window->setPreviousCursor();
-    window->setMode(0);
+    window->setMode(CanvasMode::Select);
     QCOMPARE(canvas->cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -341,7 +341,7 @@ void TstWindowRefresh::keysOfTheWindowAreNeverAmbiguous()
     QtMessageHandler previous = qInstallMessageHandler(catchWarnings);
     QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
     for (int view : {1, 2, 1}) {
-        window->viewKind = view;
+        window->viewKind = ViewKind(view);
         window->updateAll();
         for (QAction* action : all) {
             if (!action->shortcut().isEmpty())
@@ -371,7 +371,7 @@ void TstWindowRefresh::englishShowsTheMendedTexts()
     QCOMPARE(a->gdbResumeAct->text(), QString("Start/Continue"));
     QCOMPARE(a->connectionViewAct->text(), QString("Connection View"));
     QCOMPARE(a->closeAct->toolTip(), QString("close the corvane project."));
-    window->viewKind = 2;
+    window->viewKind = ViewKind::States;
     window->updateAll();
     QCOMPARE(a->straightenAct->text(), QString("Straighten transition"));
     QCOMPARE(a->straightenAct->toolTip(), QString("Straighten transition"));
@@ -397,7 +397,7 @@ void TstWindowRefresh::pictureOfBothViews()
     window->fileNew();
     QVERIFY(QDir().mkpath(CORVANE_PICTURES));
     QVERIFY(window->grab().save(CORVANE_PICTURES "/window-connection.png"));
-    window->viewKind = 2;
+    window->viewKind = ViewKind::States;
     window->updateAll();
     QVERIFY(window->grab().save(CORVANE_PICTURES "/window-state.png"));
 }

@@ -151,8 +151,8 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     boardCommands = services.boardCommands(this, this);
     edit = new Edit(this);
 
-    setMode(0);
-    viewKind = 1;
+    setMode(CanvasMode::Select);
+    viewKind = ViewKind::Connections;
     updateAll();
 
     connectSignals();
@@ -214,7 +214,7 @@ QWidget* MainWindow::canvasViewport() const
     return scrollView->viewport();
 }
 
-void MainWindow::setMode(int mode)
+void MainWindow::setMode(CanvasMode mode)
 {
     canvasMode = mode;
     canvasViewport()->setCursor(actions->applyMode(mode));
@@ -248,12 +248,12 @@ Project* MainWindow::canvasProject() const
     return project;
 }
 
-int MainWindow::canvasViewKind() const
+ViewKind MainWindow::canvasViewKind() const
 {
     return viewKind;
 }
 
-int MainWindow::canvasInputMode() const
+CanvasMode MainWindow::canvasInputMode() const
 {
     return canvasMode;
 }
@@ -288,56 +288,56 @@ void MainWindow::showContext()
 
 void MainWindow::editSelect()
 {
-    setMode(0);
+    setMode(CanvasMode::Select);
 }
 
 void MainWindow::viewPan()
 {
     scrollView->drawArea()->repaint();
-    setMode(1);
+    setMode(CanvasMode::Pan);
 }
 
 void MainWindow::stateNew()
 {
-    if (viewKind == 1) {
+    if (viewKind == ViewKind::Connections) {
         taskNewBlank();
     } else {
-        setMode(2);
+        setMode(CanvasMode::NewNode);
     }
 }
 
 void MainWindow::taskNewBlank()
 {
-    setMode(2);
-    newTaskKind = 0;
+    setMode(CanvasMode::NewNode);
+    newTaskKind = NewTaskKind::Blank;
 }
 
 void MainWindow::taskNewBoard()
 {
-    setMode(2);
-    newTaskKind = 1;
+    setMode(CanvasMode::NewNode);
+    newTaskKind = NewTaskKind::Board;
 }
 
 void MainWindow::taskNewTemplate()
 {
-    setMode(2);
-    newTaskKind = 2;
+    setMode(CanvasMode::NewNode);
+    newTaskKind = NewTaskKind::Template;
 }
 
 void MainWindow::transNew()
 {
-    setMode(3);
+    setMode(CanvasMode::NewEdge);
 }
 
 void MainWindow::zarnNew()
 {
-    setMode(3);
+    setMode(CanvasMode::NewEdge);
 }
 
 void MainWindow::viewZoom()
 {
     if (!codeViewShown) {
-        setMode(4);
+        setMode(CanvasMode::Zoom);
     }
 }
 
@@ -444,12 +444,12 @@ void MainWindow::removeRecentFile(const QString& path)
 
 bool MainWindow::sessionRunning() const
 {
-    return canvasMode == 5;
+    return ::sessionRunning(canvasMode);
 }
 
 void MainWindow::selectMode()
 {
-    setMode(0);
+    setMode(CanvasMode::Select);
 }
 
 void MainWindow::readBackCode()
@@ -499,11 +499,11 @@ void MainWindow::leaveCodeView()
 
 void MainWindow::showConnectionView()
 {
-    viewKind = 1;
+    viewKind = ViewKind::Connections;
     if (project) {
         project->currentMachine = project->zarnMachine;
     }
-    setMode(0);
+    setMode(CanvasMode::Select);
 }
 
 void MainWindow::announceAllSelected()
@@ -550,7 +550,7 @@ WindowState MainWindow::windowState() const
         state.projectTrace = project->debug;
     }
     // The debugger is asked only while its session runs in the state view.
-    if (viewKind == 2 && canvasMode == 5 && debugRunning && gdbManager)
+    if (viewKind == ViewKind::States && sessionRunning() && debugRunning && gdbManager)
         state.gdbState = gdbManager->gdbState();
     return state;
 }
@@ -628,7 +628,7 @@ void MainWindow::menuItemActivated(QAction*)
 void MainWindow::forgetContextObject()
 {
     if (Selection* selection = canvasSelection())
-        selection->setContext(nullptr, 0);
+        selection->setContext(nullptr, ObjectKind::None);
 }
 
 double MainWindow::canvasZoom() const
@@ -846,10 +846,10 @@ void MainWindow::machineSimulate()
 {
     if (simulator->running()) {
         simulator->stopSimulation();
-        setMode(0);
+        setMode(CanvasMode::Select);
         repaintViewport();
     } else if (simulator->startSimulation(project ? project->currentMachine : nullptr)) {
-        setMode(5);
+        setMode(CanvasMode::Session);
     }
     updateAll();
 }
@@ -859,11 +859,11 @@ void MainWindow::machineDebug()
     if (debugRunning) {
         gdbManager->stopSession();
         debugRunning = false;
-        setMode(0);
+        setMode(CanvasMode::Select);
         repaintViewport();
     } else if (gdbManager->startSession()) {
         debugRunning = true;
-        setMode(5);
+        setMode(CanvasMode::Session);
     }
     updateAll();
 }
@@ -991,7 +991,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (viewKind == 2 && canvasMode == 5) {
+    if (viewKind == ViewKind::States && sessionRunning()) {
         if (debugRunning) {
             machineDebug();
         } else {

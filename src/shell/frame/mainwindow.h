@@ -8,6 +8,7 @@
 #include "shell/commands/editcommandhost.h"
 #include "shell/commands/filecommandhost.h"
 #include "shell/frame/actionregistry.h"
+#include "shell/frame/newtaskkind.h"
 #include "shell/frame/windowstate.h"
 
 #include <QCursor>
@@ -100,7 +101,7 @@ public:
     QWidget* canvasViewport() const;
 
     // The canvas mode; the refresh of the window follows it.
-    void setMode(int mode) override;
+    void setMode(CanvasMode mode) override;
 
     // ProjectWindow
     Selection* canvasSelection() const override;
@@ -110,7 +111,7 @@ public:
 
     // CanvasWindow
     Project* canvasProject() const override;
-    int canvasViewKind() const override;
+    ViewKind canvasViewKind() const override;
     Options* canvasOptions() override;
     QSize centralViewSize() const override;
     // Back to the connection view, from the code view too.
@@ -120,7 +121,7 @@ public:
     void canvasOpenProject(const QString& path) override;
     FileIO* canvasFileIO() const override;
     ScrollView* canvasView() const override;
-    int canvasInputMode() const override;
+    CanvasMode canvasInputMode() const override;
     void showCanvasPosition(double x, double y) override;
     // The context menus pop up at the pointer without waiting.
     void showContextState() override;
@@ -198,16 +199,14 @@ public:
     EditCommands* editCommands = nullptr;
     // The outline of the shown task's interface in the "Task Interface" dock.
     InterfaceTree* interfaceTree = nullptr;
-    // Kind of task box that mode 2 adds in the connection view: 0 blank, 1 board, 2 template.
-    int newTaskKind = 0;
+    NewTaskKind newTaskKind = NewTaskKind::Blank;
     bool closing = false;
-    // 1 the connection view, 2 the state view of one task; 0 only while constructing.
-    int viewKind = 0;
-    // The view kind the menus were last arranged for; 0 makes the next refresh arrange them.
-    int menuViewKind = 0;
-    // 0 select, 1 pan, 2 new state or task, 3 new transition or connection,
-    // 4 zoom, 5 trace or debug running. Changed only through setMode.
-    int canvasMode = 0;
+    ViewKind viewKind = ViewKind::None;
+    // The view kind the menus were last arranged for; None makes the next
+    // refresh arrange them.
+    ViewKind menuViewKind = ViewKind::None;
+    // Changed only through setMode.
+    CanvasMode canvasMode = CanvasMode::Select;
     // The runners of the build tools: PlatformIO set-up, board check,
     // PlatformIO build, platform install, make.
     HelpProcess iniRunner;

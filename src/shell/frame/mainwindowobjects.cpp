@@ -28,14 +28,10 @@
 
 namespace {
 
-// The kinds of object a right click can leave as the context object.
-constexpr int nodeKind = 1;
-constexpr int edgeKind = 2;
-
 // The right-clicked object when it is of the command's kind, else the first
 // selected one of that kind.
 template <class Object>
-Object* commandObject(const Selection& selection, int kind, const QList<Object*>& selected)
+Object* commandObject(const Selection& selection, ObjectKind kind, const QList<Object*>& selected)
 {
     if (selection.contextKind() == kind) {
         if (auto* object = dynamic_cast<Object*>(selection.contextObject()))
@@ -56,14 +52,16 @@ void MainWindow::createCompanions()
 GState* MainWindow::commandNode() const
 {
     const Selection* selection = canvasSelection();
-    return selection ? commandObject(*selection, nodeKind, selection->selectedStates()) : nullptr;
+    return selection ? commandObject(*selection, ObjectKind::State, selection->selectedStates())
+                     : nullptr;
 }
 
 GTransition* MainWindow::commandEdge() const
 {
     const Selection* selection = canvasSelection();
-    return selection ? commandObject(*selection, edgeKind, selection->selectedTransitions())
-                     : nullptr;
+    return selection
+               ? commandObject(*selection, ObjectKind::Transition, selection->selectedTransitions())
+               : nullptr;
 }
 
 void MainWindow::stateEdit()
@@ -197,19 +195,19 @@ void MainWindow::componentView()
     project->undoLog->clear();
     const int index = project->zarnMachine ? project->zarnMachine->indexOfState(box) : -1;
     if (Machine* task = project->machineAt(index)) {
-        viewKind = 2;
+        viewKind = ViewKind::States;
         canvasSelection()->deselectAll(project->currentMachine);
         project->currentMachine = task;
         updateAll();
         repaintViewport();
     }
-    if (canvasMode == 5)
+    if (sessionRunning())
         emit changeView();
 }
 
 void MainWindow::machineNew()
 {
-    if (project && machineManager->newTask(project) && canvasMode == 5)
+    if (project && machineManager->newTask(project) && sessionRunning())
         simulator->closeDlg();
 }
 
