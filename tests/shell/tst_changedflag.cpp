@@ -1,8 +1,9 @@
 // One table for every command that may change the project: a fixture
 // project in a real window, each command triggered as a user would, and
 // what it must leave behind: the changed flag, how often signalChanged()
-// fired and how many undo records it added. Each command that lands adds
-// its rows.
+// fired (once for every command that changed the model, through
+// Project::markChanged or undo) and how many undo records it added. Each
+// command that lands adds its rows.
 
 #include "answeringmessages.h"
 #include "canvasdrops.h"
@@ -374,6 +375,11 @@ private slots:
         QCOMPARE(project->changed, changed);
         QCOMPARE(changes.count(), signalCount);
         QCOMPARE(project->undoLog->records.size() - recordsBefore, qsizetype(undoRecords));
+        // The window refreshes on the signal: its title follows the flag
+        // without a refresh of the command's own.
+        if (signalCount > 0 && window->project == project) {
+            QCOMPARE(window->windowTitle().endsWith(QStringLiteral(" (modified)")), changed);
+        }
     }
 
 private:

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QToolBar>
@@ -105,6 +106,7 @@ private slots:
     void zoomLabelIsTheFactorInWholePercent();
     void modeSetsTheCanvasCursor();
     void modeAndWaitCursorsAreSeenAfterAPan();
+    void newProjectRefreshesTheWindowOnce();
     void selectionSignalsReachTheCanvasOnce_data();
     void selectionSignalsReachTheCanvasOnce();
     void pasteFollowsAnotherWindowsCopyOnFocusIn();
@@ -229,6 +231,17 @@ void TstWindowRefresh::modeAndWaitCursorsAreSeenAfterAPan()
     window->setPreviousCursor();
     window->setMode(CanvasMode::Select);
     QCOMPARE(canvas->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TstWindowRefresh::newProjectRefreshesTheWindowOnce()
+{
+    MainControl control(QStringLiteral("English"), shellTestServices());
+    std::unique_ptr<MainWindow> window(control.newWindow());
+    // Each refresh tells the status bar the zoom once.
+    QSignalSpy refreshes(window.get(), &MainWindow::updateStatusZoom);
+    window->fileNew();
+    QCOMPARE(refreshes.count(), 1);
+    QCOMPARE(labelText(*window, "zoomLabel"), QString("100%"));
 }
 
 void TstWindowRefresh::selectionSignalsReachTheCanvasOnce_data()

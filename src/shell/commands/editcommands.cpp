@@ -44,8 +44,9 @@ void EditCommands::editUndo()
     if (!w->commandProject()) {
         return;
     }
+    // Undo marks the project as it was and signals the change: the window
+    // refreshes there.
     w->commandProject()->undoLog->undo();
-    w->updateAll();
     w->repaintViewport();
 }
 
@@ -93,7 +94,8 @@ void EditCommands::editPaste()
             qCDebug(lcEdit).noquote() << "clipboard not pasted:" << reader.lastError();
         }
     }
-    if (boxes->states.size() > before) {
+    const bool pasted = boxes->states.size() > before;
+    if (pasted) {
         Selection* selection = w->canvasSelection();
         int radius = 0;
         for (qsizetype i = before; i < boxes->states.size(); ++i) {
@@ -109,12 +111,15 @@ void EditCommands::editPaste()
         const int dx = int((m_random->generate() % 4) * radius / zoom);
         const int dy = int((m_random->generate() % 4) * radius / zoom);
         selection->move(dx, dy, w->projectWindow(), boxes);
-        project->changed = true;
-        emit project->signalChanged();
     }
+    // The pasted boxes are shown before the refresh that the change brings.
     project->currentMachine = boxes;
     w->repaintViewport();
-    w->updateAll();
+    if (pasted) {
+        project->markChanged();
+    } else {
+        w->updateAll();
+    }
 }
 
 void EditCommands::editDelete()
@@ -145,10 +150,11 @@ void EditCommands::editDelete()
                      kStatusMs);
     }
     if (count > 0) {
-        project->changed = true;
-        emit project->signalChanged();
+        project->markChanged();
+    } else {
+        // Nothing deleted, but the selection may have lost stale entries.
+        w->updateAll();
     }
-    w->updateAll();
     w->repaintViewport();
 }
 

@@ -52,7 +52,6 @@ void FileCommands::fileNew()
     w->resetCanvas();
     w->canvasView()->updateBackground();
     w->repaintViewport();
-    w->updateAll();
     // The canvas is laid out anew for the new machine at the zoom it has: a
     // step out and back in would change the zoom when it sits at a limit.
     w->canvasView()->resizeCanvas();

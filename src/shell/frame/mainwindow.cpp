@@ -192,6 +192,9 @@ void MainWindow::takeProject(Project* newProject)
         project->setWindow(this);
         connect(scrollView->drawArea(), &DrawArea::updateCanvasSize, project,
                 &Project::updateCanvasSize);
+        // Every change of the model ends in signalChanged (undo included):
+        // the window refreshes there, not after each command.
+        connect(project, &Project::signalChanged, this, &MainWindow::updateAll);
     }
 }
 
@@ -205,6 +208,7 @@ void MainWindow::closeProject()
     scrollView->drawArea()->resetState();
     canvasSelection()->deselectAll(project->currentMachine);
     project->setWindow(nullptr);
+    project->disconnect(this);
     delete project;
     project = nullptr;
 }
@@ -802,7 +806,6 @@ void MainWindow::runMachineCommand(void (MachineManager::*command)(Project*))
         return;
     }
     (machineManager->*command)(project);
-    updateAll();
     repaintViewport();
 }
 
@@ -811,11 +814,10 @@ void MainWindow::initOderProc()
     if (!project) {
         return;
     }
-    // The dialog puts the tasks in order and marks the project changed itself.
+    // The dialog puts the tasks in order and marks the project changed
+    // itself; the refresh follows that.
     TaskInitDlgImpl dialog(project, this, nullptr, true);
-    if (DialogRunner::exec(&dialog) == QDialog::Accepted) {
-        updateAll();
-    }
+    DialogRunner::exec(&dialog);
 }
 
 void MainWindow::editorTextChanged(bool modified)
@@ -823,10 +825,8 @@ void MainWindow::editorTextChanged(bool modified)
     if (!modified || !project) {
         return;
     }
-    project->changed = true;
     project->codeEdited = true;
-    emit project->signalChanged();
-    updateAll();
+    project->markChanged();
 }
 
 bool MainWindow::checkMachineFramework()

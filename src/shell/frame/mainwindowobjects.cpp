@@ -88,7 +88,6 @@ void MainWindow::stateSetInitial()
     if (!project || !node)
         return;
     stateManager->setInitial(project->currentMachine, node);
-    updateAll();
     repaintViewport();
 }
 
@@ -97,7 +96,6 @@ void MainWindow::stateSetFinal()
     if (!project || !project->currentMachine)
         return;
     stateManager->toggleFinal(project->currentMachine, canvasSelection()->selectedStates());
-    updateAll();
     repaintViewport();
 }
 
@@ -107,7 +105,6 @@ void MainWindow::transStraighten()
         return;
     if (transitionManager->straighten(canvasSelection()->selectedTransitions()))
         commitEdit(project);
-    updateAll();
     repaintViewport();
 }
 
@@ -124,7 +121,6 @@ void MainWindow::setBoxFlag(bool State::*flag, bool on)
     // Like the Part's flags, no undo step: only the changed flag records it.
     box->*flag = on;
     commitEdit(project);
-    updateAll();
 }
 
 void MainWindow::taskHigh()
