@@ -48,7 +48,7 @@ private slots:
         QCOMPARE(host->registerAction(QStringLiteral("build.flash"), &flash, menuId, toolBarId),
                  taken);
         QCOMPARE(window->registeredAction(QStringLiteral("build.flash")), taken ? &flash : nullptr);
-        MainActions* a = window->actions;
+        MainActions* a = window->actions();
         QCOMPARE(a->boardMenu->actions().contains(&flash), taken && menuId == "board");
         QCOMPARE(a->mainToolBar->actions().contains(&flash), taken && toolBarId == "main");
         QCOMPARE(a->debugToolBar->actions().contains(&flash), taken && toolBarId == "debug");
@@ -63,7 +63,7 @@ private slots:
         const QString id = QStringLiteral("build.flash");
         QVERIFY(window->registerAction(id, first.get(), QStringLiteral("board"), QString()));
         QVERIFY(!window->registerAction(id, &second, QStringLiteral("board"), QString()));
-        QVERIFY(!window->actions->boardMenu->actions().contains(&second));
+        QVERIFY(!window->actions()->boardMenu->actions().contains(&second));
         QVERIFY(!window->registerAction(QString(), &second, QString(), QString()));
         QVERIFY(!window->registerAction(QStringLiteral("other"), nullptr, QString(), QString()));
 

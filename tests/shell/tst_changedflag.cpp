@@ -89,20 +89,20 @@ AnsweringInterfaceDialogs& interfaceDialogs()
 Step showTask(bool edits)
 {
     return [edits](MainWindow& window) {
-        window.project->currentMachine = window.project->machineAt(0);
+        window.project()->currentMachine = window.project()->machineAt(0);
         interfaceDialogs().edits = edits;
-        window.machineManager->setInterfaceDialogs(&interfaceDialogs());
+        window.commandMachineManager()->setInterfaceDialogs(&interfaceDialogs());
     };
 }
 
 void typeInEditor(MainWindow& window)
 {
-    QTest::keyClicks(window.codeEditor->editorWidget(), QStringLiteral("x"));
+    QTest::keyClicks(window.codeEditor()->editorWidget(), QStringLiteral("x"));
 }
 
 void undoInEditor(MainWindow& window)
 {
-    QTest::keyClick(window.codeEditor->editorWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(window.codeEditor()->editorWidget(), Qt::Key_Z, Qt::ControlModifier);
 }
 
 // Runs a window command whose dialog the handler answers (the whole table
@@ -131,7 +131,7 @@ Step settingsDialog(bool edit)
 Step dropped(const char* name)
 {
     return [name](MainWindow& window) {
-        dropFileOnCanvas(window.scrollView->drawArea(),
+        dropFileOnCanvas(window.canvasView()->drawArea(),
                          QStringLiteral(CORVANE_TEST_DATA "/drop/") + QLatin1String(name),
                          QPoint(200, 100));
     };
@@ -141,7 +141,7 @@ Step dropped(const char* name)
 Step onCanvas(QPoint from, QPoint to)
 {
     return
-        [from, to](MainWindow& window) { dragOnCanvas(window.scrollView->drawArea(), from, to); };
+        [from, to](MainWindow& window) { dragOnCanvas(window.canvasView()->drawArea(), from, to); };
 }
 
 } // namespace
@@ -163,7 +163,7 @@ void addObjectCommandRows()
         };
     };
     const auto trigger = [](QAction* MainActions::*entry) {
-        return [entry](MainWindow& w) { (w.actions->*entry)->trigger(); };
+        return [entry](MainWindow& w) { (w.actions()->*entry)->trigger(); };
     };
     QTest::newRow("state added on the canvas") << Command{on(inTask({})),
                                                           [](MainWindow& w) {
@@ -268,7 +268,7 @@ private slots:
             << false << 0 << 0;
         QTest::newRow("Save") << Command{{},
                                          [](MainWindow& window) {
-                                             window.project->changed = true;
+                                             window.project()->changed = true;
                                              QVERIFY(window.fileSave());
                                          }}
                               << false << 1 << 0;
@@ -359,13 +359,13 @@ private slots:
         MainControl control(QStringLiteral("English"), shellTestServices());
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileOpenRecent(path);
-        QVERIFY(window->project);
+        QVERIFY(window->project());
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         if (command.prepare) {
             command.prepare(*window);
         }
         // A row may start from a project of its own.
-        Project* project = window->project;
+        Project* project = window->project();
         project->changed = false;
         const qsizetype recordsBefore = project->undoLog->records.size();
         QSignalSpy changes(project, &Project::signalChanged);
@@ -377,7 +377,7 @@ private slots:
         QCOMPARE(project->undoLog->records.size() - recordsBefore, qsizetype(undoRecords));
         // The window refreshes on the signal: its title follows the flag
         // without a refresh of the command's own.
-        if (signalCount > 0 && window->project == project) {
+        if (signalCount > 0 && window->project() == project) {
             QCOMPARE(window->windowTitle().endsWith(QStringLiteral(" (modified)")), changed);
         }
     }
