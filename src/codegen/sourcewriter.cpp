@@ -72,9 +72,12 @@ bool SourceWriter::hasLiveTask() const
     return m_project->zarnMachine && !SourceGenerator(m_project).liveTasks().isEmpty();
 }
 
-void SourceWriter::renumberNodes()
+void SourceWriter::renumberNodes(Project* project)
 {
-    Machine* zarn = m_project->zarnMachine;
+    Machine* zarn = project ? project->zarnMachine : nullptr;
+    if (!zarn) {
+        return;
+    }
     int next = 0;
     bool changed = false;
     for (GState* node : zarn->states) {
@@ -85,8 +88,7 @@ void SourceWriter::renumberNodes()
     }
     if (changed) {
         zarn->renumberStates();
-        m_project->changed = true;
-        emit m_project->signalChanged();
+        project->markChanged();
     }
 }
 
@@ -132,7 +134,7 @@ QStringList SourceWriter::genSourceExport(const QString& folder)
 QStringList SourceWriter::writeInto(const QString& folder)
 {
     SourceGenerator generator(m_project);
-    renumberNodes();
+    renumberNodes(m_project);
 
     QStringList failures = removeGeneratedFiles(folder);
     const auto write = [&failures, &folder](const QString& name, const QString& text) {

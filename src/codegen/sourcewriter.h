@@ -32,11 +32,13 @@ public:
     // Deletes the files of the folder that generation writes; other files, folders and links
     // stay. The failures as texts.
     static QStringList removeGeneratedFiles(const QString& folder);
+    // Gives the live task boxes the codes 0..n-1 in list order, the ids the task tables are
+    // indexed by; a change marks the project changed.
+    static void renumberNodes(Project* project);
 
 private:
     QStringList writeInto(const QString& folder);
     bool hasLiveTask() const;
-    void renumberNodes();
 
     Project* m_project;
 };
