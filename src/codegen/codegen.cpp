@@ -1,0 +1,113 @@
+#include "codegen/codegen.h"
+
+#include "codegen/parttext.h"
+
+#include "files/folders.h"
+#include "model/project.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QUuid>
+
+Q_DECLARE_LOGGING_CATEGORY(lcCodegen)
+
+CodeGen::CodeGen(Project* project) : QObject(project), m_project(project) {}
+
+CodeGen::~CodeGen() = default;
+
+QString CodeGen::sourceFolder() const
+{
+    return m_workFolder.absolutePath() + QLatin1String("/link");
+}
+
+void CodeGen::makeWorkFolder()
+{
+    const QString name = QUuid::createUuid().toString(QUuid::Id128);
+    const QDir build = buildFolder();
+    QDir dir = build;
+    m_workFolderMade = dir.mkdir(name) && dir.cd(name);
+    if (!m_workFolderMade) {
+        const QString text = name + QLatin1String(" not created");
+        qCDebug(lcCodegen).noquote() << text;
+        m_warnings << text;
+    }
+    if (m_workFolderMade && !dir.exists(QStringLiteral("link")) &&
+        !dir.mkdir(QStringLiteral("link"))) {
+        qCDebug(lcCodegen) << "link not created";
+        m_warnings << QStringLiteral("link not created");
+    }
+    m_workFolder = QDir(build.absolutePath() + QLatin1Char('/') + name);
+    m_workFolderName = name;
+}
+
+void CodeGen::removeWorkFolder()
+{
+    // Only a folder this generator made is ever removed.
+    if (m_workFolderMade) {
+        removeFolderTree(m_workFolder.absolutePath());
+        m_workFolderMade = false;
+    }
+}
+
+void CodeGen::setChanged()
+{
+    m_changed = true;
+    if (m_project) {
+        m_project->workFolderName.clear();
+    }
+}
+
+bool CodeGen::removeFolderTree(const QString& path)
+{
+    return removeFolder(path);
+}
+
+bool CodeGen::copyFolder(const QString& source, const QString& target, bool replace)
+{
+    return ::copyFolder(source, target, replace, true);
+}
+
+bool CodeGen::copyFile(const QString& source, const QString& target, bool replace)
+{
+    QString destination = target;
+    destination.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (source == destination) {
+        return true;
+    }
+    if (!QFileInfo::exists(source)) {
+        return false;
+    }
+    if (replace && QFileInfo::exists(destination)) {
+        QFile::remove(destination);
+    }
+    if (!QFile::copy(source, destination)) {
+        return false;
+    }
+    QFile::setPermissions(destination, QFile::permissions(destination) | QFileDevice::WriteOwner);
+    return true;
+}
+
+QString CodeGen::writeTaskSource(const PartText& parts, TaskSourceText::Dialect dialect) const
+{
+    return writeSourceFile(QLatin1Char('m') + parts.taskId + QLatin1String(".c"),
+                           TaskSourceText::text(parts, dialect));
+}
+
+QString CodeGen::writeSourceFile(const QString& name, const QString& text) const
+{
+    const QString path = sourceFolder() + QLatin1Char('/') + name;
+    // A save file writes through a link into its target, which is not ours to replace.
+    if (QFileInfo(path).isSymLink()) {
+        return QObject::tr("Cannot write file %1:\n%2")
+            .arg(QDir::toNativeSeparators(path), tr("it is a symbolic link"));
+    }
+    QSaveFile file(path);
+    const QByteArray bytes = text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return QObject::tr("Cannot write file %1:\n%2").arg(QDir::toNativeSeparators(path), reason);
+    }
+    return QString();
+}
