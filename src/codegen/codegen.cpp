@@ -26,7 +26,12 @@ void CodeGen::makeWorkFolder()
     const QString name = QUuid::createUuid().toString(QUuid::Id128);
     const QDir build = buildFolder();
     QDir dir = build;
-    m_workFolderMade = dir.mkdir(name) && dir.cd(name);
+    // Where the build folder could not be made, buildFolder() falls back to a folder above
+    // it: a work folder there could never be removed again, so none is made.
+    const bool isBuildFolder =
+        build.absolutePath() ==
+        QDir(QDir::homePath() + QLatin1String("/corvane/build")).absolutePath();
+    m_workFolderMade = isBuildFolder && dir.mkdir(name) && dir.cd(name);
     if (!m_workFolderMade) {
         const QString text = name + QLatin1String(" not created");
         qCDebug(lcCodegen).noquote() << text;
