@@ -1,6 +1,7 @@
 #include "codegen/codegen.h"
 
 #include "codegen/parttext.h"
+#include "codegen/taskcollector.h"
 
 #include "files/folders.h"
 #include "model/project.h"
@@ -61,6 +62,28 @@ void CodeGen::setChanged()
     if (m_project) {
         m_project->workFolderName.clear();
     }
+}
+
+QList<PartText*> CodeGen::collectAllParts()
+{
+    TaskCollector collector(m_project);
+    const QList<PartText*> parts = collector.collectProject();
+    m_warnings += collector.warnings();
+    return parts;
+}
+
+void CodeGen::collectOneTask(Machine* task, PartText* parts)
+{
+    TaskCollector collector(m_project);
+    collector.collectTask(task, parts);
+    m_warnings += collector.warnings();
+}
+
+void CodeGen::collectOneState(GState* state, PartText* parts)
+{
+    TaskCollector collector(m_project);
+    collector.collectState(state, parts);
+    m_warnings += collector.warnings();
 }
 
 bool CodeGen::removeFolderTree(const QString& path)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class GState;
+class Machine;
 class PartText;
 class Project;
 
@@ -62,6 +64,10 @@ protected:
     bool hasWorkFolder() const { return m_workFolderMade; }
     // Sets the changed flag; the project's work folder is no longer up to date.
     void setChanged();
+    // The collector's work for the members; what it leaves out goes to warnings().
+    QList<PartText*> collectAllParts();
+    void collectOneTask(Machine* task, PartText* parts);
+    void collectOneState(GState* state, PartText* parts);
     // Writes <work>/link/m<id>.c in the dialect; the failure text, empty on success.
     QString writeTaskSource(const PartText& parts, TaskSourceText::Dialect dialect) const;
     // Writes a file of the link folder whole, as UTF-8; the failure text, empty on success.

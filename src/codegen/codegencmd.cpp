@@ -1,7 +1,6 @@
 #include "codegen/codegencmd.h"
 
 #include "codegen/parttext.h"
-#include "codegen/taskcollector.h"
 
 CodeGenCmd::CodeGenCmd(Project* project, CollectParts collect) : CodeGen(project)
 {
@@ -32,23 +31,17 @@ bool CodeGenCmd::setPlatformDir(const QString& name)
 
 void CodeGenCmd::collectProject()
 {
-    TaskCollector collector(project());
-    m_parts += collector.collectProject();
-    m_warnings += collector.warnings();
+    m_parts += collectAllParts();
 }
 
 void CodeGenCmd::collectTask(Machine* task, PartText* parts)
 {
-    TaskCollector collector(project());
-    collector.collectTask(task, parts);
-    m_warnings += collector.warnings();
+    collectOneTask(task, parts);
 }
 
 void CodeGenCmd::collectState(GState* state, PartText* parts)
 {
-    TaskCollector collector(project());
-    collector.collectState(state, parts);
-    m_warnings += collector.warnings();
+    collectOneState(state, parts);
 }
 
 QString CodeGenCmd::writeTaskSource(PartText* parts)

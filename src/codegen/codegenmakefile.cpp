@@ -3,7 +3,6 @@
 #include "codegen/parttext.h"
 #include "codegen/sourcegenerator.h"
 #include "codegen/sourcewriter.h"
-#include "codegen/taskcollector.h"
 #include "codegen/tasktablestext.h"
 
 #include "model/project.h"
@@ -33,23 +32,18 @@ void CodeGenMakefile::clearParts()
 void CodeGenMakefile::collectTaskParts()
 {
     clearParts();
-    TaskCollector collector(project());
-    m_parts = collector.collectProject();
-    m_warnings = m_folderWarnings + collector.warnings();
+    m_warnings = m_folderWarnings;
+    m_parts = collectAllParts();
 }
 
 void CodeGenMakefile::collectTaskText(Machine* task, PartText* parts)
 {
-    TaskCollector collector(project());
-    collector.collectTask(task, parts);
-    m_warnings += collector.warnings();
+    collectOneTask(task, parts);
 }
 
 void CodeGenMakefile::collectStateText(GState* state, PartText* parts)
 {
-    TaskCollector collector(project());
-    collector.collectState(state, parts);
-    m_warnings += collector.warnings();
+    collectOneState(state, parts);
 }
 
 QString CodeGenMakefile::writeTaskSource(PartText* parts)

@@ -4,6 +4,7 @@
 
 #include "model/gstate.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -57,6 +58,11 @@ QString signalFunction(const PartText& parts, qsizetype j)
 
 QString stateActions(const PartText& parts, const QString& id)
 {
+    // Entry and exit code by the state's place in `states`, found once per task.
+    QHash<const GState*, qsizetype> positions;
+    for (qsizetype s = 0; s < parts.states.size(); ++s) {
+        positions.insert(parts.states.at(s), s);
+    }
     QString text;
     for (qsizetype t = 0; t < parts.transitionStarts.size(); ++t) {
         const GState* start = parts.transitionStarts.at(t);
@@ -70,13 +76,13 @@ QString stateActions(const PartText& parts, const QString& id)
         if (start == end) {
             text += codeCall;
         } else {
-            if (hasCode(parts.exitFunctions, parts.states.indexOf(start))) {
+            if (hasCode(parts.exitFunctions, positions.value(start, -1))) {
                 text += QLatin1Char('\t') + stateName(id, start) + QLatin1String("_exit();\n");
             }
             text += codeCall;
             text +=
                 QLatin1String("\ttaskSetState(__id,") + stateName(id, end) + QLatin1String(");\n");
-            if (hasCode(parts.entryFunctions, parts.states.indexOf(end))) {
+            if (hasCode(parts.entryFunctions, positions.value(end, -1))) {
                 text += QLatin1Char('\t') + stateName(id, end) + QLatin1String("_entry();\n");
             }
         }
