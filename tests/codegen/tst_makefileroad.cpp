@@ -46,8 +46,15 @@ void TestMakefileRoad::boardTracesWhatTheDiagramSays()
 
     QTemporaryDir working;
     QVERIFY(working.isValid());
-    QVERIFY(CodeGen::copyFolder(dataPath(QStringLiteral("../makeplatform/board")),
-                                working.filePath(QStringLiteral("board")), true));
+    // The platform folder: our Makefile with the test board's files and the board header.
+    const QString platform = working.filePath(QStringLiteral("board"));
+    QVERIFY(CodeGen::copyFolder(dataPath(QStringLiteral("../makeplatform/board")), platform, true));
+    QVERIFY(CodeGen::copyFolder(dataPath(QStringLiteral("../board/Src")),
+                                platform + QLatin1String("/Src"), true));
+    QVERIFY(QFile::copy(dataPath(QStringLiteral("../board/stm32f100.ld")),
+                        platform + QLatin1String("/stm32f100.ld")));
+    QVERIFY(QFile::copy(QStringLiteral(CORVANE_SOURCE_DIR "/images/stm.h"),
+                        platform + QLatin1String("/stm.h")));
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(working.path()));
     std::unique_ptr<Project> project(othergentest::loadOther(QStringLiteral("road.zarn")));

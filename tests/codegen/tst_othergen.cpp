@@ -3,7 +3,6 @@
 // linked with a host main, run, and its trace decoded. Both dialects, the road project, the
 // road behind a deleted first box and a task that uses all 32 events.
 #include "othergentest.h"
-#include "trace/tracedecoder.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -11,6 +10,7 @@
 #include <memory>
 
 using codegentest::dataPath;
+using codegentest::linkRunAndDecode;
 using codegentest::Run;
 using codegentest::run;
 using codegentest::tool;
@@ -128,20 +128,7 @@ void TestOtherGen::linkFolderCompilesAndRuns()
         QVERIFY2(arm.exitCode == 0 && arm.err.isEmpty(),
                  qPrintable("arm " + source + ":\n" + QString::fromLocal8Bit(arm.err)));
     }
-    const Run link =
-        run(m_cc, QStringList{"-o", "firmware"} + objects, CompileTimeoutMs, dir.path());
-    QVERIFY2(link.exitCode == 0, link.err.constData());
-
-    const Run firmware = run(dir.filePath("firmware"), {}, 10000, dir.path());
-    QCOMPARE(firmware.exitCode, 0);
-    TraceDecoder decoder;
-    QStringList got;
-    for (const TraceMessage& message : decoder.feed(firmware.out)) {
-        got << message.summary();
-    }
-    QCOMPARE(got, expected);
-    QCOMPARE(decoder.counters().droppedBytes, quint64(0));
-    QCOMPARE(decoder.counters().checksumErrors, quint64(0));
+    QCOMPARE(linkRunAndDecode(m_cc, objects, dir.path()), expected);
 }
 
 QTEST_GUILESS_MAIN(TestOtherGen)

@@ -19,6 +19,19 @@ QString otherData(const QString& name)
                                           : QStringLiteral("<missing %1>").arg(name);
 }
 
+// The golden of the task "worker": written by hand in the make-file dialect; the command
+// dialect differs in its title comment and its first block's comment and line rule.
+QString workerGolden(TaskSourceText::Dialect dialect)
+{
+    QString text = otherData(QStringLiteral("worker.makefile.c"));
+    if (dialect == TaskSourceText::Dialect::Command) {
+        text.replace(QLatin1String("/*title: worker*/"), QLatin1String("/*task name: worker*/"));
+        text.replace(QLatin1String("/* block 1*/\n#include <stdio.h>\n  #include \"x.h\"\n\n"),
+                     QLatin1String("/* block 1 */\n#include <stdio.h>\n  #include \"x.h\"\n"));
+    }
+    return text;
+}
+
 // States owned by the test; the parts only point at them.
 struct States
 {
@@ -96,21 +109,25 @@ void TestTaskSourceText::initTestCase()
 void TestTaskSourceText::wholeSourceMatchesGolden_data()
 {
     QTest::addColumn<TaskSourceText::Dialect>("dialect");
-    QTest::addColumn<QString>("golden");
 
-    QTest::newRow("makefile") << TaskSourceText::Dialect::Makefile << "worker.makefile.c";
-    QTest::newRow("command") << TaskSourceText::Dialect::Command << "worker.command.c";
+    QTest::newRow("makefile") << TaskSourceText::Dialect::Makefile;
+    QTest::newRow("command") << TaskSourceText::Dialect::Command;
 }
 
 void TestTaskSourceText::wholeSourceMatchesGolden()
 {
     QFETCH(TaskSourceText::Dialect, dialect);
-    QFETCH(QString, golden);
 
     PartText parts;
     States states;
     fillWorker(parts, states);
-    QCOMPARE(TaskSourceText::text(parts, dialect), otherData(golden));
+    const QString golden = workerGolden(dialect);
+    QVERIFY(golden.startsWith(dialect == TaskSourceText::Dialect::Command
+                                  ? QLatin1String("/*task name: worker*/\n#include \"task.h\"\n"
+                                                  "/* block 1 */\n#include <stdio.h>\n  #include "
+                                                  "\"x.h\"\nstatic uint32_t __id =3;\n")
+                                  : QLatin1String("/*title: worker*/\n")));
+    QCOMPARE(TaskSourceText::text(parts, dialect), golden);
 }
 
 void TestTaskSourceText::edgeCases_data()
@@ -210,7 +227,7 @@ void TestTaskSourceText::writtenIntoLinkAsUtf8()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    QCOMPARE(bytes, otherData(QStringLiteral("worker.command.c")).toUtf8());
+    QCOMPARE(bytes, workerGolden(TaskSourceText::Dialect::Command).toUtf8());
     QVERIFY(bytes.contains("/* \xc2\xb0"
                            "C */"));
     QVERIFY(!bytes.contains('\r'));
