@@ -8,8 +8,11 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QUuid>
+
+#include <cerrno>
+#include <cstdio>
 
 Q_DECLARE_LOGGING_CATEGORY(lcCodegen)
 
@@ -125,17 +128,27 @@ QString CodeGen::writeTaskSource(const PartText& parts, TaskSourceText::Dialect 
 QString CodeGen::writeSourceFile(const QString& name, const QString& text) const
 {
     const QString path = sourceFolder() + QLatin1Char('/') + name;
-    // A save file writes through a link into its target, which is not ours to replace.
-    if (QFileInfo(path).isSymLink()) {
-        return QObject::tr("Cannot write file %1:\n%2")
-            .arg(QDir::toNativeSeparators(path), tr("it is a symbolic link"));
-    }
-    QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    const auto failed = [&path](const QString& reason) {
         return QObject::tr("Cannot write file %1:\n%2").arg(QDir::toNativeSeparators(path), reason);
+    };
+    // Writing through a link would change a file that is not ours.
+    if (QFileInfo(path).isSymLink()) {
+        return failed(tr("it is a symbolic link"));
     }
+    // Written beside its place and renamed over it: a failed write leaves the old file
+    // whole. Unlike a save file it is not synced to the disk; these files are made again
+    // from the project at will, and the sync cost most of the generation's time.
+    QTemporaryFile file(path + QLatin1String(".XXXXXX"));
+    const QByteArray bytes = text.toUtf8();
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush()) {
+        return failed(file.errorString());
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    if (std::rename(QFile::encodeName(file.fileName()).constData(),
+                    QFile::encodeName(path).constData()) != 0) {
+        return failed(qt_error_string(errno));
+    }
+    file.setAutoRemove(false);
     return QString();
 }
