@@ -56,34 +56,52 @@ QString signalFunction(const PartText& parts, qsizetype j)
     return text + QLatin1String("}\n");
 }
 
+// The names each state and event gives the functions, made once per task: a large task
+// has thousands of transitions over a few hundred states and at most 32 events.
+struct Names
+{
+    Names(const PartText& parts, const QString& id)
+    {
+        for (qsizetype s = 0; s < parts.states.size(); ++s) {
+            const GState* state = parts.states.at(s);
+            states.insert(state, {s, stateName(id, state)});
+        }
+        for (qsizetype k = 0; k < parts.events.size(); ++k) {
+            events << QLatin1String("_event") + QString::number(k);
+        }
+    }
+
+    QString event(const PartText& parts, qsizetype t) const
+    {
+        const qsizetype k = parts.events.indexOf(parts.transitionEvents.value(t));
+        return k >= 0 ? events.at(k) : QStringLiteral("_event-1");
+    }
+
+    // Per state its place in `states` (entry and exit code are found by it) and its name.
+    QHash<const GState*, QPair<qsizetype, QString>> states;
+    QStringList events;
+};
+
 QString stateActions(const PartText& parts, const QString& id)
 {
-    // Entry and exit code by the state's place in `states`, found once per task.
-    QHash<const GState*, qsizetype> positions;
-    for (qsizetype s = 0; s < parts.states.size(); ++s) {
-        positions.insert(parts.states.at(s), s);
-    }
+    const Names names(parts, id);
     QString text;
     for (qsizetype t = 0; t < parts.transitionStarts.size(); ++t) {
         const GState* start = parts.transitionStarts.at(t);
         const GState* end = parts.transitionEnds.value(t);
-        const QString event =
-            QLatin1String("_event") +
-            QString::number(parts.events.indexOf(parts.transitionEvents.value(t)));
-        const QString function = stateName(id, start) + event;
-        text += QLatin1String("void ") + function + QLatin1String("(){\n");
-        const QString codeCall = QLatin1Char('\t') + function + QLatin1String("_code();\n");
-        if (start == end) {
-            text += codeCall;
-        } else {
-            if (hasCode(parts.exitFunctions, positions.value(start, -1))) {
-                text += QLatin1Char('\t') + stateName(id, start) + QLatin1String("_exit();\n");
-            }
-            text += codeCall;
-            text +=
-                QLatin1String("\ttaskSetState(__id,") + stateName(id, end) + QLatin1String(");\n");
-            if (hasCode(parts.entryFunctions, positions.value(end, -1))) {
-                text += QLatin1Char('\t') + stateName(id, end) + QLatin1String("_entry();\n");
+        const auto [from, fromName] = names.states.value(start, {-1, stateName(id, start)});
+        const auto [to, toName] = start == end ? QPair<qsizetype, QString>(from, fromName)
+                                               : names.states.value(end, {-1, stateName(id, end)});
+        const QString event = names.event(parts, t);
+        text += QLatin1String("void ") + fromName + event + QLatin1String("(){\n");
+        if (start != end && hasCode(parts.exitFunctions, from)) {
+            text += QLatin1Char('\t') + fromName + QLatin1String("_exit();\n");
+        }
+        text += QLatin1Char('\t') + fromName + event + QLatin1String("_code();\n");
+        if (start != end) {
+            text += QLatin1String("\ttaskSetState(__id,") + toName + QLatin1String(");\n");
+            if (hasCode(parts.entryFunctions, to)) {
+                text += QLatin1Char('\t') + toName + QLatin1String("_entry();\n");
             }
         }
         text += QLatin1String("\n}\n");

@@ -29,11 +29,20 @@ QString resourceLost()
 QString stateTables(const PartText& parts)
 {
     const QString& id = parts.taskId;
-    QSet<QPair<const GState*, QString>> handled;
+    QSet<QPair<const GState*, qsizetype>> handled;
     for (qsizetype t = 0; t < parts.transitionStarts.size(); ++t) {
-        handled.insert({parts.transitionStarts.at(t), parts.transitionEvents.value(t)});
+        handled.insert(
+            {parts.transitionStarts.at(t), parts.events.indexOf(parts.transitionEvents.value(t))});
+    }
+    QStringList events;
+    for (qsizetype k = 0; k < parts.events.size(); ++k) {
+        events << QLatin1String("_event") + QString::number(k) + QLatin1Char(',');
     }
     QString text;
+    QString table = QLatin1String("const proto_t * m") + id + QLatin1String("_state[] = {");
+    if (parts.states.isEmpty()) {
+        table += QLatin1String("0,");
+    }
     for (const GState* state : parts.states) {
         const QString name =
             QLatin1Char('m') + id + QLatin1String("_state") + QString::number(state->code);
@@ -41,24 +50,17 @@ QString stateTables(const PartText& parts)
         if (parts.events.isEmpty()) {
             text += QLatin1Char('0');
         }
-        for (qsizetype k = 0; k < parts.events.size(); ++k) {
-            if (handled.contains({state, parts.events.at(k)})) {
-                text += name + QLatin1String("_event") + QString::number(k) + QLatin1Char(',');
+        for (qsizetype k = 0; k < events.size(); ++k) {
+            if (handled.contains({state, k})) {
+                text += name + events.at(k);
             } else {
                 text += QLatin1String("0,");
             }
         }
         text += QLatin1String("};\n");
+        table += name + QLatin1Char(',');
     }
-    text += QLatin1String("const proto_t * m") + id + QLatin1String("_state[] = {");
-    if (parts.states.isEmpty()) {
-        text += QLatin1String("0,");
-    }
-    for (const GState* state : parts.states) {
-        text += QLatin1Char('m') + id + QLatin1String("_state") + QString::number(state->code) +
-                QLatin1Char(',');
-    }
-    return text + QLatin1String("};\n");
+    return text + table + QLatin1String("};\n");
 }
 
 // The init functions in init order: an order past the last task counts as the last, a
