@@ -1,5 +1,6 @@
 #include "codegen/codegen.h"
 
+#include "codegen/codegenlog.h"
 #include "codegen/parttext.h"
 #include "codegen/taskcollector.h"
 
@@ -7,14 +8,11 @@
 #include "model/project.h"
 
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QTemporaryFile>
 #include <QUuid>
 
 #include <cerrno>
 #include <cstdio>
-
-Q_DECLARE_LOGGING_CATEGORY(lcCodegen)
 
 CodeGen::CodeGen(Project* project) : QObject(project), m_project(project) {}
 
