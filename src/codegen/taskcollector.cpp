@@ -46,7 +46,15 @@ QString args(const Interface* function)
 // gives its body, and a text that is neither stays for the compiler to name.
 QString bodyOf(const QString& code)
 {
-    if (code.isEmpty() || code.trimmed().startsWith(QLatin1Char('{'))) {
+    for (const QChar c : code) {
+        if (!c.isSpace()) {
+            if (c == QLatin1Char('{')) {
+                return code;
+            }
+            break;
+        }
+    }
+    if (code.trimmed().isEmpty()) {
         return code;
     }
     return functionBody(code).value_or(code);
