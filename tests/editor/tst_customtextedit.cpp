@@ -36,7 +36,6 @@ struct ProjectFolder
         if (header.open(QIODevice::WriteOnly)) {
             header.write(generatedHeader);
         }
-        project.headerText = QStringLiteral("extern int handle;");
     }
 
     QString projectFile() const { return dir.filePath(QStringLiteral("board.corvane")); }
@@ -199,34 +198,41 @@ private slots:
         }
     }
 
-    void slotPrototypesReachLibclangInMemoryOnly()
+    void cleanSourcesGiveNoDiagnostics_data()
     {
+        QTest::addColumn<QString>("flags");
+        QTest::addColumn<QString>("handles");
+        QTest::addColumn<QString>("source");
+        // The generated task.h on the disk would stop the parse with #error:
+        // the one in memory declares sloLater, used before its definition.
+        QTest::newRow("slot prototypes in memory only") << "clang_complete.host"
+                                                        << "extern int handle;"
+                                                        << "slotfirst.c";
+        QTest::newRow("a task.h diagnostic is ignored") << "clang_complete.host"
+                                                        << "int broken = ;"
+                                                        << "slotfirst.c";
+        QTest::newRow("ARM on newlib") << "clang_complete.arm"
+                                       << "extern int handle;"
+                                       << "board.c";
+    }
+
+    void cleanSourcesGiveNoDiagnostics()
+    {
+        QFETCH(QString, flags);
+        QFETCH(QString, handles);
+        QFETCH(QString, source);
         ProjectFolder folder;
-        QVERIFY(folder.writeFlags(QStringLiteral("clang_complete.host")));
+        QVERIFY(folder.writeFlags(flags));
+        folder.project.headerText = handles;
         Editor e;
         e.useProject(folder);
-        e.editor.setText(fixture(QStringLiteral("slotfirst.c")));
+        e.editor.setText(fixture(source));
         QSignalSpy errors(&e.editor, &CodeEditor::showError);
         QVERIFY(e.editor.updateError());
-        // The generated task.h on the disk would stop the parse with #error;
-        // the one in memory declares sloLater, used before its definition.
         QCOMPARE(calls(errors), (Calls{entry(0, 0, QString(), true)}));
         QFile header(folder.taskHeaderPath());
         QVERIFY(header.open(QIODevice::ReadOnly));
         QCOMPARE(header.readAll(), folder.generatedHeader);
-    }
-
-    void taskHeaderDiagnosticIsIgnored()
-    {
-        ProjectFolder folder;
-        QVERIFY(folder.writeFlags(QStringLiteral("clang_complete.host")));
-        folder.project.headerText = QStringLiteral("int broken = ;");
-        Editor e;
-        e.useProject(folder);
-        e.editor.setText(fixture(QStringLiteral("slotfirst.c")));
-        QSignalSpy errors(&e.editor, &CodeEditor::showError);
-        QVERIFY(e.editor.updateError());
-        QCOMPARE(calls(errors), (Calls{entry(0, 0, QString(), true)}));
     }
 
     void checksWithoutFlagsOrWithRejectedFlags_data()
@@ -276,18 +282,6 @@ private slots:
         QCOMPARE(calls(errorSpy), errors);
         QCOMPARE(marked(e.editor.editWidget(), 1), markKept);
         QCOMPARE(e.editor.updateCompletion(), result);
-    }
-
-    void armSourceOnNewlibIsClean()
-    {
-        ProjectFolder folder;
-        QVERIFY(folder.writeFlags(QStringLiteral("clang_complete.arm")));
-        Editor e;
-        e.useProject(folder);
-        e.editor.setText(fixture(QStringLiteral("board.c")));
-        QSignalSpy errors(&e.editor, &CodeEditor::showError);
-        QVERIFY(e.editor.updateError());
-        QCOMPARE(calls(errors), (Calls{entry(0, 0, QString(), true)}));
     }
 
     void nonAsciiTextKeepsCharacterColumns()
