@@ -4,9 +4,11 @@
 #include "model/interface.h"
 #include "model/project.h"
 
-#include <QCryptographicHash>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -323,6 +325,35 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(e.editor.editWidget()->isListActive(), 10000);
         QTest::keyClick(e.editor.editWidget(), Qt::Key_Return);
         QCOMPARE(e.editor.text(), QString(text).replace("prin\n", "printf\n"));
+    }
+
+    // Page 1 as the user sees it after Check Code and Ctrl+W, for a person
+    // to look at: the error mark and an open completion list.
+    void pictureOfTheEditorWithMarksAndList()
+    {
+        ProjectFolder folder;
+        QVERIFY(folder.writeFlags(QStringLiteral("clang_complete.host")));
+        Editor e;
+        e.useProject(folder);
+        e.editor.setText(fixture(QStringLiteral("picture.c")));
+        QVERIFY(e.editor.updateError());
+        e.editor.editWidget()->setCursorPosition(14, 8);
+        QVERIFY(e.editor.updateCompletion());
+        e.editor.varDef();
+        QTRY_VERIFY_WITH_TIMEOUT(e.editor.editWidget()->isListActive(), 10000);
+        QVERIFY(marked(e.editor.editWidget(), 13));
+
+        QPixmap picture = e.window.grab();
+        QPainter painter(&picture);
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top != &e.window && top->isVisible()) {
+                painter.drawPixmap(e.window.mapFromGlobal(top->mapToGlobal(QPoint(0, 0))),
+                                   top->grab());
+            }
+        }
+        painter.end();
+        QDir().mkpath(QStringLiteral(CORVANE_PICTURES));
+        QVERIFY(picture.save(QStringLiteral(CORVANE_PICTURES "/editor-page1.png")));
     }
 
     void parseInterfaceReadsTheWholeText()
