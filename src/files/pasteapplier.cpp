@@ -1,5 +1,6 @@
 #include "files/pasteapplier.h"
 
+#include "files/fileslog.h"
 #include "files/folders.h"
 #include "files/projectelements.h"
 #include "files/projectxml.h"
@@ -66,8 +67,7 @@ void PasteApplier::apply(const QList<XmlEvent>& events, const QList<Counts>& cou
     if (!m_createNew && m_recorded && m_project) {
         // The paste is the edit: the undo records above hold the flag as it
         // was before it.
-        m_project->changed = true;
-        emit m_project->signalChanged();
+        m_project->markChanged();
     }
 }
 

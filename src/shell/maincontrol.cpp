@@ -3,19 +3,17 @@
 #include "dialogs/optgeneraldlgimpl.h"
 #include "files/folders.h"
 #include "shell/frame/mainwindow.h"
+#include "shell/shelllog.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 
 namespace {
 
 constexpr int recentFilesLimit = 10;
-
-Q_LOGGING_CATEGORY(lcControl, "corvane.shell.control")
 
 } // namespace
 
@@ -100,7 +98,7 @@ void MainControl::quitWindow(MainWindow* window)
 void MainControl::updatePlatform()
 {
     if (platformListRunner.state() != QProcess::NotRunning) {
-        qCDebug(lcControl, "update platform is running.");
+        qCDebug(lcShell, "update platform is running.");
         return;
     }
     const QString folder = QDir::currentPath();

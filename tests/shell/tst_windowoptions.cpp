@@ -9,6 +9,7 @@
 #include "files/folders.h"
 #include "model/messagehandler.h"
 #include "model/messages.h"
+#include "optionsfile.h"
 #include "shell/frame/mainactions.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
@@ -31,22 +32,6 @@
 #include <memory>
 
 namespace {
-
-QString readText(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-QString rcValue(const QString& key)
-{
-    const QStringList lines = readText(optionsFilePath()).split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
-        if (line.startsWith(key + QLatin1Char(' ')))
-            return line.mid(key.size() + 1);
-    }
-    return QStringLiteral("<missing>");
-}
 
 void press(QDialog* dialog, QDialogButtonBox::StandardButton which)
 {

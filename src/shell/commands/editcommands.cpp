@@ -20,6 +20,7 @@
 #include "shell/frame/mainactions.h"
 #include "shell/frame/maindocks.h"
 #include "shell/frame/mainwindow.h"
+#include "shell/shelllog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,13 +28,10 @@
 #include <QDockWidget>
 #include <QDrag>
 #include <QListWidget>
-#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QStackedWidget>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcEdit, "corvane.shell.edit")
 
 constexpr int kStatusMs = 2000;
 
@@ -98,7 +96,7 @@ void EditCommands::editPaste()
                 qOverload<const QString&, int>(&MainWindow::sbMessage));
         // A payload that does not parse or is not ours is refused whole.
         if (!reader.readProjectText(project, text.toUtf8(), false)) {
-            qCDebug(lcEdit).noquote() << "clipboard not pasted:" << reader.lastError();
+            qCDebug(lcShell).noquote() << "clipboard not pasted:" << reader.lastError();
         }
     }
     if (boxes->states.size() > before) {
@@ -225,15 +223,15 @@ bool EditCommands::dragSelection(bool)
     switch (drag->exec(Qt::CopyAction)) {
     case Qt::MoveAction:
     case Qt::TargetMoveAction:
-        qCDebug(lcEdit, "Drag action finished, deleting data");
+        qCDebug(lcShell, "Drag action finished, deleting data");
         editDelete();
         return true;
     case Qt::CopyAction:
     case Qt::LinkAction:
-        qCDebug(lcEdit, "Drag action finished");
+        qCDebug(lcShell, "Drag action finished");
         return true;
     case Qt::IgnoreAction:
-        qCDebug(lcEdit, "Drag action ignored");
+        qCDebug(lcShell, "Drag action ignored");
         return false;
     default:
         return false;
