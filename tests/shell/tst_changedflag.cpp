@@ -99,7 +99,7 @@ Step showTask(bool edits)
 // The code view shows its text through setText, which is no edit.
 void showInEditor(MainWindow& window)
 {
-    window.codeEditor->setText(QStringLiteral("int  a ;\n"));
+    window.codeEditor()->setText(QStringLiteral("int  a ;\n"));
 }
 
 void typeInEditor(MainWindow& window)
@@ -251,8 +251,8 @@ private slots:
         QTest::newRow("editor text formatted")
             << Command{showInEditor,
                        [](MainWindow& w) {
-                           w.codeEditor->startFomart();
-                           QTRY_COMPARE_WITH_TIMEOUT(w.codeEditor->text(),
+                           w.codeEditor()->startFomart();
+                           QTRY_COMPARE_WITH_TIMEOUT(w.codeEditor()->text(),
                                                      QStringLiteral("int a;\n"), 10000);
                        }}
             << true << 1 << 0;
