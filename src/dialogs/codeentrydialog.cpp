@@ -12,7 +12,7 @@ CodeEntryDialog::CodeEntryDialog(QWidget* parent, const CodeEditorMaker& maker, 
     connect(PushButton19, &QPushButton::clicked, this, &CodeEntryDialog::validate);
     connect(PushButton20, &QPushButton::clicked, this, &QDialog::reject);
     if (PushButtonFomart)
-        connect(PushButtonFomart, &QPushButton::clicked, te_description, &CodeEditor::formatText);
+        connect(PushButtonFomart, &QPushButton::clicked, te_description, &CodeEditor::startFomart);
 }
 
 void CodeEntryDialog::setCode(const QString& code)

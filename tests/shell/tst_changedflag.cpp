@@ -1,8 +1,9 @@
 // One table for every command that may change the project: a fixture
 // project in a real window, each command triggered as a user would, and
 // what it must leave behind: the changed flag, how often signalChanged()
-// fired and how many undo records it added. Each command that lands adds
-// its rows.
+// fired (once for every command that changed the model, through
+// Project::markChanged or undo) and how many undo records it added. Each
+// command that lands adds its rows.
 
 #include "answeringmessages.h"
 #include "canvasdrops.h"
@@ -11,11 +12,13 @@
 #include "diagram/machinemanager.h"
 #include "diagram/scrollview.h"
 #include "diagram/statemanager.h"
+#include "dialogs/actionproperties.h"
 #include "dialogs/boardsettingdlgimpl.h"
 #include "dialogs/dialogrunner.h"
 #include "dialogs/globaltypedefine.h"
 #include "dialogs/includesettingdlgimpl.h"
 #include "dialogs/machinepropertiesdlgimpl.h"
+#include "editor/customtextedit.h"
 #include "model/interface.h"
 #include "model/interfacemanager.h"
 #include "model/machine.h"
@@ -102,36 +105,49 @@ AnsweringInterfaceDialogs& interfaceDialogs()
 Step showTask(bool edits)
 {
     return [edits](MainWindow& window) {
-        window.project->currentMachine = window.project->machineAt(0);
+        window.project()->currentMachine = window.project()->machineAt(0);
         interfaceDialogs().edits = edits;
-        window.machineManager->setInterfaceDialogs(&interfaceDialogs());
-        window.stateManager->setInterfaceDialogs(&interfaceDialogs());
+        window.commandMachineManager()->setInterfaceDialogs(&interfaceDialogs());
     };
 }
 
 // The entry code of the first state of the first task, in its state view,
-// through the Task menu entry.
-void entryAction(MainWindow& window)
+// through the Task menu entry; the real dialog is answered, its body edited
+// when `edits` is set.
+Step entryAction(bool edits)
 {
-    Machine* zarn = window.project->zarnMachine;
-    window.canvasSelection()->selectState(zarn->states.first(), true);
-    window.componentView();
-    Machine* task = window.project->currentMachine;
-    QVERIFY(task && task != zarn && !task->states.isEmpty());
-    window.canvasSelection()->selectState(task->states.first(), true);
-    window.updateAll();
-    QVERIFY(window.actions->entryActionEntry->isEnabled());
-    window.actions->entryActionEntry->trigger();
+    return [edits](MainWindow& window) {
+        objects::rightClick(window, window.project()->zarnMachine->states.first());
+        window.actions()->boxViewEntry->trigger();
+        Machine* task = window.project()->currentMachine;
+        QVERIFY(task && task != window.project()->zarnMachine && !task->states.isEmpty());
+        objects::select(window, {task->states.first()});
+        QVERIFY(window.actions()->entryActionEntry->isEnabled());
+        DialogRunner::expect([edits](QDialog* dialog) {
+            auto* action = qobject_cast<ActionProperties*>(dialog);
+            QVERIFY(action);
+            if (edits)
+                action->te_description->setText("void taskEntryAction()\n{\n    go();\n}");
+            QTest::mouseClick(action->ok, Qt::LeftButton);
+        });
+        window.actions()->entryActionEntry->trigger();
+    };
+}
+
+// The code view shows its text through setText, which is no edit.
+void showInEditor(MainWindow& window)
+{
+    window.codeEditor()->setText(QStringLiteral("int  a ;\n"));
 }
 
 void typeInEditor(MainWindow& window)
 {
-    QTest::keyClicks(window.codeEditor->editorWidget(), QStringLiteral("x"));
+    QTest::keyClicks(window.codeEditor()->editorWidget(), QStringLiteral("x"));
 }
 
 void undoInEditor(MainWindow& window)
 {
-    QTest::keyClick(window.codeEditor->editorWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(window.codeEditor()->editorWidget(), Qt::Key_Z, Qt::ControlModifier);
 }
 
 // Runs a window command whose dialog the handler answers (the whole table
@@ -160,7 +176,7 @@ Step settingsDialog(bool edit)
 Step dropped(const char* name)
 {
     return [name](MainWindow& window) {
-        dropFileOnCanvas(window.scrollView->drawArea(),
+        dropFileOnCanvas(window.canvasView()->drawArea(),
                          QStringLiteral(CORVANE_TEST_DATA "/drop/") + QLatin1String(name),
                          QPoint(200, 100));
     };
@@ -170,7 +186,7 @@ Step dropped(const char* name)
 Step onCanvas(QPoint from, QPoint to)
 {
     return
-        [from, to](MainWindow& window) { dragOnCanvas(window.scrollView->drawArea(), from, to); };
+        [from, to](MainWindow& window) { dragOnCanvas(window.canvasView()->drawArea(), from, to); };
 }
 
 } // namespace
@@ -192,18 +208,18 @@ void addObjectCommandRows()
         };
     };
     const auto trigger = [](QAction* MainActions::*entry) {
-        return [entry](MainWindow& w) { (w.actions->*entry)->trigger(); };
+        return [entry](MainWindow& w) { (w.actions()->*entry)->trigger(); };
     };
     QTest::newRow("state added on the canvas") << Command{on(inTask({})),
                                                           [](MainWindow& w) {
-                                                              w.setMode(2);
+                                                              w.setMode(CanvasMode::NewNode);
                                                               answer::node({"D"});
                                                               leftClick(w, pixel(w, 500, 400));
                                                           }}
                                                << true << 1 << 1;
     QTest::newRow("task box added on the canvas") << Command{on({}),
                                                              [](MainWindow& w) {
-                                                                 w.setMode(2);
+                                                                 w.setMode(CanvasMode::NewNode);
                                                                  leftClick(w, pixel(w, 500, 400));
                                                              }}
                                                   << true << 1 << 1;
@@ -260,9 +276,24 @@ private slots:
         QTest::addColumn<int>("signalCount");
         QTest::addColumn<int>("undoRecords");
 
-        QTest::newRow("editor text modified") << Command{{}, typeInEditor} << true << 1 << 0;
-        QTest::newRow("editor text back to unmodified")
-            << Command{typeInEditor, undoInEditor} << false << 0 << 0;
+        QTest::newRow("editor text shown") << Command{{}, showInEditor} << false << 0 << 0;
+        QTest::newRow("editor text modified")
+            << Command{showInEditor, typeInEditor} << true << 1 << 0;
+        QTest::newRow("editor text back to unmodified") << Command{[](MainWindow& w) {
+                                                                       showInEditor(w);
+                                                                       typeInEditor(w);
+                                                                   },
+                                                                   undoInEditor}
+                                                        << false << 0 << 0;
+        // clang-format's result replaces the text like an edit of the user's.
+        QTest::newRow("editor text formatted")
+            << Command{showInEditor,
+                       [](MainWindow& w) {
+                           w.codeEditor()->startFomart();
+                           QTRY_COMPARE_WITH_TIMEOUT(w.codeEditor()->text(),
+                                                     QStringLiteral("int a;\n"), 10000);
+                       }}
+            << true << 1 << 0;
 
         const Step selectAll = [](MainWindow& w) { w.editSelectAll(); };
         const Step copyAll = [](MainWindow& w) {
@@ -297,7 +328,7 @@ private slots:
             << false << 0 << 0;
         QTest::newRow("Save") << Command{{},
                                          [](MainWindow& window) {
-                                             window.project->changed = true;
+                                             window.project()->changed = true;
                                              QVERIFY(window.fileSave());
                                          }}
                               << false << 1 << 0;
@@ -353,7 +384,7 @@ private slots:
                 << Command{showTask(edits), [](MainWindow& w) { w.interfaceTimer(); }} << edits
                 << marks << 0;
             QTest::addRow("entry action %s", suffix)
-                << Command{showTask(edits), entryAction} << edits << marks << marks;
+                << Command{{}, entryAction(edits)} << edits << marks << marks;
             QTest::addRow("block %s", suffix)
                 << Command{showTask(edits), [](MainWindow& w) { w.interfaceBlock(); }} << edits
                 << marks << 0;
@@ -374,7 +405,7 @@ private slots:
         QTest::newRow("canvas modes") << Command{{},
                                                  [](MainWindow& w) {
                                                      for (int mode : {1, 2, 3, 4, 0})
-                                                         w.setMode(mode);
+                                                         w.setMode(CanvasMode(mode));
                                                  }}
                                       << false << 0 << 0;
         // The fixture's connection view has one task box at (100, 100).
@@ -427,16 +458,19 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("minimal.zarn"));
         QVERIFY(QFile::copy(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"), path));
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
-        MainControl control(QStringLiteral("English"), shellTestServices());
+        // The real code editor: the stand-in knows no save point.
+        ServiceFactory services = shellTestServices();
+        services.codeEditor = [](QWidget* w) -> CodeEditor* { return new CustomTextEdit(w); };
+        MainControl control(QStringLiteral("English"), services);
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileOpenRecent(path);
-        QVERIFY(window->project);
+        QVERIFY(window->project());
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         if (command.prepare) {
             command.prepare(*window);
         }
         // A row may start from a project of its own.
-        Project* project = window->project;
+        Project* project = window->project();
         project->changed = false;
         const qsizetype recordsBefore = project->undoLog->records.size();
         QSignalSpy changes(project, &Project::signalChanged);
@@ -446,6 +480,11 @@ private slots:
         QCOMPARE(project->changed, changed);
         QCOMPARE(changes.count(), signalCount);
         QCOMPARE(project->undoLog->records.size() - recordsBefore, qsizetype(undoRecords));
+        // The window refreshes on the signal: its title follows the flag
+        // without a refresh of the command's own.
+        if (signalCount > 0 && window->project() == project) {
+            QCOMPARE(window->windowTitle().endsWith(QStringLiteral(" (modified)")), changed);
+        }
     }
 
 private:

@@ -53,7 +53,7 @@ void addStates(MainWindow& w, const char* first, const char* second)
 {
     int x = 100;
     for (const char* name : {first, second}) {
-        w.actions->newObjectAct->trigger();
+        w.actions()->newObjectAct->trigger();
         answer::node({QString::fromLatin1(name)});
         leftClick(w, pixel(w, x, 100));
         x += 200;
@@ -62,9 +62,9 @@ void addStates(MainWindow& w, const char* first, const char* second)
 
 void showBox(MainWindow& w, const char* box)
 {
-    w.actions->connectionViewAct->trigger();
+    w.actions()->connectionViewAct->trigger();
     rightClick(w, node(w, box));
-    w.actions->boxViewEntry->trigger();
+    w.actions()->boxViewEntry->trigger();
 }
 
 } // namespace
@@ -105,40 +105,40 @@ void TestRoadFromScratch::builtInTheWindowTracesWhatTheRoadSays()
     MainWindow& w = *window;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.actions->newAct->trigger();
-    QVERIFY(w.project);
+    w.actions()->newAct->trigger();
+    QVERIFY(w.project());
     for (const int x : {100, 300}) {
-        w.actions->newObjectAct->trigger();
+        w.actions()->newObjectAct->trigger();
         leftClick(w, pixel(w, x, 100));
     }
 
-    Machine* blink = w.project->machineAt(0);
-    Machine* counter = w.project->machineAt(1);
+    Machine* blink = w.project()->machineAt(0);
+    Machine* counter = w.project()->machineAt(1);
     QVERIFY(blink && counter && blink->inputNames.isEmpty());
 
     // blink toggles every 5 ms for four periods and tells counter.
     showBox(w, "task0");
     QCOMPARE(shown(w), blink);
-    QVERIFY(w.actions->eventsEntry->isEnabled());
+    QVERIFY(w.actions()->eventsEntry->isEnabled());
     answer::addEvent(QStringLiteral("Toggle"));
-    w.actions->eventsEntry->trigger();
+    w.actions()->eventsEntry->trigger();
     answer::addFunction(QStringLiteral("void sigToggled(int value)\n{\n}"));
-    w.actions->signalsEntry->trigger();
+    w.actions()->signalsEntry->trigger();
     answer::typeCode<TimerProperties>(
         QStringLiteral("void taskTimerAction()\n{\n    evtToggle();\n}"),
         &TimerProperties::PushButton19);
-    w.actions->timerEntry->trigger();
+    w.actions()->timerEntry->trigger();
     answer::typeCode<BlockProperties>(
         QStringLiteral("#define PERIODS 4\nstatic int periods = 0;\nstatic int started = 0;"),
         &BlockProperties::PushButton19);
-    w.actions->blockEntry->trigger();
+    w.actions()->blockEntry->trigger();
     QCOMPARE(blink->interface->timer.code, QStringLiteral("{\n    evtToggle();\n}"));
     addStates(w, "off", "on");
     QStringList offered;
     link("off", "on", [&offered] { answer::event(0, &offered); })(w);
     QCOMPARE(offered, QStringList{"evtToggle"});
     link("on", "off", [] { answer::event(0); })(w);
-    w.setMode(0);
+    w.setMode(CanvasMode::Select);
     QCOMPARE(node(w, "off")->countLiveOutgoing(), 1);
     QCOMPARE(node(w, "on")->countLiveOutgoing(), 1);
     for (const char* state : {"off", "on"}) {
@@ -154,7 +154,7 @@ void TestRoadFromScratch::builtInTheWindowTracesWhatTheRoadSays()
                                                           "        timerStart(5);\n"
                                                           "    }\n}"),
                                            &ActionProperties::ok);
-        w.actions->entryActionEntry->trigger();
+        w.actions()->entryActionEntry->trigger();
         QVERIFY(node(w, state)->entry_actions.startsWith(QStringLiteral("{\n    if (started)")));
     }
 
@@ -162,37 +162,37 @@ void TestRoadFromScratch::builtInTheWindowTracesWhatTheRoadSays()
     // a self transition.
     showBox(w, "task1");
     answer::addEvent(QStringLiteral("Count"));
-    w.actions->eventsEntry->trigger();
+    w.actions()->eventsEntry->trigger();
     answer::addFunction(
         QStringLiteral("void sloToggled(int value)\n{\n    (void)value;\n    evtCount();\n}"));
-    w.actions->slotsEntry->trigger();
+    w.actions()->slotsEntry->trigger();
     QCOMPARE(counter->inputNames, QStringList{"evtCount"});
     QCOMPARE(counter->interface->providers.size(), 1);
     QCOMPARE(counter->interface->providers.first()->parameterNames, QStringList{"value"});
     addStates(w, "waiting", "counting");
     link("waiting", "counting", [] { answer::event(0); })(w);
     link("counting", "counting", [] { answer::event(0); })(w);
-    w.setMode(0);
+    w.setMode(CanvasMode::Select);
     QCOMPARE(node(w, "counting")->countLiveOutgoing(), 1);
     QCOMPARE(node(w, "counting")->outgoing.first()->endState(), node(w, "counting"));
 
     // The connection, blink's trace and the project's.
-    w.actions->connectionViewAct->trigger();
+    w.actions()->connectionViewAct->trigger();
     connectBoxes("task0", "task1", QStringLiteral("sigToggled"), QStringLiteral("sloToggled"))(w);
     QVERIFY(edge(w, QStringLiteral("sloToggled")));
-    w.setMode(0);
+    w.setMode(CanvasMode::Select);
     rightClick(w, node(w, "task0"));
-    w.actions->taskTraceAct->trigger();
-    w.actions->projectTraceAct->trigger();
+    w.actions()->taskTraceAct->trigger();
+    w.actions()->projectTraceAct->trigger();
     // The project's trace command comes with the live trace; where it has
     // not landed yet the flag is set as the command sets it.
-    if (!w.project->debug)
-        w.project->debug = true;
-    w.actions->saveAsAct->trigger();
+    if (!w.project()->debug)
+        w.project()->debug = true;
+    w.actions()->saveAsAct->trigger();
     QVERIFY(QFile::exists(path));
-    QVERIFY(!w.project->changed);
+    QVERIFY(!w.project()->changed);
 
-    QCOMPARE(SourceWriter(w.project).genSourceFilesOnly(path), QStringList());
+    QCOMPARE(SourceWriter(w.project()).genSourceFilesOnly(path), QStringList());
     const Run built = run(make,
                           {QStringLiteral("-f"), dataPath(QStringLiteral("road.mk")),
                            QStringLiteral("GEN=") + folder.filePath("corvane"),

@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 
 namespace {
@@ -26,10 +27,10 @@ QWidget* CodeEditorStandIn::editorWidget() const
 
 void CodeEditorStandIn::setText(const QString& text)
 {
-    const bool blocked = m_edit->document()->blockSignals(true);
+    // The replacement is no edit of the user's: the window hears nothing.
+    const QSignalBlocker quiet(this);
     m_edit->setPlainText(text);
     m_edit->document()->setModified(false);
-    m_edit->document()->blockSignals(blocked);
 }
 
 QString CodeEditorStandIn::text() const
@@ -37,12 +38,22 @@ QString CodeEditorStandIn::text() const
     return m_edit->toPlainText();
 }
 
+void CodeEditorStandIn::setReadOnly(bool readOnly)
+{
+    m_edit->setReadOnly(readOnly);
+}
+
+bool CodeEditorStandIn::isReadOnly() const
+{
+    return m_edit->isReadOnly();
+}
+
 void CodeEditorStandIn::setCompletionWords(const QStringList& words)
 {
     completionWords = words;
 }
 
-void CodeEditorStandIn::formatText()
+void CodeEditorStandIn::startFomart()
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("clang-format"));
     if (program.isEmpty())
