@@ -40,7 +40,7 @@ QString clangFormat(const QString& text)
     if (program.isEmpty())
         return QString();
     QProcess formatter;
-    formatter.start(program, {QStringLiteral("--assume-filename=code.c")});
+    formatter.start(program, {QStringLiteral("-style"), QStringLiteral("WebKit")});
     if (!formatter.waitForStarted(10000))
         return QString();
     formatter.write(text.toUtf8());

@@ -59,7 +59,8 @@ void CodeEditorStandIn::startFomart()
     if (program.isEmpty())
         return;
     QProcess formatter;
-    formatter.start(program, {QStringLiteral("--assume-filename=code.c")});
+    // The style the real editor formats with.
+    formatter.start(program, {QStringLiteral("-style"), QStringLiteral("WebKit")});
     if (!formatter.waitForStarted(formatMilliseconds))
         return;
     formatter.write(text().toUtf8());
