@@ -1,6 +1,7 @@
 #include "dialogs/eventpropertiesdlgimpl.h"
 
 #include "dialogs/dialogrunner.h"
+#include "dialogs/dialogslog.h"
 #include "dialogs/formparts.h"
 
 #include <QCoreApplication>
@@ -60,6 +61,7 @@ QStringList EventPropertiesDlgImpl::getEvents() const
     QStringList names;
     for (int row = 0; row < listWidget->count(); ++row)
         names << listWidget->item(row)->text();
+    qCDebug(lcDialogs) << "events:" << names;
     return names;
 }
 
