@@ -1,6 +1,8 @@
 #include "shell/programservices.h"
 
 #include "files/filedialogs.h"
+#include "livetrace/simulator.h"
+#include "livetrace/simulatordata.h"
 #include "shell/seams/qtfiledialogs.h"
 
 #include <QWidget>
@@ -11,6 +13,13 @@ ServiceFactory programServices()
     ServiceFactory factory = ServiceFactory::standIns();
     factory.fileDialogs = [](QWidget* window) -> std::unique_ptr<FileDialogs> {
         return std::make_unique<QtFileDialogs>(window);
+    };
+    factory.traceDisplay = [](QWidget* window, ServiceHost*,
+                              TraceHost* traceHost) -> TraceDisplay* {
+        return new Simulator(window, traceHost);
+    };
+    factory.liveDisplay = [](QWidget* window, TraceHost* traceHost) -> LiveDisplay* {
+        return new SimulatorData(window, traceHost);
     };
     return factory;
 }

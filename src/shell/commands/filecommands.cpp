@@ -255,7 +255,9 @@ void FileCommands::takeIn(Project* project)
     w->scrollView->drawArea()->resetState();
     w->scrollView->resizeCanvas();
     if (w->canvasMode == 5) {
-        if (!w->simulator->startSimulation(project->currentMachine)) {
+        if (w->simulator->startSimulation(project->currentMachine)) {
+            w->traceCommands->showSwitch();
+        } else {
             w->setMode(0);
         }
     } else {

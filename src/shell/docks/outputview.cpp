@@ -11,11 +11,17 @@ OutputView::OutputView(QWidget* parent) : QTextBrowser(parent)
     setStyleSheet(QStringLiteral("margin: 0px"));
 }
 
+// Lines are plain text: a board's trace value "<b>1</b>" is shown as written,
+// not as a bold 1 (append() would take it for markup).
 void OutputView::log(const QString& text)
 {
     if (text.isEmpty())
         return;
-    append(text);
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    if (!document()->isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(text, currentCharFormat());
     moveCursor(QTextCursor::End);
 }
 

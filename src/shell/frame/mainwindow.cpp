@@ -38,6 +38,7 @@
 #include "shell/commands/filecommands.h"
 #include "shell/commands/foldertrust.h"
 #include "shell/commands/helplauncher.h"
+#include "shell/commands/tracecommands.h"
 #include "shell/docks/outputview.h"
 #include "shell/frame/askingwindow.h"
 #include "shell/frame/mainactions.h"
@@ -142,8 +143,13 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
 
     createOptionsDialog();
 
-    simulator = services.traceDisplay(this, this);
+    simulator = services.traceDisplay(this, this, this);
     connect(simulator, &TraceDisplay::timeOut, this, &MainWindow::onTimeout);
+    traceCommands =
+        new TraceCommands(this, simulator,
+                          {actions->traceAct, actions->traceProgress, docks->xprintfDock,
+                           docks->disassemblyDock, docks->traceLog, docks->traceSelector},
+                          this);
 
     createBuildProgress();
     boardCommands = services.boardCommands(this, this);
@@ -197,6 +203,10 @@ void MainWindow::closeProject()
 {
     if (!project) {
         return;
+    }
+    // A session must not outlive the project it shows.
+    if (traceCommands) {
+        traceCommands->endForProject();
     }
     // The canvas selection must not keep naming objects that go with the
     // project.
@@ -691,14 +701,12 @@ bool MainWindow::checkMachineFramework()
 
 void MainWindow::machineSimulate()
 {
-    if (simulator->running()) {
-        simulator->stopSimulation();
-        setMode(0);
-        repaintViewport();
-    } else if (simulator->startSimulation(project ? project->currentMachine : nullptr)) {
-        setMode(5);
-    }
-    updateAll();
+    traceCommands->machineSimulate();
+}
+
+void MainWindow::enableDebug()
+{
+    traceCommands->enableDebug();
 }
 
 void MainWindow::machineDebug()
@@ -717,7 +725,7 @@ void MainWindow::machineDebug()
 
 void MainWindow::comportMenu()
 {
-    simulator->configurePort(serial);
+    traceCommands->comportMenu();
 }
 
 void MainWindow::jlinkDialogShow()
@@ -725,7 +733,10 @@ void MainWindow::jlinkDialogShow()
     gdbManager->configure();
 }
 
-void MainWindow::onTimeout() {}
+void MainWindow::onTimeout()
+{
+    traceCommands->onTimeout();
+}
 
 void MainWindow::updateFileRead(const QString&, const QString&, const QString&) {}
 
@@ -913,6 +924,7 @@ void MainWindow::connectActions()
     connectCommand(a->traceAct, [this] { machineSimulate(); });
     connectCommand(a->debugAct, [this] { machineDebug(); });
     connectCommand(a->traceConfigureAct, [this] { comportMenu(); });
+    connectCommand(a->projectTraceAct, [this] { enableDebug(); });
     connectCommand(a->jlinkConfigureAct, [this] { jlinkDialogShow(); });
     connectCommand(a->openCubeAct, [this] { stm32Cube(); });
     connectCommand(a->loadCubeAct, [this] { stm32Load(); });
@@ -949,6 +961,8 @@ void MainWindow::connectActions()
 void MainWindow::createDockWindows()
 {
     docks = new MainDocks(this, outputView, new OutputView(this), QDir::currentPath());
+    // A board tracing at full rate writes millions of lines an hour.
+    docks->traceLog->document()->setMaximumBlockCount(10000);
     // Each search step schedules the next one itself.
     findTimer.setSingleShot(true);
     actions->viewMenu->addSeparator();
@@ -1150,4 +1164,106 @@ void MainWindow::filePrint()
     printManager->print();
     setCursor(windowCursor);
     canvasViewport()->setCursor(viewportCursor);
+}
+
+int MainWindow::traceViewKind() const
+{
+    return viewKind;
+}
+
+Project* MainWindow::traceProject() const
+{
+    return project;
+}
+
+Selection* MainWindow::traceSelection() const
+{
+    return canvasSelection();
+}
+
+// Frames arrive a thousand a second: the canvas paints with the next event
+// loop pass, never on the spot.
+void MainWindow::traceRepaint()
+{
+    scrollView->drawArea()->update();
+}
+
+void MainWindow::traceLog(const QString& text)
+{
+    docks->traceLog->log(text);
+}
+
+void MainWindow::traceLogError(const QString& text)
+{
+    docks->traceLog->logError(text);
+}
+
+void MainWindow::traceLogImportant(const QString& text)
+{
+    docks->traceLog->logImportant(text);
+}
+
+void MainWindow::traceLogClear()
+{
+    docks->traceLog->clear();
+}
+
+QTreeWidget* MainWindow::traceWatchTree()
+{
+    return docks->traceValueTree;
+}
+
+SerialSettings& MainWindow::traceSerialSettings()
+{
+    return serial;
+}
+
+QWidget* MainWindow::traceDialogParent()
+{
+    return this;
+}
+
+Project* MainWindow::traceCommandProject() const
+{
+    return project;
+}
+
+int MainWindow::traceCommandViewKind() const
+{
+    return viewKind;
+}
+
+int MainWindow::traceCommandMode() const
+{
+    return canvasMode;
+}
+
+void MainWindow::traceCommandSetMode(int mode)
+{
+    setMode(mode);
+}
+
+bool MainWindow::traceCommandDebugRunning() const
+{
+    return debugRunning;
+}
+
+LiveDisplay* MainWindow::traceCommandDebugDisplay() const
+{
+    return nullptr;
+}
+
+SerialSettings& MainWindow::traceCommandSerial()
+{
+    return serial;
+}
+
+void MainWindow::traceCommandRepaint()
+{
+    repaintViewport();
+}
+
+void MainWindow::traceCommandRefresh()
+{
+    updateAll();
 }

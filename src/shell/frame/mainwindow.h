@@ -5,6 +5,8 @@
 #include "files/serialsettings.h"
 #include "process/helpprocess.h"
 #include "services/servicehost.h"
+#include "services/tracehost.h"
+#include "shell/commands/tracecommands.h"
 #include "shell/frame/windowstate.h"
 
 #include <QCursor>
@@ -64,7 +66,11 @@ struct ServiceFactory;
 // companions; the window keeps the fields they share and the frame's small
 // operations. The model reaches it only through ProjectWindow, the canvas
 // through CanvasWindow.
-class MainWindow : public QMainWindow, public CanvasWindow, public ServiceHost
+class MainWindow : public QMainWindow,
+                   public CanvasWindow,
+                   public ServiceHost,
+                   public TraceHost,
+                   public TraceCommandHost
 {
     Q_OBJECT
 
@@ -142,6 +148,30 @@ public:
     // ServiceHost
     void logLine(const QString& text) override;
 
+    // TraceHost
+    int traceViewKind() const override;
+    Project* traceProject() const override;
+    Selection* traceSelection() const override;
+    void traceRepaint() override;
+    void traceLog(const QString& text) override;
+    void traceLogError(const QString& text) override;
+    void traceLogImportant(const QString& text) override;
+    void traceLogClear() override;
+    QTreeWidget* traceWatchTree() override;
+    SerialSettings& traceSerialSettings() override;
+    QWidget* traceDialogParent() override;
+
+    // TraceCommandHost
+    Project* traceCommandProject() const override;
+    int traceCommandViewKind() const override;
+    int traceCommandMode() const override;
+    void traceCommandSetMode(int mode) override;
+    bool traceCommandDebugRunning() const override;
+    LiveDisplay* traceCommandDebugDisplay() const override;
+    SerialSettings& traceCommandSerial() override;
+    void traceCommandRepaint() override;
+    void traceCommandRefresh() override;
+
     // Runs one command of this window: the boxes it raises open over this
     // window. Every action of the window runs its command through here.
     void runCommand(const std::function<void()>& command);
@@ -186,6 +216,8 @@ public:
     SourceViewer* codeReader = nullptr;
     Debugger* gdbManager = nullptr;
     TraceDisplay* simulator = nullptr;
+    // The trace session's commands.
+    TraceCommands* traceCommands = nullptr;
     BoardCommands* boardCommands = nullptr;
     MenuManager* menuManager = nullptr;
     // The actions, tool bars, menus and context menus with their refresh.
@@ -290,6 +322,8 @@ public slots:
     // Starts or stops the debug session.
     void machineDebug();
     void comportMenu();
+    // Inverts the project's trace flag.
+    void enableDebug();
     void jlinkDialogShow();
     // The trace display's tick.
     void onTimeout();
