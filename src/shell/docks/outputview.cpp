@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextCursor>
 
 OutputView::OutputView(QWidget* parent) : QTextBrowser(parent)
@@ -17,11 +18,20 @@ void OutputView::log(const QString& text)
 {
     if (text.isEmpty())
         return;
+    QScrollBar* bar = verticalScrollBar();
+    const bool atBottom = bar->value() >= bar->maximum();
+    const QTextCursor current = textCursor();
     QTextCursor cursor(document());
+    cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
-    if (!document()->isEmpty())
-        cursor.insertBlock();
-    cursor.insertText(text, currentCharFormat());
+    if (document()->isEmpty())
+        cursor.setCharFormat(current.charFormat());
+    else
+        cursor.insertBlock(current.blockFormat(), current.charFormat());
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    if (atBottom)
+        bar->setValue(bar->maximum());
     moveCursor(QTextCursor::End);
 }
 
