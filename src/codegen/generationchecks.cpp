@@ -87,10 +87,8 @@ void GenerationChecks::checkMachineZarn(Machine* task)
             }
         }
     }
-    if (removed) {
-        m_project->changed = true;
-        emit m_project->signalChanged();
-    }
+    if (removed)
+        m_project->markChanged();
 }
 
 bool GenerationChecks::checkMachineFramework()

@@ -85,8 +85,7 @@ void SourceWriter::renumberNodes()
     }
     if (changed) {
         zarn->renumberStates();
-        m_project->changed = true;
-        emit m_project->signalChanged();
+        m_project->markChanged();
     }
 }
 

@@ -215,8 +215,7 @@ void CanvasDrop::placeAddedBoxes(int countBefore, const QDropEvent* event)
     const QPointF point = event->position();
     m_canvas->setGroup(true);
     selection->move(point.x() / zoom - last->xpos, point.y() / zoom - last->ypos, m_window, boxes);
-    project->changed = true;
-    emit project->signalChanged();
+    project->markChanged();
     m_canvas->repaint();
     m_window->updateAll();
 }

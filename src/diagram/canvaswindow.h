@@ -52,7 +52,8 @@ public:
     // Control key. True when a drop took the data.
     virtual bool dragSelection(bool copy);
     // Requests to the editing companions, at a model point or between two
-    // states with the drawn geometry; true when something was added.
+    // states with the drawn geometry; true when something was added. The
+    // companion that adds marks the project changed; the canvas never does.
     virtual bool canvasAddState(double x, double y);
     virtual bool canvasAddTask(double x, double y);
     virtual void machineNew();

@@ -439,7 +439,7 @@ void DrawArea::mouseReleaseEvent(QMouseEvent* event)
             m_dragging = false;
             break;
         case 3:
-            releasePending(project, machine, p, zoom);
+            releasePending(machine, p, zoom);
             break;
         case 0: {
             const bool dragging = m_dragging;
@@ -457,7 +457,7 @@ void DrawArea::mouseReleaseEvent(QMouseEvent* event)
     m_window->updateAll();
 }
 
-void DrawArea::releasePending(Project* project, Machine* machine, const QPoint& p, double zoom)
+void DrawArea::releasePending(Machine* machine, const QPoint& p, double zoom)
 {
     // A click without a move ends here too: nothing stays pending.
     if (m_dragging) {
@@ -465,17 +465,13 @@ void DrawArea::releasePending(Project* project, Machine* machine, const QPoint& 
         GState* start = m_pending->startState();
         GState* end = machine->stateAtPoint(p.x(), p.y(), zoom);
         if (start && end && m_pending->transition()) {
-            bool added = false;
+            // The companion that adds the edge marks the project changed.
             if (connectionViewShown()) {
                 // The mode stays, so that more connections can be drawn.
-                added = m_window->canvasAddConnection(start, end, *m_pending->transition());
+                m_window->canvasAddConnection(start, end, *m_pending->transition());
             } else {
-                added = m_window->canvasAddTransition(start, end, *m_pending->transition());
+                m_window->canvasAddTransition(start, end, *m_pending->transition());
                 m_window->setMode(0);
-            }
-            if (added && project) {
-                project->changed = true;
-                emit project->signalChanged();
             }
         }
     }

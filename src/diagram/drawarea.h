@@ -133,7 +133,7 @@ private:
     bool connectionViewShown() const;
     void clearContext();
     void pressLeft(Project* project, Machine* machine, QMouseEvent* event);
-    void releasePending(Project* project, Machine* machine, const QPoint& point, double zoom);
+    void releasePending(Machine* machine, const QPoint& point, double zoom);
     void showContextMenuAt(const QPoint& point);
     void paintSelectOverlay(QPainter* painter, Machine* machine, double zoom);
 

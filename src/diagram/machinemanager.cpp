@@ -9,26 +9,8 @@
 #include "model/project.h"
 #include "model/undolog.h"
 
-#include <QLabel>
-#include <QListWidget>
-#include <QTextEdit>
+#include <QFont>
 #include <QWidget>
-
-namespace {
-
-void markChanged(Project* project)
-{
-    project->changed = true;
-    emit project->signalChanged();
-}
-
-void showFont(QLabel* label, const QFont& font)
-{
-    label->setText(font.family());
-    label->setFont(font);
-}
-
-} // namespace
 
 MachineManager::MachineManager(CanvasWindow* window, const char* name)
     : QObject(window->dialogParent()), m_window(window),
@@ -88,28 +70,27 @@ void MachineManager::editMachine(Project* project)
     MachinePropertiesDlgImpl* dialog = m_propertiesDialog;
     dialog->setWindowTitle(machine == project->zarnMachine ? tr("Project setting")
                                                            : tr("Task setting"));
-    // Plain text both ways: a rich-text guess would turn "a<b" into markup.
-    dialog->te_description->setPlainText(machine->description);
-    dialog->stateFont = machine->stateFont;
-    dialog->transFont = machine->transFont;
-    showFont(dialog->lb_statefont, machine->stateFont);
-    showFont(dialog->lb_transfont, machine->transFont);
-    dialog->lbox_arrowtype->setCurrentRow(machine->arrowtype);
+    dialog->setDescription(machine->description);
+    dialog->setStateFont(machine->stateFont);
+    dialog->setTransFont(machine->transFont);
+    dialog->setArrowType(machine->arrowtype);
     if (DialogRunner::exec(dialog) != QDialog::Accepted) {
         return;
     }
-    const QString description = dialog->te_description->toPlainText();
-    const int arrowType = dialog->lbox_arrowtype->currentRow();
-    if (description == machine->description && dialog->stateFont == machine->stateFont &&
-        dialog->transFont == machine->transFont && arrowType == machine->arrowtype) {
+    const QString description = dialog->description();
+    const QFont stateFont = dialog->stateFont();
+    const QFont transFont = dialog->transFont();
+    const int arrowType = dialog->arrowType();
+    if (description == machine->description && stateFont == machine->stateFont &&
+        transFont == machine->transFont && arrowType == machine->arrowtype) {
         return;
     }
     project->undoLog->recordMachineChange(machine);
     machine->description = description;
-    machine->stateFont = dialog->stateFont;
-    machine->transFont = dialog->transFont;
+    machine->stateFont = stateFont;
+    machine->transFont = transFont;
     machine->arrowtype = arrowType;
-    markChanged(project);
+    project->markChanged();
 }
 
 void MachineManager::editEvents(Project* project)
@@ -126,7 +107,7 @@ void MachineManager::editEvents(Project* project)
     // The list is taken as it stands, never through a comma-joined text:
     // a name may hold what that text would split or expand.
     machine->inputNames = names;
-    markChanged(project);
+    project->markChanged();
 }
 
 void MachineManager::editTimer(Project* project)
@@ -143,7 +124,7 @@ void MachineManager::editTimer(Project* project)
         return;
     }
     stored = code;
-    markChanged(project);
+    project->markChanged();
 }
 
 void MachineManager::editBlock(Project* project)
@@ -159,7 +140,7 @@ void MachineManager::editBlock(Project* project)
         return;
     }
     machine->block = code;
-    markChanged(project);
+    project->markChanged();
 }
 
 void MachineManager::editSignals(Project* project)
@@ -167,7 +148,7 @@ void MachineManager::editSignals(Project* project)
     Machine* machine = project ? project->currentMachine : nullptr;
     if (machine && m_interfaceDialogs &&
         m_interfaceDialogs->editSignals(m_window->dialogParent(), machine)) {
-        markChanged(project);
+        project->markChanged();
     }
 }
 
@@ -176,6 +157,6 @@ void MachineManager::editSlots(Project* project)
     Machine* machine = project ? project->currentMachine : nullptr;
     if (machine && m_interfaceDialogs &&
         m_interfaceDialogs->editSlots(m_window->dialogParent(), machine)) {
-        markChanged(project);
+        project->markChanged();
     }
 }

@@ -541,8 +541,6 @@ void SelectTool::reset()
 
 void SelectTool::changed(Project* project)
 {
-    if (!project)
-        return;
-    project->changed = true;
-    emit project->signalChanged();
+    if (project)
+        project->markChanged();
 }

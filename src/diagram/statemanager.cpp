@@ -2,9 +2,9 @@
 
 #include "diagram/canvaswindow.h"
 #include "diagram/editcommit.h"
-#include "dialogs/circlefields.h"
 #include "dialogs/componentpropertiesdlgimpl.h"
 #include "dialogs/dialogrunner.h"
+#include "dialogs/nodecircle.h"
 #include "dialogs/statepropertiesdlgimpl.h"
 #include "model/gitransition.h"
 #include "model/gstate.h"
@@ -12,64 +12,20 @@
 #include "model/project.h"
 #include "model/undolog.h"
 
-#include <QLabel>
-#include <QLineEdit>
+#include <QColor>
 #include <QPen>
-#include <QTextEdit>
 
 namespace {
 
-// What both node dialogs edit.
-struct Circle
-{
-    QString name;
-    QString description;
-    int radius = 40;
-    int lineWidth = 1;
-    QColor colour;
-
-    bool operator==(const Circle& other) const
-    {
-        return name == other.name && description == other.description && radius == other.radius &&
-               lineWidth == other.lineWidth && colour == other.colour;
-    }
-};
-
-Circle circleOf(const GState* state)
+NodeCircle circleOf(const GState* state)
 {
     return {state->name, state->description, state->radius, state->pen.width(), state->pen.color()};
 }
 
-// The name is proposed with its whole text selected and the focus on it, so
-// that typing replaces it.
-template <class Dialog> void proposeName(Dialog* dialog, const QString& name)
-{
-    dialog->le_name->setText(name);
-    dialog->le_name->selectAll();
-    dialog->le_name->setFocus();
-}
-
-template <class Dialog> void showColourOf(Dialog* dialog, const QColor& colour)
-{
-    dialog->color = colour;
-    showColour(dialog->lb_colorpreview, colour);
-}
-
-template <class Dialog> void fill(Dialog* dialog, const QString& title, const Circle& circle)
+template <class Dialog> void fill(Dialog* dialog, const QString& title, const NodeCircle& circle)
 {
     dialog->setWindowTitle(title);
-    proposeName(dialog, circle.name);
-    dialog->te_description->setPlainText(circle.description);
-    dialog->le_radius->setText(QString::number(circle.radius));
-    dialog->le_linewidth->setText(QString::number(circle.lineWidth));
-    showColourOf(dialog, circle.colour);
-}
-
-// The dialog refuses fields it cannot read, so the conversions hold.
-template <class Dialog> Circle read(const Dialog* dialog)
-{
-    return {dialog->le_name->text(), dialog->te_description->toPlainText(),
-            dialog->le_radius->text().toInt(), dialog->le_linewidth->text().toInt(), dialog->color};
+    dialog->setCircle(circle);
 }
 
 QPen nodePen(const QColor& colour, int width)
@@ -93,7 +49,7 @@ QStringList takenNames(const Machine* task, const GState* edited)
 
 // Records the edit, then writes the dialog's values into the node and moves
 // the ends of its edges onto the new circle.
-void applyCircle(Project* project, Machine* machine, GState* node, const Circle& circle)
+void applyCircle(Project* project, Machine* machine, GState* node, const NodeCircle& circle)
 {
     if (project->undoLog)
         project->undoLog->recordStateChange(node, node, machine->initialTransition);
@@ -135,15 +91,15 @@ bool StateManager::addState(double x, double y)
     }
 
     StatePropertiesDlgImpl* dialog = m_stateDialog;
-    showColourOf(dialog, QColor(Qt::black));
-    proposeName(dialog, defaultStateName());
-    dialog->te_description->clear();
+    dialog->setColour(QColor(Qt::black));
+    dialog->proposeName(defaultStateName());
+    dialog->setDescription(QString());
     dialog->setWindowTitle(tr("state property"));
-    dialog->otherNames = takenNames(task, nullptr);
+    dialog->setOtherNames(takenNames(task, nullptr));
     if (DialogRunner::exec(dialog) != QDialog::Accepted)
         return false;
 
-    const Circle circle = read(dialog);
+    const NodeCircle circle = dialog->circle();
     task->newState(circle.name, circle.description, 0, nullptr, x, y, circle.radius,
                    m_window->canvasZoom(), nodePen(circle.colour, circle.lineWidth), false, true,
                    QString(), QString());
@@ -190,12 +146,12 @@ void StateManager::editTaskState(Project* project, GState* state)
     if (!task)
         return;
     StatePropertiesDlgImpl* dialog = m_stateDialog;
-    const Circle before = circleOf(state);
+    const NodeCircle before = circleOf(state);
     fill(dialog, tr("state property"), before);
-    dialog->otherNames = takenNames(task, state);
+    dialog->setOtherNames(takenNames(task, state));
     if (DialogRunner::exec(dialog) != QDialog::Accepted)
         return;
-    const Circle after = read(dialog);
+    const NodeCircle after = dialog->circle();
     if (after == before)
         return;
     applyCircle(project, task, state, after);
@@ -208,7 +164,7 @@ void StateManager::editTaskBox(Project* project, GState* box)
     if (!zarn)
         return;
     ComponentPropertiesDlgImpl* dialog = m_taskDialog;
-    const Circle before = circleOf(box);
+    const NodeCircle before = circleOf(box);
     fill(dialog, tr("task property"), before);
     Machine* task = project->machineAt(zarn->indexOfState(box));
     dialog->setProject(project);
@@ -218,7 +174,7 @@ void StateManager::editTaskBox(Project* project, GState* box)
     const QString shownPlatform = dialog->getPlatform();
     if (DialogRunner::exec(dialog) != QDialog::Accepted)
         return;
-    const Circle after = read(dialog);
+    const NodeCircle after = dialog->circle();
     const QString platform = dialog->getPlatform();
     if (after == before && platform == shownPlatform)
         return;

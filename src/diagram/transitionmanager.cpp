@@ -128,6 +128,7 @@ bool TransitionManager::addTransition(GState* start, GState* end, double startX,
     }
     start->addTransition(project, end, newCondition(event, QString()), startX, startY, endX, endY,
                          c1x, c1y, c2x, c2y, QString(), true, true);
+    commitEdit(project);
     return true;
 }
 
@@ -199,6 +200,7 @@ bool TransitionManager::addConnection(GState* start, GState* end, double startX,
     }
     start->addTransition(project, end, newCondition(slot, signal), startX, startY, endX, endY, c1x,
                          c1y, c2x, c2y, QString(), true, true);
+    commitEdit(project);
     return true;
 }
 
@@ -258,5 +260,6 @@ bool TransitionManager::straighten(const QList<GTransition*>& transitions)
         project->undoLog->recordStraighten(live);
     for (GTransition* edge : std::as_const(live))
         edge->straighten();
+    commitEdit(project);
     return true;
 }

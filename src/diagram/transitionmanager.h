@@ -17,9 +17,10 @@ class Project;
 // connections of the connection view, each joining a signal of the start
 // task to a slot of the end task.
 //
-// The add operations leave marking the project changed to their caller; the
-// edits mark it themselves. An edit records its undo step just before the
-// change, so a confirm without a change, or a refusal, leaves none.
+// Every operation that changes the model marks the project changed itself,
+// once; the caller refreshes the window. An operation records its undo step
+// just before the change, so a confirm without a change, or a refusal,
+// leaves none.
 //
 // No meta-object of its own: its texts are translated in the context
 // QObject.
@@ -38,7 +39,7 @@ public:
                        double endY, double c1x, double c1y, double c2x, double c2y);
     void editConnection(GTransition* connection);
     // Straightens the live edges of the list with one undo step; true when
-    // there was one. The caller marks the project changed.
+    // there was one.
     bool straighten(const QList<GTransition*>& transitions);
 
     // Made once and reused; it keeps its lists and choice between calls.

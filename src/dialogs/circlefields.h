@@ -1,9 +1,13 @@
 #pragma once
 
+#include "dialogs/nodecircle.h"
+
 #include <QColor>
+#include <QLineEdit>
+#include <QString>
+#include <QTextEdit>
 
 class QLabel;
-class QLineEdit;
 class QValidator;
 class QWidget;
 
@@ -25,3 +29,28 @@ void chooseColour(QWidget* dialog, QLabel* preview, QColor& colour);
 
 // True when the validator takes the whole text as it stands.
 bool acceptableText(const QValidator* validator, const QString& text);
+
+// The name is proposed with its whole text selected and the focus on it, so
+// that typing replaces it.
+template <class Form> void proposeNameIn(Form* form, const QString& name)
+{
+    form->le_name->setText(name);
+    form->le_name->selectAll();
+    form->le_name->setFocus();
+}
+
+// Every field of the circle but the colour, which the dialog keeps itself.
+template <class Form> void showCircleIn(Form* form, const NodeCircle& circle)
+{
+    proposeNameIn(form, circle.name);
+    form->te_description->setPlainText(circle.description);
+    form->le_radius->setText(QString::number(circle.radius));
+    form->le_linewidth->setText(QString::number(circle.lineWidth));
+}
+
+// The dialog refuses fields it cannot read, so the conversions hold.
+template <class Form> NodeCircle circleIn(const Form* form, const QColor& colour)
+{
+    return {form->le_name->text(), form->te_description->toPlainText(),
+            form->le_radius->text().toInt(), form->le_linewidth->text().toInt(), colour};
+}

@@ -30,6 +30,23 @@ ComponentPropertiesDlgImpl::ComponentPropertiesDlgImpl(QWidget* parent, const ch
 
 ComponentPropertiesDlgImpl::~ComponentPropertiesDlgImpl() = default;
 
+void ComponentPropertiesDlgImpl::setColour(const QColor& colour)
+{
+    m_colour = colour;
+    showColour(lb_colorpreview, colour);
+}
+
+void ComponentPropertiesDlgImpl::setCircle(const NodeCircle& circle)
+{
+    showCircleIn(this, circle);
+    setColour(circle.colour);
+}
+
+NodeCircle ComponentPropertiesDlgImpl::circle() const
+{
+    return circleIn(this, m_colour);
+}
+
 void ComponentPropertiesDlgImpl::setProject(Project* project)
 {
     m_project = project;
@@ -66,7 +83,7 @@ QString ComponentPropertiesDlgImpl::getPlatform() const
 
 void ComponentPropertiesDlgImpl::chooseFGColor()
 {
-    chooseColour(this, lb_colorpreview, color);
+    chooseColour(this, lb_colorpreview, m_colour);
 }
 
 void ComponentPropertiesDlgImpl::validate()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/componentpropertiesdlg.h"
+#include "dialogs/nodecircle.h"
 
 #include <QColor>
 #include <QDialog>
@@ -29,14 +30,19 @@ public:
     void setPlatform(const QString& platform);
     QString getPlatform() const;
 
-    // The pen colour, shown in lb_colorpreview; invalid until set.
-    QColor color;
+    // The pen colour, shown in the preview; invalid until set.
+    void setColour(const QColor& colour);
+    // Every field of the circle at once, the name offered with its whole
+    // text selected so that typing replaces it.
+    void setCircle(const NodeCircle& circle);
+    NodeCircle circle() const;
 
 public slots:
     void chooseFGColor();
     void validate();
 
 private:
+    QColor m_colour;
     Project* m_project = nullptr;
     QIntValidator* m_radiusValidator;
     QIntValidator* m_lineWidthValidator;

@@ -12,18 +12,23 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextEdit>
 
 namespace {
+
+void showFont(QLabel* sample, QFont& font, const QFont& shown)
+{
+    sample->setText(shown.family());
+    sample->setFont(shown);
+    font = shown;
+}
 
 void chooseFont(QWidget* dialog, QLabel* sample, QFont& font)
 {
     bool ok = false;
     const QFont chosen = DialogRunner::getFont(&ok, font, dialog);
-    if (!ok)
-        return;
-    sample->setText(chosen.family());
-    sample->setFont(chosen);
-    font = chosen;
+    if (ok)
+        showFont(sample, font, chosen);
 }
 
 } // namespace
@@ -52,14 +57,44 @@ MachinePropertiesDlgImpl::MachinePropertiesDlgImpl(QWidget* parent, const char* 
 
 MachinePropertiesDlgImpl::~MachinePropertiesDlgImpl() = default;
 
+void MachinePropertiesDlgImpl::setDescription(const QString& description)
+{
+    te_description->setPlainText(description);
+}
+
+QString MachinePropertiesDlgImpl::description() const
+{
+    return te_description->toPlainText();
+}
+
+void MachinePropertiesDlgImpl::setStateFont(const QFont& font)
+{
+    showFont(lb_statefont, m_stateFont, font);
+}
+
+void MachinePropertiesDlgImpl::setTransFont(const QFont& font)
+{
+    showFont(lb_transfont, m_transFont, font);
+}
+
+void MachinePropertiesDlgImpl::setArrowType(int arrowType)
+{
+    lbox_arrowtype->setCurrentRow(arrowType);
+}
+
+int MachinePropertiesDlgImpl::arrowType() const
+{
+    return lbox_arrowtype->currentRow();
+}
+
 void MachinePropertiesDlgImpl::chooseSFont()
 {
-    chooseFont(this, lb_statefont, stateFont);
+    chooseFont(this, lb_statefont, m_stateFont);
 }
 
 void MachinePropertiesDlgImpl::chooseTFont()
 {
-    chooseFont(this, lb_transfont, transFont);
+    chooseFont(this, lb_transfont, m_transFont);
 }
 
 void MachinePropertiesDlgImpl::addEvent() {}

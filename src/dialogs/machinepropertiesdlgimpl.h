@@ -4,11 +4,12 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QString>
 
 // Edits how a task or the connection machine is drawn and described: the
-// state font, the transition font, the arrow type (the current row of
-// lbox_arrowtype) and the description. It changes no model data; the caller
-// fills it, runs it and writes the machine on acceptance.
+// state font, the transition font, the arrow type and the description. It
+// changes no model data; the caller fills it through the setters, runs it and
+// reads the getters to write the machine on acceptance.
 class MachinePropertiesDlgImpl : public QDialog, public MachinePropertiesDlg
 {
     Q_OBJECT
@@ -18,8 +19,17 @@ public:
                                       bool modal = false, Qt::WindowFlags flags = {});
     ~MachinePropertiesDlgImpl() override;
 
-    QFont stateFont;
-    QFont transFont;
+    // Plain text both ways: a rich-text guess would turn "a<b" into markup.
+    void setDescription(const QString& description);
+    QString description() const;
+    // Each font is shown by its sample label; the buttons choose others.
+    void setStateFont(const QFont& font);
+    QFont stateFont() const { return m_stateFont; }
+    void setTransFont(const QFont& font);
+    QFont transFont() const { return m_transFont; }
+    // The row of the sample list.
+    void setArrowType(int arrowType);
+    int arrowType() const;
 
 public slots:
     void chooseSFont();
@@ -27,4 +37,8 @@ public slots:
     void addEvent();
     void removeEvent();
     void drawITransClicked();
+
+private:
+    QFont m_stateFont;
+    QFont m_transFont;
 };

@@ -35,9 +35,36 @@ StatePropertiesDlgImpl::StatePropertiesDlgImpl(QWidget* parent, const char* name
 
 StatePropertiesDlgImpl::~StatePropertiesDlgImpl() = default;
 
+void StatePropertiesDlgImpl::proposeName(const QString& name)
+{
+    proposeNameIn(this, name);
+}
+
+void StatePropertiesDlgImpl::setDescription(const QString& description)
+{
+    te_description->setPlainText(description);
+}
+
+void StatePropertiesDlgImpl::setColour(const QColor& colour)
+{
+    m_colour = colour;
+    showColour(lb_colorpreview, colour);
+}
+
+void StatePropertiesDlgImpl::setCircle(const NodeCircle& circle)
+{
+    showCircleIn(this, circle);
+    setColour(circle.colour);
+}
+
+NodeCircle StatePropertiesDlgImpl::circle() const
+{
+    return circleIn(this, m_colour);
+}
+
 void StatePropertiesDlgImpl::chooseFGColor()
 {
-    chooseColour(this, lb_colorpreview, color);
+    chooseColour(this, lb_colorpreview, m_colour);
 }
 
 void StatePropertiesDlgImpl::validate()
@@ -45,7 +72,7 @@ void StatePropertiesDlgImpl::validate()
     if (!circleFieldsAcceptable(le_name, le_radius, m_radiusValidator, le_linewidth,
                                 m_lineWidthValidator))
         return;
-    if (otherNames.contains(le_name->text().toLower())) {
+    if (m_otherNames.contains(le_name->text().toLower())) {
         informationMessage(tr("Have same name with othe state."));
         return;
     }

@@ -117,8 +117,7 @@ void TaskInitDlgImpl::okProc()
     // longer hold.
     if (m_project->undoLog)
         m_project->undoLog->clear();
-    m_project->changed = true;
-    emit m_project->signalChanged();
+    m_project->markChanged();
     if (m_project->window)
         m_project->window->updateAll();
     accept();

@@ -66,8 +66,7 @@ void PasteApplier::apply(const QList<XmlEvent>& events, const QList<Counts>& cou
     if (!m_createNew && m_recorded && m_project) {
         // The paste is the edit: the undo records above hold the flag as it
         // was before it.
-        m_project->changed = true;
-        emit m_project->signalChanged();
+        m_project->markChanged();
     }
 }
 

@@ -113,7 +113,8 @@ private slots:
 };
 
 // Mode 3: a press on a state, then the gesture; the request the window gets,
-// the mode afterwards, and the changed flag only when the companion added.
+// the mode afterwards; the changed flag is the companion's to set, never the
+// canvas's.
 void TstDrawAreaInput::newTransition_data()
 {
     QTest::addColumn<bool>("connections");
@@ -176,7 +177,7 @@ void TstDrawAreaInput::newTransition()
     QCOMPARE(c.requests().join(';'), request);
     QCOMPARE(c.window.mode, modeAfter);
     QCOMPARE(c.area.pendingTransition(), nullptr);
-    QCOMPARE(c.f.project->changed, !request.isEmpty() && answer);
+    QVERIFY(!c.f.project->changed);
     if (gesture == "other") {
         // The geometry handed over is the drawn one: from A's circle towards
         // B's centre to B's circle towards the pointer.

@@ -104,77 +104,73 @@ void TestEditCompanions::operation_data()
 {
     QTest::addColumn<Operation>("op");
     QTest::addColumn<bool>("modelChanged");
-    QTest::addColumn<bool>("changed");
-    QTest::addColumn<int>("signalCount");
     QTest::addColumn<QList<int>>("records");
     QTest::addColumn<QString>("message");
 
     const QList<int> none;
     const QString quiet;
 
-    QTest::newRow("add state") << Operation{{}, addStateD} << true << true << 1
-                               << QList<int>{StateAdded} << quiet;
+    QTest::newRow("add state") << Operation{{}, addStateD} << true << QList<int>{StateAdded}
+                               << quiet;
     QTest::newRow("add state cancelled") << Operation{{},
                                                       [](CompanionFixture& f) {
                                                           answer::cancel();
                                                           f.states->addState(500, 300);
                                                       }}
-                                         << false << false << 0 << none << quiet;
-    QTest::newRow("add box") << Operation{{}, addBox} << true << true << 1 << QList<int>{StateAdded}
-                             << quiet;
+                                         << false << none << quiet;
+    QTest::newRow("add box") << Operation{{}, addBox} << true << QList<int>{StateAdded} << quiet;
 
     QTest::newRow("edit state changed") << Operation{{},
                                                      [](CompanionFixture& f) {
                                                          answer::node({"Alpha", "60", "3"});
                                                          f.states->editState(f.a);
                                                      }}
-                                        << true << true << 1 << QList<int>{StateChanged} << quiet;
+                                        << true << QList<int>{StateChanged} << quiet;
     QTest::newRow("edit state unchanged") << Operation{{},
                                                        [](CompanionFixture& f) {
                                                            answer::node({});
                                                            f.states->editState(f.a);
                                                        }}
-                                          << false << false << 0 << none << quiet;
+                                          << false << none << quiet;
     QTest::newRow("edit state cancelled") << Operation{{},
                                                        [](CompanionFixture& f) {
                                                            answer::cancel();
                                                            f.states->editState(f.b);
                                                        }}
-                                          << false << false << 0 << none << quiet;
+                                          << false << none << quiet;
     QTest::newRow("edit box to series F4")
         << Operation{[](CompanionFixture& f) { f.project->framework = "F4"; },
                      [](CompanionFixture& f) { editBoxTo(f, "F4"); }}
-        << true << true << 1 << QList<int>{StateChanged} << quiet;
+        << true << QList<int>{StateChanged} << quiet;
     QTest::newRow("edit box to series All")
-        << Operation{bindTaskToF4, [](CompanionFixture& f) { editBoxTo(f, "All"); }} << true << true
-        << 1 << QList<int>{StateChanged} << quiet;
+        << Operation{bindTaskToF4, [](CompanionFixture& f) { editBoxTo(f, "All"); }} << true
+        << QList<int>{StateChanged} << quiet;
     QTest::newRow("edit box unchanged")
         << Operation{bindTaskToF4, [](CompanionFixture& f) { editBoxTo(f, QString()); }} << false
-        << false << 0 << none << quiet;
+        << none << quiet;
 
     QTest::newRow("set initial: another state")
         << Operation{{}, [](CompanionFixture& f) { f.states->setInitial(f.task, f.b); }} << true
-        << true << 1 << QList<int>{InitialStateChanged} << quiet;
+        << QList<int>{InitialStateChanged} << quiet;
     QTest::newRow("set initial: the initial state")
         << Operation{{}, [](CompanionFixture& f) { f.states->setInitial(f.task, f.a); }} << false
-        << false << 0 << none << quiet;
+        << none << quiet;
     QTest::newRow("toggle final") << Operation{{},
                                                [](CompanionFixture& f) {
                                                    f.states->toggleFinal(f.task, {f.b, f.c});
                                                }}
-                                  << true << true << 1 << QList<int>{FinalToggled} << quiet;
+                                  << true << QList<int>{FinalToggled} << quiet;
     QTest::newRow("toggle final of nothing")
         << Operation{{}, [](CompanionFixture& f) { f.states->toggleFinal(f.task, {}); }} << false
-        << false << 0 << none << quiet;
+        << none << quiet;
 
-    // Adding leaves marking the project to the canvas that asked.
     QTest::newRow("add transition") << Operation{{},
                                                  [](CompanionFixture& f) {
                                                      answer::event(3);
                                                      QVERIFY(f.transitions->addTransition(
                                                          f.c, f.a, 340, 300, 60, 100, 0, 0, 0, 0));
                                                  }}
-                                    << true << false << 0 << QList<int>{TransitionAdded} << quiet;
+                                    << true << QList<int>{TransitionAdded} << quiet;
     QTest::newRow("add transition on a taken event")
         << Operation{{},
                      [](CompanionFixture& f) {
@@ -182,55 +178,53 @@ void TestEditCompanions::operation_data()
                          QVERIFY(!f.transitions->addTransition(f.a, f.c, 140, 100, 260, 300, 0, 0,
                                                                0, 0));
                      }}
-        << false << false << 0 << none << eventTaken;
-    QTest::newRow("edit transition changed")
-        << Operation{{},
-                     [](CompanionFixture& f) {
-                         answer::event(3);
-                         f.transitions->editTransition(f.ab);
-                     }}
-        << true << true << 1 << QList<int>{TransitionChanged} << quiet;
+        << false << none << eventTaken;
+    QTest::newRow("edit transition changed") << Operation{{},
+                                                          [](CompanionFixture& f) {
+                                                              answer::event(3);
+                                                              f.transitions->editTransition(f.ab);
+                                                          }}
+                                             << true << QList<int>{TransitionChanged} << quiet;
     QTest::newRow("edit transition to its own event")
         << Operation{{},
                      [](CompanionFixture& f) {
                          answer::event(-1);
                          f.transitions->editTransition(f.ab);
                      }}
-        << false << false << 0 << none << quiet;
+        << false << none << quiet;
     QTest::newRow("edit transition to another edge's event")
         << Operation{{},
                      [](CompanionFixture& f) {
                          answer::event(1);
                          f.transitions->editTransition(f.ab);
                      }}
-        << false << false << 0 << none << eventTaken;
+        << false << none << eventTaken;
     QTest::newRow("edit transition cancelled") << Operation{{},
                                                             [](CompanionFixture& f) {
                                                                 answer::cancel();
                                                                 f.transitions->editTransition(f.ab);
                                                             }}
-                                               << false << false << 0 << none << quiet;
+                                               << false << none << quiet;
 
     QTest::newRow("add connection")
         << Operation{{}, [](CompanionFixture& f) { joinBoxes(f, f.x, f.z, "sig", "slt"); }} << true
-        << false << 0 << QList<int>{TransitionAdded} << quiet;
+        << QList<int>{TransitionAdded} << quiet;
     QTest::newRow("add connection: duplicate")
         << Operation{{}, [](CompanionFixture& f) { joinBoxes(f, f.x, f.y, "sig", "slt"); }} << false
-        << false << 0 << none << connectionTaken;
+        << none << connectionTaken;
     QTest::newRow("add connection: opposite direction")
         << Operation{{}, [](CompanionFixture& f) { joinBoxes(f, f.y, f.x, "sig", "slt"); }} << true
-        << false << 0 << QList<int>{TransitionAdded} << quiet;
+        << QList<int>{TransitionAdded} << quiet;
     QTest::newRow("add connection: other pair")
         << Operation{{}, [](CompanionFixture& f) { joinBoxes(f, f.x, f.y, "sig2", "slt2"); }}
-        << true << false << 0 << QList<int>{TransitionAdded} << quiet;
-    QTest::newRow("edit connection changed")
-        << Operation{{},
-                     [](CompanionFixture& f) {
-                         f.showConnections();
-                         answer::connection("sig2", "slt2");
-                         f.transitions->editConnection(f.xy);
-                     }}
-        << true << true << 1 << QList<int>{TransitionChanged} << quiet;
+        << true << QList<int>{TransitionAdded} << quiet;
+    QTest::newRow("edit connection changed") << Operation{{},
+                                                          [](CompanionFixture& f) {
+                                                              f.showConnections();
+                                                              answer::connection("sig2", "slt2");
+                                                              f.transitions->editConnection(f.xy);
+                                                          }}
+                                             << true << QList<int>{TransitionChanged} << quiet;
     QTest::newRow("edit connection to its own pair")
         << Operation{{},
                      [](CompanionFixture& f) {
@@ -238,7 +232,7 @@ void TestEditCompanions::operation_data()
                          answer::connection(QString(), QString());
                          f.transitions->editConnection(f.xy);
                      }}
-        << false << false << 0 << none << quiet;
+        << false << none << quiet;
     QTest::newRow("edit connection to another connection's pair")
         << Operation{[](CompanionFixture& f) { f.edge(f.x, f.y, "slt2", "sig2"); },
                      [](CompanionFixture& f) {
@@ -246,26 +240,23 @@ void TestEditCompanions::operation_data()
                          answer::connection("sig2", "slt2");
                          f.transitions->editConnection(f.xy);
                      }}
-        << false << false << 0 << none << connectionTaken;
+        << false << none << connectionTaken;
 
-    // Straightening leaves marking the project to the command.
     QTest::newRow("straighten an edge and a self-loop")
         << Operation{{},
                      [](CompanionFixture& f) {
                          QVERIFY(f.transitions->straighten({f.ab, f.loop}));
                      }}
-        << true << false << 0 << QList<int>{Straightened} << quiet;
+        << true << QList<int>{Straightened} << quiet;
     QTest::newRow("straighten nothing")
         << Operation{{}, [](CompanionFixture& f) { QVERIFY(!f.transitions->straighten({})); }}
-        << false << false << 0 << none << quiet;
+        << false << none << quiet;
 }
 
 void TestEditCompanions::operation()
 {
     QFETCH(Operation, op);
     QFETCH(bool, modelChanged);
-    QFETCH(bool, changed);
-    QFETCH(int, signalCount);
     QFETCH(QList<int>, records);
     QFETCH(QString, message);
 
@@ -280,9 +271,11 @@ void TestEditCompanions::operation()
 
     op.run(f);
 
+    // The companion that changed the model marked it, once; one that
+    // changed nothing left the flag and the signal alone.
     QCOMPARE(f.text() != before, modelChanged);
-    QCOMPARE(f.project->changed, changed);
-    QCOMPARE(changes.count(), signalCount);
+    QCOMPARE(f.project->changed, modelChanged);
+    QCOMPARE(changes.count(), modelChanged ? 1 : 0);
     QList<int> added;
     for (qsizetype i = recordsBefore; i < f.project->undoLog->records.size(); ++i)
         added.append(f.project->undoLog->records.at(i)->type);

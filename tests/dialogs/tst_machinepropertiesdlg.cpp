@@ -155,17 +155,15 @@ void TstMachinePropertiesDlg::fontChooser()
     QFETCH(bool, chooserAccepted);
 
     MachinePropertiesDlgImpl dialog;
-    QFont& font = stateFont ? dialog.stateFont : dialog.transFont;
-    QFont& otherFont = stateFont ? dialog.transFont : dialog.stateFont;
+    const auto font = [&] { return stateFont ? dialog.stateFont() : dialog.transFont(); };
+    const auto otherFont = [&] { return stateFont ? dialog.transFont() : dialog.stateFont(); };
     QLabel* sample = stateFont ? dialog.lb_statefont : dialog.lb_transfont;
     QLabel* otherSample = stateFont ? dialog.lb_transfont : dialog.lb_statefont;
     QPushButton* button = stateFont ? dialog.pb_statefont : dialog.pb_transfont;
 
     const QFont before(QStringLiteral("Helvetica"), 8);
-    font = before;
-    otherFont = before;
-    sample->setFont(before);
-    sample->setText(before.family());
+    dialog.setStateFont(before);
+    dialog.setTransFont(before);
     otherSample->setText(QStringLiteral("other"));
 
     QFont picked = before;
@@ -186,16 +184,16 @@ void TstMachinePropertiesDlg::fontChooser()
 
     QCOMPARE(offered.pointSize(), before.pointSize());
     if (chooserAccepted) {
-        QCOMPARE(font.pointSize(), 21);
-        QVERIFY(font.italic());
+        QCOMPARE(font().pointSize(), 21);
+        QVERIFY(font().italic());
         QCOMPARE(sample->font().pointSize(), 21);
-        QCOMPARE(sample->text(), font.family());
+        QCOMPARE(sample->text(), font().family());
     } else {
-        QCOMPARE(font, before);
+        QCOMPARE(font(), before);
         QCOMPARE(sample->font(), before);
         QCOMPARE(sample->text(), before.family());
     }
-    QCOMPARE(otherFont, before);
+    QCOMPARE(otherFont(), before);
     QCOMPARE(otherSample->text(), QStringLiteral("other"));
 }
 
@@ -272,14 +270,10 @@ void TstMachinePropertiesDlg::pictureOfTheDialog()
 {
     MachinePropertiesDlgImpl dialog;
     dialog.setWindowTitle(QStringLiteral("Task setting"));
-    dialog.stateFont = QFont(QStringLiteral("DejaVu Sans"), 10);
-    dialog.transFont = QFont(QStringLiteral("DejaVu Serif"), 9);
-    dialog.lb_statefont->setFont(dialog.stateFont);
-    dialog.lb_statefont->setText(dialog.stateFont.family());
-    dialog.lb_transfont->setFont(dialog.transFont);
-    dialog.lb_transfont->setText(dialog.transFont.family());
-    dialog.te_description->setPlainText(QStringLiteral("Blinks the LED <twice> a second."));
-    dialog.lbox_arrowtype->setCurrentRow(4);
+    dialog.setStateFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    dialog.setTransFont(QFont(QStringLiteral("DejaVu Serif"), 9));
+    dialog.setDescription(QStringLiteral("Blinks the LED <twice> a second."));
+    dialog.setArrowType(4);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QImage picture = dialog.grab().toImage();

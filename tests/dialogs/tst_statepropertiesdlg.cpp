@@ -114,7 +114,7 @@ void TstStatePropertiesDlg::formsHaveTheirNamesTextsAndTabOrder()
     QCOMPARE(state.PushButton1->text(), QStringLiteral("Colour"));
     QVERIFY(state.PushButton2->isDefault());
     QVERIFY(state.lb_colorpreview->autoFillBackground());
-    QVERIFY(!state.color.isValid());
+    QVERIFY(!state.circle().colour.isValid());
     QVERIFY(!(state.windowFlags() & Qt::WindowContextHelpButtonHint));
     const QList<QWidget*> stateOrder{state.le_name,     state.le_radius,      state.le_linewidth,
                                      state.PushButton1, state.te_description, state.PushButton2,
@@ -208,7 +208,7 @@ void TstStatePropertiesDlg::validateRefusesInOrder()
     const Fields fields{name, radius, width};
 
     StatePropertiesDlgImpl state;
-    state.otherNames = otherNames;
+    state.setOtherNames(otherNames);
     const OkOutcome stateOutcome = pressOk(state, fields);
     QCOMPARE(stateOutcome.messages,
              stateMessage.isEmpty() ? QStringList() : QStringList{stateMessage});
@@ -309,16 +309,15 @@ void TstStatePropertiesDlg::colourChooser()
     StatePropertiesDlgImpl stateDialog;
     ComponentPropertiesDlgImpl boxDialog;
     QDialog* dialog = box ? static_cast<QDialog*>(&boxDialog) : &stateDialog;
-    QColor& colour = box ? boxDialog.color : stateDialog.color;
     QLabel* preview = box ? boxDialog.lb_colorpreview : stateDialog.lb_colorpreview;
     QPushButton* button = box ? boxDialog.PushButton1 : stateDialog.PushButton1;
 
     const QColor before(10, 20, 30);
     const QColor picked(200, 100, 50);
-    colour = before;
-    QPalette palette = preview->palette();
-    palette.setColor(preview->backgroundRole(), before);
-    preview->setPalette(palette);
+    if (box)
+        boxDialog.setColour(before);
+    else
+        stateDialog.setColour(before);
 
     QColor offered;
     expectChooser(
@@ -332,6 +331,7 @@ void TstStatePropertiesDlg::colourChooser()
         chooserAccepted);
     DialogRunner::exec(dialog);
     QCOMPARE(offered, before);
+    const QColor colour = box ? boxDialog.circle().colour : stateDialog.circle().colour;
     QCOMPARE(colour, chooserAccepted ? picked : before);
     QCOMPARE(previewColour(preview), chooserAccepted ? picked : before);
 }

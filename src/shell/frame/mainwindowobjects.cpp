@@ -107,8 +107,7 @@ void MainWindow::transStraighten()
 {
     if (!project)
         return;
-    if (transitionManager->straighten(canvasSelection()->selectedTransitions()))
-        commitEdit(project);
+    transitionManager->straighten(canvasSelection()->selectedTransitions());
     updateAll();
     repaintViewport();
 }
