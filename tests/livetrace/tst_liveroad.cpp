@@ -7,6 +7,7 @@
 #include "codegen/sourcewriter.h"
 #include "codegentest.h"
 #include "dialogs/dialogrunner.h"
+#include "guipace.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/machine.h"
@@ -21,6 +22,7 @@
 #include "shell/maincontrol.h"
 #include "shell/programservices.h"
 #include "shelltestservices.h"
+#include "tracehostdouble.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -40,26 +42,6 @@ using namespace codegentest;
 namespace {
 constexpr int BuildTimeoutMs = 60000;
 constexpr int WaitMs = 10000;
-
-// State names and "from->to" of what the canvas draws lit.
-QStringList lit(const Machine* machine)
-{
-    QStringList names;
-    for (const GState* state : machine->states) {
-        if (state->selected) {
-            names << state->name;
-        }
-    }
-    for (const GState* state : machine->states) {
-        for (const GTransition* transition : state->outgoing) {
-            if (transition->selected) {
-                names << transition->startState()->name + QLatin1String("->") +
-                             transition->endState()->name;
-            }
-        }
-    }
-    return names;
-}
 
 int watchValue(MainWindow& w, const QString& key)
 {
@@ -190,25 +172,15 @@ void TestLiveRoad::boardIsTracedLive()
     w.updateAll();
 
     // A GUI timer keeps its pace while the board talks.
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    qint64 worstGap = 0;
-    QTimer gui;
-    gui.setInterval(20);
-    connect(&gui, &QTimer::timeout, this, [&] {
-        worstGap = qMax(worstGap, clock.elapsed() - last);
-        last = clock.elapsed();
-    });
+    GuiPace gui;
 
     w.actions->traceAct->trigger();
     gui.start();
-    last = clock.elapsed();
     QCOMPARE(w.canvasMode, 5);
     const auto logText = [&w] { return w.docks->traceLog->toPlainText(); };
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains("Serial port opened."), WaitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(lit(blink), (QStringList{"off", "on->off"}), WaitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(lit(blink), (QStringList{"on", "off->on"}), WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(TraceHostDouble::lit(blink), (QStringList{"off", "on->off"}), WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(TraceHostDouble::lit(blink), (QStringList{"on", "off->on"}), WaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(watchValue(w, "0-periods") > 0, WaitMs);
     const int periods = watchValue(w, "0-periods");
     QTRY_VERIFY_WITH_TIMEOUT(watchValue(w, "0-periods") > periods, WaitMs);
@@ -219,7 +191,7 @@ void TestLiveRoad::boardIsTracedLive()
 
     w.docks->traceSelector->setCurrentIndex(1);
     QCOMPARE(w.project->currentMachine, counter);
-    QTRY_VERIFY_WITH_TIMEOUT(lit(counter).contains("counting"), WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(TraceHostDouble::lit(counter).contains("counting"), WaitMs);
     QVERIFY(logText().startsWith("Var trace disabled."));
 
     endProcess(qemu);
@@ -231,7 +203,7 @@ void TestLiveRoad::boardIsTracedLive()
     QVERIFY(!w.docks->xprintfDock->isVisibleTo(&w));
     QCOMPARE(w.docks->traceLog->palette().color(QPalette::Window), QColor(220, 220, 220));
     QCOMPARE(w.actions->traceProgress->value(), 0);
-    QVERIFY2(worstGap < 500, qPrintable(QString::number(worstGap)));
+    QVERIFY2(gui.worstGapMs() < 500, qPrintable(QString::number(gui.worstGapMs())));
     QVERIFY(m_boxes.texts.isEmpty());
 
     w.actions->traceAct->trigger();

@@ -1,3 +1,4 @@
+#include "guipace.h"
 #include "testpty.h"
 #include "trace/serialportlist.h"
 #include "trace/serialtracelink.h"
@@ -32,6 +33,19 @@ struct Received
     QList<TraceMessage> messages;
     QStringList lines;
     QStringList errors;
+};
+
+// A board on a pty with the link set to its port, named for the port list.
+struct Board
+{
+    Board() : received(link)
+    {
+        TestPty::name({pty.path()});
+        link.setPort(pty.path(), 115200);
+    }
+    TestPty pty;
+    SerialTraceLink link;
+    Received received;
 };
 } // namespace
 
@@ -78,12 +92,9 @@ private slots:
 
     void frameSplitAtEveryPosition()
     {
-        TestPty pty;
-        QVERIFY(pty.ok());
-        TestPty::name({pty.path()});
-        SerialTraceLink link;
-        Received received(link);
-        link.setPort(pty.path(), 115200);
+        Board board;
+        QVERIFY(board.pty.ok());
+        auto& [pty, link, received] = board;
         QVERIFY(link.openSerial());
         QCOMPARE(received.lines, QStringList{"Serial port opened."});
         const QByteArray frame = stateFrame(1, 2);
@@ -103,12 +114,9 @@ private slots:
     // Megabytes of noise are counted, not logged, and the GUI keeps its pace.
     void garbageIsCountedAndTheGuiKeepsTime()
     {
-        TestPty pty;
-        QVERIFY(pty.ok());
-        TestPty::name({pty.path()});
-        SerialTraceLink link;
-        Received received(link);
-        link.setPort(pty.path(), 115200);
+        Board board;
+        QVERIFY(board.pty.ok());
+        auto& [pty, link, received] = board;
         QVERIFY(link.openSerial());
 
         QByteArray garbage(4 * 1024 * 1024, Qt::Uninitialized);
@@ -117,16 +125,7 @@ private slots:
             // No preamble start, so no frame can hide in the noise.
             byte = char(random.bounded(0x55));
         }
-        QElapsedTimer clock;
-        clock.start();
-        qint64 last = 0;
-        qint64 worstGap = 0;
-        QTimer gui;
-        gui.setInterval(20);
-        connect(&gui, &QTimer::timeout, this, [&] {
-            worstGap = qMax(worstGap, clock.elapsed() - last);
-            last = clock.elapsed();
-        });
+        GuiPace gui;
         gui.start();
         QVERIFY(pty.write(garbage + stateFrame(0, 1), 60000));
         QTRY_COMPARE_WITH_TIMEOUT(received.messages.size(), 1, 10000);
@@ -136,18 +135,15 @@ private slots:
         QCOMPARE(link.counters().droppedBytes, quint64(garbage.size()));
         QVERIFY(received.errors.isEmpty());
         QCOMPARE(received.lines, QStringList{"Serial port opened."});
-        QVERIFY2(worstGap < 500, qPrintable(QString::number(worstGap)));
+        QVERIFY2(gui.worstGapMs() < 500, qPrintable(QString::number(gui.worstGapMs())));
     }
 
     void unpluggedBoardExitsOnce()
     {
-        TestPty pty;
-        QVERIFY(pty.ok());
-        TestPty::name({pty.path()});
-        SerialTraceLink link;
-        Received received(link);
+        Board board;
+        QVERIFY(board.pty.ok());
+        auto& [pty, link, received] = board;
         QSignalSpy exits(&link, &SerialTraceLink::comExit);
-        link.setPort(pty.path(), 115200);
         QVERIFY(link.openSerial());
         pty.unplug();
         QTRY_COMPARE(exits.count(), 1);
@@ -159,12 +155,9 @@ private slots:
 
     void stoppedLinkReopensAtOnce()
     {
-        TestPty pty;
-        QVERIFY(pty.ok());
-        TestPty::name({pty.path()});
-        SerialTraceLink link;
-        Received received(link);
-        link.setPort(pty.path(), 115200);
+        Board board;
+        QVERIFY(board.pty.ok());
+        auto& [pty, link, received] = board;
         QVERIFY(link.openSerial());
         link.closeSerial();
         QVERIFY(!link.isOpen());
