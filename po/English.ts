@@ -70,4 +70,20 @@
         <translation>add state fail, support at most 256 states.</translation>
     </message>
 </context>
+<context>
+    <name>SerialTraceLink</name>
+    <message>
+        <source>unkown data</source>
+        <translation>unknown data</translation>
+    </message>
+</context>
+<context>
+    <name>Simulator</name>
+    <message>
+        <source>unkown data
+</source>
+        <translation>unknown data
+</translation>
+    </message>
+</context>
 </TS>
