@@ -75,6 +75,7 @@ enum Fixture
     Plain,
     OffDeleted,       // blink's first state deleted: "on" is live state 0
     BlinkNodeDeleted, // the task before the shown counter deleted
+    EventArray,       // blink's events a[0], a[1], evtToggle: shown as "a[0..1],evtToggle"
 };
 } // namespace
 
@@ -125,6 +126,9 @@ private slots:
         QTest::newRow("state numbers count live states")
             << int(OffDeleted) << 2 << QList<TraceMessage>{state(0, 0)} << QStringList{"on"}
             << none;
+        QTest::newRow("event numbers index the event names")
+            << int(EventArray) << 2 << QList<TraceMessage>{state(0, 0), eventMessage(0, 2)}
+            << QStringList{"off", "off->on"} << none;
         QTest::newRow("task ids are node codes")
             << int(BlinkNodeDeleted) << 2 << QList<TraceMessage>{state(1, 1), state(0, 0)}
             << QStringList{"counting"} << none;
@@ -142,6 +146,8 @@ private slots:
         host.viewKind = view;
         if (fixture == OffDeleted) {
             host.task(0)->states.at(0)->deleted = true;
+        } else if (fixture == EventArray) {
+            host.task(0)->inputNames = QStringList{"a[0]", "a[1]", "evtToggle"};
         } else if (fixture == BlinkNodeDeleted) {
             host.node(0)->deleted = true;
             host.project->currentMachine = host.task(1);
