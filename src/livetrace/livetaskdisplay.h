@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/machine.h"
 #include "trace/tasktracememory.h"
 #include "trace/tracemessage.h"
 
@@ -10,10 +11,6 @@
 #include <QPointer>
 #include <QString>
 
-#include "model/machine.h"
-
-class GState;
-class Machine;
 class TraceHost;
 
 // Shows on the diagrams what the board's tasks report, for either session:
