@@ -136,8 +136,17 @@ bool LiveTaskDisplay::handle(const QList<TraceMessage>& messages)
     return goesOn;
 }
 
+void LiveTaskDisplay::flushLines()
+{
+    if (!m_lines.isEmpty()) {
+        m_host->traceLog(m_lines.join(QLatin1Char('\n')));
+        m_lines.clear();
+    }
+}
+
 void LiveTaskDisplay::refresh()
 {
+    flushLines();
     if (m_watchId != -2) {
         fillWatchTree(m_watchId);
         m_watchId = -2;
@@ -234,7 +243,7 @@ void LiveTaskDisplay::onTrace(uint id, const QString& name, const QString& value
     }
     const QString line = m_memory.traceLine(id, name, value);
     if (int(id) == shownId()) {
-        m_host->traceLog(line);
+        m_lines.append(line);
         m_watchId = -1;
     }
 }
@@ -251,7 +260,7 @@ void LiveTaskDisplay::onTimelog(uint id, quint32 tick)
             }
         }
     }
-    m_host->traceLog(name + QLatin1String(":tick=") + QString::number(qint32(tick)));
+    m_lines.append(name + QLatin1String(":tick=") + QString::number(qint32(tick)));
 }
 
 bool LiveTaskDisplay::onTargetError(const QString& file, const QString& line, bool assertion)
@@ -277,6 +286,7 @@ void LiveTaskDisplay::errorLine(const QString& text)
         return;
     }
     m_errorShown.insert(text, now);
+    flushLines();
     m_host->traceLogError(text);
 }
 
@@ -285,6 +295,7 @@ void LiveTaskDisplay::errorLine(const QString& text)
 void LiveTaskDisplay::queueBox(const QString& text)
 {
     if (boxPending()) {
+        flushLines();
         m_host->traceLogError(text);
         return;
     }
@@ -332,10 +343,8 @@ void LiveTaskDisplay::taskInit(int id, bool clear)
     if (clear) {
         m_host->traceLogClear();
     }
-    const QStringList lines = m_memory.lines(id);
-    for (const QString& line : lines) {
-        m_host->traceLog(line);
-    }
+    m_lines = m_memory.lines(id);
+    flushLines();
     fillWatchTree(id);
     const int state = m_memory.lastState(id);
     const int event = m_memory.lastEvent(id);

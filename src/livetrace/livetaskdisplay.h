@@ -81,12 +81,15 @@ private:
     void queueBox(const QString& text);
     void showBox();
     void refresh();
+    // Trace lines of one decoding call go to the log together, as one write.
+    void flushLines();
 
     Mode m_mode;
     TraceHost* m_host;
     TaskTraceMemory m_memory;
     QPointer<Machine> m_traced;
     bool m_repaint = false;
+    QStringList m_lines;
     int m_watchId = -2; // the watch rows to show after the call: -1 every task
     QHash<QString, qint64> m_errorShown;
     QElapsedTimer m_errorClock;

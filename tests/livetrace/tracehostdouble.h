@@ -44,7 +44,8 @@ public:
     Project* traceProject() const override { return project.get(); }
     Selection* traceSelection() const override { return &selection; }
     void traceRepaint() override { ++repaints; }
-    void traceLog(const QString& text) override { lines << text; }
+    // The display writes the lines of one call at once.
+    void traceLog(const QString& text) override { lines << text.split(QLatin1Char('\n')); }
     void traceLogError(const QString& text) override { errors << text; }
     void traceLogImportant(const QString& text) override { important << text; }
     void traceLogClear() override

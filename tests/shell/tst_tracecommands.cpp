@@ -26,6 +26,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -331,6 +333,20 @@ private slots:
         QCOMPARE(w.serial.baudRate, QString("115200"));
         QVERIFY(!w.project->changed);
         TestPty::name({m_pty.path()});
+    }
+
+    // Millions of lines an hour: the trace log keeps the newest 10,000.
+    void traceLogKeepsItsNewestLines()
+    {
+        MainWindow& w = *m_window;
+        w.docks->traceLog->clear();
+        for (int i = 0; i <= 11000; ++i) {
+            w.traceLog(QString::number(i));
+        }
+        QTextDocument* document = w.docks->traceLog->document();
+        QCOMPARE(document->blockCount(), 10000);
+        QCOMPARE(document->firstBlock().text(), QString("1001"));
+        QCOMPARE(document->lastBlock().text(), QString("11000"));
     }
 
     void logShowsLinesAsWritten()

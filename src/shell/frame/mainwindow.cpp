@@ -68,6 +68,8 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -961,8 +963,6 @@ void MainWindow::connectActions()
 void MainWindow::createDockWindows()
 {
     docks = new MainDocks(this, outputView, new OutputView(this), QDir::currentPath());
-    // A board tracing at full rate writes millions of lines an hour.
-    docks->traceLog->document()->setMaximumBlockCount(10000);
     // Each search step schedules the next one itself.
     findTimer.setSingleShot(true);
     actions->viewMenu->addSeparator();
@@ -1188,9 +1188,23 @@ void MainWindow::traceRepaint()
     scrollView->drawArea()->update();
 }
 
+// A board tracing at full rate writes millions of lines an hour: the log
+// keeps its newest lines. It drops the oldest a thousand at a time, since
+// every drop lays the whole log out again.
 void MainWindow::traceLog(const QString& text)
 {
-    docks->traceLog->log(text);
+    constexpr int keptLines = 10000;
+    constexpr int dropAtOnce = 1000;
+    OutputView* log = docks->traceLog;
+    log->log(text);
+    QTextDocument* document = log->document();
+    if (document->blockCount() > keptLines + dropAtOnce) {
+        QTextCursor cursor(document);
+        cursor.movePosition(QTextCursor::Start);
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
+                            document->blockCount() - keptLines);
+        cursor.removeSelectedText();
+    }
 }
 
 void MainWindow::traceLogError(const QString& text)
