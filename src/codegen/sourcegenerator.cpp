@@ -1,5 +1,6 @@
 #include "codegen/sourcegenerator.h"
 
+#include "codegen/codegenlog.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/interface.h"
@@ -9,9 +10,6 @@
 #include "model/transitioninfo.h"
 
 #include <QFile>
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcCodegen, "corvane.codegen")
 
 namespace {
 const QLatin1String nl("\n");

@@ -1,15 +1,14 @@
 #include "dialogs/dialogrunner.h"
 
+#include "dialogs/dialogslog.h"
+
 #include <QColorDialog>
 #include <QDialog>
 #include <QFontDialog>
 #include <QList>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
-
-Q_LOGGING_CATEGORY(lcDialogs, "corvane.dialogs")
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "dialogs/optgeneraldlgimpl.h"
 
+#include "dialogs/dialogslog.h"
+
 #include <QComboBox>
 #include <QDebug>
 #include <QDir>
@@ -15,7 +17,7 @@ void OptGeneralDlgImpl::init()
 {
     const QDir folder(QDir::current().filePath(QStringLiteral("po")));
     if (!folder.exists()) {
-        qDebug("po folder not set!");
+        qCDebug(lcDialogs, "po folder not set!");
         return;
     }
     const QStringList entries =

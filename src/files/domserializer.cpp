@@ -1,6 +1,6 @@
 #include "files/domserializer.h"
 
-#include "files/projectxml.h"
+#include "files/projectelements.h"
 #include "files/xmltextwriter.h"
 
 #include <QDomNamedNodeMap>
@@ -19,7 +19,7 @@ void writeElement(XmlTextWriter& out, const QDomElement& element, int depth)
     for (int i = 0; i < attributes.count(); ++i) {
         names.append(attributes.item(i).nodeName());
     }
-    const QStringList& order = ProjectXml::attributeOrder(element.tagName());
+    const QStringList& order = ProjectElements::writtenNames(element.tagName());
     std::sort(names.begin(), names.end(), [&order](const QString& a, const QString& b) {
         const qsizetype ia = order.indexOf(a);
         const qsizetype ib = order.indexOf(b);

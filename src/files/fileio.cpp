@@ -1,5 +1,6 @@
 #include "files/fileio.h"
 
+#include "files/fileslog.h"
 #include "files/folders.h"
 #include "files/options.h"
 #include "files/projectreader.h"

@@ -1,11 +1,11 @@
 #include "files/folders.h"
 
+#include "files/fileslog.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
-
-Q_LOGGING_CATEGORY(lcFiles, "corvane.files")
 
 namespace {
 

@@ -8,12 +8,9 @@
 // exist, so the file operations that use it fail later with their own line.
 
 #include <QDir>
-#include <QLoggingCategory>
 #include <QString>
 
 #include <optional>
-
-Q_DECLARE_LOGGING_CATEGORY(lcFiles)
 
 // The translations folder "po" under the working folder, or the working
 // folder itself when there is none.

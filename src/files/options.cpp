@@ -1,5 +1,6 @@
 #include "files/options.h"
 
+#include "files/fileslog.h"
 #include "files/folders.h"
 #include "files/optionpages.h"
 #include "files/serialsettings.h"

@@ -1,5 +1,6 @@
 #include "files/pasteapplier.h"
 
+#include "files/fileslog.h"
 #include "files/folders.h"
 #include "files/projectelements.h"
 #include "files/projectxml.h"

@@ -2,15 +2,18 @@
 
 #include "files/projectxml.h"
 #include "files/xmlattributes.h"
+#include "files/xmltextwriter.h"
 #include "model/appinfo.h"
 #include "model/gitransition.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/interface.h"
 #include "model/interfacemanager.h"
+#include "model/ioinfo.h"
 #include "model/ioinfobin.h"
 #include "model/machine.h"
 #include "model/project.h"
+#include "model/transitioninfo.h"
 #include "model/transitioninfobin.h"
 #include "model/valueconverter.h"
 
@@ -52,10 +55,55 @@ QColor toColour(const QString& text)
     return QColor::fromRgb(QRgb(0xFF000000u | rgb));
 }
 
-template <typename Target> struct Rule
+// Where an entry writes its value: its own attribute of the element the
+// writer has open. An entry that writes nothing leaves the attribute out.
+class Out
+{
+public:
+    Out(XmlTextWriter& out, const char16_t* name) : m_out(out)
+    {
+        // The vocabulary's names are short and ASCII.
+        std::size_t i = 0;
+        for (; name[i] && i + 1 < sizeof m_name; ++i) {
+            m_name[i] = char(name[i]);
+        }
+        m_name[i] = '\0';
+    }
+
+    void text(const QString& value) { m_out.attribute(m_name, value); }
+    void integer(int value) { m_out.attributeInt(m_name, value); }
+    void flag(bool value) { m_out.attributeFlag(m_name, value); }
+
+    // Geometry the model derives (a self-loop laid around a state far out,
+    // an arrow moved to a state's border) can leave the range the readers
+    // accept; clamped, a saved file always opens again.
+    void real(double value)
+    {
+        if (!std::isfinite(value)) {
+            value = 0.0;
+        }
+        m_out.attributeReal(m_name,
+                            qBound(-ProjectXml::maxMagnitude, value, ProjectXml::maxMagnitude));
+    }
+    void magnitude(int value)
+    {
+        const int limit = int(ProjectXml::maxMagnitude);
+        integer(qBound(-limit, value, limit));
+    }
+
+private:
+    XmlTextWriter& m_out;
+    char m_name[32];
+};
+
+// An entry: the attribute, how a reader applies its text to Target and how
+// the writer writes it from Source (null: only read, the older vocabulary;
+// apply null: only written).
+template <typename Target, typename Source = Target> struct Rule
 {
     Attribute attribute;
     void (*apply)(Target&, const QString&);
+    void (*write)(const Source&, Out&);
 };
 
 constexpr Attribute text(const char16_t* name, unsigned readers = Both)
@@ -71,11 +119,11 @@ constexpr Attribute bounded(const char16_t* name, Bound bound, int limit = 0,
 
 // An absent attribute: the DOM reader reads the empty text, the streaming
 // reader leaves the value alone.
-template <typename Target, std::size_t N>
-void applyRules(const std::array<Rule<Target>, N>& rules, Target& target,
+template <typename Target, typename Source, std::size_t N>
+void applyRules(const std::array<Rule<Target, Source>, N>& rules, Target& target,
                 const XmlAttributes& attributes, unsigned reader)
 {
-    for (const Rule<Target>& rule : rules) {
+    for (const Rule<Target, Source>& rule : rules) {
         if (!(rule.attribute.readers & reader)) {
             continue;
         }
@@ -88,12 +136,26 @@ void applyRules(const std::array<Rule<Target>, N>& rules, Target& target,
     }
 }
 
-template <typename Target, std::size_t N>
-QList<Attribute> listOf(const std::array<Rule<Target>, N>& rules)
+template <typename Target, typename Source, std::size_t N>
+void writeRules(const std::array<Rule<Target, Source>, N>& rules, const Source& source,
+                XmlTextWriter& out)
+{
+    for (const Rule<Target, Source>& rule : rules) {
+        if (rule.write) {
+            Out attribute(out, rule.attribute.name);
+            rule.write(source, attribute);
+        }
+    }
+}
+
+template <typename Target, typename Source, std::size_t N>
+QList<Attribute> listOf(const std::array<Rule<Target, Source>, N>& rules)
 {
     QList<Attribute> list;
-    for (const Rule<Target>& rule : rules) {
-        list.append(rule.attribute);
+    for (const Rule<Target, Source>& rule : rules) {
+        Attribute attribute = rule.attribute;
+        attribute.written = rule.write != nullptr;
+        list.append(attribute);
     }
     return list;
 }
@@ -103,10 +165,31 @@ using MachineElement = ProjectElements::MachineElement;
 using StateElement = ProjectElements::StateElement;
 using TransitionElement = ProjectElements::TransitionElement;
 using Condition = ProjectElements::Condition;
+using RootOut = ProjectElements::RootOut;
+using MachineOut = ProjectElements::MachineOut;
+using StateOut = ProjectElements::StateOut;
+using TransitionOut = ProjectElements::TransitionOut;
 
 // ---------------------------------------------------------------------------
 // The vocabulary. Attributes the writer writes that a reader does not take
 // carry the reason beside them.
+
+// The format version is the program's version.
+QString versionText()
+{
+    const AppInfo info;
+    return QStringLiteral("%1.%2").arg(info.major).arg(info.minor);
+}
+
+bool projectSettings(const RootOut& r)
+{
+    return r.full && r.project;
+}
+
+bool boardSettings(const RootOut& r)
+{
+    return projectSettings(r) && !r.forTask;
+}
 
 // "author" is the program's name, written for people reading the file. The
 // version tells the older form of the vocabulary, which only the streaming
@@ -114,19 +197,28 @@ using Condition = ProjectElements::Condition;
 // streaming reader takes the project's settings from no document: it loads
 // into an open project (a paste with createNew) whose own board, framework,
 // settings and debug flag they would overwrite.
-const std::array<Rule<Root>, 7> rootRules{{
+const std::array<Rule<Root, RootOut>, 8> rootRules{{
+    {text(u"author", 0), nullptr,
+     [](const RootOut&, Out& o) { o.text(QStringLiteral("Corvane")); }},
     {bounded(u"version", Bound::Real, 0, Stream),
-     [](Root& r, const QString& v) { r.version = toReal(v); }},
+     [](Root& r, const QString& v) { r.version = toReal(v); },
+     [](const RootOut&, Out& o) { o.text(versionText()); }},
     {text(u"type"),
      [](Root& r, const QString& v) {
          if (r.project) {
              r.project->type = v;
          }
-     }},
+     },
+     [](const RootOut& r, Out& o) { o.text(r.project ? r.project->type : QString()); }},
     {text(u"board", Dom),
      [](Root& r, const QString& v) {
          if (r.project) {
              r.project->board = v;
+         }
+     },
+     [](const RootOut& r, Out& o) {
+         if (boardSettings(r)) {
+             o.text(r.project->board);
          }
      }},
     {text(u"framework", Dom),
@@ -134,11 +226,21 @@ const std::array<Rule<Root>, 7> rootRules{{
          if (r.project) {
              r.project->framework = v;
          }
+     },
+     [](const RootOut& r, Out& o) {
+         if (boardSettings(r)) {
+             o.text(r.project->framework);
+         }
      }},
     {text(u"projectsetting", Dom),
      [](Root& r, const QString& v) {
          if (r.project) {
              r.project->projectsetting = v;
+         }
+     },
+     [](const RootOut& r, Out& o) {
+         if (projectSettings(r)) {
+             o.text(r.project->projectsetting);
          }
      }},
     {text(u"includesetting", Dom),
@@ -146,11 +248,21 @@ const std::array<Rule<Root>, 7> rootRules{{
          if (r.project) {
              r.project->includesetting = v;
          }
+     },
+     [](const RootOut& r, Out& o) {
+         if (projectSettings(r)) {
+             o.text(r.project->includesetting);
+         }
      }},
     {text(u"debug", Dom),
      [](Root& r, const QString& v) {
          if (r.project) {
              r.project->debug = toFlag(v);
+         }
+     },
+     [](const RootOut& r, Out& o) {
+         if (projectSettings(r)) {
+             o.flag(r.project->debug);
          }
      }},
 }};
@@ -189,15 +301,32 @@ void setItalic(QFont& font, const QString& text)
         }                                                                                          \
     }
 
+// How the writer writes one value of the machine.
+#define MACHINE_TEXT(expression)                                                                   \
+    [](const MachineOut& e, Out& o) {                                                              \
+        const Machine* m = e.machine;                                                              \
+        o.text(expression);                                                                        \
+    }
+#define MACHINE_INT(expression)                                                                    \
+    [](const MachineOut& e, Out& o) {                                                              \
+        const Machine* m = e.machine;                                                              \
+        o.integer(expression);                                                                     \
+    }
+#define MACHINE_FLAG(expression)                                                                   \
+    [](const MachineOut& e, Out& o) {                                                              \
+        const Machine* m = e.machine;                                                              \
+        o.flag(expression);                                                                        \
+    }
+
 // "numbits" is the number of state-code bits in current documents, which
 // the codes themselves give; only documents of the older form use it as the
 // Moore-output count, and there the later of it and "nummooreout" wins.
-const std::array<Rule<MachineElement>, 23> machineRules{{
-    {text(u"name"), MACHINE_PROPERTY(m->name = v)},
-    {text(u"version"), MACHINE_PROPERTY(m->version = v)},
-    {text(u"author"), MACHINE_PROPERTY(m->author = v)},
-    {text(u"description"), MACHINE_PROPERTY(m->description = v)},
-    {text(u"type"), MACHINE_PROPERTY(m->type = toInt(v))},
+const std::array<Rule<MachineElement, MachineOut>, 23> machineRules{{
+    {text(u"name"), MACHINE_PROPERTY(m->name = v), MACHINE_TEXT(m->name)},
+    {text(u"version"), MACHINE_PROPERTY(m->version = v), MACHINE_TEXT(m->version)},
+    {text(u"author"), MACHINE_PROPERTY(m->author = v), MACHINE_TEXT(m->author)},
+    {text(u"description"), MACHINE_PROPERTY(m->description = v), MACHINE_TEXT(m->description)},
+    {text(u"type"), MACHINE_PROPERTY(m->type = toInt(v)), MACHINE_INT(m->type)},
     {bounded(u"nummooreout", Bound::Count, ProjectXml::maxOutputs),
      [](MachineElement& e, const QString& v) {
          if (e.attributes && e.version <= ProjectElements::olderFormVersion &&
@@ -205,7 +334,8 @@ const std::array<Rule<MachineElement>, 23> machineRules{{
              return;
          }
          e.mooreCount = toInt(v);
-     }},
+     },
+     MACHINE_INT(m->nummooreout)},
     {{u"numbits", Stream, Bound::Count, ProjectXml::maxOutputs, true},
      [](MachineElement& e, const QString& v) {
          if (e.version > ProjectElements::olderFormVersion ||
@@ -214,41 +344,70 @@ const std::array<Rule<MachineElement>, 23> machineRules{{
              return;
          }
          e.mooreCount = toInt(v);
-     }},
+     },
+     [](const MachineOut& e, Out& o) { o.integer(e.codeBits); }},
     {bounded(u"numin", Bound::Count, ProjectXml::maxEvents),
-     [](MachineElement& e, const QString& v) { e.inputCount = toInt(v); }},
+     [](MachineElement& e, const QString& v) { e.inputCount = toInt(v); }, MACHINE_INT(m->numin)},
     {bounded(u"numout", Bound::Count, ProjectXml::maxOutputs),
-     [](MachineElement& e, const QString& v) { e.outputCount = toInt(v); }},
-    // Empty: no initial state.
+     [](MachineElement& e, const QString& v) { e.outputCount = toInt(v); }, MACHINE_INT(m->numout)},
+    // Empty: no initial state; the writer leaves it out then.
     {bounded(u"initialstate", Bound::Code),
-     [](MachineElement& e, const QString& v) { e.initialCode = v.isEmpty() ? -1 : toInt(v); }},
-    {text(u"statefont"), MACHINE_PROPERTY(setFamily(m->stateFont, v))},
-    {text(u"statefontsize"), MACHINE_PROPERTY(setSize(m->stateFont, v))},
-    {text(u"statefontweight"), MACHINE_PROPERTY(setWeight(m->stateFont, v))},
-    {text(u"statefontitalic"), MACHINE_PROPERTY(setItalic(m->stateFont, v))},
-    {text(u"transfont"), MACHINE_PROPERTY(setFamily(m->transFont, v))},
-    {text(u"transfontsize"), MACHINE_PROPERTY(setSize(m->transFont, v))},
-    {text(u"transfontweight"), MACHINE_PROPERTY(setWeight(m->transFont, v))},
-    {text(u"transfontitalic"), MACHINE_PROPERTY(setItalic(m->transFont, v))},
-    {text(u"arrowtype"), MACHINE_PROPERTY(m->arrowtype = toInt(v))},
-    {text(u"draw_it"), MACHINE_PROPERTY(m->draw_it = toFlag(v))},
-    {text(u"board"), MACHINE_PROPERTY(m->board = v)},
-    {text(u"initOrder"), MACHINE_PROPERTY(m->initOrder = v)},
-    {text(u"dirty"), MACHINE_PROPERTY(m->dirty = toFlag(v))},
+     [](MachineElement& e, const QString& v) { e.initialCode = v.isEmpty() ? -1 : toInt(v); },
+     [](const MachineOut& e, Out& o) {
+         if (e.hasInitialState) {
+             o.integer(e.initialCode);
+         }
+     }},
+    {text(u"statefont"), MACHINE_PROPERTY(setFamily(m->stateFont, v)),
+     MACHINE_TEXT(m->stateFont.family())},
+    {text(u"statefontsize"), MACHINE_PROPERTY(setSize(m->stateFont, v)),
+     MACHINE_INT(m->stateFont.pointSize())},
+    {text(u"statefontweight"), MACHINE_PROPERTY(setWeight(m->stateFont, v)),
+     MACHINE_INT(ProjectXml::toFileWeight(m->stateFont.weight()))},
+    {text(u"statefontitalic"), MACHINE_PROPERTY(setItalic(m->stateFont, v)),
+     MACHINE_FLAG(m->stateFont.style() != QFont::StyleNormal)},
+    {text(u"transfont"), MACHINE_PROPERTY(setFamily(m->transFont, v)),
+     MACHINE_TEXT(m->transFont.family())},
+    {text(u"transfontsize"), MACHINE_PROPERTY(setSize(m->transFont, v)),
+     MACHINE_INT(m->transFont.pointSize())},
+    {text(u"transfontweight"), MACHINE_PROPERTY(setWeight(m->transFont, v)),
+     MACHINE_INT(ProjectXml::toFileWeight(m->transFont.weight()))},
+    {text(u"transfontitalic"), MACHINE_PROPERTY(setItalic(m->transFont, v)),
+     MACHINE_FLAG(m->transFont.style() != QFont::StyleNormal)},
+    {text(u"arrowtype"), MACHINE_PROPERTY(m->arrowtype = toInt(v)), MACHINE_INT(m->arrowtype)},
+    {text(u"draw_it"), MACHINE_PROPERTY(m->draw_it = toFlag(v)), MACHINE_FLAG(m->draw_it)},
+    {text(u"board"), MACHINE_PROPERTY(m->board = v), MACHINE_TEXT(m->board)},
+    {text(u"initOrder"), MACHINE_PROPERTY(m->initOrder = v),
+     [](const MachineOut& e, Out& o) {
+         if (e.taskFields) {
+             o.text(e.machine->initOrder);
+         }
+     }},
+    {text(u"dirty"), MACHINE_PROPERTY(m->dirty = toFlag(v)),
+     [](const MachineOut& e, Out& o) {
+         if (e.taskFields) {
+             o.flag(e.machine->dirty);
+         }
+     }},
 }};
 
+#undef MACHINE_FLAG
+#undef MACHINE_INT
+#undef MACHINE_TEXT
 #undef MACHINE_PROPERTY
 
 // The older vocabulary ("moore_outputs", "endstate", "brushcolor") is the
 // streaming reader's alone: the writer no longer writes it, and the DOM
 // reader reads files of the current form.
-const std::array<Rule<StateElement>, 15> stateRules{{
-    {text(u"description"), [](StateElement& e, const QString& v) { e.state->description = v; }},
+const std::array<Rule<StateElement, StateOut>, 15> stateRules{{
+    {text(u"description"), [](StateElement& e, const QString& v) { e.state->description = v; },
+     [](const StateOut& e, Out& o) { o.text(e.state->description); }},
     {bounded(u"code", Bound::Code),
      [](StateElement& e, const QString& v) {
          e.hasCode = true;
          e.code = toInt(v);
-     }},
+     },
+     [](const StateOut& e, Out& o) { o.integer(e.code); }},
     {text(u"moore_outputs", Stream),
      [](StateElement& e, const QString& v) {
          if (e.machineType == 0 || e.version <= ProjectElements::olderFormVersion) {
@@ -257,74 +416,120 @@ const std::array<Rule<StateElement>, 15> stateRules{{
              delete e.state->mooreOutputs;
              e.state->mooreOutputs = outputs;
          }
-     }},
+     },
+     nullptr},
     {bounded(u"xpos", Bound::Real),
-     [](StateElement& e, const QString& v) { e.state->setX(toReal(v)); }},
+     [](StateElement& e, const QString& v) { e.state->setX(toReal(v)); },
+     [](const StateOut& e, Out& o) { o.real(e.state->xpos); }},
     {bounded(u"ypos", Bound::Real),
-     [](StateElement& e, const QString& v) { e.state->setY(toReal(v)); }},
+     [](StateElement& e, const QString& v) { e.state->setY(toReal(v)); },
+     [](const StateOut& e, Out& o) { o.real(e.state->ypos); }},
     {bounded(u"radius", Bound::Magnitude),
-     [](StateElement& e, const QString& v) { e.state->radius = toInt(v); }},
+     [](StateElement& e, const QString& v) { e.state->radius = toInt(v); },
+     [](const StateOut& e, Out& o) { o.magnitude(e.state->radius); }},
     {text(u"endstate", Stream),
-     [](StateElement& e, const QString& v) { e.state->finalstate = toFlag(v); }},
+     [](StateElement& e, const QString& v) { e.state->finalstate = toFlag(v); }, nullptr},
     {text(u"brushcolor", Stream),
      [](StateElement& e, const QString& v) {
          e.state->brush = QBrush(toColour(v), Qt::SolidPattern);
-     }},
+     },
+     nullptr},
     {text(u"pencolor"),
-     [](StateElement& e, const QString& v) { e.state->pen.setColor(toColour(v)); }},
+     [](StateElement& e, const QString& v) { e.state->pen.setColor(toColour(v)); },
+     [](const StateOut& e, Out& o) { o.integer(int(e.state->pen.color().rgb() & 0xFFFFFFu)); }},
     // QPen leaves a negative width undefined; read it as a hairline. A
     // width from 2^15 on the pen ignores with a warning and keeps the old
     // one, so the widest it holds stands in for it.
     {bounded(u"linewidth", Bound::Magnitude),
      [](StateElement& e, const QString& v) {
          e.state->pen.setWidth(qBound(0, toInt(v), kWidestPen));
-     }},
+     },
+     [](const StateOut& e, Out& o) { o.magnitude(e.state->pen.width()); }},
     {text(u"finalstate"),
-     [](StateElement& e, const QString& v) { e.state->finalstate = toFlag(v); }},
-    {text(u"high"), [](StateElement& e, const QString& v) { e.state->high = toFlag(v); }},
-    {text(u"vartrace"), [](StateElement& e, const QString& v) { e.state->vartrace = toFlag(v); }},
-    {text(u"entry_actions"), [](StateElement& e, const QString& v) { e.state->entry_actions = v; }},
-    {text(u"exit_actions"), [](StateElement& e, const QString& v) { e.state->exit_actions = v; }},
+     [](StateElement& e, const QString& v) { e.state->finalstate = toFlag(v); },
+     [](const StateOut& e, Out& o) { o.flag(e.state->finalstate); }},
+    {text(u"high"), [](StateElement& e, const QString& v) { e.state->high = toFlag(v); },
+     [](const StateOut& e, Out& o) { o.flag(e.state->high); }},
+    {text(u"vartrace"), [](StateElement& e, const QString& v) { e.state->vartrace = toFlag(v); },
+     [](const StateOut& e, Out& o) {
+         if (e.trace) {
+             o.flag(e.state->vartrace);
+         }
+     }},
+    {text(u"entry_actions"), [](StateElement& e, const QString& v) { e.state->entry_actions = v; },
+     [](const StateOut& e, Out& o) { o.text(e.state->entry_actions); }},
+    {text(u"exit_actions"), [](StateElement& e, const QString& v) { e.state->exit_actions = v; },
+     [](const StateOut& e, Out& o) { o.text(e.state->exit_actions); }},
 }};
+
+// How the writer writes one real of a transition.
+#define TRANSITION_REAL(member) [](const TransitionOut& e, Out& o) { o.real(e.transition->member); }
 
 // The end point is set while the new transition is still straight: the
 // control points are laid at thirds first and replaced by the ones read
 // after it.
-const std::array<Rule<TransitionElement>, 11> transitionRules{{
-    {text(u"type"), [](TransitionElement& e, const QString& v) { e.type = toInt(v); }},
+const std::array<Rule<TransitionElement, TransitionOut>, 11> transitionRules{{
+    {text(u"type"), [](TransitionElement& e, const QString& v) { e.type = toInt(v); },
+     [](const TransitionOut& e, Out& o) {
+         const TransitionInfo* info = e.transition->info;
+         o.integer(info ? info->type : 0);
+     }},
     {bounded(u"xpos", Bound::Real),
-     [](TransitionElement& e, const QString& v) { e.transition->setX(toReal(v)); }},
+     [](TransitionElement& e, const QString& v) { e.transition->setX(toReal(v)); },
+     TRANSITION_REAL(xpos)},
     {bounded(u"ypos", Bound::Real),
-     [](TransitionElement& e, const QString& v) { e.transition->setY(toReal(v)); }},
+     [](TransitionElement& e, const QString& v) { e.transition->setY(toReal(v)); },
+     TRANSITION_REAL(ypos)},
     {bounded(u"endx", Bound::Real),
-     [](TransitionElement& e, const QString& v) { e.transition->setEndX(toReal(v)); }},
+     [](TransitionElement& e, const QString& v) { e.transition->setEndX(toReal(v)); },
+     TRANSITION_REAL(endx)},
     {bounded(u"endy", Bound::Real),
-     [](TransitionElement& e, const QString& v) { e.transition->setEndY(toReal(v)); }},
+     [](TransitionElement& e, const QString& v) { e.transition->setEndY(toReal(v)); },
+     TRANSITION_REAL(endy)},
     {bounded(u"c1x", Bound::Real),
-     [](TransitionElement& e, const QString& v) { e.transition->c1x = toReal(v); }},
+     [](TransitionElement& e, const QString& v) { e.transition->c1x = toReal(v); },
+     TRANSITION_REAL(c1x)},
     {bounded(u"c1y", Bound::Real),
-     [](TransitionElement& e, const QString& v) { e.transition->c1y = toReal(v); }},
+     [](TransitionElement& e, const QString& v) { e.transition->c1y = toReal(v); },
+     TRANSITION_REAL(c1y)},
     {bounded(u"c2x", Bound::Real),
-     [](TransitionElement& e, const QString& v) { e.transition->c2x = toReal(v); }},
+     [](TransitionElement& e, const QString& v) { e.transition->c2x = toReal(v); },
+     TRANSITION_REAL(c2x)},
     {bounded(u"c2y", Bound::Real),
-     [](TransitionElement& e, const QString& v) { e.transition->c2y = toReal(v); }},
+     [](TransitionElement& e, const QString& v) { e.transition->c2y = toReal(v); },
+     TRANSITION_REAL(c2y)},
     {bounded(u"straight", Bound::Real),
-     [](TransitionElement& e, const QString& v) { e.transition->straight = toReal(v) != 0.0; }},
+     [](TransitionElement& e, const QString& v) { e.transition->straight = toReal(v) != 0.0; },
+     [](const TransitionOut& e, Out& o) { o.flag(e.transition->straight); }},
     {text(u"description"),
-     [](TransitionElement& e, const QString& v) { e.transition->description = v; }},
+     [](TransitionElement& e, const QString& v) { e.transition->description = v; },
+     [](const TransitionOut& e, Out& o) {
+         if (e.description) {
+             o.text(e.transition->description);
+         }
+     }},
 }};
 
+#undef TRANSITION_REAL
+
 const std::array<Rule<Condition>, 3> conditionRules{{
-    {text(u"invert"), [](Condition& c, const QString& v) { c.invert = toFlag(v); }},
-    {text(u"any"), [](Condition& c, const QString& v) { c.any = toFlag(v); }},
-    {text(u"default"), [](Condition& c, const QString& v) { c.isDefault = toFlag(v); }},
+    {text(u"invert"), [](Condition& c, const QString& v) { c.invert = toFlag(v); },
+     [](const Condition& c, Out& o) { o.flag(c.invert); }},
+    {text(u"any"), [](Condition& c, const QString& v) { c.any = toFlag(v); },
+     [](const Condition& c, Out& o) { o.flag(c.any); }},
+    {text(u"default"), [](Condition& c, const QString& v) { c.isDefault = toFlag(v); },
+     [](const Condition& c, Out& o) { o.flag(c.isDefault); }},
 }};
 
 const std::array<Rule<GITransition>, 4> arrowRules{{
-    {bounded(u"xpos", Bound::Real), [](GITransition& a, const QString& v) { a.setX(toReal(v)); }},
-    {bounded(u"ypos", Bound::Real), [](GITransition& a, const QString& v) { a.setY(toReal(v)); }},
-    {bounded(u"endx", Bound::Real), [](GITransition& a, const QString& v) { a.endx = toReal(v); }},
-    {bounded(u"endy", Bound::Real), [](GITransition& a, const QString& v) { a.endy = toReal(v); }},
+    {bounded(u"xpos", Bound::Real), [](GITransition& a, const QString& v) { a.setX(toReal(v)); },
+     [](const GITransition& a, Out& o) { o.real(a.xpos); }},
+    {bounded(u"ypos", Bound::Real), [](GITransition& a, const QString& v) { a.setY(toReal(v)); },
+     [](const GITransition& a, Out& o) { o.real(a.ypos); }},
+    {bounded(u"endx", Bound::Real), [](GITransition& a, const QString& v) { a.endx = toReal(v); },
+     [](const GITransition& a, Out& o) { o.real(a.endx); }},
+    {bounded(u"endy", Bound::Real), [](GITransition& a, const QString& v) { a.endy = toReal(v); },
+     [](const GITransition& a, Out& o) { o.real(a.endy); }},
 }};
 
 // Parameter lists are split at "," with empty parts kept; an empty text is
@@ -335,13 +540,18 @@ QStringList parameterList(const QString& text)
 }
 
 const std::array<Rule<Interface>, 5> functionRules{{
-    {text(u"funName"), [](Interface& f, const QString& v) { f.funName = v; }},
-    {text(u"funType"), [](Interface& f, const QString& v) { f.funType = v; }},
-    {text(u"code"), [](Interface& f, const QString& v) { f.code = v; }},
+    {text(u"funName"), [](Interface& f, const QString& v) { f.funName = v; },
+     [](const Interface& f, Out& o) { o.text(f.funName); }},
+    {text(u"funType"), [](Interface& f, const QString& v) { f.funType = v; },
+     [](const Interface& f, Out& o) { o.text(f.funType); }},
+    {text(u"code"), [](Interface& f, const QString& v) { f.code = v; },
+     [](const Interface& f, Out& o) { o.text(f.code); }},
     {text(u"parametername"),
-     [](Interface& f, const QString& v) { f.parameterNames = parameterList(v); }},
+     [](Interface& f, const QString& v) { f.parameterNames = parameterList(v); },
+     [](const Interface& f, Out& o) { o.text(f.parameterNames.join(QLatin1Char(','))); }},
     {text(u"parametertype"),
-     [](Interface& f, const QString& v) { f.parameterTypes = parameterList(v); }},
+     [](Interface& f, const QString& v) { f.parameterTypes = parameterList(v); },
+     [](const Interface& f, Out& o) { o.text(f.parameterTypes.join(QLatin1Char(','))); }},
 }};
 
 // One text attribute per code element; the timer's is called "code".
@@ -351,22 +561,28 @@ const std::array<Rule<Machine>, 1> timerRules{{
          if (m.interface) {
              m.interface->timer.code = v;
          }
-     }},
+     },
+     [](const Machine& m, Out& o) { o.text(m.interface ? m.interface->timer.code : QString()); }},
 }};
 const std::array<Rule<Machine>, 1> blockRules{{
-    {text(u"block"), [](Machine& m, const QString& v) { m.block = v; }},
+    {text(u"block"), [](Machine& m, const QString& v) { m.block = v; },
+     [](const Machine& m, Out& o) { o.text(m.block); }},
 }};
 const std::array<Rule<Machine>, 1> settingRules{{
-    {text(u"setting"), [](Machine& m, const QString& v) { m.setting = v; }},
+    {text(u"setting"), [](Machine& m, const QString& v) { m.setting = v; },
+     [](const Machine& m, Out& o) { o.text(m.setting); }},
 }};
 const std::array<Rule<Machine>, 1> pathRules{{
-    {text(u"path"), [](Machine& m, const QString& v) { m.path = v; }},
+    {text(u"path"), [](Machine& m, const QString& v) { m.path = v; },
+     [](const Machine& m, Out& o) { o.text(m.path); }},
 }};
 const std::array<Rule<Machine>, 1> commandRules{{
-    {text(u"command"), [](Machine& m, const QString& v) { m.command = v; }},
+    {text(u"command"), [](Machine& m, const QString& v) { m.command = v; },
+     [](const Machine& m, Out& o) { o.text(m.command); }},
 }};
 const std::array<Rule<Machine>, 1> tableRules{{
-    {text(u"table"), [](Machine& m, const QString& v) { m.table = v; }},
+    {text(u"table"), [](Machine& m, const QString& v) { m.table = v; },
+     [](const Machine& m, Out& o) { o.text(m.table); }},
 }};
 
 const std::array<Rule<Machine>, 1>* codeRules(QStringView tag)
@@ -394,7 +610,9 @@ double ProjectElements::programVersion()
     return info.major + info.minor / 10.0;
 }
 
-const QList<ProjectElements::Attribute>& ProjectElements::attributes(const QString& tag)
+namespace {
+
+const QHash<QString, QList<Attribute>>& vocabulary()
 {
     static const QHash<QString, QList<Attribute>> lists = [] {
         QHash<QString, QList<Attribute>> h;
@@ -413,9 +631,36 @@ const QList<ProjectElements::Attribute>& ProjectElements::attributes(const QStri
         }
         return h;
     }();
+    return lists;
+}
+
+} // namespace
+
+const QList<ProjectElements::Attribute>& ProjectElements::attributes(const QString& tag)
+{
     static const QList<Attribute> none;
-    const auto it = lists.constFind(tag);
-    return it == lists.constEnd() ? none : *it;
+    const auto it = vocabulary().constFind(tag);
+    return it == vocabulary().constEnd() ? none : *it;
+}
+
+const QStringList& ProjectElements::writtenNames(const QString& tag)
+{
+    static const QHash<QString, QStringList> names = [] {
+        QHash<QString, QStringList> h;
+        for (auto it = vocabulary().constBegin(); it != vocabulary().constEnd(); ++it) {
+            QStringList written;
+            for (const Attribute& attribute : it.value()) {
+                if (attribute.written) {
+                    written.append(QString::fromUtf16(attribute.name));
+                }
+            }
+            h.insert(it.key(), written);
+        }
+        return h;
+    }();
+    static const QStringList none;
+    const auto it = names.constFind(tag);
+    return it == names.constEnd() ? none : *it;
 }
 
 bool ProjectElements::checkBounds(const QString& tag, const XmlAttributes& attributes,
@@ -560,5 +805,47 @@ void ProjectElements::readCode(Machine* machine, QStringView tag, const XmlAttri
 {
     if (const auto* rules = codeRules(tag)) {
         applyRules(*rules, *machine, attributes, reader);
+    }
+}
+
+void ProjectElements::writeRoot(XmlTextWriter& out, const RootOut& root)
+{
+    writeRules(rootRules, root, out);
+}
+
+void ProjectElements::writeMachine(XmlTextWriter& out, const MachineOut& element)
+{
+    writeRules(machineRules, element, out);
+}
+
+void ProjectElements::writeState(XmlTextWriter& out, const StateOut& element)
+{
+    writeRules(stateRules, element, out);
+}
+
+void ProjectElements::writeTransition(XmlTextWriter& out, const TransitionOut& element)
+{
+    writeRules(transitionRules, element, out);
+}
+
+void ProjectElements::writeCondition(XmlTextWriter& out, const Condition& condition)
+{
+    writeRules(conditionRules, condition, out);
+}
+
+void ProjectElements::writeArrow(XmlTextWriter& out, const GITransition& arrow)
+{
+    writeRules(arrowRules, arrow, out);
+}
+
+void ProjectElements::writeFunction(XmlTextWriter& out, const Interface& function)
+{
+    writeRules(functionRules, function, out);
+}
+
+void ProjectElements::writeCode(XmlTextWriter& out, QStringView tag, const Machine& machine)
+{
+    if (const auto* rules = codeRules(tag)) {
+        writeRules(*rules, machine, out);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 class GITransition;
@@ -12,11 +13,14 @@ class Machine;
 class Project;
 class TransitionInfoBin;
 class XmlAttributes;
+class XmlTextWriter;
 
-// The elements of the project vocabulary as both readers take them: for
-// each element one list of its attributes, each with its conversion, its
-// bound and the readers that take it. A new attribute is written here once;
-// the DOM reader, the streaming reader and the bounds check all follow.
+// The elements of the project vocabulary as the writer writes them and both
+// readers take them: for each element one list of its attributes, in the
+// order they are written, each with the value the writer writes, its
+// conversion, its bound and the readers that take it. A new attribute is
+// written here once; the writer, the DOM reader, the streaming reader and
+// the bounds check all follow.
 //
 // Where the readers differ, the difference is a choice made here:
 // - which reader takes an attribute (the Reader bits of its entry);
@@ -57,11 +61,15 @@ public:
         int limit;
         // Read only from documents of the older form (version 0.41 or lower).
         bool olderFormOnly;
+        // The writer writes it (the older vocabulary is only read).
+        bool written = false;
     };
 
     // The attributes of an element, empty for one that is not part of the
     // vocabulary.
     static const QList<Attribute>& attributes(const QString& tag);
+    // The names of the attributes the writer writes, in its order.
+    static const QStringList& writtenNames(const QString& tag);
 
     // Documents of this version or lower are of the older form: "numbits"
     // is the Moore-output count and a state's code is its Moore-output
@@ -150,4 +158,51 @@ public:
     static bool takesCodeElement(QStringView tag, bool inTask, unsigned reader);
     static void readCode(Machine* machine, QStringView tag, const XmlAttributes& attributes,
                          unsigned reader);
+
+    // The writing side: each writes the attributes of one element, in the
+    // vocabulary's order, into the element the caller has just started.
+    // What decides whether an attribute is written at all (the kind of
+    // document, an initial state to name) comes with the element.
+    struct RootOut
+    {
+        const Project* project = nullptr;
+        // The project's own settings; board and framework not into a task
+        // file.
+        bool full = false;
+        bool forTask = false;
+    };
+    static void writeRoot(XmlTextWriter& out, const RootOut& root);
+
+    struct MachineOut
+    {
+        const Machine* machine = nullptr;
+        int codeBits = 1;
+        bool hasInitialState = false;
+        int initialCode = 0;
+        // initOrder and dirty: only a task in a project document.
+        bool taskFields = false;
+    };
+    static void writeMachine(XmlTextWriter& out, const MachineOut& element);
+
+    struct StateOut
+    {
+        const GState* state = nullptr;
+        int code = 0;
+        // vartrace: only the connection machine's nodes in a project
+        // document.
+        bool trace = false;
+    };
+    static void writeState(XmlTextWriter& out, const StateOut& element);
+
+    struct TransitionOut
+    {
+        const GTransition* transition = nullptr;
+        bool description = true;
+    };
+    static void writeTransition(XmlTextWriter& out, const TransitionOut& element);
+
+    static void writeCondition(XmlTextWriter& out, const Condition& condition);
+    static void writeArrow(XmlTextWriter& out, const GITransition& arrow);
+    static void writeFunction(XmlTextWriter& out, const Interface& function);
+    static void writeCode(XmlTextWriter& out, QStringView tag, const Machine& machine);
 };

@@ -1,5 +1,6 @@
 #include "files/projectreader.h"
 
+#include "files/fileslog.h"
 #include "files/projectcheck.h"
 #include "files/projectelements.h"
 #include "files/projectxml.h"
@@ -178,9 +179,9 @@ void Reader::readChildren(MachineScope& scope, const QDomElement& element)
                    ProjectElements::takesCodeElement(tag, scope.isTask, dom)) {
             readFunction(machine, child, false);
         } else if (scope.isTask) {
-            qCDebug(lcProjectXml) << "pare error.";
+            qCDebug(lcFiles) << "pare error.";
         } else {
-            qCDebug(lcProjectXml) << "parase xml error.";
+            qCDebug(lcFiles) << "parase xml error.";
         }
     }
     // A machine element without one of its name lists still gets a list as
@@ -319,7 +320,7 @@ Project* ProjectReader::readProjectDocument(Project* project, const QDomDocument
     m_lastError.clear();
     auto refuse = [this](const QString& why) -> Project* {
         m_lastError = why;
-        qCDebug(lcProjectXml).noquote() << why;
+        qCDebug(lcFiles).noquote() << why;
         return nullptr;
     };
     if (!project) {

@@ -1,9 +1,10 @@
 #include "files/projectwriter.h"
 
+#include "files/fileslog.h"
 #include "files/mimemachine.h"
+#include "files/projectelements.h"
 #include "files/projectxml.h"
 #include "files/xmltextwriter.h"
-#include "model/appinfo.h"
 #include "model/gitransition.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
@@ -14,10 +15,7 @@
 #include "model/project.h"
 #include "model/transitioninfo.h"
 
-#include <QFont>
 #include <QHash>
-
-#include <cmath>
 
 namespace {
 
@@ -61,8 +59,6 @@ private:
     void writeCode(Machine* task, bool withPathCommandTable);
     void writeFunctions(const char* tag, const QList<Interface*>& functions);
     QByteArray finish();
-    void real(const char* name, double value);
-    static int bounded(int value);
 
     XmlTextWriter m_out;
     Kind m_kind;
@@ -75,14 +71,6 @@ private:
     int m_largestCode = 0;
     QString m_machineContext;
 };
-
-QString versionText()
-{
-    // The format version is the program's version; a record made for this
-    // document alone, as the version record is cheap.
-    AppInfo info;
-    return QStringLiteral("%1.%2").arg(info.major).arg(info.minor);
-}
 
 QByteArray Writer::writeProject()
 {
@@ -144,8 +132,8 @@ QByteArray Writer::writeTask(Machine* machine)
 QByteArray Writer::finish()
 {
     if (m_out.droppedCharacters() > 0) {
-        qCWarning(lcProjectXml) << "dropped" << m_out.droppedCharacters()
-                                << "characters that XML cannot hold";
+        qCWarning(lcFiles) << "dropped" << m_out.droppedCharacters()
+                           << "characters that XML cannot hold";
     }
     m_out.flush();
     return m_out.data();
@@ -156,38 +144,14 @@ QString quoted(const QString& name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-// Geometry the model derives (a self-loop laid around a state far out, an
-// arrow moved to a state's border) can leave the range the reader accepts;
-// clamped, a saved file always opens again.
-void Writer::real(const char* name, double value)
-{
-    if (!std::isfinite(value)) {
-        value = 0.0;
-    }
-    m_out.attributeReal(name, qBound(-ProjectXml::maxMagnitude, value, ProjectXml::maxMagnitude));
-}
-
-int Writer::bounded(int value)
-{
-    const int limit = int(ProjectXml::maxMagnitude);
-    return qBound(-limit, value, limit);
-}
-
 void Writer::writeRoot(bool full)
 {
     m_out.startElement("corvane");
-    m_out.attribute("author", QStringLiteral("Corvane"));
-    m_out.attribute("version", versionText());
-    m_out.attribute("type", m_project ? m_project->type : QString());
-    if (full && m_project) {
-        if (!m_forTask) {
-            m_out.attribute("board", m_project->board);
-            m_out.attribute("framework", m_project->framework);
-        }
-        m_out.attribute("projectsetting", m_project->projectsetting);
-        m_out.attribute("includesetting", m_project->includesetting);
-        m_out.attributeFlag("debug", m_project->debug);
-    }
+    ProjectElements::RootOut root;
+    root.project = m_project;
+    root.full = full;
+    root.forTask = m_forTask;
+    ProjectElements::writeRoot(m_out, root);
 }
 
 void Writer::prepareCodes(Machine* machine)
@@ -283,7 +247,7 @@ void Writer::writeConnectionMachine(Machine* zarn)
     }
     if (m_kind == Kind::Project) {
         m_out.startElement("block");
-        m_out.attribute("block", zarn->block);
+        ProjectElements::writeCode(m_out, u"block", *zarn);
         m_out.endElement();
     }
     m_out.endElement();
@@ -339,33 +303,15 @@ void Writer::writeTaskMachine(Machine* task)
 
 void Writer::writeMachineAttributes(Machine* machine, bool withTaskFields)
 {
-    m_out.attribute("name", machine->name);
-    m_out.attribute("version", machine->version);
-    m_out.attribute("author", machine->author);
-    m_out.attribute("description", machine->description);
-    m_out.attributeInt("type", machine->type);
-    m_out.attributeInt("nummooreout", machine->nummooreout);
-    m_out.attributeInt("numbits", codeBits());
-    m_out.attributeInt("numin", machine->numin);
-    m_out.attributeInt("numout", machine->numout);
-    if (machine->initialState) {
-        m_out.attributeInt("initialstate", codeOf(machine->initialState));
+    ProjectElements::MachineOut element;
+    element.machine = machine;
+    element.codeBits = codeBits();
+    element.hasInitialState = machine->initialState != nullptr;
+    if (element.hasInitialState) {
+        element.initialCode = codeOf(machine->initialState);
     }
-    m_out.attribute("statefont", machine->stateFont.family());
-    m_out.attributeInt("statefontsize", machine->stateFont.pointSize());
-    m_out.attributeInt("statefontweight", ProjectXml::toFileWeight(machine->stateFont.weight()));
-    m_out.attributeFlag("statefontitalic", machine->stateFont.style() != QFont::StyleNormal);
-    m_out.attribute("transfont", machine->transFont.family());
-    m_out.attributeInt("transfontsize", machine->transFont.pointSize());
-    m_out.attributeInt("transfontweight", ProjectXml::toFileWeight(machine->transFont.weight()));
-    m_out.attributeFlag("transfontitalic", machine->transFont.style() != QFont::StyleNormal);
-    m_out.attributeInt("arrowtype", machine->arrowtype);
-    m_out.attributeFlag("draw_it", machine->draw_it);
-    m_out.attribute("board", machine->board);
-    if (withTaskFields) {
-        m_out.attribute("initOrder", machine->initOrder);
-        m_out.attributeFlag("dirty", machine->dirty);
-    }
+    element.taskFields = withTaskFields;
+    ProjectElements::writeMachine(m_out, element);
 }
 
 void Writer::writeNameListsAndArrow(Machine* machine)
@@ -377,10 +323,7 @@ void Writer::writeNameListsAndArrow(Machine* machine)
     m_out.textElement("outputnames", machine->outputNamesText());
     if (const GITransition* arrow = machine->initialTransition) {
         m_out.startElement("itransition");
-        real("xpos", arrow->xpos);
-        real("ypos", arrow->ypos);
-        real("endx", arrow->endx);
-        real("endy", arrow->endy);
+        ProjectElements::writeArrow(m_out, *arrow);
         m_out.endElement();
     }
 }
@@ -389,20 +332,11 @@ void Writer::writeState(const GState* state, bool withTrace)
 {
     m_out.setContext(m_machineContext + QStringLiteral(", state ") + quoted(state->name));
     m_out.startElement("state");
-    m_out.attribute("description", state->description);
-    m_out.attributeInt("code", codeOf(state));
-    real("xpos", state->xpos);
-    real("ypos", state->ypos);
-    m_out.attributeInt("radius", bounded(state->radius));
-    m_out.attributeInt("pencolor", int(state->pen.color().rgb() & 0xFFFFFFu));
-    m_out.attributeInt("linewidth", bounded(state->pen.width()));
-    m_out.attributeFlag("finalstate", state->finalstate);
-    m_out.attributeFlag("high", state->high);
-    if (withTrace) {
-        m_out.attributeFlag("vartrace", state->vartrace);
-    }
-    m_out.attribute("entry_actions", state->entry_actions);
-    m_out.attribute("exit_actions", state->exit_actions);
+    ProjectElements::StateOut element;
+    element.state = state;
+    element.code = codeOf(state);
+    element.trace = withTrace;
+    ProjectElements::writeState(m_out, element);
     m_out.text(state->name);
     m_out.endElement();
     m_out.setContext(m_machineContext);
@@ -413,19 +347,10 @@ void Writer::writeTransition(const GTransition* transition, const GState* from,
 {
     const TransitionInfo* info = transition->info;
     m_out.startElement("transition");
-    m_out.attributeInt("type", info ? info->type : 0);
-    real("xpos", transition->xpos);
-    real("ypos", transition->ypos);
-    real("endx", transition->endx);
-    real("endy", transition->endy);
-    real("c1x", transition->c1x);
-    real("c1y", transition->c1y);
-    real("c2x", transition->c2x);
-    real("c2y", transition->c2y);
-    m_out.attributeFlag("straight", transition->straight);
-    if (withDescription) {
-        m_out.attribute("description", transition->description);
-    }
+    ProjectElements::TransitionOut element;
+    element.transition = transition;
+    element.description = withDescription;
+    ProjectElements::writeTransition(m_out, element);
     if (withFrom && from) {
         m_out.textElement("from", codeOf(from));
     }
@@ -436,9 +361,11 @@ void Writer::writeTransition(const GTransition* transition, const GState* from,
     m_out.startElement("inputs");
     if (withInputFlags) {
         const IOInfo* input = info ? info->input : nullptr;
-        m_out.attributeFlag("invert", input && input->invert);
-        m_out.attributeFlag("any", input && input->isAny());
-        m_out.attributeFlag("default", input && input->isDefault());
+        ProjectElements::Condition flags;
+        flags.invert = input && input->invert;
+        flags.any = input && input->isAny();
+        flags.isDefault = input && input->isDefault();
+        ProjectElements::writeCondition(m_out, flags);
     }
     m_out.text(info ? info->inputText() : QString());
     m_out.endElement();
@@ -448,18 +375,19 @@ void Writer::writeTransition(const GTransition* transition, const GState* from,
 
 void Writer::writeCode(Machine* task, bool withPathCommandTable)
 {
-    auto single = [this](const char* tag, const char* attribute, const QString& value) {
-        m_out.startElement(tag);
-        m_out.attribute(attribute, value);
+    auto single = [this, task](const char16_t* tag) {
+        const QString name = QString::fromUtf16(tag);
+        m_out.startElement(name);
+        ProjectElements::writeCode(m_out, name, *task);
         m_out.endElement();
     };
-    single("timer", "code", task->interface ? task->interface->timer.code : QString());
-    single("block", "block", task->block);
-    single("setting", "setting", task->setting);
+    single(u"timer");
+    single(u"block");
+    single(u"setting");
     if (withPathCommandTable) {
-        single("path", "path", task->path);
-        single("command", "command", task->command);
-        single("table", "table", task->table);
+        single(u"path");
+        single(u"command");
+        single(u"table");
     }
     if (task->interface) {
         writeFunctions("provider", task->interface->providers);
@@ -474,11 +402,7 @@ void Writer::writeFunctions(const char* tag, const QList<Interface*>& functions)
             continue;
         }
         m_out.startElement(tag);
-        m_out.attribute("funName", function->funName);
-        m_out.attribute("funType", function->funType);
-        m_out.attribute("code", function->code);
-        m_out.attribute("parametername", function->parameterNames.join(QLatin1Char(',')));
-        m_out.attribute("parametertype", function->parameterTypes.join(QLatin1Char(',')));
+        ProjectElements::writeFunction(m_out, *function);
         m_out.endElement();
     }
 }

@@ -1,9 +1,9 @@
 #include "files/projectxml.h"
 
+#include "files/fileslog.h"
 #include "model/machine.h"
 
 #include <QFont>
-#include <QHash>
 
 #include <algorithm>
 #include <array>
@@ -12,8 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-Q_LOGGING_CATEGORY(lcProjectXml, "corvane.files")
 
 QString ProjectXml::mimeType()
 {
@@ -284,7 +282,7 @@ bool ProjectXml::checkShape(const QByteArray& text, QString* reason)
     auto fail = [&](qsizetype at, const QString& why) {
         const qsizetype line = 1 + std::count(data, data + at, '\n');
         const QString message = QStringLiteral("line %1: %2").arg(line).arg(why);
-        qCDebug(lcProjectXml).noquote() << "xml document refused," << message;
+        qCDebug(lcFiles).noquote() << "xml document refused," << message;
         if (reason) {
             *reason = message;
         }
@@ -377,7 +375,7 @@ QDomDocument ProjectXml::parse(const QByteArray& text, QString* reason)
     if (!document.setContent(text, false, &message, &line, &column)) {
         const QString why =
             QStringLiteral("line %1, column %2: %3").arg(line).arg(column).arg(message);
-        qCDebug(lcProjectXml).noquote() << "xml parse error," << why;
+        qCDebug(lcFiles).noquote() << "xml parse error," << why;
         if (reason) {
             *reason = why;
         }
@@ -385,77 +383,4 @@ QDomDocument ProjectXml::parse(const QByteArray& text, QString* reason)
         return QDomDocument();
     }
     return document;
-}
-
-const QStringList& ProjectXml::boundedReals(const QString& tag)
-{
-    static const QStringList none;
-    static const QStringList state{QStringLiteral("xpos"), QStringLiteral("ypos")};
-    static const QStringList arrow{QStringLiteral("xpos"), QStringLiteral("ypos"),
-                                   QStringLiteral("endx"), QStringLiteral("endy")};
-    static const QStringList transition{
-        QStringLiteral("xpos"), QStringLiteral("ypos"), QStringLiteral("endx"),
-        QStringLiteral("endy"), QStringLiteral("c1x"),  QStringLiteral("c1y"),
-        QStringLiteral("c2x"),  QStringLiteral("c2y"),  QStringLiteral("straight")};
-    if (tag == QLatin1String("state"))
-        return state;
-    if (tag == QLatin1String("transition"))
-        return transition;
-    if (tag == QLatin1String("itransition"))
-        return arrow;
-    return none;
-}
-
-const QStringList& ProjectXml::attributeOrder(const QString& tag)
-{
-    static const QHash<QString, QStringList> orders = [] {
-        QHash<QString, QStringList> o;
-        o.insert(QStringLiteral("corvane"), {"author", "version", "type", "board", "framework",
-                                             "projectsetting", "includesetting", "debug"});
-        const QStringList machine{"name",
-                                  "version",
-                                  "author",
-                                  "description",
-                                  "type",
-                                  "nummooreout",
-                                  "numbits",
-                                  "numin",
-                                  "numout",
-                                  "initialstate",
-                                  "statefont",
-                                  "statefontsize",
-                                  "statefontweight",
-                                  "statefontitalic",
-                                  "transfont",
-                                  "transfontsize",
-                                  "transfontweight",
-                                  "transfontitalic",
-                                  "arrowtype",
-                                  "draw_it",
-                                  "board",
-                                  "initOrder",
-                                  "dirty"};
-        o.insert(QStringLiteral("zarn"), machine);
-        o.insert(QStringLiteral("zarntask"), machine);
-        o.insert(QStringLiteral("itransition"), {"xpos", "ypos", "endx", "endy"});
-        o.insert(QStringLiteral("state"),
-                 {"description", "code", "xpos", "ypos", "radius", "pencolor", "linewidth",
-                  "finalstate", "high", "vartrace", "entry_actions", "exit_actions"});
-        o.insert(QStringLiteral("transition"), {"type", "xpos", "ypos", "endx", "endy", "c1x",
-                                                "c1y", "c2x", "c2y", "straight", "description"});
-        o.insert(QStringLiteral("inputs"), {"invert", "any", "default"});
-        o.insert(QStringLiteral("timer"), {"code"});
-        o.insert(QStringLiteral("block"), {"block"});
-        o.insert(QStringLiteral("setting"), {"setting"});
-        o.insert(QStringLiteral("path"), {"path"});
-        o.insert(QStringLiteral("command"), {"command"});
-        o.insert(QStringLiteral("table"), {"table"});
-        const QStringList function{"funName", "funType", "code", "parametername", "parametertype"};
-        o.insert(QStringLiteral("provider"), function);
-        o.insert(QStringLiteral("user"), function);
-        return o;
-    }();
-    static const QStringList none;
-    const auto it = orders.constFind(tag);
-    return it == orders.constEnd() ? none : *it;
 }

@@ -2,15 +2,12 @@
 
 #include <QByteArray>
 #include <QDomDocument>
-#include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
 
-Q_DECLARE_LOGGING_CATEGORY(lcProjectXml)
-
-// The project XML vocabulary shared by the writer and the readers: the value
-// forms, the attribute order of every element, the bounds a document must
-// keep, and the one safe way to parse a document text.
+// The project XML forms shared by the writer and the readers: the value
+// forms, the bounds a document must keep, and the one safe way to parse a
+// document text. The elements and their attributes are ProjectElements'.
 class ProjectXml
 {
 public:
@@ -86,13 +83,4 @@ public:
     // built up to the error; the reason goes to the debug output and, when
     // asked, to reason.
     static QDomDocument parse(const QByteArray& text, QString* reason = nullptr);
-
-    // Attributes of an element in the order the vocabulary lists them; empty
-    // for an element that carries no attributes or is not part of it.
-    static const QStringList& attributeOrder(const QString& tag);
-
-    // The geometry attributes of state, transition and itransition elements
-    // that both readers bound as reals (empty for any other element), so the
-    // two readers refuse the same documents.
-    static const QStringList& boundedReals(const QString& tag);
 };

@@ -1,5 +1,6 @@
 #include "files/xmlhandler.h"
 
+#include "files/fileslog.h"
 #include "files/folders.h"
 #include "files/projectcheck.h"
 #include "files/projectelements.h"

@@ -78,7 +78,7 @@ void LiveTaskDisplay::clearTracedSelection()
 
 bool LiveTaskDisplay::stateViewShown() const
 {
-    return m_host->traceViewKind() == 2;
+    return m_host->traceStateViewShown();
 }
 
 Machine* LiveTaskDisplay::shownMachine() const

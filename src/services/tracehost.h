@@ -17,8 +17,8 @@ class TraceHost
 public:
     virtual ~TraceHost();
 
-    // 1 the connection view, 2 the state view of one task.
-    virtual int traceViewKind() const = 0;
+    // The canvas shows one task's states (not the connection view).
+    virtual bool traceStateViewShown() const = 0;
     virtual Project* traceProject() const = 0;
     virtual Selection* traceSelection() const = 0;
     // Schedules a repaint of the canvas; it never paints on the spot.

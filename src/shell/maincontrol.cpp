@@ -1,21 +1,18 @@
 #include "shell/maincontrol.h"
 
-#include "dialogs/optgeneraldlgimpl.h"
 #include "files/folders.h"
 #include "shell/frame/mainwindow.h"
+#include "shell/shelllog.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 
 namespace {
 
 constexpr int recentFilesLimit = 10;
-
-Q_LOGGING_CATEGORY(lcControl, "corvane.shell.control")
 
 } // namespace
 
@@ -43,6 +40,21 @@ void MainControl::addRecentFile(const QString& path)
 void MainControl::removeRecentFile(const QString& path)
 {
     recentFiles.removeAll(path);
+}
+
+void MainControl::openNewProjectWindow()
+{
+    newWindowEx();
+}
+
+void MainControl::openProjectWindow(const QString& fileName)
+{
+    newWindow(fileName);
+}
+
+QStringList& MainControl::recentFileList()
+{
+    return recentFiles;
 }
 
 void MainControl::purgeBuildFolder(const QDateTime& now)
@@ -92,7 +104,7 @@ MainWindow* MainControl::newWindow(const QString& fileName)
 
 void MainControl::quitWindow(MainWindow* window)
 {
-    if (window && window->closing) {
+    if (window && window->isClosing()) {
         window->deleteLater();
     }
 }
@@ -100,7 +112,7 @@ void MainControl::quitWindow(MainWindow* window)
 void MainControl::updatePlatform()
 {
     if (platformListRunner.state() != QProcess::NotRunning) {
-        qCDebug(lcControl, "update platform is running.");
+        qCDebug(lcShell, "update platform is running.");
         return;
     }
     const QString folder = QDir::currentPath();
@@ -134,7 +146,7 @@ void MainControl::platformCmdOutputJson()
 MainWindow* MainControl::createWindow()
 {
     auto* window = new MainWindow(this, m_services);
-    window->interfaceLanguage = interfaceLanguage;
-    window->generalPage->setLanguage(interfaceLanguage);
+    window->setInterfaceLanguage(interfaceLanguage);
+    connect(window, &MainWindow::quitWindow, this, &MainControl::quitWindow);
     return window;
 }

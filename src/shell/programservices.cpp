@@ -1,13 +1,22 @@
 #include "shell/programservices.h"
 
+#include "build/stm32commands.h"
 #include "files/filedialogs.h"
 #include "livetrace/simulator.h"
 #include "livetrace/simulatordata.h"
+#include "shell/commands/windowboardhost.h"
+#include "shell/frame/mainwindow.h"
 #include "shell/seams/qtfiledialogs.h"
 
 #include <QWidget>
 
-ServiceFactory programServices()
+namespace {
+
+using BoardCommandsFactory = std::function<BoardCommands*(QWidget*, ServiceHost*)>;
+
+// Without given tools, the program's own are looked for when a window is made: the
+// program's folder is known only once the application object exists.
+ServiceFactory services(const std::optional<ToolPaths>& tools)
 {
     // Each subsystem that is built replaces its stand-in here.
     ServiceFactory factory = ServiceFactory::standIns();
@@ -21,5 +30,28 @@ ServiceFactory programServices()
     factory.liveDisplay = [](QWidget* window, TraceHost* traceHost) -> LiveDisplay* {
         return new SimulatorData(window, traceHost);
     };
+    const BoardCommandsFactory standInBoard = factory.boardCommands;
+    factory.boardCommands = [standInBoard, tools](QWidget* window,
+                                                  ServiceHost* host) -> BoardCommands* {
+        auto* mainWindow = qobject_cast<MainWindow*>(window);
+        if (!mainWindow) {
+            return standInBoard(window, host);
+        }
+        const ToolPaths paths = tools ? *tools : ToolPaths::forProgram();
+        return new Stm32Commands(window, std::make_unique<WindowBoardHost>(mainWindow, paths),
+                                 host);
+    };
     return factory;
+}
+
+} // namespace
+
+ServiceFactory programServices()
+{
+    return services(std::nullopt);
+}
+
+ServiceFactory programServices(const ToolPaths& tools)
+{
+    return services(tools);
 }

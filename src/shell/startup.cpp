@@ -4,17 +4,15 @@
 #include "model/messages.h"
 #include "shell/maincontrol.h"
 #include "shell/seams/messageboxhandler.h"
+#include "shell/shelllog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QLoggingCategory>
 #include <QTranslator>
 
 #include <cstdio>
-
-Q_LOGGING_CATEGORY(lcShell, "corvane.shell")
 
 QString selectInterfaceLanguage(QTranslator& translator)
 {

@@ -1,8 +1,6 @@
 #include "trace/tracedecoder.h"
 
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcTrace, "corvane.trace")
+#include "trace/tracelog.h"
 
 namespace {
 // A link carrying garbage can raise a notice per byte; a few per second tell the story.

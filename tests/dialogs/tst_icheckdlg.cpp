@@ -6,6 +6,7 @@
 #include "model/machine.h"
 #include "model/projectwindow.h"
 #include "model/transitioninfobin.h"
+#include "projectwindowdouble.h"
 
 #include <QLabel>
 #include <QProgressDialog>
@@ -16,18 +17,8 @@
 
 // Stands in for the main window: the dialog's parent widget, and the model's
 // view of the window, whose canvas is repainted after a run.
-class WindowDouble : public QWidget, public ProjectWindow
+class WindowDouble : public QWidget, public ProjectWindowCalls<ProjectWindow>
 {
-public:
-    Selection* canvasSelection() const override { return nullptr; }
-    void resetCanvas() override {}
-    void updateAll() override {}
-    void sbMessage(const QString&, int) override {}
-    void resizeCanvasNotSmaller(int, int) override {}
-    void repaintViewport() override { ++repaints; }
-    void setGroupMove(bool) override {}
-
-    int repaints = 0;
 };
 
 namespace {

@@ -6,6 +6,7 @@
 #include "files/folders.h"
 #include "files/options.h"
 #include "files/serialsettings.h"
+#include "optionsfile.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -18,22 +19,6 @@
 #include <QtTest>
 
 namespace {
-
-QString readText(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-QString rcValue(const QString& key)
-{
-    const QStringList lines = readText(optionsFilePath()).split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
-        if (line.startsWith(key + QLatin1Char(' ')))
-            return line.mid(key.size() + 1);
-    }
-    return QStringLiteral("<missing>");
-}
 
 QStringList itemsOf(const QComboBox* box)
 {

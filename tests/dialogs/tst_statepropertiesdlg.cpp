@@ -1,7 +1,7 @@
 #include "dialogs/componentpropertiesdlgimpl.h"
 #include "dialogs/dialogrunner.h"
 #include "dialogs/statepropertiesdlgimpl.h"
-#include "messagerecorder.h"
+#include "installedmessages.h"
 #include "model/project.h"
 #include "seamanswers.h"
 
@@ -43,7 +43,8 @@ struct OkOutcome
 
 template <typename Dialog> OkOutcome pressOk(Dialog& dialog, const Fields& fields)
 {
-    MessageRecorder recorder;
+    InstalledMessages recorder;
+    recorder.confirmAnswer = MessageCancel;
     OkOutcome outcome;
     // The caller sets the fields directly, as the editing companions do.
     dialog.le_name->setText(fields.name);

@@ -1,4 +1,3 @@
-#include "../model/projectwindowdouble.h"
 #include "dialogs/dialogrunner.h"
 #include "dialogs/taskinitdlgimpl.h"
 #include "files/projectwriter.h"
@@ -6,6 +5,7 @@
 #include "model/machine.h"
 #include "model/project.h"
 #include "model/undolog.h"
+#include "projectwindowdouble.h"
 #include "seamanswers.h"
 
 #include <QGroupBox>

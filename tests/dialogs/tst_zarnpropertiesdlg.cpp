@@ -1,6 +1,6 @@
 #include "dialogs/dialogrunner.h"
 #include "dialogs/zarnpropertiesdlgimpl.h"
-#include "messagerecorder.h"
+#include "installedmessages.h"
 #include "model/interface.h"
 #include "seamanswers.h"
 
@@ -273,7 +273,8 @@ void TstZarnPropertiesDlg::connectNeedsBothChoices()
     // A task without signals: nothing to choose, and Connect stays silent.
     Tasks empty;
     empty.add(empty.targetSlots, "void", "onTick");
-    MessageRecorder recorder;
+    InstalledMessages recorder;
+    recorder.confirmAnswer = MessageCancel;
     ZarnPropertiesDlgImpl dialog;
     empty.assignTo(dialog);
     QCOMPARE(dialog.sourceList->count(), 0);
@@ -310,9 +311,10 @@ void TstZarnPropertiesDlg::deleteSeedRemovesNothing()
     tasks.assignTo(dialog);
     // Nothing offers it: the list keeps the standard context menu.
     QCOMPARE(dialog.sourceList->contextMenuPolicy(), Qt::DefaultContextMenu);
-    MessageRecorder recorder;
+    InstalledMessages recorder;
+    recorder.confirmAnswer = MessageCancel;
     dialog.deleteSeedSlot();
-    QCOMPARE(recorder.confirmations, QStringList{"Are you sure to delete seed ?"});
+    QCOMPARE(recorder.confirms, QStringList{"Are you sure to delete seed ?"});
     QCOMPARE(dialog.sourceSignals.size(), 3);
     QCOMPARE(dialog.sourceList->count(), 3);
 }

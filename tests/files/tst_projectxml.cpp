@@ -406,7 +406,7 @@ void TestProjectXml::everyWrittenAttributeIsRead()
           "block", "setting", "path", "command", "table", "provider", "user"}) {
         const QString element = QLatin1String(tag);
         const QList<ProjectElements::Attribute>& read = ProjectElements::attributes(element);
-        for (const QString& name : ProjectXml::attributeOrder(element)) {
+        for (const QString& name : ProjectElements::writtenNames(element)) {
             unsigned readers = 0;
             for (const ProjectElements::Attribute& attribute : read) {
                 if (name == QStringView(attribute.name) && !attribute.olderFormOnly) {
@@ -437,7 +437,7 @@ void TestProjectXml::attributesComeInVocabularyOrder()
         const QString tag =
             QString::fromUtf8(trimmed.mid(1)).section(QRegularExpression("[ />]"), 0, 0);
         const QStringList names = attributeNamesInLine(trimmed.left(trimmed.indexOf('>')));
-        const QStringList& order = ProjectXml::attributeOrder(tag);
+        const QStringList& order = ProjectElements::writtenNames(tag);
         qsizetype last = -1;
         for (const QString& name : names) {
             const qsizetype at = order.indexOf(name);

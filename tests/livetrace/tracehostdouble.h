@@ -40,7 +40,7 @@ public:
         tree.setSortingEnabled(true);
     }
 
-    int traceViewKind() const override { return viewKind; }
+    bool traceStateViewShown() const override { return viewKind == 2; }
     Project* traceProject() const override { return project.get(); }
     Selection* traceSelection() const override { return &selection; }
     void traceRepaint() override { ++repaints; }

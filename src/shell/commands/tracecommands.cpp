@@ -72,7 +72,7 @@ void TraceCommands::machineSimulate()
     m_widgets.traceLog->clear();
     setLogColour(255, 255, 255);
     if (m_display->startSimulation(project->currentMachine)) {
-        m_host->traceCommandSetMode(5);
+        m_host->traceCommandSetMode(CanvasMode::Session);
         m_host->traceCommandRepaint();
         showSwitch();
         m_widgets.progress->setValue(0);
@@ -95,7 +95,7 @@ void TraceCommands::stopSimulateCommon()
     setLogColour(220, 220, 220);
     m_widgets.xprintfDock->hide();
     m_widgets.disassemblyDock->hide();
-    m_host->traceCommandSetMode(0);
+    m_host->traceCommandSetMode(CanvasMode::Select);
     m_host->traceCommandRepaint();
     m_host->traceCommandRefresh();
 }

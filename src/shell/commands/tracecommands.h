@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diagram/canvasmode.h"
+
 #include <QMetaObject>
 #include <QObject>
 
@@ -20,10 +22,7 @@ public:
     virtual ~TraceCommandHost();
 
     virtual Project* traceCommandProject() const = 0;
-    // 1 the connection view, 2 the state view of one task.
-    virtual int traceCommandViewKind() const = 0;
-    virtual int traceCommandMode() const = 0;
-    virtual void traceCommandSetMode(int mode) = 0;
+    virtual void traceCommandSetMode(CanvasMode mode) = 0;
     // A debug session holds canvas mode 5.
     virtual bool traceCommandDebugRunning() const = 0;
     // The debug session's display; null while there is none.

@@ -1,0 +1,3 @@
+#include "codegen/codegenlog.h"
+
+Q_LOGGING_CATEGORY(lcCodegen, "corvane.codegen")

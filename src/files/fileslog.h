@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Diagnostic traces of files, settings and folders.
+Q_DECLARE_LOGGING_CATEGORY(lcFiles)

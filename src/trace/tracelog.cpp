@@ -1,0 +1,3 @@
+#include "trace/tracelog.h"
+
+Q_LOGGING_CATEGORY(lcTrace, "corvane.trace")
