@@ -232,6 +232,10 @@ public:
     FileCommands* fileCommands() const { return m_fileCommands; }
     EditCommands* editCommands() const { return m_editCommands; }
     PrintManager* printManager() const { return m_printManager; }
+    FileIO* fileIO() const { return m_fileIO; }
+    QProgressDialog* buildProgress() const { return m_buildProgress; }
+    // Hands a file or folder to the desktop's program for it; false without one.
+    bool openDesktop(const QUrl& url) const { return m_openDesktop && m_openDesktop(url); }
     Options& options() { return m_options; }
     SerialSettings& serial() { return m_serial; }
     HelpProcess& buildRunner() { return m_buildRunner; }
