@@ -96,19 +96,19 @@ int main(int argc, char** argv)
     std::unique_ptr<MainWindow> window(control.newWindow());
     MainWindow& w = *window;
     w.fileOpenRecent(QStringLiteral(CORVANE_TEST_DATA "/codegen/live.zarn"));
-    if (!w.project) {
+    if (!w.project()) {
         std::fprintf(stderr, "live fixture not read\n");
         return 1;
     }
     w.show();
-    w.viewKind = 2;
-    w.project->currentMachine = w.project->machineAt(0);
+    w.setViewKind(ViewKind::States);
+    w.project()->currentMachine = w.project()->machineAt(0);
     w.updateAll();
-    w.serial.portName = pty;
-    w.serial.baudRate = QStringLiteral("115200");
-    w.actions->traceAct->trigger();
-    auto* simulator = qobject_cast<Simulator*>(w.simulator);
-    if (w.canvasMode != 5 || !simulator) {
+    w.serial().portName = pty;
+    w.serial().baudRate = QStringLiteral("115200");
+    w.actions()->traceAct->trigger();
+    auto* simulator = qobject_cast<Simulator*>(w.traceDisplay());
+    if (int(w.canvasInputMode()) != 5 || !simulator) {
         std::fprintf(stderr, "no trace session\n");
         return 1;
     }
@@ -154,7 +154,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "round %d: %.2f %% CPU, worst lag %.1f ms\n", round + 1,
                      cpuShare.back(), worstLag.back());
     }
-    w.actions->traceAct->trigger();
+    w.actions()->traceAct->trigger();
     ::close(master);
 
     std::printf("live trace chain, %d s of input at %d bytes/s in %d ms slices, median of %d\n",

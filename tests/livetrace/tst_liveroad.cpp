@@ -46,7 +46,7 @@ constexpr int WaitMs = 10000;
 int watchValue(MainWindow& w, const QString& key)
 {
     const QList<QTreeWidgetItem*> items =
-        w.docks->traceValueTree->findItems(key, Qt::MatchExactly, 0);
+        w.docks()->traceValueTree->findItems(key, Qt::MatchExactly, 0);
     return items.isEmpty() ? -1 : items.first()->text(1).toInt();
 }
 
@@ -151,7 +151,7 @@ void TestLiveRoad::boardIsTracedLive()
     std::unique_ptr<MainWindow> window(control.newWindow());
     MainWindow& w = *window;
     w.fileOpenRecent(m_folder.filePath("live.zarn"));
-    QVERIFY(w.project);
+    QVERIFY(w.project());
 
     DialogRunner::expect([&pty](QDialog* dialog) {
         auto* ports = dialog->findChild<QComboBox*>("selPort");
@@ -160,24 +160,24 @@ void TestLiveRoad::boardIsTracedLive()
         rates->setCurrentIndex(rates->findText("115200"));
         dialog->accept();
     });
-    w.actions->traceConfigureAct->trigger();
-    QCOMPARE(w.serial.portName, pty);
-    QCOMPARE(w.serial.baudRate, QString("115200"));
+    w.actions()->traceConfigureAct->trigger();
+    QCOMPARE(w.serial().portName, pty);
+    QCOMPARE(w.serial().baudRate, QString("115200"));
 
     // blink's state view, as the box's View command leaves it.
-    Machine* blink = w.project->machineAt(0);
-    Machine* counter = w.project->machineAt(1);
-    w.viewKind = 2;
-    w.project->currentMachine = blink;
+    Machine* blink = w.project()->machineAt(0);
+    Machine* counter = w.project()->machineAt(1);
+    w.setViewKind(ViewKind::States);
+    w.project()->currentMachine = blink;
     w.updateAll();
 
     // A GUI timer keeps its pace while the board talks.
     GuiPace gui;
 
-    w.actions->traceAct->trigger();
+    w.actions()->traceAct->trigger();
     gui.start();
-    QCOMPARE(w.canvasMode, 5);
-    const auto logText = [&w] { return w.docks->traceLog->toPlainText(); };
+    QCOMPARE(int(w.canvasInputMode()), 5);
+    const auto logText = [&w] { return w.docks()->traceLog->toPlainText(); };
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains("Serial port opened."), WaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(TraceHostDouble::lit(blink), (QStringList{"off", "on->off"}), WaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(TraceHostDouble::lit(blink), (QStringList{"on", "off->on"}), WaitMs);
@@ -189,26 +189,26 @@ void TestLiveRoad::boardIsTracedLive()
         QRegularExpression::MultilineOption);
     QVERIFY(traceLine.match(logText()).hasMatch());
 
-    w.docks->traceSelector->setCurrentIndex(1);
-    QCOMPARE(w.project->currentMachine, counter);
+    w.docks()->traceSelector->setCurrentIndex(1);
+    QCOMPARE(w.project()->currentMachine, counter);
     QTRY_VERIFY_WITH_TIMEOUT(TraceHostDouble::lit(counter).contains("counting"), WaitMs);
     QVERIFY(logText().startsWith("Var trace disabled."));
 
     endProcess(qemu);
-    QTRY_COMPARE_WITH_TIMEOUT(w.canvasMode, 0, WaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(int(w.canvasInputMode()), 0, WaitMs);
     QTest::qWait(200);
     gui.stop();
     QCOMPARE(logText().count("Serial port exit."), 1);
-    QVERIFY(!w.actions->traceAct->isChecked());
-    QVERIFY(!w.docks->xprintfDock->isVisibleTo(&w));
-    QCOMPARE(w.docks->traceLog->palette().color(QPalette::Window), QColor(220, 220, 220));
-    QCOMPARE(w.actions->traceProgress->value(), 0);
+    QVERIFY(!w.actions()->traceAct->isChecked());
+    QVERIFY(!w.docks()->xprintfDock->isVisibleTo(&w));
+    QCOMPARE(w.docks()->traceLog->palette().color(QPalette::Window), QColor(220, 220, 220));
+    QCOMPARE(w.actions()->traceProgress->value(), 0);
     QVERIFY2(gui.worstGapMs() < 500, qPrintable(QString::number(gui.worstGapMs())));
     QVERIFY(m_boxes.texts.isEmpty());
 
-    w.actions->traceAct->trigger();
-    QCOMPARE(w.canvasMode, 0);
-    QVERIFY(!w.actions->traceAct->isChecked());
+    w.actions()->traceAct->trigger();
+    QCOMPARE(int(w.canvasInputMode()), 0);
+    QVERIFY(!w.actions()->traceAct->isChecked());
     QVERIFY(logText().contains("Open failed: "));
 }
 

@@ -318,7 +318,7 @@ private slots:
             << Command{{}, [](MainWindow& w) { w.logLine(QStringLiteral("make: done")); }} << false
             << 0 << 0;
         QTest::newRow("project Enable Trace")
-            << Command{{}, [](MainWindow& w) { w.actions->projectTraceAct->trigger(); }} << true
+            << Command{{}, [](MainWindow& w) { w.actions()->projectTraceAct->trigger(); }} << true
             << 1 << 0;
         QTest::newRow("Trace Configure... OK")
             << Command{{}, answered(&MainWindow::comportMenu, [](QDialog* d) { d->accept(); })}

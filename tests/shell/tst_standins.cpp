@@ -144,7 +144,7 @@ private slots:
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileNew();
         // Past the trace-flag check, which comes before the display is asked.
-        window->project->debug = true;
+        window->project()->debug = true;
         window->machineSimulate();
         QCOMPARE(window->canvasInputMode(), CanvasMode::Select);
         window->machineDebug();

@@ -53,19 +53,19 @@ ServiceFactory services()
 
 QString logText(MainWindow& w)
 {
-    return w.docks->traceLog->toPlainText();
+    return w.docks()->traceLog->toPlainText();
 }
 
 QColor logColour(MainWindow& w)
 {
-    return w.docks->traceLog->palette().color(QPalette::Window);
+    return w.docks()->traceLog->palette().color(QPalette::Window);
 }
 
 QStringList selectorEntries(MainWindow& w)
 {
     QStringList entries;
-    for (int i = 0; i < w.docks->traceSelector->count(); ++i) {
-        entries << w.docks->traceSelector->itemText(i);
+    for (int i = 0; i < w.docks()->traceSelector->count(); ++i) {
+        entries << w.docks()->traceSelector->itemText(i);
     }
     return entries;
 }
@@ -107,13 +107,13 @@ private slots:
         m_window.reset(m_control->newWindow());
         MainWindow& w = *m_window;
         w.fileOpenRecent(QStringLiteral(CORVANE_TEST_DATA "/codegen/road.zarn"));
-        QVERIFY(w.project);
+        QVERIFY(w.project());
         // blink's state view, as the box's View command leaves it.
-        w.viewKind = 2;
-        w.project->currentMachine = w.project->machineAt(0);
+        w.setViewKind(ViewKind::States);
+        w.project()->currentMachine = w.project()->machineAt(0);
         w.updateAll();
-        w.serial.portName = m_pty.path();
-        w.serial.baudRate = QStringLiteral("115200");
+        w.serial().portName = m_pty.path();
+        w.serial().baudRate = QStringLiteral("115200");
     }
     void cleanup()
     {
@@ -159,14 +159,14 @@ private slots:
         QFETCH(QString, log);
         QFETCH(QStringList, boxes);
         MainWindow& w = *m_window;
-        w.project->debug = traceFlag;
-        w.serial.portName = port == "<pty>" ? m_pty.path() : port;
-        w.serial.baudRate = rate;
-        w.actions->traceAct->trigger();
-        QCOMPARE(w.canvasMode, mode);
-        QCOMPARE(w.actions->traceAct->isChecked(), mode == 5);
+        w.project()->debug = traceFlag;
+        w.serial().portName = port == "<pty>" ? m_pty.path() : port;
+        w.serial().baudRate = rate;
+        w.actions()->traceAct->trigger();
+        QCOMPARE(int(w.canvasInputMode()), mode);
+        QCOMPARE(w.actions()->traceAct->isChecked(), mode == 5);
         // Disassembly follows the window's refresh, which shows it in debug sessions only.
-        QCOMPARE(w.docks->xprintfDock->isVisibleTo(&w), docksShown);
+        QCOMPARE(w.docks()->xprintfDock->isVisibleTo(&w), docksShown);
         QCOMPARE(logText(w), log);
         QCOMPARE(m_boxes.warnings, boxes);
         if (docksShown) {
@@ -177,55 +177,55 @@ private slots:
     void stopPutsTheWindowBack()
     {
         MainWindow& w = *m_window;
-        w.actions->traceAct->trigger();
-        QCOMPARE(w.canvasMode, 5);
-        w.actions->traceAct->trigger();
-        QCOMPARE(w.canvasMode, 0);
-        QVERIFY(!w.actions->traceAct->isChecked());
-        QVERIFY(!w.docks->xprintfDock->isVisibleTo(&w));
-        QVERIFY(!w.docks->disassemblyDock->isVisibleTo(&w));
+        w.actions()->traceAct->trigger();
+        QCOMPARE(int(w.canvasInputMode()), 5);
+        w.actions()->traceAct->trigger();
+        QCOMPARE(int(w.canvasInputMode()), 0);
+        QVERIFY(!w.actions()->traceAct->isChecked());
+        QVERIFY(!w.docks()->xprintfDock->isVisibleTo(&w));
+        QVERIFY(!w.docks()->disassemblyDock->isVisibleTo(&w));
         QCOMPARE(logColour(w), QColor(220, 220, 220));
-        QCOMPARE(w.actions->traceProgress->value(), 0);
+        QCOMPARE(w.actions()->traceProgress->value(), 0);
         QCOMPARE(logText(w), QString("Serial port opened.\nSerial port closed."));
         // The port is free again at once.
-        w.actions->traceAct->trigger();
-        QCOMPARE(w.canvasMode, 5);
+        w.actions()->traceAct->trigger();
+        QCOMPARE(int(w.canvasInputMode()), 5);
     }
 
     void barStepsOnTheTick()
     {
         MainWindow& w = *m_window;
-        w.actions->traceAct->trigger();
+        w.actions()->traceAct->trigger();
         for (int i = 0; i < 4; ++i) {
-            emit w.simulator->timeOut();
+            emit w.traceDisplay()->timeOut();
         }
-        QCOMPARE(w.actions->traceProgress->value(), 88);
-        emit w.simulator->timeOut();
-        QCOMPARE(w.actions->traceProgress->value(), 10);
+        QCOMPARE(w.actions()->traceProgress->value(), 88);
+        emit w.traceDisplay()->timeOut();
+        QCOMPARE(w.actions()->traceProgress->value(), 10);
     }
 
     void boardLightsTheStateView()
     {
         MainWindow& w = *m_window;
-        w.actions->traceAct->trigger();
+        w.actions()->traceAct->trigger();
         QVERIFY(m_pty.write(stateFrame(0, 1)));
-        QTRY_COMPARE(litStates(w.project->machineAt(0)), QStringList{"on"});
+        QTRY_COMPARE(litStates(w.project()->machineAt(0)), QStringList{"on"});
     }
 
     void targetErrorEndsTheSession()
     {
         MainWindow& w = *m_window;
-        w.actions->traceAct->trigger();
+        w.actions()->traceAct->trigger();
         QByteArray error = "\x06main.c77";
         QVERIFY(m_pty.write(stateFrame(0, 0) + frame(9, error) + stateFrame(0, 1)));
-        QTRY_COMPARE(w.canvasMode, 0);
+        QTRY_COMPARE(int(w.canvasInputMode()), 0);
         QTRY_COMPARE(m_boxes.warnings, QStringList{"System Error: File \"main.c\" on line 77."});
-        QVERIFY(!w.actions->traceAct->isChecked());
+        QVERIFY(!w.actions()->traceAct->isChecked());
         QVERIFY(logText(w).endsWith("Serial port closed."));
-        QCOMPARE(litStates(w.project->machineAt(0)), QStringList());
+        QCOMPARE(litStates(w.project()->machineAt(0)), QStringList());
         // The link let go of the port: a new session opens it.
-        w.actions->traceAct->trigger();
-        QCOMPARE(w.canvasMode, 5);
+        w.actions()->traceAct->trigger();
+        QCOMPARE(int(w.canvasInputMode()), 5);
     }
 
     void unpluggedBoardEndsTheSession()
@@ -234,19 +234,19 @@ private slots:
         QVERIFY(board.ok());
         TestPty::name({m_pty.path(), board.path()});
         MainWindow& w = *m_window;
-        w.serial.portName = board.path();
-        w.actions->traceAct->trigger();
-        QCOMPARE(w.canvasMode, 5);
+        w.serial().portName = board.path();
+        w.actions()->traceAct->trigger();
+        QCOMPARE(int(w.canvasInputMode()), 5);
         board.unplug();
-        QTRY_COMPARE(w.canvasMode, 0);
+        QTRY_COMPARE(int(w.canvasInputMode()), 0);
         QTest::qWait(200);
         QCOMPARE(logText(w).count("Serial port exit."), 1);
-        QVERIFY(!w.actions->traceAct->isChecked());
-        QVERIFY(!w.docks->xprintfDock->isVisibleTo(&w));
+        QVERIFY(!w.actions()->traceAct->isChecked());
+        QVERIFY(!w.docks()->xprintfDock->isVisibleTo(&w));
         QCOMPARE(logColour(w), QColor(220, 220, 220));
-        w.actions->traceAct->trigger();
-        QCOMPARE(w.canvasMode, 0);
-        QVERIFY(!w.actions->traceAct->isChecked());
+        w.actions()->traceAct->trigger();
+        QCOMPARE(int(w.canvasInputMode()), 0);
+        QVERIFY(!w.actions()->traceAct->isChecked());
         QVERIFY(logText(w).contains("Open failed: "));
         TestPty::name({m_pty.path()});
     }
@@ -264,22 +264,22 @@ private slots:
         QFETCH(bool, blinkDeleted);
         QFETCH(QStringList, entries);
         MainWindow& w = *m_window;
-        Machine* counter = w.project->machineAt(1);
+        Machine* counter = w.project()->machineAt(1);
         if (blinkDeleted) {
-            w.project->zarnMachine->stateAt(0)->deleted = true;
-            w.project->currentMachine = counter;
+            w.project()->zarnMachine->stateAt(0)->deleted = true;
+            w.project()->currentMachine = counter;
         }
-        w.actions->traceAct->trigger();
+        w.actions()->traceAct->trigger();
         QCOMPARE(selectorEntries(w), entries);
-        QCOMPARE(w.docks->traceSelector->currentIndex(), 0);
+        QCOMPARE(w.docks()->traceSelector->currentIndex(), 0);
         QVERIFY(m_pty.write(stateFrame(1, 1)));
         if (blinkDeleted) {
             QTRY_COMPARE(litStates(counter), QStringList{"counting"});
             return;
         }
         QTest::qWait(100);
-        w.docks->traceSelector->setCurrentIndex(1);
-        QCOMPARE(w.project->currentMachine, counter);
+        w.docks()->traceSelector->setCurrentIndex(1);
+        QCOMPARE(w.project()->currentMachine, counter);
         QCOMPARE(litStates(counter), QStringList{"counting"});
         QCOMPARE(logText(w), QString("Var trace disabled."));
     }
@@ -287,15 +287,15 @@ private slots:
     void enableTraceMarksTheProjectChanged()
     {
         MainWindow& w = *m_window;
-        w.project->changed = false;
-        const bool before = w.project->debug;
-        QSignalSpy changes(w.project, &Project::signalChanged);
-        const int records = w.project->undoLog->records.size();
-        w.actions->projectTraceAct->trigger();
-        QCOMPARE(w.project->debug, !before);
-        QVERIFY(w.project->changed);
+        w.project()->changed = false;
+        const bool before = w.project()->debug;
+        QSignalSpy changes(w.project(), &Project::signalChanged);
+        const int records = w.project()->undoLog->records.size();
+        w.actions()->projectTraceAct->trigger();
+        QCOMPARE(w.project()->debug, !before);
+        QVERIFY(w.project()->changed);
         QCOMPARE(changes.count(), 1);
-        QCOMPARE(w.project->undoLog->records.size(), records);
+        QCOMPARE(w.project()->undoLog->records.size(), records);
     }
 
     void portDialogShowsTheLastChoice()
@@ -304,9 +304,9 @@ private slots:
         QVERIFY(other.ok());
         TestPty::name({m_pty.path(), other.path()});
         MainWindow& w = *m_window;
-        w.project->changed = false;
-        w.serial.portName = other.path();
-        w.serial.baudRate = QStringLiteral("9600");
+        w.project()->changed = false;
+        w.serial().portName = other.path();
+        w.serial().baudRate = QStringLiteral("9600");
         QString shownPort;
         QString shownRate;
         auto answer = [&](bool ok) {
@@ -320,18 +320,18 @@ private slots:
             });
         };
         answer(false);
-        w.actions->traceConfigureAct->trigger();
+        w.actions()->traceConfigureAct->trigger();
         QCOMPARE(shownPort, other.path());
         QCOMPARE(shownRate, QString("9600"));
-        QCOMPARE(w.serial.baudRate, QString("9600"));
+        QCOMPARE(w.serial().baudRate, QString("9600"));
 
         other.unplug();
         answer(true);
-        w.actions->traceConfigureAct->trigger();
+        w.actions()->traceConfigureAct->trigger();
         QVERIFY(shownPort != other.path());
-        QCOMPARE(w.serial.portName, shownPort);
-        QCOMPARE(w.serial.baudRate, QString("115200"));
-        QVERIFY(!w.project->changed);
+        QCOMPARE(w.serial().portName, shownPort);
+        QCOMPARE(w.serial().baudRate, QString("115200"));
+        QVERIFY(!w.project()->changed);
         TestPty::name({m_pty.path()});
     }
 
@@ -339,11 +339,11 @@ private slots:
     void traceLogKeepsItsNewestLines()
     {
         MainWindow& w = *m_window;
-        w.docks->traceLog->clear();
+        w.docks()->traceLog->clear();
         for (int i = 0; i <= 11000; ++i) {
             w.traceLog(QString::number(i));
         }
-        QTextDocument* document = w.docks->traceLog->document();
+        QTextDocument* document = w.docks()->traceLog->document();
         QCOMPARE(document->blockCount(), 10000);
         QCOMPARE(document->firstBlock().text(), QString("1001"));
         QCOMPARE(document->lastBlock().text(), QString("11000"));
@@ -352,8 +352,8 @@ private slots:
     void logShowsLinesAsWritten()
     {
         MainWindow& w = *m_window;
-        w.docks->traceLog->clear();
-        w.docks->traceLog->log(QStringLiteral("<b>1</b>&amp;"));
+        w.docks()->traceLog->clear();
+        w.docks()->traceLog->log(QStringLiteral("<b>1</b>&amp;"));
         QCOMPARE(logText(w), QString("<b>1</b>&amp;"));
     }
 

@@ -149,11 +149,11 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
 
     m_simulator = services.traceDisplay(this, this, this);
     connect(m_simulator, &TraceDisplay::timeOut, this, &MainWindow::onTimeout);
-    m_traceCommands = new TraceCommands(
-        this, m_simulator,
-        {m_actions->traceAct, m_actions->traceProgress, m_docks->xprintfDock,
-         m_docks->disassemblyDock, m_docks->traceLog, m_docks->traceSelector},
-        this);
+    m_traceCommands =
+        new TraceCommands(this, m_simulator,
+                          {m_actions->traceAct, m_actions->traceProgress, m_docks->xprintfDock,
+                           m_docks->disassemblyDock, m_docks->traceLog, m_docks->traceSelector},
+                          this);
 
     createBuildProgress();
     m_boardCommands = services.boardCommands(this, this);
