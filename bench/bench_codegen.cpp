@@ -3,10 +3,24 @@
 //
 // Prints the time of genSourceFilesOnly next to writing the same bytes with QFile into the
 // same kind of folder, median of several rounds. Aim: at most 3 times the plain writes.
+// The same for the generators beside the kernel: CodeGenMakefile made and generate() run,
+// and CodeGenCmd made with every task source and the tables written; there each round
+// times the generator and then the plain writes, so both meet the same state of the disk.
 
+#include "codegen/codegencmd.h"
+#include "codegen/codegenmakefile.h"
+#include "codegen/parttext.h"
 #include "codegen/sourcegenerator.h"
 #include "codegen/sourcewriter.h"
+#include "codegen/tasktablestext.h"
 #include "largeproject.h"
+#include "model/gstate.h"
+#include "model/interface.h"
+#include "model/interfacemanager.h"
+#include "model/ioinfobin.h"
+#include "model/machine.h"
+#include "model/project.h"
+#include "model/transitioninfobin.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -30,6 +45,114 @@ double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
+}
+
+using Files = QList<QPair<QString, QByteArray>>;
+
+// The files of a folder, to be written again as the floor.
+Files readFiles(const QString& folder)
+{
+    Files files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+        QFile file(folder + QLatin1Char('/') + name);
+        if (file.open(QIODevice::ReadOnly)) {
+            files.append({name, file.readAll()});
+        }
+    }
+    return files;
+}
+
+// The floor: the same bytes written file by file with QFile; the time in ms, -1 on failure.
+double plainWrite(const Files& files, const QString& folder)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (const auto& [name, bytes] : files) {
+        QFile file(folder + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(bytes) != bytes.size()) {
+            return -1;
+        }
+    }
+    return clock.nsecsElapsed() / 1e6;
+}
+
+void report(const char* what, double made, double floor)
+{
+    std::printf("%s: %8.1f ms   QFile writes: %8.1f ms   ratio %.2f (aim <= 3)\n", what, made,
+                floor, made / floor);
+}
+
+// One generator run: makes the generator and has it write its link folder; null on a
+// failure. The generator goes (and its folder with it) after the clock stopped.
+using GeneratorRun = std::function<std::unique_ptr<CodeGen>()>;
+
+// A first run gives the bytes of the floor; then each round times a run and the floor.
+bool compare(const char* what, const GeneratorRun& once, const QString& folder)
+{
+    const QString plain = folder + QLatin1String("/plain");
+    if (!QDir().mkpath(plain)) {
+        return false;
+    }
+    Files files;
+    if (const std::unique_ptr<CodeGen> first = once()) {
+        files = readFiles(first->sourceFolder());
+    } else {
+        return false;
+    }
+    QList<double> made;
+    QList<double> floor;
+    for (int i = 0; i < Rounds; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_ptr<CodeGen> generator = once();
+        made << clock.nsecsElapsed() / 1e6;
+        if (!generator) {
+            return false;
+        }
+        generator.reset();
+        floor << plainWrite(files, plain);
+        if (floor.last() < 0) {
+            return false;
+        }
+    }
+    report(what, median(made), median(floor));
+    return true;
+}
+
+// CodeGenMakefile made and generate() run.
+std::unique_ptr<CodeGen> makefileRun(Project* project)
+{
+    auto generator = std::make_unique<CodeGenMakefile>(project);
+    const QString failure = generator->generate();
+    if (!failure.isEmpty()) {
+        std::fprintf(stderr, "make-file generation failed: %s\n", qPrintable(failure));
+        return nullptr;
+    }
+    return generator;
+}
+
+// CodeGenCmd made, every task source written and the tables.
+std::unique_ptr<CodeGen> commandRun(Project* project)
+{
+    auto generator = std::make_unique<CodeGenCmd>(project, CodeGen::CollectParts::Yes);
+    for (PartText* parts : generator->parts()) {
+        const QString failure = generator->writeTaskSource(parts);
+        if (!failure.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(failure));
+            return nullptr;
+        }
+    }
+    QString error;
+    const QByteArray tables =
+        TaskTablesText::text(generator->parts(), project->debug, &error).toUtf8();
+    QFile file(generator->sourceFolder() + QLatin1String("/task.c"));
+    if (!error.isEmpty() || !file.open(QIODevice::WriteOnly) ||
+        file.write(tables) != tables.size()) {
+        std::fprintf(stderr, "tables not written %s\n", qPrintable(error));
+        return nullptr;
+    }
+    return generator;
 }
 
 } // namespace
@@ -74,37 +197,33 @@ int main(int argc, char** argv)
     }
 
     // The floor: the same bytes written file by file with QFile.
-    QList<QPair<QString, QByteArray>> files;
+    const Files files = readFiles(generated);
     qint64 total = 0;
-    for (const QString& name : QDir(generated).entryList(QDir::Files, QDir::Name)) {
-        QFile file(generated + QLatin1Char('/') + name);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return 1;
-        }
-        files.append({name, file.readAll()});
-        total += files.last().second.size();
+    for (const auto& file : files) {
+        total += file.second.size();
     }
     const QString plain = dir.filePath(QStringLiteral("plain"));
     QDir().mkpath(plain);
     QList<double> write;
     for (int i = 0; i < Rounds; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        for (const auto& [name, bytes] : files) {
-            QFile file(plain + QLatin1Char('/') + name);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-                file.write(bytes) != bytes.size()) {
-                return 1;
-            }
+        write << plainWrite(files, plain);
+        if (write.last() < 0) {
+            return 1;
         }
-        write << clock.nsecsElapsed() / 1e6;
     }
-
-    const double g = median(generate);
-    const double w = median(write);
     std::printf("project: %d tasks x %d states x %d transitions, %lld files, %.1f MB generated\n",
                 Tasks, States, Events, static_cast<long long>(files.size()), total / 1e6);
-    std::printf("genSourceFilesOnly: %8.1f ms   QFile writes: %8.1f ms   ratio %.2f (aim <= 3)\n",
-                g, w, g / w);
+    report("genSourceFilesOnly", median(generate), median(write));
+
+    // Numbered by the writer above, so the make-file generator changes nothing.
+    Project* shape = project.get();
+    if (!compare(
+            "CodeGenMakefile + generate", [shape] { return makefileRun(shape); },
+            dir.filePath(QStringLiteral("makefile"))) ||
+        !compare(
+            "CodeGenCmd + task sources + tables", [shape] { return commandRun(shape); },
+            dir.filePath(QStringLiteral("command")))) {
+        return 1;
+    }
     return 0;
 }

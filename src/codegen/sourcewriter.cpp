@@ -80,9 +80,9 @@ bool SourceWriter::hasLiveTask() const
     return m_project->zarnMachine && !SourceGenerator(m_project).liveTasks().isEmpty();
 }
 
-void SourceWriter::renumberNodes()
+void SourceWriter::renumberNodes(Project* project)
 {
-    Machine* zarn = m_project ? m_project->zarnMachine : nullptr;
+    Machine* zarn = project ? project->zarnMachine : nullptr;
     if (!zarn) {
         return;
     }
@@ -96,7 +96,7 @@ void SourceWriter::renumberNodes()
     }
     if (changed) {
         zarn->renumberStates();
-        m_project->markChanged();
+        project->markChanged();
     }
 }
 
@@ -142,7 +142,7 @@ QStringList SourceWriter::genSourceExport(const QString& folder)
 QStringList SourceWriter::writeInto(const QString& folder)
 {
     SourceGenerator generator(m_project);
-    renumberNodes();
+    renumberNodes(m_project);
 
     // Texts first, so that only stale generated files are removed and unchanged ones keep
     // their time.

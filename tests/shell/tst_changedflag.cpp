@@ -13,6 +13,7 @@
 #include "diagram/scrollview.h"
 #include "dialogs/dialogrunner.h"
 #include "dialogs/machinepropertiesdlgimpl.h"
+#include "editor/customtextedit.h"
 #include "model/interface.h"
 #include "model/interfacemanager.h"
 #include "model/machine.h"
@@ -94,6 +95,12 @@ Step showTask(bool edits)
         interfaceDialogs().edits = edits;
         window.commandMachineManager()->setInterfaceDialogs(&interfaceDialogs());
     };
+}
+
+// The code view shows its text through setText, which is no edit.
+void showInEditor(MainWindow& window)
+{
+    window.codeEditor()->setText(QStringLiteral("int  a ;\n"));
 }
 
 void typeInEditor(MainWindow& window)
@@ -232,9 +239,24 @@ private slots:
         QTest::addColumn<int>("signalCount");
         QTest::addColumn<int>("undoRecords");
 
-        QTest::newRow("editor text modified") << Command{{}, typeInEditor} << true << 1 << 0;
-        QTest::newRow("editor text back to unmodified")
-            << Command{typeInEditor, undoInEditor} << false << 0 << 0;
+        QTest::newRow("editor text shown") << Command{{}, showInEditor} << false << 0 << 0;
+        QTest::newRow("editor text modified")
+            << Command{showInEditor, typeInEditor} << true << 1 << 0;
+        QTest::newRow("editor text back to unmodified") << Command{[](MainWindow& w) {
+                                                                       showInEditor(w);
+                                                                       typeInEditor(w);
+                                                                   },
+                                                                   undoInEditor}
+                                                        << false << 0 << 0;
+        // clang-format's result replaces the text like an edit of the user's.
+        QTest::newRow("editor text formatted")
+            << Command{showInEditor,
+                       [](MainWindow& w) {
+                           w.codeEditor()->startFomart();
+                           QTRY_COMPARE_WITH_TIMEOUT(w.codeEditor()->text(),
+                                                     QStringLiteral("int a;\n"), 10000);
+                       }}
+            << true << 1 << 0;
 
         const Step selectAll = [](MainWindow& w) { w.editSelectAll(); };
         const Step copyAll = [](MainWindow& w) {
@@ -366,8 +388,10 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("minimal.zarn"));
         QVERIFY(QFile::copy(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"), path));
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
-        // The real trace display, whose port dialog the table answers.
+        // The real code editor (the stand-in knows no save point) and the real
+        // trace display, whose port dialog the table answers.
         ServiceFactory services = shellTestServices();
+        services.codeEditor = [](QWidget* w) -> CodeEditor* { return new CustomTextEdit(w); };
         services.traceDisplay = programServices().traceDisplay;
         MainControl control(QStringLiteral("English"), services);
         std::unique_ptr<MainWindow> window(control.newWindow());
