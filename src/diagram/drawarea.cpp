@@ -382,7 +382,7 @@ void DrawArea::mouseMoveEvent(QMouseEvent* event)
         if (m_leftPressed) {
             m_dragging = true;
             m_leftPressed = false;
-            m_selectTool->startDrag(machine, p, zoom);
+            m_selectTool->startDrag(machine);
         } else if (m_dragging) {
             QWidget* top = QWidget::window();
             if (m_selectTool->dragKind() == SelectTool::Drag::Frame &&

@@ -103,6 +103,8 @@ private slots:
     void doubleClick();
     void selectToolByMouse();
     void gridCorrectionByMouse();
+    void fastDragMoves_data();
+    void fastDragMoves();
     void escapeMidBand();
     void canvasSizeFollowsTheZoom();
     void dragOut();
@@ -477,6 +479,40 @@ void TstDrawAreaInput::gridCorrectionByMouse()
     c.move(QPoint(13, 29));
     c.release(QPoint(13, 29));
     QCOMPARE(QPointF(d->xpos, d->ypos), QPointF(10, 32));
+}
+
+// The first move of a fast drag already lands outside the circle it
+// pressed: the state grabbed at the press moves all the same.
+void TstDrawAreaInput::fastDragMoves_data()
+{
+    QTest::addColumn<int>("stepsOut");
+    QTest::addColumn<QPoint>("step");
+
+    QTest::newRow("100 %, across") << 0 << QPoint(60, 0);
+    QTest::newRow("100 %, down") << 0 << QPoint(0, 60);
+    QTest::newRow("48 %, across") << 4 << QPoint(60, 0);
+}
+
+void TstDrawAreaInput::fastDragMoves()
+{
+    QFETCH(int, stepsOut);
+    QFETCH(QPoint, step);
+
+    Canvas c;
+    for (int i = 0; i < stepsOut; ++i)
+        c.area.zoomOut(QPoint(0, 0));
+    const double zoom = c.area.getZoom();
+    const QPoint from(int(100 * zoom), int(100 * zoom));
+    c.press(from);
+    c.move(from + step);
+    c.release(from + step);
+    QCOMPARE(c.listed(), QString("A"));
+    // Moved by the step, give or take the grid and a pixel's rounding.
+    QVERIFY2(std::fabs(c.f.a->xpos - (100 + step.x() / zoom)) < 12,
+             qPrintable(QString::number(c.f.a->xpos)));
+    QVERIFY2(std::fabs(c.f.a->ypos - (100 + step.y() / zoom)) < 12,
+             qPrintable(QString::number(c.f.a->ypos)));
+    QCOMPARE(c.f.records(), 1);
 }
 
 void TstDrawAreaInput::escapeMidBand()
