@@ -423,6 +423,10 @@ void SelectTool::release(Project* project, Machine* machine, const QPoint& pixel
             log->recordTransitionChange(m_grabbed);
         *m_grabbed = *m_editCopy;
         m_grabbed->dragged = false;
+        // An end brought onto the other end's state makes a loop, which is
+        // never straight.
+        if (m_grabbed->start && m_grabbed->start == m_grabbed->end)
+            m_grabbed->straight = false;
         delete m_editCopy;
         m_editCopy = nullptr;
         emit updateCanvasSize(truncToInt(m.x()) + 100, truncToInt(m.y()) + 100, zoom);

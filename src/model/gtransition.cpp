@@ -209,10 +209,13 @@ void GTransition::straighten()
         c1y = c1.y();
         c2x = c2.x();
         c2y = c2.y();
+        // A loop is never straight: the thirds of its chord would flatten
+        // it at the next move of one of its ends.
+        straight = false;
     } else {
         layThirds();
+        straight = true;
     }
-    straight = true;
 }
 
 void GTransition::bezierPoint(double t, double& x, double& y) const

@@ -311,6 +311,19 @@ void TstSelectTool::selfLoopFromAStraightEdge()
     QVERIFY(distance(QPointF(f.ab->c1x, f.ab->c1y), centre(f.b)) > 100);
     QVERIFY(distance(QPointF(f.ab->c2x, f.ab->c2y), centre(f.b)) > 100);
     QCOMPARE(f.records(), 1);
+    // A loop is stored as a loop: its end dragged along the circle keeps
+    // both control points out there instead of laying them on the chord.
+    QVERIFY(!f.ab->straight);
+    const QPointF c1(f.ab->c1x, f.ab->c1y);
+    g.sel->deselectAll(g.shown());
+    g.sel->selectTransition(f.ab, true);
+    g.drag(QPoint(int(f.ab->endx), int(f.ab->endy)), QPoint(300, 135));
+    QCOMPARE(f.ab->startState(), f.b);
+    QCOMPARE(f.ab->endState(), f.b);
+    QCOMPARE(QPointF(f.ab->c1x, f.ab->c1y), c1);
+    // A chord's thirds would lie inside the circle.
+    QVERIFY(distance(QPointF(f.ab->c2x, f.ab->c2y), centre(f.b)) > 60);
+    QCOMPARE(f.records(), 2);
 }
 
 void TstSelectTool::controlPoints_data()

@@ -192,7 +192,8 @@ void TestProjectXmlReader::roundTripModelHoldsWhatWasWritten()
     QCOMPARE(running->outgoing.at(1)->info->type, 2);
     const GTransition* loop = running->outgoing.at(2);
     QCOMPARE(loop->endState(), running);
-    QVERIFY(loop->straight);
+    // Written straight, read as the loop it is.
+    QVERIFY(!loop->straight);
     QCOMPARE(running->incoming.size(), 2); // from idle and the self-loop
     QCOMPARE(blink->phantomState->outgoing.size(), 1);
     const GTransition* loose = blink->phantomState->outgoing.at(0);
