@@ -265,6 +265,9 @@ void PasteApplier::endMachine(bool isTask)
     // beside an initial state would disagree with it.
     delete m_pendingArrow;
     m_pendingArrow = nullptr;
+    // A missing name list, or a count the limit question raised, leaves a
+    // list shorter than its count; the DOM reader fills the same way.
+    m->fitNamesToCounts();
 
     if (isTask) {
         m_project->addMachine(m);

@@ -597,6 +597,7 @@ void undoPasted(const UndoContext& c, UndoRecord* r)
         m->setNumInputs(r->numin);
     if (m->numout != r->numout)
         m->setNumOutputs(r->numout);
+    m->fitNamesToCounts();
     if (changed && c.window) {
         c.window->resetCanvas();
         c.window->updateAll();
