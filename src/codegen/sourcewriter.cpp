@@ -7,32 +7,39 @@
 #include "model/project.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
-namespace {
-QString writeFile(const QString& path, const QString& text)
+#include <utility>
+
+SourceWriter::SourceWriter(Project* project) : m_project(project) {}
+
+QString SourceWriter::writeWhole(const QString& path, const QByteArray& bytes)
 {
+    const QFileInfo info(path);
     // A save file writes through a link into its target, which is not ours to replace.
-    if (QFileInfo(path).isSymLink()) {
-        return SourceWriter::tr("Cannot write file %1: %2")
-            .arg(QDir::toNativeSeparators(path), SourceWriter::tr("it is a symbolic link"));
+    if (info.isSymLink()) {
+        return tr("Cannot write file %1: %2")
+            .arg(QDir::toNativeSeparators(path), tr("it is a symbolic link"));
+    }
+    // Bytes that would not change stay untouched, so make does not rebuild what they feed.
+    if (info.isFile() && info.size() == bytes.size()) {
+        QFile old(path);
+        if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes) {
+            return QString();
+        }
     }
     QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
         !file.commit()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        return SourceWriter::tr("Cannot write file %1: %2")
-            .arg(QDir::toNativeSeparators(path), reason);
+        return tr("Cannot write file %1: %2").arg(QDir::toNativeSeparators(path), reason);
     }
     return QString();
 }
-} // namespace
-
-SourceWriter::SourceWriter(Project* project) : m_project(project) {}
 
 QString SourceWriter::sourceFolder(const QString& projectFile)
 {
@@ -46,7 +53,7 @@ bool SourceWriter::isGeneratedName(const QString& name)
            name == QLatin1String("globaltype.h") || taskSource.match(name).hasMatch();
 }
 
-QStringList SourceWriter::removeGeneratedFiles(const QString& folder)
+QStringList SourceWriter::removeGeneratedFiles(const QString& folder, const QStringList& keep)
 {
     QStringList failures;
     const QDir dir(folder);
@@ -54,7 +61,8 @@ QStringList SourceWriter::removeGeneratedFiles(const QString& folder)
         QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& entry : entries) {
         // A link is never followed nor removed: what it points at is not ours.
-        if (entry.isSymLink() || !entry.isFile() || !isGeneratedName(entry.fileName())) {
+        if (entry.isSymLink() || !entry.isFile() || !isGeneratedName(entry.fileName()) ||
+            keep.contains(entry.fileName())) {
             continue;
         }
         QFile file(entry.absoluteFilePath());
@@ -74,7 +82,10 @@ bool SourceWriter::hasLiveTask() const
 
 void SourceWriter::renumberNodes()
 {
-    Machine* zarn = m_project->zarnMachine;
+    Machine* zarn = m_project ? m_project->zarnMachine : nullptr;
+    if (!zarn) {
+        return;
+    }
     int next = 0;
     bool changed = false;
     for (GState* node : zarn->states) {
@@ -133,16 +144,14 @@ QStringList SourceWriter::writeInto(const QString& folder)
     SourceGenerator generator(m_project);
     renumberNodes();
 
-    QStringList failures = removeGeneratedFiles(folder);
-    const auto write = [&failures, &folder](const QString& name, const QString& text) {
-        const QString failure = writeFile(folder + QLatin1Char('/') + name, text);
-        if (!failure.isEmpty()) {
-            failures << failure;
-        }
-    };
-    write(QStringLiteral("task.h"),
-          taskHeaderText(m_project->headerText + QLatin1Char('\n') + generator.zarnCodeHeader()));
-    write(QStringLiteral("globaltype.h"), generator.globalTypeText());
+    // Texts first, so that only stale generated files are removed and unchanged ones keep
+    // their time.
+    QList<std::pair<QString, QString>> files;
+    QStringList failures;
+    files.append(
+        {QStringLiteral("task.h"),
+         taskHeaderText(m_project->headerText + QLatin1Char('\n') + generator.zarnCodeHeader())});
+    files.append({QStringLiteral("globaltype.h"), generator.globalTypeText()});
     for (int i = 0; i < m_project->taskCount(); ++i) {
         Machine* task = m_project->machineAt(i);
         GState* node = generator.nodeOf(task);
@@ -154,8 +163,20 @@ QStringList SourceWriter::writeInto(const QString& folder)
             failures << generator.error();
             continue;
         }
-        write(QStringLiteral("m%1.c").arg(node->code), code);
+        files.append({QStringLiteral("m%1.c").arg(node->code), code});
     }
-    write(QStringLiteral("task.c"), generator.taskCpp());
+    files.append({QStringLiteral("task.c"), generator.taskCpp()});
+
+    QStringList names;
+    for (const auto& file : files) {
+        names << file.first;
+    }
+    failures = removeGeneratedFiles(folder, names) + failures;
+    for (const auto& [name, text] : files) {
+        const QString failure = writeWhole(folder + QLatin1Char('/') + name, text.toUtf8());
+        if (!failure.isEmpty()) {
+            failures << failure;
+        }
+    }
     return failures;
 }
