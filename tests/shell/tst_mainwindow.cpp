@@ -222,6 +222,43 @@ private slots:
         }
     }
 
+    // The box is kept between questions; Enter still means Yes after an
+    // earlier No.
+    void saveQuestionDefaultsToYesEveryTime()
+    {
+        MainControl control(QStringLiteral("English"), testServices());
+        QPointer<MainWindow> window = control.newWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTemporaryDir folder;
+        const QString first = folder.filePath(QStringLiteral("first.zarn"));
+        const QString second = folder.filePath(QStringLiteral("second.zarn"));
+        for (const QString& path : {first, second}) {
+            QVERIFY(QFile::copy(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"), path));
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        }
+        window->fileOpenRecent(first);
+        QVERIFY(window->project());
+        window->project()->changed = true;
+        answerSaveQuestion(Answer::No);
+        QVERIFY(window->fileClose());
+        QCOMPARE(DialogRunner::runs().size(), 1);
+        window->fileOpenRecent(second);
+        {
+            QFile emptied(second);
+            QVERIFY(emptied.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        }
+        window->project()->changed = true;
+        DialogRunner::expect([](QDialog* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            QVERIFY(box);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QVERIFY(window->close());
+        QCOMPARE(DialogRunner::runs().size(), 2);
+        QVERIFY(QFileInfo(second).size() > 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void closeTakesTheOptionPagesAndWritesTheLanguage()
     {
         QFile::remove(settingsFile(QStringLiteral("language")));

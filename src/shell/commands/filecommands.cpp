@@ -191,7 +191,12 @@ bool FileCommands::askSave()
     if (!w->commandProject() || !w->commandProject()->changed) {
         return true;
     }
-    switch (DialogRunner::exec(w->saveQuestion())) {
+    QMessageBox* question = w->saveQuestion();
+    // The box is kept between questions and would otherwise preselect the
+    // button pressed last time: Enter after an earlier No would throw the
+    // edits away.
+    question->setDefaultButton(QMessageBox::Yes);
+    switch (DialogRunner::exec(question)) {
     case QMessageBox::Yes:
         return fileSave();
     case QMessageBox::No:
