@@ -22,6 +22,29 @@ void UndoLog::clear()
 {
     qDeleteAll(records);
     records.clear();
+    qDeleteAll(m_connectionRecords);
+    m_connectionRecords.clear();
+}
+
+void UndoLog::openTaskView()
+{
+    if (m_inTaskView) {
+        qDeleteAll(records);
+        records.clear();
+        return;
+    }
+    m_connectionRecords.swap(records);
+    m_inTaskView = true;
+}
+
+void UndoLog::showConnections()
+{
+    if (!m_inTaskView)
+        return;
+    qDeleteAll(records);
+    records.clear();
+    records.swap(m_connectionRecords);
+    m_inTaskView = false;
 }
 
 Machine* UndoLog::currentMachine() const
