@@ -279,9 +279,9 @@ void PasteApplier::endMachine(bool isTask)
     if (m_createNew) {
         return;
     }
-    m_project->undoLog->recordPaste(m_pastedStates, m_pastedTransitions, m_initialBefore,
-                                    m->initialState, m_arrowBefore, m->initialTransition,
-                                    m_mooreBefore, m_inputsBefore, m_outputsBefore);
+    m_project->undoLog->recordPaste(
+        m_pastedStates, m_pastedTransitions, m_initialBefore, m->initialState, m_arrowBefore,
+        m->initialTransition, m_mooreBefore, m_inputsBefore, m_outputsBefore, isTask ? m : nullptr);
     m_recorded = true;
     m_pastedStates.clear();
     m_pastedTransitions.clear();

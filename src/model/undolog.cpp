@@ -261,9 +261,10 @@ void UndoLog::recordMachineChange(Machine* machine)
 void UndoLog::recordPaste(const QList<GState*>& states, const QList<GTransition*>& transitions,
                           GState* initialBefore, GState* initialAfter, GITransition* arrowBefore,
                           GITransition* arrowAfter, int mooreBefore, int inputsBefore,
-                          int outputsBefore)
+                          int outputsBefore, Machine* addedTask)
 {
-    UndoRecord* record = newRecord(Pasted, nullptr);
+    UndoRecord* record = newRecord(Pasted, addedTask);
+    record->addedTask = addedTask;
     record->statesA = states;
     record->transitionsB = transitions;
     record->stateA = initialBefore;
@@ -621,6 +622,15 @@ void undoPasted(const UndoContext& c, UndoRecord* r)
     if (m->numout != r->numout)
         m->setNumOutputs(r->numout);
     m->fitNamesToCounts();
+    if (r->addedTask && c.project && c.project->machines.removeAll(r->addedTask) > 0) {
+        // Left behind, an empty task without a box would be saved and paired
+        // with the next imported box.
+        if (c.project->currentMachine == r->addedTask)
+            c.project->currentMachine = c.project->zarnMachine;
+        if (c.project->codeMachine == r->addedTask)
+            c.project->codeMachine = nullptr;
+        changed = true;
+    }
     if (changed && c.window) {
         c.window->resetCanvas();
         c.window->updateAll();

@@ -49,8 +49,8 @@ public:
     void recordMachineChange(Machine* machine);
     void recordPaste(const QList<GState*>& states, const QList<GTransition*>& transitions,
                      GState* initialBefore, GState* initialAfter, GITransition* arrowBefore,
-                     GITransition* arrowAfter, int mooreBefore, int inputsBefore,
-                     int outputsBefore);
+                     GITransition* arrowAfter, int mooreBefore, int inputsBefore, int outputsBefore,
+                     Machine* addedTask = nullptr);
 
     // Private copies as the records make them.
     static GState* copyState(Machine* machine, GState* state);

@@ -795,6 +795,10 @@ void TestXmlHandler::pastedTaskIsRecorded()
     QVERIFY(pasted->phantomState->outgoing.isEmpty());
     QCOMPARE(pasted->numin, 0);
     QCOMPARE(target->states.size(), 3);
+    // Everything the paste added goes, the task too: an empty task left
+    // behind would be saved and paired with the next imported box.
+    QCOMPARE(project.machines, QList<Machine*>{target});
+    QVERIFY(project.currentMachine != pasted);
 }
 
 void TestXmlHandler::pasteBeyondTaskLimitIsRefused_data()
