@@ -1,3 +1,5 @@
+#include "canvasdrops.h"
+#include "diagram/scrollview.h"
 #include "dialogs/dialogrunner.h"
 #include "files/optionpages.h"
 #include "files/options.h"
@@ -332,6 +334,35 @@ private slots:
         QCOMPARE(parent, static_cast<QWidget*>(first.data()));
         delete first;
         QVERIFY(!MainWindow::lastMainWindow());
+    }
+
+    // A gesture on the older window's canvas reaches no command, yet its
+    // refusal belongs over that window, not over the newest.
+    void canvasRefusalsOpenOverTheirWindow()
+    {
+        MessageBoxHandler boxes;
+        setMessageHandler(&boxes);
+        MainControl control(QStringLiteral("English"), testServices());
+        std::unique_ptr<MainWindow> older(control.newWindow());
+        std::unique_ptr<MainWindow> newer(control.newWindow());
+        older->fileOpenRecent(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"));
+        QVERIFY(older->project());
+        QCOMPARE(MainWindow::lastMainWindow(), newer.get());
+
+        QWidget* parent = nullptr;
+        QString text;
+        DialogRunner::expect([&parent, &text](QDialog* dialog) {
+            parent = dialog->parentWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                text = box->text();
+            dialog->accept();
+        });
+        const DropAnswer answer =
+            dropFileOnCanvas(older->canvasView()->drawArea(),
+                             QStringLiteral(CORVANE_TEST_DATA "/drop/cut.task"), QPoint(200, 200));
+        QVERIFY(!answer.dropped || answer.action == Qt::IgnoreAction || !text.isEmpty());
+        QVERIFY2(text.contains(QStringLiteral("could not be opened")), qPrintable(text));
+        QCOMPARE(parent, static_cast<QWidget*>(older.get()));
     }
 
     void keysSetFlagsAndEscapeEmitsOnce()

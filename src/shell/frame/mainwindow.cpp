@@ -531,6 +531,24 @@ QAction* MainWindow::registeredAction(const QString& id) const
     return m_registry.action(id);
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Double clicks, adds and drops on the canvas reach the companions
+    // without a command: the boxes they raise still belong over this window.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::Drop:
+        AskingWindow::markInput(this);
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::runCommand(const std::function<void()>& command)
 {
     AskingWindow asking(this);
@@ -1192,6 +1210,7 @@ void MainWindow::connectSignals()
     connectRunners();
     connectActions();
     DrawArea* canvas = m_scrollView->drawArea();
+    canvas->installEventFilter(this);
     connect(canvas, &DrawArea::zoomedToPercentage, this, &MainWindow::updateStatusZoom);
     connect(canvas, &DrawArea::setMode, this, &MainWindow::setMode);
     connect(this, &MainWindow::escapePressed, canvas, &DrawArea::escapePressed);
