@@ -341,10 +341,11 @@ void TstDrawAreaInput::wheel_data()
     QTest::addColumn<int>("percentage");
     QTest::addColumn<QPoint>("scroll");
 
+    // Zooming scrolls by as much as the point under the pointer moved.
     QTest::newRow("Control away zooms in")
-        << int(Qt::ControlModifier) << QPoint(0, 120) << 1.2 << 120 << QPoint();
+        << int(Qt::ControlModifier) << QPoint(0, 120) << 1.2 << 120 << QPoint(100, 80);
     QTest::newRow("Control towards zooms out")
-        << int(Qt::ControlModifier) << QPoint(0, -120) << 1 / 1.2 << 83 << QPoint();
+        << int(Qt::ControlModifier) << QPoint(0, -120) << 1 / 1.2 << 83 << QPoint(-83, -67);
     QTest::newRow("Shift scrolls across")
         << int(Qt::ShiftModifier) << QPoint(0, 120) << 1.0 << -1 << QPoint(120, 0);
     QTest::newRow("Shift, sideways wheel")
@@ -375,9 +376,7 @@ void TstDrawAreaInput::wheel()
     QCOMPARE(percentages.size(), percentage < 0 ? 0 : 1);
     if (percentage >= 0) {
         QCOMPARE(percentages.first().at(0).toInt(), percentage);
-        QCOMPARE(centres.size(), 1);
-        const bool in = zoom > 1;
-        QCOMPARE(centres.first().at(0).toInt(), in ? 600 : 416);
+        QCOMPARE(centres.size(), 0);
     }
     QCOMPARE(scrolls.size(), scroll.isNull() ? 0 : 1);
     if (!scroll.isNull()) {
