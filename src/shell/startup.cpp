@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "files/folders.h"
 #include "files/options.h"
 #include "model/messages.h"
 #include "shell/maincontrol.h"
@@ -34,7 +35,7 @@ QString selectInterfaceLanguage(QTranslator& translator)
         qCDebug(lcShell, "Most appropriate system locale: %s", qPrintable(language));
     }
 
-    const QDir po(QDir::current().absoluteFilePath(QStringLiteral("po")));
+    const QDir po(programFile(QStringLiteral("po")));
     if (!po.exists()) {
         qCDebug(lcShell, "Not find the languange folder");
         return QStringLiteral("English");
