@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QTranslator>
 
 #include <cstdio>
@@ -71,6 +72,10 @@ int runCorvane(int& argc, char** argv, const ServiceFactory& services)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("corvane"));
+    // The debug lines are for whoever asks for them through QT_LOGGING_RULES
+    // (whose rules take precedence over these); a user's terminal gets the
+    // warnings only.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
 
     MessageBoxHandler messageBoxes;
     setMessageHandler(&messageBoxes);
