@@ -12,7 +12,9 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -68,6 +70,30 @@ void openStartWindows(MainControl& control, const QStringList& arguments)
     }
 }
 
+namespace {
+
+// Quits the event loop once the first window is shown on the screen.
+class QuitOnFirstExpose : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_done && event->type() == QEvent::Expose) {
+            const auto* window = qobject_cast<QWindow*>(watched);
+            if (window && window->isExposed()) {
+                m_done = true;
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_done = false;
+};
+
+} // namespace
+
 int runCorvane(int& argc, char** argv, const ServiceFactory& services)
 {
     QApplication app(argc, argv);
@@ -90,7 +116,13 @@ int runCorvane(int& argc, char** argv, const ServiceFactory& services)
     {
         MainControl control(language, services);
         // The toolkit has taken its own options out of the arguments.
-        openStartWindows(control, QApplication::arguments().mid(1));
+        QStringList arguments = QApplication::arguments().mid(1);
+        // For timing the start-up: the program ends once a window is mapped.
+        QuitOnFirstExpose quitter;
+        if (arguments.removeAll(QStringLiteral("--quit-after-show")) > 0) {
+            app.installEventFilter(&quitter);
+        }
+        openStartWindows(control, arguments);
         result = QApplication::exec();
     }
     setMessageHandler(nullptr);
