@@ -1,6 +1,7 @@
-// Start-up: from launch to the main window mapped. corvane is started with
-// --quit-after-show, offscreen, in a private home folder; the floor is a
-// minimal Qt widgets program (startup_floor) started the same way. Rounds
+// Start-up: from launch to the main window mapped (each program writes
+// "shown" then). corvane is started with --quit-after-show, offscreen, in a
+// private home folder; the floor is a minimal Qt widgets program
+// (startup_floor) started the same way. Rounds
 // alternate the two; prints the medians of 9 rounds each and corvane/floor.
 // Aim: at most 1.5.
 
@@ -24,24 +25,30 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
-// Milliseconds from the start to the end of one run; negative when it failed.
+// Milliseconds from the start until the program says its window is shown
+// (teardown is not timed); negative when the run failed.
 double timeRun(const QString& program, const QStringList& arguments,
                const QProcessEnvironment& environment, const QString& folder)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer timer;
     timer.start();
     process.start(program, arguments);
+    double ms = -1;
+    while (process.waitForReadyRead(TimeoutMs)) {
+        if (process.readAllStandardOutput().contains("shown")) {
+            ms = double(timer.nsecsElapsed()) / 1e6;
+            break;
+        }
+    }
     if (!process.waitForFinished(TimeoutMs)) {
         process.kill();
         process.waitForFinished(5000);
         return -1;
     }
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 ? ms : -1;
 }
 

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdio>
+
 namespace {
 
 class QuitOnExpose : public QObject
@@ -18,6 +20,9 @@ public:
             const auto* window = qobject_cast<QWindow*>(watched);
             if (window && window->isExposed()) {
                 m_done = true;
+                // The bench times the start-up to this line, not the end.
+                std::fputs("shown\n", stdout);
+                std::fflush(stdout);
                 QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             }
         }
