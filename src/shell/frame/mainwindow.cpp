@@ -135,8 +135,6 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     m_editCommands = new EditCommands(*this, this);
     m_printManager = new PrintManager(this, this);
 
-    createSaveQuestionBox();
-
     m_fileIO->loadOptions(m_options, m_serial);
     if (m_control) {
         m_fileIO->loadMru(m_control->recentFileList());
@@ -413,6 +411,10 @@ TraceDisplay* MainWindow::traceDisplay() const
 
 QMessageBox* MainWindow::saveQuestion() const
 {
+    // Made at the first question: its standard icon loads files the start
+    // of the window need not wait for.
+    if (!m_saveQuestionBox)
+        const_cast<MainWindow*>(this)->createSaveQuestionBox();
     return m_saveQuestionBox;
 }
 
