@@ -110,6 +110,8 @@ private slots:
     void toolTips();
     void overlays_data();
     void overlays();
+    void cachedSceneUnderDragPaintsAsAFullRepaint_data();
+    void cachedSceneUnderDragPaintsAsAFullRepaint();
 };
 
 // Mode 3: a press on a state, then the gesture; the request the window gets,
@@ -635,6 +637,76 @@ void TstDrawAreaInput::overlays()
     // Escape dropped the copy; the model did not change.
     QVERIFY(!c.f.ab->dragged);
     QCOMPARE(c.f.records(), 0);
+}
+
+void TstDrawAreaInput::cachedSceneUnderDragPaintsAsAFullRepaint_data()
+{
+    QTest::addColumn<int>("zoomSteps");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QList<QPoint>>("steps");
+    QTest::addColumn<bool>("scrolled");
+
+    const QList<QPoint> frameSteps{{130, 125}, {160, 140}, {210, 190}, {260, 230}};
+    QTest::newRow("selection frame at zoom 1")
+        << 0 << "all" << QPoint(100, 100) << frameSteps << false;
+    QTest::newRow("selection frame zoomed in")
+        << 2 << "all" << QPoint(144, 144) << frameSteps << false;
+    QTest::newRow("selection frame zoomed out")
+        << -3 << "all" << QPoint(58, 58) << frameSteps << false;
+    QTest::newRow("rubber band") << 1 << "" << QPoint(20, 20)
+                                 << QList<QPoint>{{60, 70}, {300, 200}, {420, 380}} << false;
+    // Only part of the canvas shows: the picture holds that part alone.
+    QTest::newRow("selection frame scrolled")
+        << 1 << "all" << QPoint(120, 120) << QList<QPoint>{{180, 150}, {300, 260}} << true;
+}
+
+void TstDrawAreaInput::cachedSceneUnderDragPaintsAsAFullRepaint()
+{
+    QFETCH(int, zoomSteps);
+    QFETCH(QString, before);
+    QFETCH(QPoint, from);
+    QFETCH(QList<QPoint>, steps);
+    QFETCH(bool, scrolled);
+
+    Canvas c;
+    QWidget view;
+    QRect shown = c.area.rect();
+    if (scrolled) {
+        view.resize(400, 300);
+        c.area.setParent(&view);
+        c.area.move(-90, -70);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        shown = QRect(90, 70, 400, 300);
+    }
+    for (int i = 0; i < qAbs(zoomSteps); ++i) {
+        if (zoomSteps > 0)
+            c.area.zoomIn(QPoint(0, 0));
+        else
+            c.area.zoomOut(QPoint(0, 0));
+    }
+    if (before == "all") {
+        DRect bounds;
+        QVERIFY(c.area.selection()->selectAll(c.f.task, bounds));
+    }
+    c.press(from);
+    // Every step paints over the picture taken at the first one; each must
+    // match the scene painted whole under the same overlay.
+    for (const QPoint& step : steps) {
+        c.move(step);
+        c.area.setSceneCaching(true);
+        c.area.repaint();
+        const QImage cached = c.area.grab(shown).toImage();
+        c.area.setSceneCaching(false);
+        const QImage whole = c.area.grab(shown).toImage();
+        QCOMPARE(cached.size(), whole.size());
+        QVERIFY2(cached == whole,
+                 qPrintable(QStringLiteral("step to %1,%2 differs").arg(step.x()).arg(step.y())));
+    }
+    c.area.setSceneCaching(true);
+    c.release(steps.last());
+    c.area.setParent(nullptr);
 }
 
 QTEST_MAIN(TstDrawAreaInput)
