@@ -1,5 +1,6 @@
 #include "codegen/sourcewriter.h"
 
+#include "codegen/generatedfiles.h"
 #include "codegen/sourcegenerator.h"
 
 #include "model/gstate.h"
@@ -9,28 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
-
-namespace {
-QString writeFile(const QString& path, const QString& text)
-{
-    // A save file writes through a link into its target, which is not ours to replace.
-    if (QFileInfo(path).isSymLink()) {
-        return SourceWriter::tr("Cannot write file %1: %2")
-            .arg(QDir::toNativeSeparators(path), SourceWriter::tr("it is a symbolic link"));
-    }
-    QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-        !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return SourceWriter::tr("Cannot write file %1: %2")
-            .arg(QDir::toNativeSeparators(path), reason);
-    }
-    return QString();
-}
-} // namespace
 
 SourceWriter::SourceWriter(Project* project) : m_project(project) {}
 
@@ -46,7 +25,7 @@ bool SourceWriter::isGeneratedName(const QString& name)
            name == QLatin1String("globaltype.h") || taskSource.match(name).hasMatch();
 }
 
-QStringList SourceWriter::removeGeneratedFiles(const QString& folder)
+QStringList SourceWriter::removeGeneratedFiles(const QString& folder, const QStringList& keep)
 {
     QStringList failures;
     const QDir dir(folder);
@@ -54,7 +33,8 @@ QStringList SourceWriter::removeGeneratedFiles(const QString& folder)
         QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo& entry : entries) {
         // A link is never followed nor removed: what it points at is not ours.
-        if (entry.isSymLink() || !entry.isFile() || !isGeneratedName(entry.fileName())) {
+        if (entry.isSymLink() || !entry.isFile() || !isGeneratedName(entry.fileName()) ||
+            keep.contains(entry.fileName())) {
             continue;
         }
         QFile file(entry.absoluteFilePath());
@@ -133,16 +113,14 @@ QStringList SourceWriter::writeInto(const QString& folder)
     SourceGenerator generator(m_project);
     renumberNodes();
 
-    QStringList failures = removeGeneratedFiles(folder);
-    const auto write = [&failures, &folder](const QString& name, const QString& text) {
-        const QString failure = writeFile(folder + QLatin1Char('/') + name, text);
-        if (!failure.isEmpty()) {
-            failures << failure;
-        }
-    };
-    write(QStringLiteral("task.h"),
-          taskHeaderText(m_project->headerText + QLatin1Char('\n') + generator.zarnCodeHeader()));
-    write(QStringLiteral("globaltype.h"), generator.globalTypeText());
+    // The texts first: only generated files that this generation does not
+    // write again are removed, and the ones it writes are replaced whole.
+    GeneratedFiles files(folder);
+    QStringList failures;
+    files.add(QStringLiteral("task.h"),
+              taskHeaderText(m_project->headerText + QLatin1Char('\n') + generator.zarnCodeHeader())
+                  .toUtf8());
+    files.add(QStringLiteral("globaltype.h"), generator.globalTypeText().toUtf8());
     for (int i = 0; i < m_project->taskCount(); ++i) {
         Machine* task = m_project->machineAt(i);
         GState* node = generator.nodeOf(task);
@@ -154,8 +132,11 @@ QStringList SourceWriter::writeInto(const QString& folder)
             failures << generator.error();
             continue;
         }
-        write(QStringLiteral("m%1.c").arg(node->code), code);
+        files.add(QStringLiteral("m%1.c").arg(node->code), code.toUtf8());
     }
-    write(QStringLiteral("task.c"), generator.taskCpp());
+    files.add(QStringLiteral("task.c"), generator.taskCpp().toUtf8());
+
+    failures = removeGeneratedFiles(folder, files.names()) + failures;
+    failures += files.commit();
     return failures;
 }

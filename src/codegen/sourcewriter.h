@@ -11,8 +11,9 @@ class Project;
 // went well); a failure costs its own file only.
 //
 // Before writing, the live task boxes are renumbered 0..n-1 in list order as saving does,
-// so the task sources and the tables of task.c always agree. Each file is written whole
-// through a save file, as UTF-8 with LF line breaks.
+// so the task sources and the tables of task.c always agree. Each file is written whole, as
+// UTF-8 with LF line breaks, and a file whose bytes would not change is left alone
+// (GeneratedFiles).
 class SourceWriter
 {
     Q_DECLARE_TR_FUNCTIONS(SourceWriter)
@@ -29,9 +30,10 @@ public:
     static QString sourceFolder(const QString& projectFile);
     // True for the names generation writes: task.h, task.c, globaltype.h and m<digits>.c.
     static bool isGeneratedName(const QString& name);
-    // Deletes the files of the folder that generation writes; other files, folders and links
-    // stay. The failures as texts.
-    static QStringList removeGeneratedFiles(const QString& folder);
+    // Deletes the files of the folder that generation writes, but for the names in keep; other
+    // files, folders and links stay. The failures as texts.
+    static QStringList removeGeneratedFiles(const QString& folder,
+                                            const QStringList& keep = QStringList());
 
 private:
     QStringList writeInto(const QString& folder);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The files of one generation, put into a folder as one durable batch.
+//
+// A file whose bytes would not change is left alone, time included, so that
+// make rebuilds nothing it feeds. Every other file is written beside its
+// target under a name of its own; when all are written their data goes to
+// disk with one sync, each is renamed over its target and the folder is
+// synced. A crash leaves every target either old or new and whole, and a
+// generation of many files waits for the disk once, not once a file.
+//
+// A failure costs its own file only and comes back as a text for the user.
+// A target that is a symbolic link is never written through: what it points
+// at is not ours.
+class GeneratedFiles
+{
+public:
+    explicit GeneratedFiles(const QString& folder);
+
+    void add(const QString& name, QByteArray bytes);
+    // The names added so far.
+    QStringList names() const;
+    // Writes what changed; the failures as texts.
+    QStringList commit();
+
+    // After commit: the files written and the files left as they were.
+    int writtenCount() const { return m_written; }
+    int unchangedCount() const { return m_unchanged; }
+
+private:
+    struct File
+    {
+        QString name;
+        QByteArray bytes;
+        QString staged;
+    };
+
+    QString pathOf(const QString& name) const;
+    bool unchanged(const QString& path, const QByteArray& bytes) const;
+    QString stage(File& file);
+    static QString failure(const QString& path, const QString& reason);
+
+    QString m_folder;
+    QList<File> m_files;
+    int m_written = 0;
+    int m_unchanged = 0;
+};
