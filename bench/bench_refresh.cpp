@@ -6,6 +6,7 @@
 // setting every action's visible, enabled and checked state once directly.
 // Aim: updateAll stays a small multiple of that floor (at most 10).
 
+#include "largetask.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/ioinfobin.h"
@@ -31,43 +32,8 @@
 
 namespace {
 
-constexpr int stateCount = 256;
-constexpr int transitionsPerState = 4;
 constexpr int callsPerRound = 200;
 constexpr int rounds = 7;
-
-Project* buildProject()
-{
-    auto* project = new Project(nullptr);
-    const QFont font(QStringLiteral("Helvetica"), 8);
-    Machine* zarn =
-        project->newZarnMachine(QStringLiteral("zarn"), QStringLiteral("1.0"), QString(), QString(),
-                                0, 0, QString(), 0, QString(), 0, QString(), font, font, 4, false);
-    zarn->newState(QStringLiteral("pump"), QString(), 0, nullptr, 50, 50, 40, 1.0, QPen(), false,
-                   false, QString(), QString());
-    Machine* task = project->newMachine(QStringLiteral("pump"), QStringLiteral("1.0"), QString(),
-                                        QString(), 0, 0, QString(), 4, QStringLiteral("a,b,c,d"), 0,
-                                        QString(), font, font, 4, true);
-    QList<GState*> states;
-    for (int i = 0; i < stateCount; ++i) {
-        states << task->newState(QStringLiteral("S%1").arg(i), QString(), i, nullptr,
-                                 100 + (i % 16) * 120, 100 + (i / 16) * 120, 40, 1.0, QPen(), false,
-                                 false, QString(), QString());
-    }
-    const char* events[] = {"a", "b", "c", "d"};
-    for (int i = 0; i < stateCount; ++i) {
-        for (int k = 0; k < transitionsPerState; ++k) {
-            GState* from = states.at(i);
-            GState* to = states.at((i + k + 1) % stateCount);
-            const IOInfoBin input(4, QString::fromLatin1(events[k]), 0);
-            const IOInfoBin output(0, QString(), 0);
-            from->addTransition(project, to, new TransitionInfoBin(&input, &output), from->xpos,
-                                from->ypos, to->xpos, to->ypos, 0, 0, 0, 0, QString(), true, false);
-        }
-    }
-    project->currentMachine = zarn;
-    return project;
-}
 
 void selectAll(Selection* selection, Machine* machine)
 {
@@ -106,7 +72,7 @@ int main(int argc, char** argv)
 
     MainControl control(QStringLiteral("English"), ServiceFactory::standIns());
     std::unique_ptr<MainWindow> window(control.newWindow());
-    window->takeProject(buildProject());
+    window->takeProject(largeTaskProject(1));
     Project* project = window->project;
     Machine* task = project->machines.last();
 
