@@ -19,6 +19,17 @@
     </message>
 </context>
 <context>
+    <name>MainSourceRewrite</name>
+    <message>
+        <source>Error %1: Find duplicate &quot;USER CODE BEGIN Inluces&quot;.</source>
+        <translation>Error %1: Find duplicate &quot;USER CODE BEGIN Includes&quot;.</translation>
+    </message>
+    <message>
+        <source>Error %1: Not find &quot;USER CODE BEGIN Inluces&quot;.</source>
+        <translation>Error %1: Not find &quot;USER CODE BEGIN Includes&quot;.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Connection Veiw</source>

@@ -16,7 +16,7 @@ packages=(
     assistant-qt6 qt6-documentation-tools
     libqscintilla2-qt6-dev libclang-14-dev clang-format
     xvfb xauth
-    gcc-arm-none-eabi libnewlib-arm-none-eabi qemu-system-arm
+    gcc-arm-none-eabi libnewlib-arm-none-eabi qemu-system-arm gdb-multiarch
 )
 
 install_missing() {

@@ -57,7 +57,7 @@ QString GeneratedFiles::failure(const QString& path, const QString& reason)
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
-bool GeneratedFiles::unchanged(const QString& path, const QByteArray& bytes) const
+bool GeneratedFiles::holds(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo info(path);
     if (!info.isFile() || info.isSymLink() || info.size() != bytes.size()) {
@@ -97,7 +97,7 @@ QStringList GeneratedFiles::commit()
     m_unchanged = 0;
     QList<File*> staged;
     for (File& file : m_files) {
-        if (unchanged(pathOf(file.name), file.bytes)) {
+        if (holds(pathOf(file.name), file.bytes)) {
             ++m_unchanged;
             continue;
         }

@@ -28,6 +28,9 @@ public:
     // Writes what changed; the failures as texts.
     QStringList commit();
 
+    // The file at path is a file (not a link) that holds these bytes.
+    static bool holds(const QString& path, const QByteArray& bytes);
+
     // After commit: the files written and the files left as they were.
     int writtenCount() const { return m_written; }
     int unchangedCount() const { return m_unchanged; }
@@ -41,7 +44,6 @@ private:
     };
 
     QString pathOf(const QString& name) const;
-    bool unchanged(const QString& path, const QByteArray& bytes) const;
     QString stage(File& file);
     static QString failure(const QString& path, const QString& reason);
 

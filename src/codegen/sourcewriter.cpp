@@ -8,10 +8,34 @@
 #include "model/project.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 SourceWriter::SourceWriter(Project* project) : m_project(project) {}
+
+QString SourceWriter::writeWhole(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    // A save file writes through a link into its target, which is not ours to replace.
+    if (info.isSymLink()) {
+        return tr("Cannot write file %1: %2")
+            .arg(QDir::toNativeSeparators(path), tr("it is a symbolic link"));
+    }
+    // Bytes that would not change stay untouched, so make does not rebuild what they feed.
+    if (GeneratedFiles::holds(path, bytes)) {
+        return QString();
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return tr("Cannot write file %1: %2").arg(QDir::toNativeSeparators(path), reason);
+    }
+    return QString();
+}
 
 QString SourceWriter::sourceFolder(const QString& projectFile)
 {
@@ -54,7 +78,10 @@ bool SourceWriter::hasLiveTask() const
 
 void SourceWriter::renumberNodes()
 {
-    Machine* zarn = m_project->zarnMachine;
+    Machine* zarn = m_project ? m_project->zarnMachine : nullptr;
+    if (!zarn) {
+        return;
+    }
     int next = 0;
     bool changed = false;
     for (GState* node : zarn->states) {
@@ -113,8 +140,8 @@ QStringList SourceWriter::writeInto(const QString& folder)
     SourceGenerator generator(m_project);
     renumberNodes();
 
-    // The texts first: only generated files that this generation does not
-    // write again are removed, and the ones it writes are replaced whole.
+    // Texts first, so that only stale generated files are removed and unchanged ones keep
+    // their time.
     GeneratedFiles files(folder);
     QStringList failures;
     files.add(QStringLiteral("task.h"),

@@ -12,8 +12,9 @@ class Project;
 //
 // Before writing, the live task boxes are renumbered 0..n-1 in list order as saving does,
 // so the task sources and the tables of task.c always agree. Each file is written whole, as
-// UTF-8 with LF line breaks, and a file whose bytes would not change is left alone
-// (GeneratedFiles).
+// UTF-8 with LF line breaks; a file whose bytes would not change is not written again, so
+// make rebuilds only what an edit reached. A generation's files go down as one durable
+// batch (GeneratedFiles).
 class SourceWriter
 {
     Q_DECLARE_TR_FUNCTIONS(SourceWriter)
@@ -30,15 +31,20 @@ public:
     static QString sourceFolder(const QString& projectFile);
     // True for the names generation writes: task.h, task.c, globaltype.h and m<digits>.c.
     static bool isGeneratedName(const QString& name);
-    // Deletes the files of the folder that generation writes, but for the names in keep; other
+    // Deletes the files of the folder that generation writes, but those named in keep; other
     // files, folders and links stay. The failures as texts.
-    static QStringList removeGeneratedFiles(const QString& folder,
-                                            const QStringList& keep = QStringList());
+    static QStringList removeGeneratedFiles(const QString& folder, const QStringList& keep = {});
+    // Writes the bytes whole through a save file; a file that already holds them is left
+    // untouched. The failure as a text, empty on success.
+    static QString writeWhole(const QString& path, const QByteArray& bytes);
+
+    // Numbers the live task boxes 0..n-1 in list order; marks the project changed only
+    // when a number changed.
+    void renumberNodes();
 
 private:
     QStringList writeInto(const QString& folder);
     bool hasLiveTask() const;
-    void renumberNodes();
 
     Project* m_project;
 };

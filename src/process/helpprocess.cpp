@@ -71,6 +71,12 @@ bool HelpProcess::startProcess()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const QString searchPath = childSearchPath(paths, environment.value(QStringLiteral("PATH")));
     environment.insert(QStringLiteral("PATH"), searchPath);
+    for (const QString& entry : extraEnvironment) {
+        const qsizetype equals = entry.indexOf(QLatin1Char('='));
+        if (equals > 0) {
+            environment.insert(entry.left(equals), entry.mid(equals + 1));
+        }
+    }
 
     const QString program = resolveProgram(arguments.first(), searchPath);
     if (program.isEmpty()) {

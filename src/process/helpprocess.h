@@ -46,6 +46,8 @@ public:
     QStringList paths;
     // Empty: the child starts in the program's current folder.
     QString workingFolder;
+    // Set in the child's environment over the inherited one, each "NAME=value".
+    QStringList extraEnvironment;
 
     int startTimeout = 30000;
 

@@ -1,16 +1,48 @@
 #include "shell/programservices.h"
 
+#include "build/stm32commands.h"
 #include "files/filedialogs.h"
+#include "shell/commands/windowboardhost.h"
+#include "shell/frame/mainwindow.h"
 #include "shell/seams/qtfiledialogs.h"
 
 #include <QWidget>
 
-ServiceFactory programServices()
+namespace {
+
+using BoardCommandsFactory = std::function<BoardCommands*(QWidget*, ServiceHost*)>;
+
+// Without given tools, the program's own are looked for when a window is made: the
+// program's folder is known only once the application object exists.
+ServiceFactory services(const std::optional<ToolPaths>& tools)
 {
     // Each subsystem that is built replaces its stand-in here.
     ServiceFactory factory = ServiceFactory::standIns();
     factory.fileDialogs = [](QWidget* window) -> std::unique_ptr<FileDialogs> {
         return std::make_unique<QtFileDialogs>(window);
     };
+    const BoardCommandsFactory standInBoard = factory.boardCommands;
+    factory.boardCommands = [standInBoard, tools](QWidget* window,
+                                                  ServiceHost* host) -> BoardCommands* {
+        auto* mainWindow = qobject_cast<MainWindow*>(window);
+        if (!mainWindow) {
+            return standInBoard(window, host);
+        }
+        const ToolPaths paths = tools ? *tools : ToolPaths::forProgram();
+        return new Stm32Commands(window, std::make_unique<WindowBoardHost>(mainWindow, paths),
+                                 host);
+    };
     return factory;
+}
+
+} // namespace
+
+ServiceFactory programServices()
+{
+    return services(std::nullopt);
+}
+
+ServiceFactory programServices(const ToolPaths& tools)
+{
+    return services(tools);
 }

@@ -24,17 +24,24 @@ public:
     ~EmulatedBoard() { stop(); }
 
     // Starts the firmware and waits for its serial port; false with the reason in error().
-    bool start(const QString& elf)
+    // `extra` goes to qemu after the board's own options (a GDB stub, a halted start).
+    bool start(const QString& elf, const QStringList& extra = QStringList())
     {
         // The test listens and qemu connects to it, so the port is free by construction.
         if (!m_server.listen(QHostAddress::LocalHost, 0))
             return fail(QStringLiteral("cannot listen: ") + m_server.errorString());
-        m_process.start(m_qemu, {QStringLiteral("-M"), QStringLiteral("stm32vldiscovery"),
-                                 QStringLiteral("-icount"), QStringLiteral("shift=0,sleep=off"),
-                                 QStringLiteral("-nographic"), QStringLiteral("-monitor"),
-                                 QStringLiteral("none"), QStringLiteral("-serial"),
-                                 QStringLiteral("tcp:127.0.0.1:%1").arg(m_server.serverPort()),
-                                 QStringLiteral("-kernel"), elf});
+        const QStringList board{QStringLiteral("-M"),
+                                QStringLiteral("stm32vldiscovery"),
+                                QStringLiteral("-icount"),
+                                QStringLiteral("shift=0,sleep=off"),
+                                QStringLiteral("-nographic"),
+                                QStringLiteral("-monitor"),
+                                QStringLiteral("none"),
+                                QStringLiteral("-serial"),
+                                QStringLiteral("tcp:127.0.0.1:%1").arg(m_server.serverPort()),
+                                QStringLiteral("-kernel"),
+                                elf};
+        m_process.start(m_qemu, board + extra);
         if (!m_process.waitForStarted(10000))
             return fail(QStringLiteral("cannot start ") + m_qemu);
         if (!m_server.waitForNewConnection(10000))

@@ -51,6 +51,9 @@ void TstTranslation::englishMendsTheMisspellings_data()
     QTest::newRow("option page radio") << "OptDisplayDlg"
                                        << "Show singal <slot>"
                                        << "Show signal <slot>";
+    QTest::newRow("main source mark") << "MainSourceRewrite"
+                                      << "Error %1: Not find \"USER CODE BEGIN Inluces\"."
+                                      << "Error %1: Not find \"USER CODE BEGIN Includes\".";
     QTest::newRow("duplicate connection") << "DrawArea"
                                           << "The task already have this connectioin."
                                           << "The task already have this connection.";

@@ -1,0 +1,3 @@
+#include "build/buildlog.h"
+
+Q_LOGGING_CATEGORY(lcBuild, "corvane.build")

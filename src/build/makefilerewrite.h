@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The make file of our own, ".rule", written beside the make file that
+// STM32CubeMX exported, which is never changed. It is the exported make file
+// with the project's libraries (the folders under "Libs" that hold a
+// "sources" file) added, the tools pinned to the ARM folder, and a target
+// "header" that prints the compiler's include flags, definitions and sources.
+//
+// Header mode (no source text) lists the exported sources; build mode lists
+// the generated sources and "Src/cvmain.c" in place of "Src/main.c", and
+// keeps make's dependency files so that a changed header rebuilds what
+// includes it. Works on bytes: what the make file holds passes unchanged,
+// CR LF line ends become LF.
+class MakefileRewrite
+{
+    Q_DECLARE_TR_FUNCTIONS(MakefileRewrite)
+
+public:
+    struct Library
+    {
+        QString name;
+        // The lines of its "sources" file, empty ones left out.
+        QList<QByteArray> sources;
+        // The absolute paths of its "*.task" files.
+        QStringList taskFiles;
+    };
+
+    // The libraries of the board project's folder, in name order ignoring
+    // case; "." and ".." count when a "sources" file lies there.
+    static QList<Library> scanLibraries(const QString& folder);
+
+    // The text of ".rule". makefile: the exported make file's bytes, null when
+    // there is none; sourceText: empty for header mode; armFolder: the folder
+    // of arm-none-eabi-gcc.
+    static QByteArray ruleText(const QByteArray& makefile, const QList<Library>& libraries,
+                               const QByteArray& sourceText, const QString& armFolder);
+
+    // Reads the folder, writes its ".rule". The failure as a text, empty on
+    // success; the libraries' task files land in taskFiles.
+    static QString write(const QString& folder, const QByteArray& sourceText,
+                         const QString& armFolder, QStringList* taskFiles = nullptr);
+};

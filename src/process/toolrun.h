@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+
+class HelpProcess;
+
+// One run of an outside tool with a time limit. The child's output comes as
+// output() chunks (standard error merged in); the run ends with exactly one
+// done(), whatever happened: the program was missing or could not start, it
+// ended, crashed, passed its limit or was stopped. ok is true only for exit
+// code 0 after a normal exit; reason says what went wrong, empty when ok.
+//
+// A run serves once. At done() every connection to the run is dropped, so a
+// receiver never hears of a run after its end, and the owner may delete the
+// run from its done() slot with deleteLater(). A run destroyed while its child
+// still runs ends the child by its id and emits nothing.
+class ToolRun : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Request
+    {
+        // An absolute path, or a name looked up in paths and then PATH.
+        QString program;
+        QStringList arguments;
+        // Empty: the child starts in the program's current folder.
+        QString workingFolder;
+        // Folders searched ahead of the inherited PATH, in the child's PATH too.
+        QStringList paths;
+        // "NAME=value" entries set over the inherited environment.
+        QStringList environment;
+        // The time the child may run, in milliseconds; 0 for no limit.
+        int limitMs = 0;
+        // The tool's name in the reasons; the program's file name when empty.
+        QString name;
+    };
+
+    explicit ToolRun(QObject* parent = nullptr);
+    ~ToolRun() override;
+
+    // Starts the child. False when it did not start; done() has then been
+    // emitted already, before this returns.
+    bool start(const Request& request);
+    // Ends a running child by its id and reports done(false, -1, reason).
+    // Nothing happens when no child runs.
+    void stop(const QString& reason);
+
+    bool isRunning() const;
+    // The child's process id while it runs, else 0.
+    qint64 processId() const;
+
+signals:
+    void output(const QByteArray& chunk);
+    void done(bool ok, int exitCode, const QString& reason);
+
+private:
+    void readOutput();
+    void childFinished(int exitCode, int status);
+    void limitPassed();
+    void finish(bool ok, int exitCode, const QString& reason);
+    void endChild();
+
+    std::unique_ptr<HelpProcess> m_process;
+    QTimer m_limit;
+    QString m_name;
+    int m_limitMs = 0;
+    bool m_started = false;
+    bool m_ended = false;
+};

@@ -1,0 +1,3 @@
+#include "services/boardhost.h"
+
+BoardHost::~BoardHost() = default;

@@ -1,0 +1,132 @@
+#include "shell/commands/windowboardhost.h"
+
+#include "files/fileio.h"
+#include "model/messages.h"
+#include "model/project.h"
+#include "model/selection.h"
+#include "shell/docks/corvanelist.h"
+#include "shell/docks/outputview.h"
+#include "shell/frame/maindocks.h"
+#include "shell/frame/mainwindow.h"
+
+#include <QDir>
+#include <QDockWidget>
+#include <QProgressDialog>
+
+WindowBoardHost::WindowBoardHost(MainWindow* window, const ToolPaths& tools)
+    : m_window(window), m_tools(tools)
+{
+}
+
+void WindowBoardHost::log(const QString& text)
+{
+    m_window->outputView->log(text);
+}
+
+void WindowBoardHost::logError(const QString& text)
+{
+    m_window->outputView->logError(text);
+}
+
+void WindowBoardHost::logImportant(const QString& text)
+{
+    m_window->outputView->logImportant(text);
+}
+
+void WindowBoardHost::showCleanOutput()
+{
+    m_window->outputView->clear();
+    if (m_window->docks && m_window->docks->outputDock) {
+        m_window->docks->outputDock->show();
+        m_window->docks->outputDock->raise();
+    }
+}
+
+void WindowBoardHost::sbMessage(const QString& text, int milliseconds)
+{
+    m_window->sbMessage(text, milliseconds);
+}
+
+void WindowBoardHost::warningMessage(const QString& text)
+{
+    ::warningMessage(text);
+}
+
+bool WindowBoardHost::fileSave()
+{
+    return m_window->fileSave();
+}
+
+QString WindowBoardHost::projectFile() const
+{
+    return m_window->fileIO ? m_window->fileIO->fileName() : QString();
+}
+
+void WindowBoardHost::selectTaskNode(GState* node)
+{
+    Project* project = m_window->project;
+    Selection* selection = m_window->canvasSelection();
+    if (project && selection) {
+        selection->deselectAll(project->zarnMachine);
+        selection->selectState(node, true);
+    }
+    m_window->updateAll();
+}
+
+void WindowBoardHost::updateAll()
+{
+    m_window->updateAll();
+}
+
+bool WindowBoardHost::checkMachineFramework()
+{
+    return m_window->checkMachineFramework();
+}
+
+void WindowBoardHost::showDrivers(const QString& series)
+{
+    if (m_window->docks && m_window->docks->driverLibrary) {
+        m_window->docks->driverLibrary->setDirectory(QDir::currentPath() +
+                                                     QStringLiteral("/libs/driver/") + series);
+    }
+}
+
+void WindowBoardHost::offerTask(const QString& name, const QString& path)
+{
+    if (m_window->docks && m_window->docks->taskLibrary) {
+        m_window->docks->taskLibrary->tryAddItem(name, path);
+    }
+}
+
+void WindowBoardHost::showBuildProgress(const std::function<void()>& cancel)
+{
+    QProgressDialog* dialog = m_window->buildProgress;
+    // A hung make must not hold the window for its whole limit.
+    dialog->setCancelButtonText(QObject::tr("Cancel"));
+    QObject::disconnect(m_cancel);
+    m_cancel = QObject::connect(dialog, &QProgressDialog::canceled, dialog, cancel);
+    dialog->setValue(0);
+    dialog->show();
+}
+
+void WindowBoardHost::setBuildProgress(int value)
+{
+    m_window->buildProgress->setValue(value);
+}
+
+void WindowBoardHost::closeBuildProgress()
+{
+    QObject::disconnect(m_cancel);
+    m_window->buildProgress->reset();
+    m_window->buildProgress->hide();
+}
+
+bool WindowBoardHost::openDesktop(const QUrl& url)
+{
+    return m_window->openDesktop && m_window->openDesktop(url);
+}
+
+ToolPaths WindowBoardHost::toolPaths() const
+{
+    return m_tools;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "process/toolpaths.h"
+#include "services/boardhost.h"
+
+#include <QMetaObject>
+
+class MainWindow;
+
+// The window's side of the board commands: the Output log and its dock, the
+// status bar, the message seam, the save, the selection, the library docks,
+// the build's progress dialog and the desktop, each handed to the window's
+// own part.
+class WindowBoardHost : public BoardHost
+{
+public:
+    WindowBoardHost(MainWindow* window, const ToolPaths& tools);
+
+    void log(const QString& text) override;
+    void logError(const QString& text) override;
+    void logImportant(const QString& text) override;
+    void showCleanOutput() override;
+    void sbMessage(const QString& text, int milliseconds) override;
+    void warningMessage(const QString& text) override;
+    bool fileSave() override;
+    QString projectFile() const override;
+    void selectTaskNode(GState* node) override;
+    void updateAll() override;
+    bool checkMachineFramework() override;
+    void showDrivers(const QString& series) override;
+    void offerTask(const QString& name, const QString& path) override;
+    void showBuildProgress(const std::function<void()>& cancel) override;
+    void setBuildProgress(int value) override;
+    void closeBuildProgress() override;
+    bool openDesktop(const QUrl& url) override;
+    ToolPaths toolPaths() const override;
+
+private:
+    MainWindow* m_window;
+    ToolPaths m_tools;
+    QMetaObject::Connection m_cancel;
+};

@@ -1,0 +1,3 @@
+#include "trace/qttelnetauth.h"
+
+QtTelnetAuth::~QtTelnetAuth() = default;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "trace/qttelnet.h"
+#include "trace/swofilter.h"
+
+#include <QObject>
+
+// The debug session's link to the probe's SWO trace port: a telnet connection to "localhost"
+// whose every received chunk goes through an SwoFilter and out as trace bytes. A refused, lost
+// or peer-closed link is reported once, with the socket's own text.
+class SwoLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Counters
+    {
+        quint64 bytesIn = 0;       // every byte received
+        quint64 traceBytesOut = 0; // bytes handed on as trace
+        quint64 bytesDropped = 0;  // bytes outside 02 08 xx packets
+    };
+
+    explicit SwoLink(QObject* parent = nullptr);
+
+    // Starts a link with a fresh filter and fresh counters.
+    void open(quint16 port);
+    void close();
+    Counters counters() const;
+    QtTelnet& telnet() { return m_telnet; }
+
+signals:
+    // Also empty, for a chunk that held no trace byte.
+    void traceBytes(const QByteArray& bytes);
+    void linkError(const QString& text);
+
+private:
+    void received(const QByteArray& chunk);
+    void failed();
+
+    QtTelnet m_telnet;
+    SwoFilter m_filter;
+    Counters m_counters;
+    bool m_reported = false;
+};
