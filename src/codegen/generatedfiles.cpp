@@ -31,9 +31,27 @@ bool syncFolder(const QString& folder, bool wholeFileSystem)
 
 GeneratedFiles::GeneratedFiles(const QString& folder) : m_folder(folder) {}
 
-void GeneratedFiles::add(const QString& name, QByteArray bytes)
+GeneratedFiles::~GeneratedFiles()
 {
-    m_files.append({name, std::move(bytes), QString()});
+    for (const File& file : std::as_const(m_files)) {
+        if (!file.staged.isEmpty()) {
+            QFile::remove(file.staged);
+        }
+    }
+}
+
+void GeneratedFiles::add(const QString& name, const QByteArray& bytes)
+{
+    File file{name, QString()};
+    if (holds(pathOf(name), bytes)) {
+        ++m_unchanged;
+    } else {
+        const QString why = stage(file, bytes);
+        if (!why.isEmpty()) {
+            m_failures << why;
+        }
+    }
+    m_files.append(file);
 }
 
 QStringList GeneratedFiles::names() const
@@ -67,7 +85,7 @@ bool GeneratedFiles::holds(const QString& path, const QByteArray& bytes)
     return old.open(QIODevice::ReadOnly) && old.readAll() == bytes;
 }
 
-QString GeneratedFiles::stage(File& file)
+QString GeneratedFiles::stage(File& file, const QByteArray& bytes)
 {
     const QString path = pathOf(file.name);
     if (QFileInfo(path).isSymLink()) {
@@ -79,7 +97,7 @@ QString GeneratedFiles::stage(File& file)
         QStringLiteral(".%1.%2.new").arg(file.name).arg(QCoreApplication::applicationPid())));
     QFile::remove(staged.fileName());
     if (!staged.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-        staged.write(file.bytes) != file.bytes.size() || !staged.flush()) {
+        staged.write(bytes) != bytes.size() || !staged.flush()) {
         const QString reason = staged.errorString();
         staged.close();
         staged.remove();
@@ -92,20 +110,13 @@ QString GeneratedFiles::stage(File& file)
 
 QStringList GeneratedFiles::commit()
 {
-    QStringList failures;
+    QStringList failures = m_failures;
+    m_failures.clear();
     m_written = 0;
-    m_unchanged = 0;
     QList<File*> staged;
     for (File& file : m_files) {
-        if (holds(pathOf(file.name), file.bytes)) {
-            ++m_unchanged;
-            continue;
-        }
-        const QString why = stage(file);
-        if (why.isEmpty()) {
+        if (!file.staged.isEmpty()) {
             staged.append(&file);
-        } else {
-            failures << why;
         }
     }
     if (staged.isEmpty()) {
@@ -117,6 +128,7 @@ QStringList GeneratedFiles::commit()
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         for (File* file : std::as_const(staged)) {
             QFile::remove(file->staged);
+            file->staged.clear();
             failures << failure(pathOf(file->name), reason);
         }
         return failures;
@@ -127,9 +139,11 @@ QStringList GeneratedFiles::commit()
                         QFile::encodeName(path).constData()) != 0) {
             const QString reason = QString::fromLocal8Bit(std::strerror(errno));
             QFile::remove(file->staged);
+            file->staged.clear();
             failures << failure(path, reason);
             continue;
         }
+        file->staged.clear();
         ++m_written;
     }
     // The new names to disk as well.

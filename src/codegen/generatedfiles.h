@@ -21,11 +21,17 @@ class GeneratedFiles
 {
 public:
     explicit GeneratedFiles(const QString& folder);
+    // What was staged and not committed is removed.
+    ~GeneratedFiles();
+    GeneratedFiles(const GeneratedFiles&) = delete;
+    GeneratedFiles& operator=(const GeneratedFiles&) = delete;
 
-    void add(const QString& name, QByteArray bytes);
+    // Staged at once, beside its target, unless the target holds these
+    // bytes already: a generation's texts need not all be held at once.
+    void add(const QString& name, const QByteArray& bytes);
     // The names added so far.
     QStringList names() const;
-    // Writes what changed; the failures as texts.
+    // Puts what was staged in place; the failures of add and commit as texts.
     QStringList commit();
 
     // The file at path is a file (not a link) that holds these bytes.
@@ -39,16 +45,17 @@ private:
     struct File
     {
         QString name;
-        QByteArray bytes;
+        // Empty when the target was left alone or could not be staged.
         QString staged;
     };
 
     QString pathOf(const QString& name) const;
-    QString stage(File& file);
+    QString stage(File& file, const QByteArray& bytes);
     static QString failure(const QString& path, const QString& reason);
 
     QString m_folder;
     QList<File> m_files;
+    QStringList m_failures;
     int m_written = 0;
     int m_unchanged = 0;
 };
