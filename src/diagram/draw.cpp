@@ -433,13 +433,11 @@ void Draw::drawTransitionLabel(Machine* machine, GTransition* transition, QPaint
     const QString text = labelText(machine, transition);
     const bool hasValue = !transition->info->inputText(machine, m_options).isEmpty() ||
                           !transition->info->outputText(machine, m_options).isEmpty();
-    const QFontMetrics metrics(painter->font(), painter->device());
-    const QRect measured = metrics.boundingRect(
-        QRect(truncToInt(point.x()), truncToInt(point.y()), 1000, 100), labelFlags, text);
-    const int w = measured.width();
-    const int h = measured.height();
     if (text.isEmpty() || !hasValue)
         return;
+    const QSize measured = labelSize(painter, text);
+    const int w = measured.width();
+    const int h = measured.height();
 
     // Without a frame the box is white on white and only hides the curve
     // behind the text.
@@ -449,6 +447,28 @@ void Draw::drawTransitionLabel(Machine* machine, GTransition* transition, QPaint
     painter->drawRect(QRect(truncToInt(tx - 5), truncToInt(ty - 5), w + 10, h + 10));
     painter->setPen(solidPen(black));
     painter->drawText(QRect(truncToInt(tx), truncToInt(ty), w, h), labelFlags, text);
+}
+
+QSize Draw::labelSize(const QPainter* painter, const QString& text) const
+{
+    const QPaintDevice* device = painter->device();
+    const QString font = painter->font().key() + QLatin1Char('@') +
+                         QString::number(device ? device->logicalDpiX() : 0) + QLatin1Char('x') +
+                         QString::number(device ? device->logicalDpiY() : 0);
+    // A few thousand labels at the most on any task; a table grown past
+    // that holds texts long edited away.
+    if (font != m_labelSizesFont || m_labelSizes.size() > 20000) {
+        m_labelSizes.clear();
+        m_labelSizesFont = font;
+    }
+    const auto known = m_labelSizes.constFind(text);
+    if (known != m_labelSizes.constEnd())
+        return *known;
+    // The width and height do not depend on where the box stands.
+    const QFontMetrics metrics(painter->font(), painter->device());
+    const QSize size = metrics.boundingRect(QRect(0, 0, 1000, 100), labelFlags, text).size();
+    m_labelSizes.insert(text, size);
+    return size;
 }
 
 Draw::DescriptorPlace Draw::placeDescriptor(const GITransition* arrow, QPainter* painter,

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPen>
 #include <QPointF>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class CanvasWindow;
@@ -115,7 +117,15 @@ private:
     bool endsAtPlaceholder(const Machine* machine, const GTransition* transition) const;
     QString frameworkOf(const GState* node) const;
     void drawCentredName(QPainter* painter, const QRect& rect, const QString& text) const;
+    // The size of a transition label's text in the painter's font on its
+    // device.
+    QSize labelSize(const QPainter* painter, const QString& text) const;
 
     Options* m_options;
     CanvasWindow* m_window;
+    // Label sizes by text, for one font on one resolution: a label's text
+    // is laid out once to be painted, not a second time to be measured. An
+    // edited label has a text of its own.
+    mutable QHash<QString, QSize> m_labelSizes;
+    mutable QString m_labelSizesFont;
 };
