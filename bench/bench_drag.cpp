@@ -94,12 +94,12 @@ int main(int argc, char** argv)
         return 1;
     }
     window->takeProject(largeTaskProject(5));
-    Project* project = window->project;
+    Project* project = window->project();
     Machine* task = project->machines.last();
-    window->viewKind = 2;
+    window->setViewKind(ViewKind::States);
     project->currentMachine = task;
-    window->scrollView->resizeCanvas();
-    DrawArea* canvas = window->scrollView->drawArea();
+    window->canvasView()->resizeCanvas();
+    DrawArea* canvas = window->canvasView()->drawArea();
     for (GState* state : std::as_const(task->states))
         canvas->selection()->selectState(state, true);
     canvas->repaint();

@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     MainControl control(QStringLiteral("English"), ServiceFactory::standIns());
     std::unique_ptr<MainWindow> window(control.newWindow());
     window->takeProject(largeTaskProject(1));
-    Project* project = window->project;
+    Project* project = window->project();
     Machine* task = project->machines.last();
 
     const QList<QAction*> actions = window->findChildren<QAction*>();
@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     if (!window->canvasSelection())
         std::printf("(the window has no canvas selection yet: counts stay 0)\n");
     for (int view : {1, 2}) {
-        window->viewKind = view;
+        window->setViewKind(ViewKind(view));
         project->currentMachine = view == 1 ? project->zarnMachine : task;
         selectAll(window->canvasSelection(), project->currentMachine);
         window->updateAll();
@@ -101,7 +101,7 @@ int main(int argc, char** argv)
     int view = 1;
     const double switching = perCall([&] {
         view = 3 - view;
-        window->viewKind = view;
+        window->setViewKind(ViewKind(view));
         window->updateAll();
     });
     std::printf("view switch: updateAll %.2f us per call, ratio to floor %.2f\n", switching,

@@ -64,7 +64,8 @@ QString CanvasDrop::urlPath(const QMimeData* data)
 bool CanvasDrop::canImport() const
 {
     const Project* project = m_window ? m_window->canvasProject() : nullptr;
-    return project && project->currentMachine && m_window->canvasViewKind() == 1;
+    return project && project->currentMachine &&
+           m_window->canvasViewKind() == ViewKind::Connections;
 }
 
 void CanvasDrop::dragEnter(QDragEnterEvent* event)

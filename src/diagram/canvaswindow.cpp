@@ -2,12 +2,12 @@
 
 CanvasWindow::~CanvasWindow() = default;
 
-int CanvasWindow::canvasInputMode() const
+CanvasMode CanvasWindow::canvasInputMode() const
 {
-    return 0;
+    return CanvasMode::Select;
 }
 
-void CanvasWindow::setMode(int) {}
+void CanvasWindow::setMode(CanvasMode) {}
 
 void CanvasWindow::showCanvasPosition(double, double) {}
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diagram/canvasmode.h"
+#include "diagram/viewkind.h"
 #include "model/projectwindow.h"
 
 #include <QSize>
@@ -22,8 +24,7 @@ public:
 
     // The open project; null while the window holds none.
     virtual Project* canvasProject() const = 0;
-    // 1 the connection view, 2 the state view of one task.
-    virtual int canvasViewKind() const = 0;
+    virtual ViewKind canvasViewKind() const = 0;
     // The window's settings record.
     virtual Options* canvasOptions() = 0;
     // The size of the window's central stacked view, which the canvas starts
@@ -34,10 +35,9 @@ public:
     // window without editing companions: nothing is added or edited and no
     // menu opens.
 
-    // The canvas mode: 0 select, 1 pan, 2 new state or task box, 3 new
-    // transition or connection, 4 zoom, 5 trace or debug running.
-    virtual int canvasInputMode() const;
-    virtual void setMode(int mode);
+    // What a left press on the canvas does.
+    virtual CanvasMode canvasInputMode() const;
+    virtual void setMode(CanvasMode mode);
     // The model point under the pointer, for the status bar; (-1, -1) while
     // the window holds no project.
     virtual void showCanvasPosition(double x, double y);

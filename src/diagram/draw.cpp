@@ -154,9 +154,9 @@ bool Draw::isPrinter(const QPainter* painter) const
     return painter->device() && painter->device()->devType() == QInternal::Printer;
 }
 
-int Draw::viewKind() const
+ViewKind Draw::viewKind() const
 {
-    return m_window ? m_window->canvasViewKind() : 2;
+    return m_window ? m_window->canvasViewKind() : ViewKind::States;
 }
 
 QString Draw::initialDescriptor() const
@@ -214,7 +214,7 @@ void Draw::drawStates(Machine* machine, QPainter* painter, int offsetX, int offs
     painter->setBrush(Qt::NoBrush);
     painter->setRenderHint(QPainter::Antialiasing, true);
     const bool printer = isPrinter(painter);
-    const bool connectionView = viewKind() == 1;
+    const bool connectionView = viewKind() == ViewKind::Connections;
 
     // Backwards, so that a state earlier in the list lies over a later one.
     for (qsizetype i = machine->states.size() - 1; i >= 0; --i) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diagram/viewkind.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPen>
@@ -103,7 +105,7 @@ private:
     };
 
     bool isPrinter(const QPainter* painter) const;
-    int viewKind() const;
+    ViewKind viewKind() const;
     QString initialDescriptor() const;
     void setViewport(QPainter* painter, int offsetX, int offsetY, double zoom) const;
     void drawCurve(QPainter* painter, const GTransition* transition) const;

@@ -53,7 +53,6 @@ DrawArea::DrawArea(QWidget* parent, CanvasWindow* window, const QString& name)
 {
     setObjectName(name);
     setBackgroundBrush(this, palette().color(QPalette::Window));
-    m_savedCursor = QCursor(Qt::ArrowCursor);
     setMouseTracking(true);
     setAcceptDrops(true);
     resetState();
@@ -211,7 +210,7 @@ void DrawArea::paintScene(QPainter* painter, Machine* machine, int offsetX, int 
 
 bool DrawArea::sceneStill() const
 {
-    if (!m_dragging || !m_selectTool || inputMode() != 0)
+    if (!m_dragging || !m_selectTool || inputMode() != CanvasMode::Select)
         return false;
     const SelectTool::Drag kind = m_selectTool->dragKind();
     return kind == SelectTool::Drag::Frame || kind == SelectTool::Drag::RubberBand;
@@ -229,12 +228,12 @@ void DrawArea::paintDragOverlay(QPainter* painter)
     if (!machine)
         return;
     const double zoom = getZoom();
-    const int mode = inputMode();
-    if (mode == 3 && m_pending->isPending()) {
+    const CanvasMode mode = inputMode();
+    if (mode == CanvasMode::NewEdge && m_pending->isPending()) {
         // Dotted and without label when the task has outputs to show.
         m_draw->drawTransition(machine, m_pending->transition(), painter, 0, 0, zoom,
                                machine->numout > 0, false);
-    } else if (mode == 0) {
+    } else if (mode == CanvasMode::Select) {
         paintSelectOverlay(painter, machine, zoom);
     }
 }
@@ -242,14 +241,14 @@ void DrawArea::paintDragOverlay(QPainter* painter)
 void DrawArea::paintSelectOverlay(QPainter* painter, Machine* machine, double zoom)
 {
     const SelectTool& tool = *m_selectTool;
-    const int handle = tool.handle();
-    if (handle >= 1 && handle <= 4) {
+    const SelectHandle handle = tool.handle();
+    if (transitionHandle(handle)) {
         if (tool.editCopy())
             m_draw->drawTransition(machine, tool.editCopy(), painter, 0, 0, zoom, true,
                                    tool.selfLoopPreview());
         return;
     }
-    if (handle != 0) {
+    if (handle != SelectHandle::None) {
         if (tool.arrowCopy()) {
             QRect label;
             m_draw->drawInitialTransition(machine, tool.arrowCopy(), painter, 0, 0, zoom, &label,
@@ -280,20 +279,20 @@ void DrawArea::paintSelectOverlay(QPainter* painter, Machine* machine, double zo
     painter->drawRect(rect);
 }
 
-int DrawArea::inputMode() const
+CanvasMode DrawArea::inputMode() const
 {
-    return m_window ? m_window->canvasInputMode() : 0;
+    return m_window ? m_window->canvasInputMode() : CanvasMode::Select;
 }
 
 bool DrawArea::connectionViewShown() const
 {
-    return m_window && m_window->canvasViewKind() == 1;
+    return m_window && m_window->canvasViewKind() == ViewKind::Connections;
 }
 
 void DrawArea::clearContext()
 {
     m_contextObject = nullptr;
-    m_selection->setContext(nullptr, 0);
+    m_selection->setContext(nullptr, ObjectKind::None);
 }
 
 void DrawArea::stepZoomAt(const QPoint& p, bool in)
@@ -330,12 +329,14 @@ void DrawArea::mousePressEvent(QMouseEvent* event)
         return;
 
     if (button == Qt::RightButton) {
-        if (inputMode() != 5 && !m_dragging && !m_panning)
+        if (!sessionRunning(inputMode()) && !m_dragging && !m_panning)
             showContextMenuAt(p);
     } else if (button == Qt::MiddleButton) {
         m_middlePressed = true;
         clearContext();
-        m_savedCursor = cursor();
+        // The pan's cursor is the canvas's own only while the pan lasts: the
+        // mode and wait cursors live on the viewport, and an own cursor left
+        // behind would hide them.
         setCursor(Qt::SizeAllCursor);
     } else if (button == Qt::LeftButton) {
         clearContext();
@@ -348,16 +349,16 @@ void DrawArea::pressLeft(Project* project, Machine* machine, QMouseEvent* event)
     const QPoint p = event->position().toPoint();
     const double zoom = getZoom();
     switch (inputMode()) {
-    case 0:
+    case CanvasMode::Select:
         if (!m_panning) {
             m_leftPressed = true;
             m_selectTool->press(machine, p, zoom, event->modifiers() & Qt::ShiftModifier);
         }
         break;
-    case 1:
+    case CanvasMode::Pan:
         m_leftPressed = true;
         break;
-    case 2:
+    case CanvasMode::NewNode:
         if (m_panning)
             break;
         if (!connectionViewShown()) {
@@ -369,13 +370,13 @@ void DrawArea::pressLeft(Project* project, Machine* machine, QMouseEvent* event)
             m_window->updateAll();
             repaint();
         }
-        m_window->setMode(0);
+        m_window->setMode(CanvasMode::Select);
         break;
-    case 3:
+    case CanvasMode::NewEdge:
         if (!m_panning && m_pending->begin(machine, p, zoom))
             m_leftPressed = true;
         break;
-    case 4:
+    case CanvasMode::Zoom:
         stepZoomAt(p, !(event->modifiers() & Qt::ControlModifier));
         setUpdatesEnabled(true);
         repaint();
@@ -401,7 +402,7 @@ void DrawArea::mouseMoveEvent(QMouseEvent* event)
     const int panY = truncToInt(zoom * m_lastPoint.y() - p.y());
 
     switch (inputMode()) {
-    case 1:
+    case CanvasMode::Pan:
         if (m_leftPressed) {
             m_dragging = true;
             m_leftPressed = false;
@@ -409,7 +410,7 @@ void DrawArea::mouseMoveEvent(QMouseEvent* event)
             emit scrollWidget(panX, panY);
         }
         break;
-    case 3:
+    case CanvasMode::NewEdge:
         if (m_leftPressed) {
             m_dragging = true;
             m_leftPressed = false;
@@ -417,7 +418,7 @@ void DrawArea::mouseMoveEvent(QMouseEvent* event)
             update(m_pending->follow(machine, p, zoom));
         }
         break;
-    case 0:
+    case CanvasMode::Select:
         if (!machine)
             break;
         if (m_leftPressed) {
@@ -472,17 +473,17 @@ void DrawArea::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::MiddleButton) {
         m_middlePressed = false;
         m_panning = false;
-        setCursor(m_savedCursor);
+        unsetCursor();
     } else if (event->button() == Qt::LeftButton) {
         m_leftPressed = false;
         switch (inputMode()) {
-        case 1:
+        case CanvasMode::Pan:
             m_dragging = false;
             break;
-        case 3:
+        case CanvasMode::NewEdge:
             releasePending(machine, p, zoom);
             break;
-        case 0: {
+        case CanvasMode::Select: {
             const bool dragging = m_dragging;
             m_dragging = false;
             m_selectTool->release(project, machine, p, zoom, event->modifiers() & Qt::ShiftModifier,
@@ -512,7 +513,7 @@ void DrawArea::releasePending(Machine* machine, const QPoint& p, double zoom)
                 m_window->canvasAddConnection(start, end, *m_pending->transition());
             } else {
                 m_window->canvasAddTransition(start, end, *m_pending->transition());
-                m_window->setMode(0);
+                m_window->setMode(CanvasMode::Select);
             }
         }
     }
@@ -523,13 +524,13 @@ void DrawArea::releasePending(Machine* machine, const QPoint& p, double zoom)
 void DrawArea::mouseDoubleClickEvent(QMouseEvent* event)
 {
     Machine* machine = shownMachine(m_window);
-    if (event->button() != Qt::LeftButton || inputMode() != 0 || !machine)
+    if (event->button() != Qt::LeftButton || inputMode() != CanvasMode::Select || !machine)
         return;
     const QPoint p = event->position().toPoint();
-    int kind = 0;
+    ObjectKind kind = ObjectKind::None;
     GObject* object = machine->objectAt(p.x(), p.y(), getZoom(), kind);
     const bool connections = connectionViewShown();
-    if (kind == 1) {
+    if (kind == ObjectKind::State) {
         auto* state = static_cast<GState*>(object);
         if (!connections)
             m_window->canvasEditState(state);
@@ -537,13 +538,13 @@ void DrawArea::mouseDoubleClickEvent(QMouseEvent* event)
             m_window->boardConf(state);
         else
             m_window->taskConf(state);
-    } else if (kind == 2) {
+    } else if (kind == ObjectKind::Transition) {
         auto* transition = static_cast<GTransition*>(object);
         if (connections)
             m_window->canvasEditConnection(transition);
         else
             m_window->canvasEditTransition(transition);
-    } else if (kind == 0 && !connections) {
+    } else if (kind == ObjectKind::None && !connections) {
         m_window->connectionView();
     }
 }
@@ -573,13 +574,13 @@ void DrawArea::showContextMenuAt(const QPoint& p)
     Machine* machine = shownMachine(m_window);
     if (!machine)
         return;
-    int kind = 0;
+    ObjectKind kind = ObjectKind::None;
     GObject* object = machine->objectAt(p.x(), p.y(), getZoom(), kind);
     if (object && !object->selected) {
         m_selection->deselectAll(machine);
-        if (kind == 1)
+        if (kind == ObjectKind::State)
             m_selection->selectState(static_cast<GState*>(object), true);
-        else if (kind == 2)
+        else if (kind == ObjectKind::Transition)
             m_selection->selectTransition(static_cast<GTransition*>(object), true);
     }
     m_contextObject = object;
@@ -587,12 +588,12 @@ void DrawArea::showContextMenuAt(const QPoint& p)
     repaint();
     m_window->updateAll();
     const bool connections = connectionViewShown();
-    if (kind == 1) {
+    if (kind == ObjectKind::State) {
         if (connections)
             m_window->showContextComponent();
         else
             m_window->showContextState();
-    } else if (kind == 2) {
+    } else if (kind == ObjectKind::Transition) {
         if (connections)
             m_window->showContextZarn();
         else
@@ -606,17 +607,17 @@ void DrawArea::showContextMenuAt(const QPoint& p)
 void DrawArea::escapePressed()
 {
     switch (inputMode()) {
-    case 1:
+    case CanvasMode::Pan:
         m_dragging = false;
         break;
-    case 3:
+    case CanvasMode::NewEdge:
         if (m_dragging) {
             m_dragging = false;
             m_pending->clear();
             repaint();
         }
         break;
-    case 0:
+    case CanvasMode::Select:
         m_selectTool->escape(m_dragging);
         if (m_dragging) {
             m_dragging = false;
@@ -628,7 +629,7 @@ void DrawArea::escapePressed()
     }
     if (m_panning) {
         m_panning = false;
-        setCursor(m_savedCursor);
+        unsetCursor();
     }
 }
 
@@ -648,7 +649,7 @@ void DrawArea::contextMenuHiding()
     clearContext();
 }
 
-GObject* DrawArea::getContextObject(int& kind) const
+GObject* DrawArea::getContextObject(ObjectKind& kind) const
 {
     kind = m_selection->contextKind();
     return m_selection->contextObject();
@@ -684,7 +685,7 @@ QRect DrawArea::tipAt(const QPoint& p, QString& text) const
     if (!options || !options->tooltips || !machine)
         return QRect();
     const double zoom = getZoom();
-    int kind = 0;
+    ObjectKind kind = ObjectKind::None;
     GObject* object = machine->objectAt(p.x(), p.y(), zoom, kind);
     if (!object)
         return QRect();

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QCursor>
+#include "diagram/canvasmode.h"
+#include "model/objectkind.h"
+
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -58,9 +60,8 @@ public:
     // resetState, the background for what is shown, and nothing selected.
     void reset();
 
-    // The object of the last right click and its kind (1 state, 2
-    // transition, 3 initial-state arrow, 0 none).
-    GObject* getContextObject(int& kind) const;
+    // The object of the last right click and its kind.
+    GObject* getContextObject(ObjectKind& kind) const;
     // The tool-tip text of the object under the pixel (empty when tool tips
     // are off or nothing is there) and that object's rectangle in pixels.
     QRect tipAt(const QPoint& point, QString& text) const;
@@ -81,7 +82,7 @@ signals:
     void scrollWidget(int dx, int dy);
     void scrollWidgetTo(int x, int y);
     void updateCanvasSize(int width, int height, double zoom);
-    void setMode(int mode);
+    void setMode(CanvasMode mode);
 
 public slots:
     // About a canvas point in pixels; x = -1 stands for the last press.
@@ -120,7 +121,6 @@ protected:
     // mode 3, the rubber band, selection frame or dragged copy in mode 0.
     virtual void paintDragOverlay(QPainter* painter);
 
-    QCursor m_savedCursor;
     int m_pressX = 0;
     int m_pressY = 0;
     bool m_leftPressed = false;
@@ -134,7 +134,7 @@ private:
     // One zoom step about a pixel, with updates switched off; the caller
     // switches them on again.
     void stepZoomAt(const QPoint& point, bool in);
-    int inputMode() const;
+    CanvasMode inputMode() const;
     bool connectionViewShown() const;
     void clearContext();
     void pressLeft(Project* project, Machine* machine, QMouseEvent* event);

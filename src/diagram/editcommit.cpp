@@ -5,10 +5,13 @@
 
 void commitEdit(Project* project, CanvasWindow* refreshed)
 {
+    // The window refreshes on the project's signalChanged(); it is refreshed
+    // here only when there is no project to signal.
     if (project)
         project->markChanged();
     if (refreshed) {
-        refreshed->updateAll();
+        if (!project)
+            refreshed->updateAll();
         refreshed->repaintViewport();
     }
 }

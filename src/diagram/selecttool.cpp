@@ -120,7 +120,7 @@ void SelectTool::press(Machine* machine, const QPoint& pixel, double zoom, bool 
     m_leftWindow = false;
     m_rubberBand = false;
     m_pressOnSelected = m_selection->onSelectedState(machine, pixel.x(), pixel.y(), zoom);
-    m_handle = m_selection->handleAt(machine, pixel.x(), pixel.y(), zoom, m_grabbed);
+    m_handle = SelectHandle(m_selection->handleAt(machine, pixel.x(), pixel.y(), zoom, m_grabbed));
     GState* placeholder = machine ? machine->phantomState : nullptr;
 
     bool clickSelect = false;
@@ -129,7 +129,7 @@ void SelectTool::press(Machine* machine, const QPoint& pixel, double zoom, bool 
         m_editCopy = nullptr;
         if (m_pressOnSelected)
             m_frame = m_selection->boundingRect(placeholder);
-        else if (m_handle == 0 && !shift)
+        else if (m_handle == SelectHandle::None && !shift)
             m_group = false;
         m_selfLoopPreview = false;
         if (m_group || shift)
@@ -146,13 +146,13 @@ void SelectTool::press(Machine* machine, const QPoint& pixel, double zoom, bool 
 
     if (clickSelect) {
         m_pressedState = nullptr;
-        if (m_handle == 0) {
-            int kind = 0;
+        if (m_handle == SelectHandle::None) {
+            ObjectKind kind = ObjectKind::None;
             GObject* hit = m_selection->selectAt(machine, pixel.x(), pixel.y(), zoom, kind);
-            if (kind == 1) {
+            if (kind == ObjectKind::State) {
                 m_pressedState = static_cast<GState*>(hit);
                 m_frame = m_selection->boundingRect(placeholder);
-            } else if (kind == 2) {
+            } else if (kind == ObjectKind::Transition) {
                 m_grabbed = static_cast<GTransition*>(hit);
             }
         }
@@ -177,12 +177,12 @@ void SelectTool::startDrag(Machine* machine, const QPoint& pixel, double zoom)
     m_arrowCopy = nullptr;
     m_arrow = nullptr;
 
-    if (m_handle == 11 || m_handle == 14) {
+    if (m_handle == SelectHandle::ArrowStart || m_handle == SelectHandle::ArrowEnd) {
         if (machine && machine->initialTransition) {
             m_arrow = machine->initialTransition;
             m_arrowCopy = UndoLog::copyArrow(m_arrow);
         }
-    } else if (m_grabbed && m_handle >= 1 && m_handle <= 4) {
+    } else if (m_grabbed && transitionHandle(m_handle)) {
         m_editCopy = UndoLog::copyTransition(m_grabbed);
     } else if (m_pressedState) {
         // A state dragged alone lands on the grid: the offset that the
@@ -206,9 +206,9 @@ void SelectTool::startDrag(Machine* machine, const QPoint& pixel, double zoom)
 
 SelectTool::Drag SelectTool::dragKind() const
 {
-    if (m_handle == 0)
+    if (m_handle == SelectHandle::None)
         return m_pressOnSelected ? Drag::Frame : Drag::RubberBand;
-    if (m_handle <= 4)
+    if (transitionHandle(m_handle))
         return m_editCopy ? Drag::Edit : Drag::None;
     return m_arrowCopy ? Drag::Arrow : Drag::None;
 }
@@ -269,12 +269,12 @@ void SelectTool::editTransition(Machine* machine, const QPoint& pixel, const QPo
         target ? circleBorderPoint(target->xpos, target->ypos, target->radius, m.x(), m.y(), 0) : m;
     // A curved transition keeps its control point's offset to the dragged
     // end.
-    const QPointF followed =
-        m_handle == 1 ? m_pressC1 + (border - m_press) : m_pressC2 + (border - m_press);
+    const QPointF followed = m_handle == SelectHandle::Start ? m_pressC1 + (border - m_press)
+                                                             : m_pressC2 + (border - m_press);
     QPointF c1;
     QPointF c2;
     switch (m_handle) {
-    case 1:
+    case SelectHandle::Start:
         if (!e->straight) {
             e->c1x = followed.x();
             e->c1y = followed.y();
@@ -290,13 +290,13 @@ void SelectTool::editTransition(Machine* machine, const QPoint& pixel, const QPo
             e->setStart(border.x(), border.y());
         }
         break;
-    case 2:
+    case SelectHandle::Control1:
         e->moveControl1(m.x() - m_previous.x(), m.y() - m_previous.y());
         break;
-    case 3:
+    case SelectHandle::Control2:
         e->moveControl2(m.x() - m_previous.x(), m.y() - m_previous.y());
         break;
-    case 4:
+    case SelectHandle::End:
         if (!e->straight) {
             e->c2x = followed.x();
             e->c2y = followed.y();
@@ -322,7 +322,7 @@ void SelectTool::editArrow(Machine* machine, const QPointF& m)
 {
     if (m_arrow)
         m_arrow->dragged = true;
-    if (m_handle == 11) {
+    if (m_handle == SelectHandle::ArrowStart) {
         m_arrowCopy->setPosition(m.x(), m.y());
     } else if (const GState* initial = machine->initialState) {
         const QPointF end =
@@ -390,7 +390,7 @@ void SelectTool::release(Project* project, Machine* machine, const QPoint& pixel
         delete m_arrowCopy;
         m_arrowCopy = nullptr;
     } else if (!m_editCopy) {
-        if (m_handle != 0) {
+        if (m_handle != SelectHandle::None) {
             // A handle whose copy could not be taken: nothing to commit.
         } else if (m_rubberBand) {
             m_frame.normalize();
@@ -407,11 +407,11 @@ void SelectTool::release(Project* project, Machine* machine, const QPoint& pixel
             changed(project);
         }
     } else if (m_grabbed) {
-        if ((m_handle == 1 || m_handle == 4) && !target) {
+        if ((m_handle == SelectHandle::Start || m_handle == SelectHandle::End) && !target) {
             dropEdit();
             return;
         }
-        if ((m_handle == 1 || m_handle == 4) &&
+        if ((m_handle == SelectHandle::Start || m_handle == SelectHandle::End) &&
             !reattach(project, machine, target, connectionView)) {
             dropEdit();
             return;
@@ -435,7 +435,7 @@ bool SelectTool::reattach(Project* project, Machine* machine, GState* target, bo
 {
     GTransition* g = m_grabbed;
     GTransition* e = m_editCopy;
-    const bool start = m_handle == 1;
+    const bool start = m_handle == SelectHandle::Start;
     // Another transition just like the edited one already there.
     auto taken = [&](const QList<GTransition*>& list, bool byEventOnly) {
         for (const GTransition* t : list) {
@@ -527,7 +527,7 @@ void SelectTool::reset()
 {
     m_pressedState = nullptr;
     m_grabbed = nullptr;
-    m_handle = 0;
+    m_handle = SelectHandle::None;
     delete m_editCopy;
     m_editCopy = nullptr;
     delete m_arrowCopy;

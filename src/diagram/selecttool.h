@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagram/selecthandle.h"
 #include "model/drect.h"
 
 #include <QObject>
@@ -69,7 +70,7 @@ public:
     void setFrame(const DRect& frame) { m_frame = frame; }
 
     // For the overlay.
-    int handle() const { return m_handle; }
+    SelectHandle handle() const { return m_handle; }
     bool rubberBand() const { return m_rubberBand; }
     bool pressOnSelected() const { return m_pressOnSelected; }
     bool selfLoopPreview() const { return m_selfLoopPreview; }
@@ -109,7 +110,7 @@ private:
     GTransition* m_editCopy = nullptr;
     GITransition* m_arrow = nullptr;
     GITransition* m_arrowCopy = nullptr;
-    int m_handle = 0;
+    SelectHandle m_handle = SelectHandle::None;
     bool m_selfLoopPreview = false;
     bool m_rubberBand = false;
     bool m_group = false;

@@ -134,7 +134,7 @@ void StateManager::editState(GState* state)
     Project* project = m_window->canvasProject();
     if (!project || !state)
         return;
-    if (m_window->canvasViewKind() == 2)
+    if (m_window->canvasViewKind() == ViewKind::States)
         editTaskState(project, state);
     else
         editTaskBox(project, state);

@@ -488,7 +488,7 @@ GState* Machine::stateAtPoint(int x, int y, double zoom) const
     return nullptr;
 }
 
-GObject* Machine::objectAt(int x, int y, double zoom, int& kind) const
+GObject* Machine::objectAt(int x, int y, double zoom, ObjectKind& kind) const
 {
     const double mx = x / zoom;
     const double my = y / zoom;
@@ -498,27 +498,27 @@ GObject* Machine::objectAt(int x, int y, double zoom, int& kind) const
         const double r = s->radius;
         if (int(zoom * (s->xpos - r)) < x && x < int(zoom * (s->xpos + r)) &&
             int(zoom * (s->ypos - r)) < y && y < int(zoom * (s->ypos + r))) {
-            kind = 1;
+            kind = ObjectKind::State;
             return s;
         }
         for (GTransition* t : std::as_const(s->outgoing)) {
             if (!t->deleted && t->contains(mx, my)) {
-                kind = 2;
+                kind = ObjectKind::Transition;
                 return t;
             }
         }
     }
     for (GTransition* t : std::as_const(phantomState->outgoing)) {
         if (!t->deleted && t->contains(mx, my)) {
-            kind = 2;
+            kind = ObjectKind::Transition;
             return t;
         }
     }
     if (initialTransition && initialTransition->contains(mx, my)) {
-        kind = 3;
+        kind = ObjectKind::InitialArrow;
         return initialTransition;
     }
-    kind = 0;
+    kind = ObjectKind::None;
     return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/objectkind.h"
+
 #include <QFont>
 #include <QList>
 #include <QMetaObject>
@@ -86,7 +88,7 @@ public:
 
     // Hit tests; the point is in canvas pixels.
     GState* stateAtPoint(int x, int y, double zoom) const;
-    GObject* objectAt(int x, int y, double zoom, int& kind) const;
+    GObject* objectAt(int x, int y, double zoom, ObjectKind& kind) const;
 
     // Name lists.
     void setNumMooreOutputs(int count);

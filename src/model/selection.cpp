@@ -9,7 +9,8 @@
 #include <QSet>
 
 Selection::Selection(QObject* parent, const char* name)
-    : QObject(parent), m_initialArrow(false), m_contextObject(nullptr), m_contextKind(0)
+    : QObject(parent), m_initialArrow(false), m_contextObject(nullptr),
+      m_contextKind(ObjectKind::None)
 {
     if (name)
         setObjectName(QString::fromUtf8(name));
@@ -109,9 +110,9 @@ bool Selection::selectAll(Machine* machine, DRect& bounds)
     return any;
 }
 
-GObject* Selection::selectAt(Machine* machine, int x, int y, double zoom, int& kind)
+GObject* Selection::selectAt(Machine* machine, int x, int y, double zoom, ObjectKind& kind)
 {
-    kind = 0;
+    kind = ObjectKind::None;
     if (!machine)
         return nullptr;
     GObject* hit = machine->objectAt(x, y, zoom, kind);
@@ -125,11 +126,11 @@ GObject* Selection::selectAt(Machine* machine, int x, int y, double zoom, int& k
 
     if (hit) {
         hit->selected = true;
-        if (kind == 1)
+        if (kind == ObjectKind::State)
             m_states.append(static_cast<GState*>(hit));
-        else if (kind == 2)
+        else if (kind == ObjectKind::Transition)
             m_transitions.append(static_cast<GTransition*>(hit));
-        else if (kind == 3)
+        else if (kind == ObjectKind::InitialArrow)
             m_initialArrow = true;
         emit repaintCanvas();
     } else if (cleared || machine->initialTransition) {
@@ -142,17 +143,17 @@ bool Selection::toggleAt(Machine* machine, int x, int y, double zoom)
 {
     if (!machine)
         return false;
-    int kind = 0;
+    ObjectKind kind = ObjectKind::None;
     GObject* hit = machine->objectAt(x, y, zoom, kind);
     if (!hit)
         return false;
     const bool on = !hit->selected;
-    if (kind == 1) {
+    if (kind == ObjectKind::State) {
         if (on)
             selectState(static_cast<GState*>(hit), true);
         else
             deselectState(static_cast<GState*>(hit));
-    } else if (kind == 2) {
+    } else if (kind == ObjectKind::Transition) {
         if (on)
             selectTransition(static_cast<GTransition*>(hit), true);
         else
@@ -351,12 +352,12 @@ GObject* Selection::contextObject() const
     return m_contextObject;
 }
 
-int Selection::contextKind() const
+ObjectKind Selection::contextKind() const
 {
     return m_contextKind;
 }
 
-void Selection::setContext(GObject* object, int kind)
+void Selection::setContext(GObject* object, ObjectKind kind)
 {
     m_contextObject = object;
     m_contextKind = kind;

@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include "model/drect.h"
+#include "model/objectkind.h"
 
 class GObject;
 class GState;
@@ -36,9 +37,8 @@ public:
     // The points of the hit tests below are canvas pixels at the given zoom.
 
     // Makes the object under the point the only selected one, or clears the
-    // selection when there is none; kind is 1 state, 2 transition, 3 the
-    // initial-state arrow, 0 nothing.
-    GObject* selectAt(Machine* machine, int x, int y, double zoom, int& kind);
+    // selection when there is none; kind says what was hit.
+    GObject* selectAt(Machine* machine, int x, int y, double zoom, ObjectKind& kind);
     // Adds or removes the object under the point; true when it became
     // selected.
     bool toggleAt(Machine* machine, int x, int y, double zoom);
@@ -68,8 +68,8 @@ public:
     const QList<GTransition*>& selectedTransitions() const;
     bool initialArrowSelected() const;
     GObject* contextObject() const;
-    int contextKind() const;
-    void setContext(GObject* object, int kind);
+    ObjectKind contextKind() const;
+    void setContext(GObject* object, ObjectKind kind);
 
 signals:
     void updateAll();
@@ -87,5 +87,5 @@ private:
     QList<GTransition*> m_transitions;
     bool m_initialArrow;
     GObject* m_contextObject;
-    int m_contextKind;
+    ObjectKind m_contextKind;
 };

@@ -29,7 +29,7 @@ Machine* UndoLog::currentMachine() const
     return project ? project->currentMachine : nullptr;
 }
 
-UndoRecord* UndoLog::newRecord(int type, Machine* machine)
+UndoRecord* UndoLog::newRecord(UndoType type, Machine* machine)
 {
     auto* record = new UndoRecord(project);
     record->wasChanged = project ? project->changed : false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/undorecord.h"
+
 #include <QList>
 
 class GITransition;
@@ -8,7 +10,6 @@ class GState;
 class GTransition;
 class Machine;
 class Project;
-class UndoRecord;
 
 // The project's stack of revertible edits, newest last. Records point at the
 // live objects of a machine and keep private copies where an edit overwrites
@@ -53,6 +54,6 @@ public:
     QList<UndoRecord*> records;
 
 private:
-    UndoRecord* newRecord(int type, Machine* machine);
+    UndoRecord* newRecord(UndoType type, Machine* machine);
     Machine* currentMachine() const;
 };

@@ -47,7 +47,7 @@ public:
     UndoRecord& operator=(const UndoRecord&) = delete;
     ~UndoRecord();
 
-    int type;
+    UndoType type;
     Project* project;
     bool wasChanged;
     GState* stateA;

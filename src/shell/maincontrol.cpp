@@ -1,6 +1,5 @@
 #include "shell/maincontrol.h"
 
-#include "dialogs/optgeneraldlgimpl.h"
 #include "files/folders.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/shelllog.h"
@@ -41,6 +40,21 @@ void MainControl::addRecentFile(const QString& path)
 void MainControl::removeRecentFile(const QString& path)
 {
     recentFiles.removeAll(path);
+}
+
+void MainControl::openNewProjectWindow()
+{
+    newWindowEx();
+}
+
+void MainControl::openProjectWindow(const QString& fileName)
+{
+    newWindow(fileName);
+}
+
+QStringList& MainControl::recentFileList()
+{
+    return recentFiles;
 }
 
 void MainControl::purgeBuildFolder(const QDateTime& now)
@@ -90,7 +104,7 @@ MainWindow* MainControl::newWindow(const QString& fileName)
 
 void MainControl::quitWindow(MainWindow* window)
 {
-    if (window && window->closing) {
+    if (window && window->isClosing()) {
         window->deleteLater();
     }
 }
@@ -132,7 +146,7 @@ void MainControl::platformCmdOutputJson()
 MainWindow* MainControl::createWindow()
 {
     auto* window = new MainWindow(this, m_services);
-    window->interfaceLanguage = interfaceLanguage;
-    window->generalPage->setLanguage(interfaceLanguage);
+    window->setInterfaceLanguage(interfaceLanguage);
+    connect(window, &MainWindow::quitWindow, this, &MainControl::quitWindow);
     return window;
 }

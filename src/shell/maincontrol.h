@@ -2,6 +2,7 @@
 
 #include "process/helpprocess.h"
 #include "services/servicefactory.h"
+#include "shell/frame/windowcontrol.h"
 #include "shell/programservices.h"
 
 #include <QDateTime>
@@ -15,7 +16,7 @@ class MainWindow;
 // and keeps what all windows share: the interface language and the
 // recent-files list. Windows do not know each other, and the controller
 // keeps no list of them. On its way out it purges stale work folders.
-class MainControl : public QObject
+class MainControl : public QObject, public WindowControl
 {
     Q_OBJECT
 
@@ -25,9 +26,14 @@ public:
     ~MainControl() override;
 
     // Moves or adds the path to the front; the list keeps at most 10 entries.
-    void addRecentFile(const QString& path);
+    void addRecentFile(const QString& path) override;
     // Removes every entry equal to the path.
-    void removeRecentFile(const QString& path);
+    void removeRecentFile(const QString& path) override;
+
+    // WindowControl
+    void openNewProjectWindow() override;
+    void openProjectWindow(const QString& fileName) override;
+    QStringList& recentFileList() override;
 
     // Deletes every folder directly in the user's build folder that was
     // neither read nor modified within a day before now. Links are neither

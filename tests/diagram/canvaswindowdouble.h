@@ -19,7 +19,7 @@ class CanvasWindowDouble : public ProjectWindowCalls<CanvasWindow>
 {
 public:
     Project* canvasProject() const override { return project; }
-    int canvasViewKind() const override { return viewKind; }
+    ViewKind canvasViewKind() const override { return viewKind; }
     Options* canvasOptions() override { return &options; }
     QSize centralViewSize() const override { return central; }
     QWidget* dialogParent() override { return parent; }
@@ -33,11 +33,11 @@ public:
 
     // The canvas's requests, each written down as a line of text; the
     // editing requests answer `answer` (true: the companion added).
-    int canvasInputMode() const override { return mode; }
-    void setMode(int m) override
+    CanvasMode canvasInputMode() const override { return mode; }
+    void setMode(CanvasMode m) override
     {
         mode = m;
-        calls << QString("setMode %1").arg(m);
+        calls << QString("setMode %1").arg(int(m));
     }
     void showCanvasPosition(double x, double y) override { position = QPointF(x, y); }
     void showContextState() override { calls << "showContextState"; }
@@ -82,9 +82,9 @@ public:
 
     Options options;
     Project* project = nullptr;
-    int viewKind = 2;
+    ViewKind viewKind = ViewKind::States;
     QSize central = QSize(400, 300);
-    int mode = 0;
+    CanvasMode mode = CanvasMode::Select;
     bool answer = true;
     QPointF position;
     QStringList calls;

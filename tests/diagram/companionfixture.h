@@ -83,13 +83,13 @@ struct CompanionFixture
     void showTask()
     {
         project->currentMachine = task;
-        window.viewKind = 2;
+        window.viewKind = ViewKind::States;
     }
 
     void showConnections()
     {
         project->currentMachine = zarn;
-        window.viewKind = 1;
+        window.viewKind = ViewKind::Connections;
     }
 
     // The whole project as the file would hold it; the model keeps its codes.

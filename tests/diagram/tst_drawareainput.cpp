@@ -30,7 +30,7 @@ struct Canvas
     void showConnections()
     {
         f.showConnections();
-        window.viewKind = 1;
+        window.viewKind = ViewKind::Connections;
     }
     void press(const QPoint& p, Qt::MouseButton b = Qt::LeftButton,
                Qt::KeyboardModifiers k = Qt::NoModifier)
@@ -157,7 +157,7 @@ void TstDrawAreaInput::newTransition()
     Canvas c;
     if (connections)
         c.showConnections();
-    c.window.mode = 3;
+    c.window.mode = CanvasMode::NewEdge;
     c.window.answer = answer;
     const QPoint start(110, 100);
     QPoint end = gesture == "other"     ? QPoint(310, 90)
@@ -177,7 +177,7 @@ void TstDrawAreaInput::newTransition()
     c.release(end);
 
     QCOMPARE(c.requests().join(';'), request);
-    QCOMPARE(c.window.mode, modeAfter);
+    QCOMPARE(c.window.mode, CanvasMode(modeAfter));
     QCOMPARE(c.area.pendingTransition(), nullptr);
     QVERIFY(!c.f.project->changed);
     if (gesture == "other") {
@@ -209,7 +209,7 @@ void TstDrawAreaInput::newStateAndTask()
     Canvas c;
     if (connections)
         c.showConnections();
-    c.window.mode = 2;
+    c.window.mode = CanvasMode::NewNode;
     c.window.answer = answer;
     c.area.zoomIn(QPoint(0, 0));
     c.window.calls.clear();
@@ -217,7 +217,7 @@ void TstDrawAreaInput::newStateAndTask()
     c.press(QPoint(600, 600));
     c.release(QPoint(600, 600));
     QCOMPARE(c.window.calls.join(';'), calls);
-    QCOMPARE(c.window.mode, 0);
+    QCOMPARE(c.window.mode, CanvasMode::Select);
 }
 
 void TstDrawAreaInput::rightClick_data()
@@ -266,7 +266,7 @@ void TstDrawAreaInput::rightClick()
         c.showConnections();
     for (const QString& name : selected.split(',', Qt::SkipEmptyParts))
         c.area.selection()->selectState(c.f.project->currentMachine->stateByName(name), true);
-    c.window.mode = mode;
+    c.window.mode = CanvasMode(mode);
     c.press(at, Qt::RightButton);
     c.release(at, Qt::RightButton);
 
@@ -277,9 +277,9 @@ void TstDrawAreaInput::rightClick()
     }
     QCOMPARE(menus.join(';'), menu);
     QCOMPARE(c.listed(), listed);
-    int gotKind = -1;
+    ObjectKind gotKind = ObjectKind(-1);
     GObject* object = c.area.getContextObject(gotKind);
-    QCOMPARE(gotKind, kind);
+    QCOMPARE(gotKind, ObjectKind(kind));
     QCOMPARE(object != nullptr, kind != 0);
     if (kind == 1)
         QCOMPARE(object, c.f.project->currentMachine->stateByName(listed.section(',', 0, 0)));
@@ -308,7 +308,7 @@ void TstDrawAreaInput::panning()
 {
     QFETCH(int, mode);
     Canvas c;
-    c.window.mode = mode;
+    c.window.mode = CanvasMode(mode);
     QSignalSpy scrolls(&c.area, &DrawArea::scrollWidget);
     const QCursor before = c.area.cursor();
     c.press(QPoint(500, 500), Qt::MiddleButton);
@@ -323,7 +323,7 @@ void TstDrawAreaInput::panning()
 
     // During a left drag the middle button is refused.
     scrolls.clear();
-    c.window.mode = 0;
+    c.window.mode = CanvasMode::Select;
     c.press(QPoint(700, 600));
     c.move(QPoint(710, 610));
     c.press(QPoint(500, 500), Qt::MiddleButton);
@@ -389,7 +389,7 @@ void TstDrawAreaInput::wheel()
 void TstDrawAreaInput::zoomTool()
 {
     Canvas c;
-    c.window.mode = 4;
+    c.window.mode = CanvasMode::Zoom;
     QSignalSpy percentages(&c.area, &DrawArea::zoomedToPercentage);
     c.press(QPoint(500, 400));
     c.release(QPoint(500, 400));
@@ -431,7 +431,7 @@ void TstDrawAreaInput::doubleClick()
     if (connections)
         c.showConnections();
     c.f.z->finalstate = true;
-    c.window.mode = mode;
+    c.window.mode = CanvasMode(mode);
     QTest::mouseDClick(&c.area, Qt::LeftButton, Qt::NoModifier, at);
     const QStringList expected = call.isEmpty() ? QStringList() : QStringList{call};
     QStringList got;
@@ -610,7 +610,7 @@ void TstDrawAreaInput::overlays()
         c.drag(QPoint(60, 60), QPoint(420, 180));
     if (before == "A->B")
         c.area.selection()->selectTransition(c.f.ab, true);
-    c.window.mode = mode;
+    c.window.mode = CanvasMode(mode);
     c.press(from, Qt::LeftButton, modifiers);
     c.move(from + QPoint(1, 0), Qt::LeftButton, modifiers);
     c.move(to, Qt::LeftButton, modifiers);

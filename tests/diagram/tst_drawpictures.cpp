@@ -163,7 +163,7 @@ void TestDrawPictures::connectionView()
     std::unique_ptr<Project> project(newConnectionView());
     CanvasWindowDouble window;
     window.project = project.get();
-    window.viewKind = 1;
+    window.viewKind = ViewKind::Connections;
     window.options.connectionShow = connectionShow;
     Draw draw(nullptr, &window.options, &window);
 

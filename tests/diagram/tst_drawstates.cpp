@@ -182,7 +182,7 @@ void TestDrawStates::seriesSplit()
     box->marked = marked;
     CanvasWindowDouble window;
     window.project = project.get();
-    window.viewKind = viewKind;
+    window.viewKind = ViewKind(viewKind);
     Draw draw(nullptr, &window.options, &window);
 
     const QList<PaintRecord> records = paintStates(draw, zarn, 1.0);

@@ -269,10 +269,10 @@ void TstMachine::stateHitTestIsTheStrictSquare()
     Machine m;
     GState* s = addState(m, 100, 100);
     QCOMPARE(m.stateAtPoint(point.x(), point.y(), zoom), hit ? s : nullptr);
-    int kind = -1;
+    ObjectKind kind = ObjectKind(-1);
     QCOMPARE(m.objectAt(point.x(), point.y(), zoom, kind),
              hit ? static_cast<GObject*>(s) : nullptr);
-    QCOMPARE(kind, hit ? 1 : 0);
+    QCOMPARE(kind, hit ? ObjectKind::State : ObjectKind::None);
     m.deleteState(s);
     QVERIFY(!m.stateAtPoint(point.x(), point.y(), zoom));
 }
@@ -283,30 +283,30 @@ void TstMachine::objectAtPrefersEarlierObjects()
     GState* a = addState(m, 100, 100, 0);
     GState* b = addState(m, 300, 100, 1);
     GTransition* t = link(a, b); // (140,100) -> (260,100)
-    int kind = -1;
+    ObjectKind kind = ObjectKind(-1);
     QCOMPARE(m.objectAt(205, 103, 1.0, kind), static_cast<GObject*>(t));
-    QCOMPARE(kind, 2);
+    QCOMPARE(kind, ObjectKind::Transition);
     QCOMPARE(m.objectAt(410, 206, 2.0, kind), static_cast<GObject*>(t));
-    QCOMPARE(kind, 2);
+    QCOMPARE(kind, ObjectKind::Transition);
 
     // A transition of an earlier state wins over a later state.
     GState* c = addState(m, 205, 110, 2);
     QCOMPARE(m.objectAt(205, 103, 1.0, kind), static_cast<GObject*>(t));
-    QCOMPARE(kind, 2);
+    QCOMPARE(kind, ObjectKind::Transition);
     t->deleted = true;
     QCOMPARE(m.objectAt(205, 103, 1.0, kind), static_cast<GObject*>(c));
-    QCOMPARE(kind, 1);
+    QCOMPARE(kind, ObjectKind::State);
 
     // Placeholder transitions, then the initial-state arrow.
     auto* loose = new GTransition(m.phantomState, nullptr, condition("x"), 500, 500, 600, 500,
                                   QString(), true);
     m.phantomState->attachTransition(nullptr, loose, false);
     QCOMPARE(m.objectAt(555, 502, 1.0, kind), static_cast<GObject*>(loose));
-    QCOMPARE(kind, 2);
+    QCOMPARE(kind, ObjectKind::Transition);
     QCOMPARE(m.objectAt(30, 101, 1.0, kind), static_cast<GObject*>(m.initialTransition));
-    QCOMPARE(kind, 3);
+    QCOMPARE(kind, ObjectKind::InitialArrow);
     QVERIFY(!m.objectAt(900, 900, 1.0, kind));
-    QCOMPARE(kind, 0);
+    QCOMPARE(kind, ObjectKind::None);
 }
 
 void TstMachine::canvasGrowsAndNeverShrinks()

@@ -308,10 +308,10 @@ void TstSelection::operations()
     if (op.startsWith("deselect ")) {
         got = f.sel.deselectState(f.byName(op.mid(9)));
     } else if (op == "selectAt") {
-        int kind = -1;
+        ObjectKind kind = ObjectKind(-1);
         GObject* hit = f.sel.selectAt(&f.m, at.x(), at.y(), zoom, kind);
-        QCOMPARE(hit != nullptr, kind != 0);
-        got = kind;
+        QCOMPARE(hit != nullptr, kind != ObjectKind::None);
+        got = int(kind);
     } else if (op == "toggleAt") {
         got = f.sel.toggleAt(&f.m, at.x(), at.y(), zoom);
     } else if (op.startsWith("band")) {
@@ -391,11 +391,11 @@ void TstSelection::noMachineChangesNothing()
 {
     SelectionFixture f;
     f.sel.selectState(f.a, true);
-    int kind = -1;
+    ObjectKind kind = ObjectKind(-1);
     DRect rect(0, 0, 1000, 1000);
     GTransition* t = f.ab;
     QCOMPARE(f.sel.selectAt(nullptr, 100, 100, 1.0, kind), nullptr);
-    QCOMPARE(kind, 0);
+    QCOMPARE(kind, ObjectKind::None);
     QVERIFY(!f.sel.toggleAt(nullptr, 100, 100, 1.0));
     QVERIFY(!f.sel.selectInRect(nullptr, rect, false));
     QVERIFY(!f.sel.selectAll(nullptr, rect));

@@ -44,12 +44,12 @@ inline void open(MainWindow& w)
 
 inline DrawArea* canvas(MainWindow& w)
 {
-    return w.scrollView->drawArea();
+    return w.canvasView()->drawArea();
 }
 
 inline Machine* shown(MainWindow& w)
 {
-    return w.project->currentMachine;
+    return w.project()->currentMachine;
 }
 
 inline GState* node(MainWindow& w, const char* name)
@@ -71,7 +71,7 @@ inline GTransition* edge(MainWindow& w, const QString& input)
 
 inline QByteArray text(MainWindow& w)
 {
-    return ProjectWriter::projectText(w.project, false, false, nullptr,
+    return ProjectWriter::projectText(w.project(), false, false, nullptr,
                                       ProjectWriter::Codes::KeepModel, 2);
 }
 
@@ -128,7 +128,7 @@ inline void select(MainWindow& w, const QList<GState*>& states,
 {
     Selection* selection = w.canvasSelection();
     selection->deselectAll(shown(w));
-    selection->setContext(nullptr, 0);
+    selection->setContext(nullptr, ObjectKind::None);
     for (GState* s : states)
         selection->selectState(s, true);
     for (GTransition* t : transitions)
@@ -140,7 +140,7 @@ inline void select(MainWindow& w, const QList<GState*>& states,
 inline void showTask(MainWindow& w)
 {
     rightClick(w, node(w, "T"));
-    w.actions->boxViewEntry->trigger();
+    w.actions()->boxViewEntry->trigger();
 }
 
 // Steps of the command tables: each acts on the window as a user would.
@@ -174,7 +174,7 @@ inline Step withAnswer(const std::function<void()>& answer, QAction* MainActions
 {
     return [answer, entry](MainWindow& w) {
         answer();
-        (w.actions->*entry)->trigger();
+        (w.actions()->*entry)->trigger();
     };
 }
 
@@ -192,7 +192,7 @@ inline Step editTransition(int row)
 inline Step link(const char* from, const char* to, const std::function<void()>& answer)
 {
     return [=](MainWindow& w) {
-        w.setMode(3);
+        w.setMode(CanvasMode::NewEdge);
         answer();
         leftDrag(w, pixelOf(w, node(w, from)), pixelOf(w, node(w, to)));
     };
@@ -206,7 +206,7 @@ inline Step connectBoxes(const char* from, const char* to, const QString& signal
 
 inline void bindXToF4(MainWindow& w)
 {
-    w.project->machineAt(0)->board = "F4";
+    w.project()->machineAt(0)->board = "F4";
     node(w, "X")->finalstate = true;
     select(w, {node(w, "X")});
 }

@@ -144,7 +144,7 @@ private slots:
         selection->selectState(boxes->states.first(), true);
         if (viewKind == 2) {
             project->currentMachine = project->machines.first();
-            m_window->viewKind = 2;
+            m_window->setViewKind(ViewKind::States);
         }
         m_window->statusBar()->clearMessage();
         project->changed = false;
@@ -153,7 +153,7 @@ private slots:
         QSignalSpy changes(project, &Project::signalChanged);
 
         const std::unique_ptr<QMimeData> data = payload(Carrier(carrier), files);
-        DrawArea* canvas = m_window->scrollView->drawArea();
+        DrawArea* canvas = m_window->canvasView()->drawArea();
         const double zoom = canvas->getZoom();
         const DropAnswer answer =
             dropOnCanvas(canvas, data.get(), QPoint(int(300 * zoom), int(200 * zoom)));
@@ -204,7 +204,7 @@ private slots:
     void pictureOfADroppedTask()
     {
         QVERIFY(openBase());
-        DrawArea* canvas = m_window->scrollView->drawArea();
+        DrawArea* canvas = m_window->canvasView()->drawArea();
         const double zoom = canvas->getZoom();
         QVERIFY(dropFileOnCanvas(canvas, m_folder + QStringLiteral("/pump.task"),
                                  QPoint(int(300 * zoom), int(200 * zoom)))
@@ -224,7 +224,7 @@ private slots:
         const QByteArray whole = LibraryPayload::write(m_folder + QStringLiteral("/pump.task"));
         data.setData(LibraryPayload::mimeType(), whole.left(whole.size() - 3));
         const DropAnswer answer =
-            dropOnCanvas(m_window->scrollView->drawArea(), &data, QPoint(10, 10));
+            dropOnCanvas(m_window->canvasView()->drawArea(), &data, QPoint(10, 10));
         QVERIFY(!answer.dropped);
         QCOMPARE(project->zarnMachine->stateCount(), 1);
         QVERIFY(!project->changed);
@@ -234,13 +234,13 @@ private slots:
     void projectFileOpensInAnEmptyWindow()
     {
         const DropAnswer answer =
-            dropFileOnCanvas(m_window->scrollView->drawArea(),
+            dropFileOnCanvas(m_window->canvasView()->drawArea(),
                              m_folder + QStringLiteral("/base.zarn"), QPoint(5, 5));
         QVERIFY(answer.entered);
         QVERIFY(answer.dropped);
-        QVERIFY(m_window->project);
-        QCOMPARE(m_window->project->zarnMachine->stateCount(), 1);
-        QVERIFY(!m_window->project->changed);
+        QVERIFY(m_window->project());
+        QCOMPARE(m_window->project()->zarnMachine->stateCount(), 1);
+        QVERIFY(!m_window->project()->changed);
         QVERIFY(m_window->canvasSelection()->selectedStates().isEmpty());
         QCOMPARE(MainWindow::lastMainWindow(), m_window.data());
     }
@@ -255,13 +255,13 @@ private slots:
                             m_folder + QStringLiteral("/second.zarn")));
 
         const DropAnswer answer =
-            dropFileOnCanvas(m_window->scrollView->drawArea(),
+            dropFileOnCanvas(m_window->canvasView()->drawArea(),
                              m_folder + QStringLiteral("/second.zarn"), QPoint(5, 5));
         QVERIFY(answer.dropped);
         QPointer<MainWindow> second = MainWindow::lastMainWindow();
         QVERIFY(second && second != m_window);
-        QVERIFY(second->project);
-        QCOMPARE(m_window->project, project);
+        QVERIFY(second->project());
+        QCOMPARE(m_window->project(), project);
         QVERIFY(!project->changed);
         QCOMPARE(changes.count(), 0);
         delete second;
@@ -271,7 +271,7 @@ private:
     Project* openBase()
     {
         m_window->fileOpenRecent(m_folder + QStringLiteral("/base.zarn"));
-        return m_window->project;
+        return m_window->project();
     }
 
     std::unique_ptr<QMimeData> payload(Carrier carrier, const QStringList& files) const

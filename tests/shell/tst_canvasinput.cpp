@@ -49,19 +49,19 @@ private slots:
         MainControl control(QStringLiteral("English"), shellTestServices());
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileOpenRecent(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"));
-        QVERIFY(window->project);
-        window->setMode(1);
-        window->codeViewShown = codeView;
-        MainActions* a = window->actions;
+        QVERIFY(window->project());
+        window->setMode(CanvasMode::Pan);
+        window->setCodeViewShown(codeView);
+        MainActions* a = window->actions();
         const QMap<QString, QAction*> actions{{"select", a->selectAct},
                                               {"pan", a->panAct},
                                               {"object", a->newObjectAct},
                                               {"link", a->newLinkAct},
                                               {"zoom", a->zoomAct}};
         actions.value(action)->trigger();
-        QCOMPARE(window->canvasMode, mode);
+        QCOMPARE(window->canvasInputMode(), CanvasMode(mode));
         if (action == "object")
-            QCOMPARE(window->newTaskKind, 0);
+            QCOMPARE(window->newTaskKind(), NewTaskKind::Blank);
     }
 
     void boxesAreSelectedAndMoved()
@@ -69,10 +69,10 @@ private slots:
         MainControl control(QStringLiteral("English"), shellTestServices());
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileOpenRecent(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"));
-        Project* project = window->project;
+        Project* project = window->project();
         QVERIFY(project);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        DrawArea* canvas = window->scrollView->drawArea();
+        DrawArea* canvas = window->canvasView()->drawArea();
         GState* box = project->currentMachine->stateAt(0);
         project->changed = false;
 

@@ -38,23 +38,23 @@ private slots:
         MainControl control(QStringLiteral("English"), shellTestServices());
         std::unique_ptr<MainWindow> window(control.newWindow());
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        auto* view = qobject_cast<ScrollView*>(window->centralStack->widget(0));
+        auto* view = qobject_cast<ScrollView*>(window->centralStack()->widget(0));
         QVERIFY(view);
-        QCOMPARE(view, window->scrollView);
+        QCOMPARE(view, window->canvasView());
         QCOMPARE(window->canvasViewport(), view->viewport());
         DrawArea* canvas = view->drawArea();
         QCOMPARE(window->canvasSelection(), canvas->selection());
 
         // The canvas's mode requests reach the window.
-        emit canvas->setMode(3);
-        QCOMPARE(window->canvasMode, 3);
+        emit canvas->setMode(CanvasMode::NewEdge);
+        QCOMPARE(window->canvasInputMode(), CanvasMode::NewEdge);
 
         // A new project turns the background white.
         window->fileNew();
         QCOMPARE(canvas->palette().brush(QPalette::Active, canvas->backgroundRole()).color(),
                  QColor(255, 255, 255));
         QCOMPARE(canvas->getZoom(), 1.0);
-        QCOMPARE(window->canvasMode, 0);
+        QCOMPARE(window->canvasInputMode(), CanvasMode::Select);
     }
 
     void closingTheProjectEmptiesTheSelection()
@@ -62,9 +62,9 @@ private slots:
         MainControl control(QStringLiteral("English"), shellTestServices());
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileOpenRecent(QStringLiteral(CORVANE_TEST_DATA "/codegen/trio.zarn"));
-        QVERIFY(window->project);
+        QVERIFY(window->project());
         Selection* selection = window->canvasSelection();
-        selection->selectState(window->project->currentMachine->stateAt(1), true);
+        selection->selectState(window->project()->currentMachine->stateAt(1), true);
         QCOMPARE(selection->selectedStates().size(), 1);
         window->closeProject();
         QVERIFY(selection->selectedStates().isEmpty());
@@ -76,11 +76,11 @@ private slots:
         std::unique_ptr<MainWindow> window(control.newWindow());
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         window->fileNew();
-        DrawArea* canvas = window->scrollView->drawArea();
+        DrawArea* canvas = window->canvasView()->drawArea();
         QSignalSpy percentages(window.get(), &MainWindow::updateStatusZoom);
         QSignalSpy scrolls(canvas, &DrawArea::scrollWidgetTo);
 
-        const QPoint centre = window->scrollView->viewCentre();
+        const QPoint centre = window->canvasView()->viewCentre();
         window->viewZoomIn();
         QCOMPARE(percentages.last().at(0).toInt(), 120);
         // About the canvas point under the centre of the view.
@@ -96,7 +96,7 @@ private slots:
 
         // While the code view is shown the editor zooms, not the canvas.
         const qsizetype reported = percentages.size();
-        window->codeViewShown = true;
+        window->setCodeViewShown(true);
         window->viewZoomIn();
         window->viewZoomOut();
         window->viewZoom100();
@@ -111,26 +111,26 @@ private slots:
         window->resize(700, 500);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         window->fileOpenRecent(QStringLiteral(CORVANE_TEST_DATA "/codegen/trio.zarn"));
-        QVERIFY(window->project);
-        DrawArea* canvas = window->scrollView->drawArea();
-        QVERIFY(canvas->width() >= window->scrollView->viewport()->width());
+        QVERIFY(window->project());
+        DrawArea* canvas = window->canvasView()->drawArea();
+        QVERIFY(canvas->width() >= window->canvasView()->viewport()->width());
 
         // The connection view, then a task's state view, as a person sees
         // them; the pictures are left for a look.
         const QDir pictures(QStringLiteral(CORVANE_PICTURES));
         QVERIFY(pictures.mkpath(QStringLiteral(".")));
-        QImage shown = window->scrollView->grab().toImage();
+        QImage shown = window->canvasView()->grab().toImage();
         QVERIFY(shown.save(pictures.filePath(QStringLiteral("window-connectionview.png"))));
         QCOMPARE(shown.pixelColor(shown.width() - 30, shown.height() - 30), QColor(Qt::white));
         // The outline of the box "blink" at (100, 100) with radius 50.
         const QImage painted = canvas->grab().toImage();
         QVERIFY(qMin(qGray(painted.pixel(49, 100)), qGray(painted.pixel(50, 100))) < 200);
 
-        window->viewKind = 2;
-        window->project->currentMachine = window->project->machineAt(1);
-        window->scrollView->resizeCanvas();
+        window->setViewKind(ViewKind::States);
+        window->project()->currentMachine = window->project()->machineAt(1);
+        window->canvasView()->resizeCanvas();
         window->repaintViewport();
-        shown = window->scrollView->grab().toImage();
+        shown = window->canvasView()->grab().toImage();
         QVERIFY(shown.save(pictures.filePath(QStringLiteral("window-stateview.png"))));
     }
 
@@ -140,21 +140,21 @@ private slots:
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileNew();
         auto zoomShown = [&window](const QString& text) {
-            const QList<QLabel*> labels = window->statusBarWidget->findChildren<QLabel*>();
+            const QList<QLabel*> labels = window->statusBarWidget()->findChildren<QLabel*>();
             return std::any_of(labels.begin(), labels.end(),
                                [&text](const QLabel* label) { return label->text() == text; });
         };
 
-        window->actions->zoomInAct->trigger();
-        QCOMPARE(window->scrollView->drawArea()->getZoom(), 1.2);
+        window->actions()->zoomInAct->trigger();
+        QCOMPARE(window->canvasView()->drawArea()->getZoom(), 1.2);
         QVERIFY(zoomShown(QStringLiteral("120%")));
         window->updateAll();
         QVERIFY(zoomShown(QStringLiteral("120%")));
-        window->actions->zoomOutAct->trigger();
-        window->actions->zoomOutAct->trigger();
+        window->actions()->zoomOutAct->trigger();
+        window->actions()->zoomOutAct->trigger();
         QVERIFY(zoomShown(QStringLiteral("83%")));
-        window->actions->zoom100Act->trigger();
-        QCOMPARE(window->scrollView->drawArea()->getZoom(), 1.0);
+        window->actions()->zoom100Act->trigger();
+        QCOMPARE(window->canvasView()->drawArea()->getZoom(), 1.0);
         QVERIFY(zoomShown(QStringLiteral("100%")));
     }
 
@@ -163,8 +163,8 @@ private slots:
         MainControl control(QStringLiteral("English"), shellTestServices());
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileNew();
-        DrawArea* canvas = window->scrollView->drawArea();
-        Machine* shown = window->project->currentMachine;
+        DrawArea* canvas = window->canvasView()->drawArea();
+        Machine* shown = window->project()->currentMachine;
 
         // A machine that grows widens the canvas, never narrows it.
         shown->updateCanvasSize(5000, 10);

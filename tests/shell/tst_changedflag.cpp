@@ -1,8 +1,9 @@
 // One table for every command that may change the project: a fixture
 // project in a real window, each command triggered as a user would, and
 // what it must leave behind: the changed flag, how often signalChanged()
-// fired and how many undo records it added. Each command that lands adds
-// its rows.
+// fired (once for every command that changed the model, through
+// Project::markChanged or undo) and how many undo records it added. Each
+// command that lands adds its rows.
 
 #include "answeringmessages.h"
 #include "canvasdrops.h"
@@ -88,20 +89,20 @@ AnsweringInterfaceDialogs& interfaceDialogs()
 Step showTask(bool edits)
 {
     return [edits](MainWindow& window) {
-        window.project->currentMachine = window.project->machineAt(0);
+        window.project()->currentMachine = window.project()->machineAt(0);
         interfaceDialogs().edits = edits;
-        window.machineManager->setInterfaceDialogs(&interfaceDialogs());
+        window.commandMachineManager()->setInterfaceDialogs(&interfaceDialogs());
     };
 }
 
 void typeInEditor(MainWindow& window)
 {
-    QTest::keyClicks(window.codeEditor->editorWidget(), QStringLiteral("x"));
+    QTest::keyClicks(window.codeEditor()->editorWidget(), QStringLiteral("x"));
 }
 
 void undoInEditor(MainWindow& window)
 {
-    QTest::keyClick(window.codeEditor->editorWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(window.codeEditor()->editorWidget(), Qt::Key_Z, Qt::ControlModifier);
 }
 
 // Runs a window command whose dialog the handler answers (the whole table
@@ -130,7 +131,7 @@ Step settingsDialog(bool edit)
 Step dropped(const char* name)
 {
     return [name](MainWindow& window) {
-        dropFileOnCanvas(window.scrollView->drawArea(),
+        dropFileOnCanvas(window.canvasView()->drawArea(),
                          QStringLiteral(CORVANE_TEST_DATA "/drop/") + QLatin1String(name),
                          QPoint(200, 100));
     };
@@ -140,7 +141,7 @@ Step dropped(const char* name)
 Step onCanvas(QPoint from, QPoint to)
 {
     return
-        [from, to](MainWindow& window) { dragOnCanvas(window.scrollView->drawArea(), from, to); };
+        [from, to](MainWindow& window) { dragOnCanvas(window.canvasView()->drawArea(), from, to); };
 }
 
 } // namespace
@@ -162,18 +163,18 @@ void addObjectCommandRows()
         };
     };
     const auto trigger = [](QAction* MainActions::*entry) {
-        return [entry](MainWindow& w) { (w.actions->*entry)->trigger(); };
+        return [entry](MainWindow& w) { (w.actions()->*entry)->trigger(); };
     };
     QTest::newRow("state added on the canvas") << Command{on(inTask({})),
                                                           [](MainWindow& w) {
-                                                              w.setMode(2);
+                                                              w.setMode(CanvasMode::NewNode);
                                                               answer::node({"D"});
                                                               leftClick(w, pixel(w, 500, 400));
                                                           }}
                                                << true << 1 << 1;
     QTest::newRow("task box added on the canvas") << Command{on({}),
                                                              [](MainWindow& w) {
-                                                                 w.setMode(2);
+                                                                 w.setMode(CanvasMode::NewNode);
                                                                  leftClick(w, pixel(w, 500, 400));
                                                              }}
                                                   << true << 1 << 1;
@@ -267,7 +268,7 @@ private slots:
             << false << 0 << 0;
         QTest::newRow("Save") << Command{{},
                                          [](MainWindow& window) {
-                                             window.project->changed = true;
+                                             window.project()->changed = true;
                                              QVERIFY(window.fileSave());
                                          }}
                               << false << 1 << 0;
@@ -302,7 +303,7 @@ private slots:
         QTest::newRow("canvas modes") << Command{{},
                                                  [](MainWindow& w) {
                                                      for (int mode : {1, 2, 3, 4, 0})
-                                                         w.setMode(mode);
+                                                         w.setMode(CanvasMode(mode));
                                                  }}
                                       << false << 0 << 0;
         // The fixture's connection view has one task box at (100, 100).
@@ -358,13 +359,13 @@ private slots:
         MainControl control(QStringLiteral("English"), shellTestServices());
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileOpenRecent(path);
-        QVERIFY(window->project);
+        QVERIFY(window->project());
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         if (command.prepare) {
             command.prepare(*window);
         }
         // A row may start from a project of its own.
-        Project* project = window->project;
+        Project* project = window->project();
         project->changed = false;
         const qsizetype recordsBefore = project->undoLog->records.size();
         QSignalSpy changes(project, &Project::signalChanged);
@@ -374,6 +375,11 @@ private slots:
         QCOMPARE(project->changed, changed);
         QCOMPARE(changes.count(), signalCount);
         QCOMPARE(project->undoLog->records.size() - recordsBefore, qsizetype(undoRecords));
+        // The window refreshes on the signal: its title follows the flag
+        // without a refresh of the command's own.
+        if (signalCount > 0 && window->project() == project) {
+            QCOMPARE(window->windowTitle().endsWith(QStringLiteral(" (modified)")), changed);
+        }
     }
 
 private:

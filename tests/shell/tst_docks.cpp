@@ -148,7 +148,7 @@ private slots:
 
     void tabGroupsCornersAndShape()
     {
-        const MainDocks* d = m_window->docks;
+        const MainDocks* d = m_window->docks();
         // Hidden docks keep their tab place but are not listed as tabified.
         for (QDockWidget* dock : m_window->findChildren<QDockWidget*>()) {
             dock->show();
@@ -169,12 +169,12 @@ private slots:
         QCOMPARE(m_window->tabShape(), QTabWidget::Rounded);
         // The Driver dock sits below the Task dock, not beside it.
         QVERIFY(d->driverDock->geometry().top() >= d->taskDock->geometry().bottom());
-        QVERIFY(m_window->findTimer.isSingleShot());
+        QVERIFY(m_window->findTimer().isSingleShot());
     }
 
     void contentsOfTheDocks()
     {
-        const MainDocks* d = m_window->docks;
+        const MainDocks* d = m_window->docks();
         const QString style =
             QStringLiteral("QListView::item:selected{background-color:rgb(255,0,0,100)}");
         QCOMPARE(d->disassemblyList->selectionMode(), QAbstractItemView::SingleSelection);
@@ -202,7 +202,7 @@ private slots:
 
     void librariesListTheWorkingFolder()
     {
-        const MainDocks* d = m_window->docks;
+        const MainDocks* d = m_window->docks();
         QCOMPARE(d->taskLibrary->folder(), m_dir->path() + QStringLiteral("/libs/task"));
         QCOMPARE(d->taskLibrary->count(), 1);
         QCOMPARE(d->taskLibrary->item(0)->text(), QStringLiteral("motor"));
@@ -213,7 +213,7 @@ private slots:
 
     void tracePanelOfTheXprintfDock()
     {
-        const MainDocks* d = m_window->docks;
+        const MainDocks* d = m_window->docks();
         QVERIFY(d->traceSelector->isHidden());
         QCOMPARE(d->traceValueTree->maximumWidth(), 300);
         QVERIFY(d->traceValueTree->isSortingEnabled());
@@ -234,13 +234,13 @@ private slots:
     {
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/pictures");
         QVERIFY(QDir().mkpath(folder));
-        m_window->docks->taskLibrary->setCurrentRow(0);
+        m_window->docks()->taskLibrary->setCurrentRow(0);
         QVERIFY(m_window->grab().save(folder + QStringLiteral("/docks_at_start.png")));
     }
 
     void viewMenuTogglesFiveDocks()
     {
-        const QList<QAction*> entries = m_window->actions->viewMenu->actions();
+        const QList<QAction*> entries = m_window->actions()->viewMenu->actions();
         QVERIFY(entries.size() > 6);
         const QList<QAction*> tail = entries.mid(entries.size() - 6);
         QVERIFY(tail.first()->isSeparator());
@@ -250,7 +250,7 @@ private slots:
         }
         QCOMPARE(texts, (QStringList{"Output", "xprintf", "Disassembly", "Task", "Source Files"}));
 
-        const MainDocks* d = m_window->docks;
+        const MainDocks* d = m_window->docks();
         QAction* output = tail.at(1);
         QVERIFY(output->isCheckable());
         QVERIFY(!output->isChecked());
@@ -267,12 +267,12 @@ private slots:
 
     void logsSitInTheirDocks()
     {
-        const MainDocks* d = m_window->docks;
-        QCOMPARE(d->outputDock->widget(), m_window->outputView);
+        const MainDocks* d = m_window->docks();
+        QCOMPARE(d->outputDock->widget(), m_window->outputView());
         d->outputDock->show();
-        QVERIFY(m_window->outputView->isVisible());
+        QVERIFY(m_window->outputView()->isVisible());
         QVERIFY(d->traceLog);
-        QVERIFY(d->traceLog != m_window->outputView);
+        QVERIFY(d->traceLog != m_window->outputView());
         QCOMPARE(d->traceLog->parentWidget(), d->xprintfDock->widget());
     }
 

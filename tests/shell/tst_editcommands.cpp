@@ -58,7 +58,7 @@ ServiceFactory services()
 
 GState* box(MainWindow& window, int index)
 {
-    return window.project->zarnMachine->states.at(index);
+    return window.project()->zarnMachine->states.at(index);
 }
 
 GTransition* connection(MainWindow& window, int boxIndex)
@@ -100,22 +100,22 @@ private slots:
         std::unique_ptr<MainWindow> target(control.newWindow());
         target->fileNew();
         QRandomGenerator random(seed);
-        target->editCommands->setRandom(&random);
-        QSignalSpy changes(target->project, &Project::signalChanged);
+        target->editCommands()->setRandom(&random);
+        QSignalSpy changes(target->project(), &Project::signalChanged);
         target->editPaste();
 
-        Project* pasted = target->project;
+        Project* pasted = target->project();
         QCOMPARE(pasted->machines.size(), 3);
         QCOMPARE(pasted->machineAt(0)->description, QStringLiteral("Pumpe für Ωmega – насос"));
         QCOMPARE(target->canvasSelection()->selectedStates().size(), 3);
         QCOMPARE(target->canvasSelection()->selectedTransitions().size(), 2);
-        QVERIFY(target->scrollView->drawArea()->group());
+        QVERIFY(target->canvasView()->drawArea()->group());
         QVERIFY(pasted->changed);
         QCOMPARE(changes.count(), 1);
         QVERIFY(pasted->undoLog->records.isEmpty());
 
         QRandomGenerator expected(seed);
-        const double zoom = target->scrollView->drawArea()->getZoom();
+        const double zoom = target->canvasView()->drawArea()->getZoom();
         const int dx = int((expected.generate() % 4) * 50 / zoom);
         const int dy = int((expected.generate() % 4) * 50 / zoom);
         for (int i = 0; i < 3; ++i) {
@@ -123,8 +123,8 @@ private slots:
             QCOMPARE(box(*target, i)->ypos, box(*source, i)->ypos + dy);
         }
         // The source is as it was.
-        QCOMPARE(source->project->machines.size(), 3);
-        QVERIFY(!source->project->changed);
+        QCOMPARE(source->project()->machines.size(), 3);
+        QVERIFY(!source->project()->changed);
     }
 
     void foreignOrBrokenClipboardPastesNothing_data()
@@ -153,11 +153,11 @@ private slots:
         MainControl control(QStringLiteral("English"), services());
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileOpenRecent(kFixture);
-        QSignalSpy changes(window->project, &Project::signalChanged);
+        QSignalSpy changes(window->project(), &Project::signalChanged);
         window->editPaste();
-        QCOMPARE(window->project->machines.size(), 3);
-        QCOMPARE(window->project->zarnMachine->states.size(), 3);
-        QVERIFY(!window->project->changed);
+        QCOMPARE(window->project()->machines.size(), 3);
+        QCOMPARE(window->project()->zarnMachine->states.size(), 3);
+        QVERIFY(!window->project()->changed);
         QCOMPARE(changes.count(), 0);
     }
 
@@ -191,8 +191,8 @@ private slots:
         select(*window);
         window->editDelete();
         QCOMPARE(window->statusBar()->currentMessage(), text);
-        QCOMPARE(window->project->undoLog->records.size(), qsizetype(records));
-        QCOMPARE(window->project->changed, records > 0);
+        QCOMPARE(window->project()->undoLog->records.size(), qsizetype(records));
+        QCOMPARE(window->project()->changed, records > 0);
         QVERIFY(window->canvasSelection()->selectedStates().isEmpty());
         QCOMPARE(valveTank->deleted, text.startsWith(QLatin1Char('5')));
 
@@ -203,7 +203,7 @@ private slots:
         }
         QVERIFY(!pumpValve->deleted);
         QVERIFY(!valveTank->deleted);
-        QVERIFY(!window->project->changed);
+        QVERIFY(!window->project()->changed);
     }
 
     void selectAllGroupsAndFramesWhatItSelected()
@@ -214,8 +214,8 @@ private slots:
         QSignalSpy selected(window.get(), &MainWindow::allSelected);
         window->editSelectAll();
         QCOMPARE(selected.count(), 1);
-        QVERIFY(window->scrollView->drawArea()->group());
-        const SelectTool* tool = window->scrollView->drawArea()->selectTool();
+        QVERIFY(window->canvasView()->drawArea()->group());
+        const SelectTool* tool = window->canvasView()->drawArea()->selectTool();
         QVERIFY(tool->frame().x2 > tool->frame().x1);
         window->editDeselectAll();
         QVERIFY(window->canvasSelection()->selectedStates().isEmpty());
@@ -234,20 +234,20 @@ private slots:
         MainControl control(QStringLiteral("English"), services());
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileOpenRecent(kFixture);
-        window->viewKind = 2;
-        window->project->currentMachine = window->project->machineAt(0);
-        window->codeViewShown = true;
-        window->centralStack->setCurrentIndex(1);
-        window->docks->errorDock->show();
-        window->docks->varList->addItem(QStringLiteral("main"));
+        window->setViewKind(ViewKind::States);
+        window->project()->currentMachine = window->project()->machineAt(0);
+        window->setCodeViewShown(true);
+        window->centralStack()->setCurrentIndex(1);
+        window->docks()->errorDock->show();
+        window->docks()->varList->addItem(QStringLiteral("main"));
         window->connectionView();
-        QVERIFY(window->docks->errorDock->isHidden());
-        QCOMPARE(window->docks->varList->count(), 0);
-        QCOMPARE(static_cast<RecordingEditor*>(window->codeEditor)->readBacks, 1);
-        QVERIFY(!window->codeViewShown);
-        QCOMPARE(window->centralStack->currentIndex(), 0);
-        QCOMPARE(window->viewKind, 1);
-        QCOMPARE(window->project->currentMachine, window->project->zarnMachine);
+        QVERIFY(window->docks()->errorDock->isHidden());
+        QCOMPARE(window->docks()->varList->count(), 0);
+        QCOMPARE(static_cast<RecordingEditor*>(window->codeEditor())->readBacks, 1);
+        QVERIFY(!window->codeViewShown());
+        QCOMPARE(window->centralStack()->currentIndex(), 0);
+        QCOMPARE(window->canvasViewKind(), ViewKind::Connections);
+        QCOMPARE(window->project()->currentMachine, window->project()->zarnMachine);
     }
 
     void interfaceTreeFollowsTheShownTask()
@@ -255,19 +255,19 @@ private slots:
         MainControl control(QStringLiteral("English"), services());
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileOpenRecent(kFixture);
-        InterfaceTree* tree = window->interfaceTree;
+        InterfaceTree* tree = window->interfaceTree();
         QCOMPARE(tree->topLevelItemCount(), 0);
-        window->viewKind = 2;
-        window->project->currentMachine = window->project->machineAt(1);
-        window->project->machineAt(1)->inputNames = {QStringLiteral("open"),
-                                                     QStringLiteral("shut")};
+        window->setViewKind(ViewKind::States);
+        window->project()->currentMachine = window->project()->machineAt(1);
+        window->project()->machineAt(1)->inputNames = {QStringLiteral("open"),
+                                                       QStringLiteral("shut")};
         window->updateAll();
         QCOMPARE(tree->topLevelItemCount(), 4);
         QCOMPARE(tree->topLevelItem(2)->text(0), QStringLiteral("event"));
         QCOMPARE(tree->topLevelItem(2)->childCount(), 2);
         window->connectionView();
         QCOMPARE(tree->topLevelItemCount(), 0);
-        window->project->currentMachine = window->project->machineAt(1);
+        window->project()->currentMachine = window->project()->machineAt(1);
         window->updateAll();
         QVERIFY(window->fileClose());
         QCOMPARE(tree->topLevelItemCount(), 0);
@@ -288,7 +288,7 @@ private slots:
         window->interfaceEvent();
         window->initOderProc();
         window->taskSave();
-        QVERIFY(!window->project);
+        QVERIFY(!window->project());
         QCOMPARE(window->statusBar()->currentMessage(), QString());
     }
 

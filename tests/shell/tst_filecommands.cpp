@@ -107,7 +107,7 @@ void answerTrust(bool yes)
 
 std::optional<bool> permission(MainWindow* window)
 {
-    return static_cast<BoardCommandsStandIn*>(window->boardCommands)->makeAllowed;
+    return static_cast<BoardCommandsStandIn*>(window->commandBoardCommands())->makeAllowed;
 }
 
 } // namespace
@@ -145,26 +145,26 @@ private slots:
         std::unique_ptr<MainWindow> window(control.newWindow());
 
         window->fileOpenRecent(pump);
-        QVERIFY(window->project);
+        QVERIFY(window->project());
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("File pump.zarn loaded."));
         QCOMPARE(window->windowTitle(), QStringLiteral("pump.zarn"));
-        QCOMPARE(window->project->currentMachine, window->project->zarnMachine);
+        QCOMPARE(window->project()->currentMachine, window->project()->zarnMachine);
         QCOMPARE(control.recentFiles.first(), pump);
         QCOMPARE(readFile(mruFilePath()).split('\n').first(), pump.toUtf8());
 
         // An edit, then Save: written, log emptied, the list not reordered.
         control.addRecentFile(QStringLiteral("/elsewhere/other.zarn"));
-        Machine* task = window->project->machineAt(0);
-        window->project->undoLog->recordMachineChange(task);
+        Machine* task = window->project()->machineAt(0);
+        window->project()->undoLog->recordMachineChange(task);
         task->description = QStringLiteral("saved and read back");
-        window->project->changed = true;
+        window->project()->changed = true;
         window->updateAll();
         QCOMPARE(window->windowTitle(), QStringLiteral("pump.zarn (modified)"));
         QVERIFY(window->fileSave());
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("File pump.zarn saved."));
         QCOMPARE(window->windowTitle(), QStringLiteral("pump.zarn"));
-        QVERIFY(!window->project->changed);
-        QVERIFY(window->project->undoLog->records.isEmpty());
+        QVERIFY(!window->project()->changed);
+        QVERIFY(window->project()->undoLog->records.isEmpty());
         QCOMPARE(control.recentFiles.first(), QStringLiteral("/elsewhere/other.zarn"));
 
         // Save As always moves the new path to the front.
@@ -175,11 +175,12 @@ private slots:
         QCOMPARE(control.recentFiles.first(), copy);
 
         QVERIFY(window->fileClose());
-        QVERIFY(!window->project);
+        QVERIFY(!window->project());
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("File copy.zarn closed."));
         window->fileOpenRecent(pump);
-        QVERIFY(window->project);
-        QCOMPARE(window->project->machineAt(0)->description, QStringLiteral("saved and read back"));
+        QVERIFY(window->project());
+        QCOMPARE(window->project()->machineAt(0)->description,
+                 QStringLiteral("saved and read back"));
     }
 
     void newProjectJoinsTheListOnItsFirstSave()
@@ -189,9 +190,9 @@ private slots:
         MainControl control(QStringLiteral("English"), services());
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileNew();
-        QVERIFY(window->project);
+        QVERIFY(window->project());
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("zarn created."));
-        QVERIFY(!window->project->changed);
+        QVERIFY(!window->project()->changed);
 
         const QString path = dir.filePath(QStringLiteral("fresh"));
         m_script->answers = {path};
@@ -233,7 +234,7 @@ private slots:
         control.addRecentFile(file);
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileOpenRecent(file);
-        QVERIFY(!window->project);
+        QVERIFY(!window->project());
         QCOMPARE(m_boxes.asked.size(), 1);
         const QString text = m_boxes.asked.first();
         QVERIFY2(text.startsWith(QStringLiteral("File %1 could not be opened").arg(file) + reason),
@@ -248,7 +249,7 @@ private slots:
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileOpen();
         QCOMPARE(m_script->asked, 1);
-        QVERIFY(!window->project);
+        QVERIFY(!window->project());
         QVERIFY(m_boxes.asked.isEmpty());
     }
 
@@ -267,28 +268,28 @@ private slots:
         // Entry 1 in memory is another file than the one the menu shows.
         control.recentFiles = {first, gone};
         QMenu menu;
-        window->fileCommands->refreshMRU(&menu);
+        window->fileCommands()->refreshMRU(&menu);
         QCOMPARE(menu.actions().size(), 2);
         QCOMPARE(menu.actions().at(1)->text(), cyrillic);
 
         menu.actions().at(1)->trigger();
-        QVERIFY(window->project);
-        QCOMPARE(window->fileIO->fileName(), cyrillic);
+        QVERIFY(window->project());
+        QCOMPARE(window->canvasFileIO()->fileName(), cyrillic);
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("File насос.zarn loaded."));
 
         // A deleted file: the message, and gone from memory and the file.
         window->fileClose();
-        window->fileCommands->refreshMRU(&menu);
+        window->fileCommands()->refreshMRU(&menu);
         QCOMPARE(control.recentFiles, QStringList({cyrillic, first, gone}));
         QCOMPARE(menu.actions().size(), 3);
         QCOMPARE(menu.actions().at(2)->text(), gone);
         menu.actions().at(2)->trigger();
-        QVERIFY(!window->project);
+        QVERIFY(!window->project());
         QCOMPARE(m_boxes.asked,
                  QStringList{QStringLiteral("File %1 could not be opened").arg(gone)});
         QVERIFY(!control.recentFiles.contains(gone));
         QVERIFY(!QString::fromUtf8(readFile(mruFilePath())).contains(gone));
-        window->fileCommands->refreshMRU(&menu);
+        window->fileCommands()->refreshMRU(&menu);
         QCOMPARE(menu.actions().size(), 2);
         QCOMPARE(menu.actions().at(1)->text(), first);
     }
@@ -301,25 +302,25 @@ private slots:
         MainControl control(QStringLiteral("English"), services());
         QPointer<MainWindow> first = control.newWindow();
         first->fileOpenRecent(pump);
-        Project* kept = first->project;
+        Project* kept = first->project();
         kept->changed = true;
 
         first->fileNew();
         QPointer<MainWindow> second = MainWindow::lastMainWindow();
         QVERIFY(second != first);
-        QVERIFY(second->project);
-        QCOMPARE(second->project->zarnMachine->name, QStringLiteral("zarn"));
-        QVERIFY(second->fileIO->fileName().isNull());
+        QVERIFY(second->project());
+        QCOMPARE(second->project()->zarnMachine->name, QStringLiteral("zarn"));
+        QVERIFY(second->canvasFileIO()->fileName().isNull());
 
         first->fileOpenRecent(other);
         QPointer<MainWindow> third = MainWindow::lastMainWindow();
         QVERIFY(third != second && third != first);
-        QCOMPARE(third->fileIO->fileName(), other);
-        QVERIFY(third->project);
+        QCOMPARE(third->canvasFileIO()->fileName(), other);
+        QVERIFY(third->project());
 
-        QCOMPARE(first->project, kept);
+        QCOMPARE(first->project(), kept);
         QVERIFY(kept->changed);
-        QCOMPARE(first->fileIO->fileName(), pump);
+        QCOMPARE(first->canvasFileIO()->fileName(), pump);
         delete third;
         delete second;
         delete first;
@@ -345,7 +346,7 @@ private slots:
         MainControl control(QStringLiteral("English"), services());
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileOpenRecent(QStringLiteral(CORVANE_TEST_DATA "/shell/pump.zarn"));
-        GState* valve = window->project->zarnMachine->states.at(1);
+        GState* valve = window->project()->zarnMachine->states.at(1);
         valve->finalstate = bound;
         window->canvasSelection()->selectState(valve, true);
         m_script->answers = {dir.filePath(QStringLiteral("out"))};
@@ -355,7 +356,8 @@ private slots:
         QVERIFY(written.contains(QStringLiteral("name=\"valve\"")));
         QVERIFY(!written.contains(QStringLiteral("name=\"pump\"")));
         // The project file itself was not written.
-        QCOMPARE(window->fileIO->fileName(), QStringLiteral(CORVANE_TEST_DATA "/shell/pump.zarn"));
+        QCOMPARE(window->canvasFileIO()->fileName(),
+                 QStringLiteral(CORVANE_TEST_DATA "/shell/pump.zarn"));
     }
 
     void makeRunsOnlyInATrustedFolder()
@@ -368,7 +370,7 @@ private slots:
         std::unique_ptr<MainWindow> window(control.newWindow());
         answerTrust(false);
         window->fileOpenRecent(pump);
-        QVERIFY(window->project);
+        QVERIFY(window->project());
         QCOMPARE(permission(window.get()), std::optional<bool>(false));
         QCOMPARE(window->statusBar()->currentMessage(),
                  QStringLiteral("Make file not run: folder not trusted."));
@@ -395,7 +397,7 @@ private slots:
         MainControl control(QStringLiteral("English"), services());
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileOpenRecent(pump);
-        QVERIFY(window->project);
+        QVERIFY(window->project());
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("File pump.zarn loaded."));
         window->stm32Load();
         QVERIFY(DialogRunner::runs().isEmpty());

@@ -41,7 +41,7 @@ void answerTrust(bool yes)
 
 Stm32Commands* commandsOf(MainWindow* window)
 {
-    return qobject_cast<Stm32Commands*>(window->boardCommands);
+    return qobject_cast<Stm32Commands*>(window->commandBoardCommands());
 }
 
 } // namespace
@@ -119,7 +119,7 @@ void TestFirmwareWindow::openLoadsAndBuildBuilds()
             return window->statusBar()->currentMessage() == QLatin1String("Load Cube ok.");
         },
         60000));
-    QCOMPARE(window->project->framework, QStringLiteral("F1"));
+    QCOMPARE(window->project()->framework, QStringLiteral("F1"));
 
     // Open STM32CubeMX hands the .ioc to the desktop; Explore Source the folder.
     window->stm32Cube();
@@ -130,17 +130,17 @@ void TestFirmwareWindow::openLoadsAndBuildBuilds()
 
     window->stm32Build();
     QVERIFY(commandsOf(window.get())->isBusy());
-    QVERIFY(window->buildProgress->isVisible());
-    QVERIFY(window->buildProgress->isModal() ||
-            window->buildProgress->windowModality() == Qt::WindowModal);
+    QVERIFY(window->buildProgress()->isVisible());
+    QVERIFY(window->buildProgress()->isModal() ||
+            window->buildProgress()->windowModality() == Qt::WindowModal);
     QVERIFY(QTest::qWaitFor([&window] { return !commandsOf(window.get())->isBusy(); }, 100000));
-    const QString output = window->outputView->toPlainText();
+    const QString output = window->outputView()->toPlainText();
     QVERIFY2(output.endsWith(QLatin1String("Build finished.")), qPrintable(output));
-    QVERIFY(!window->buildProgress->isVisible());
+    QVERIFY(!window->buildProgress()->isVisible());
     QVERIFY(QFile::exists(QFileInfo(m_projectFile).absolutePath() +
                           QStringLiteral("/build/board.elf")));
     // The load's change was saved before the build; the build itself changed nothing.
-    QVERIFY(!window->project->changed);
+    QVERIFY(!window->project()->changed);
     QCOMPARE(m_boxes.warnings, QStringList());
 }
 
@@ -182,13 +182,13 @@ void TestFirmwareWindow::cancelEndsAHungMake()
     Stm32Commands* commands = commandsOf(window.get());
     QVERIFY(commands->isBusy());
     const qint64 pid = commands->makeRun()->processId();
-    auto* cancel = window->buildProgress->findChild<QPushButton*>();
+    auto* cancel = window->buildProgress()->findChild<QPushButton*>();
     QVERIFY(cancel);
     QTest::mouseClick(cancel, Qt::LeftButton);
     QVERIFY(!commands->isBusy());
     QVERIFY(::kill(pid_t(pid), 0) != 0);
-    QVERIFY(!window->buildProgress->isVisible());
-    QVERIFY(window->outputView->toPlainText().endsWith(QLatin1String("Build failed: cancelled")));
+    QVERIFY(!window->buildProgress()->isVisible());
+    QVERIFY(window->outputView()->toPlainText().endsWith(QLatin1String("Build failed: cancelled")));
 
     // The next build runs.
     window->stm32Build();

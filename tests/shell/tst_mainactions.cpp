@@ -217,8 +217,8 @@ WindowState state(bool project, int view, int mode, bool debug, int nS, int nT, 
 {
     WindowState s;
     s.projectOpen = project;
-    s.viewKind = view;
-    s.canvasMode = mode;
+    s.viewKind = ViewKind(view);
+    s.canvasMode = CanvasMode(mode);
     s.debugRunning = debug;
     s.selectedStates = nS;
     s.selectedTransitions = nT;
@@ -288,7 +288,7 @@ void TstMainActions::createdStates()
              "gdbStepInto:e gdbStepOut:e gdbReset:e codeView:KcE formatCode:E checkCode:E timer:E "
              "new:kE open:kE save:kE print:kE undo:kE copy:kE paste:kE select:kE pan:kE zoom:kE "
              "zoom100:kE zoomIn:kE zoomOut:kE newObject:kE newLink:kE straighten:kE");
-    QCOMPARE(w.actions->menuViewKind(), 0);
+    QCOMPARE(w.actions->menuViewKind(), ViewKind::None);
     QCOMPARE(w.actions->newAct->shortcut(), QKeySequence(QKeySequence::New));
     QCOMPARE(w.actions->saveAsAct->shortcut(), QKeySequence(QKeySequence::SaveAs));
     QCOMPARE(w.actions->callTipAct->shortcut(), QKeySequence("Ctrl+E"));
@@ -477,8 +477,8 @@ void TstMainActions::modesSetTheCursorAndTheTraceButton()
     QFETCH(QString, icon);
     QFETCH(bool, traceChecked);
     Window w;
-    w.actions->applyMode(5);
-    const QCursor cursor = w.actions->applyMode(mode);
+    w.actions->applyMode(CanvasMode::Session);
+    const QCursor cursor = w.actions->applyMode(CanvasMode(mode));
     QCOMPARE(int(cursor.shape()), shape);
     if (!icon.isEmpty()) {
         const QCursor& expected = icon == "zoom"       ? w.actions->zoomCursor

@@ -121,7 +121,7 @@ private slots:
         MainControl control(QString(), shellTestServices());
         QCOMPARE(control.interfaceLanguage, QStringLiteral("English"));
         std::unique_ptr<MainWindow> window(control.newWindow());
-        QCOMPARE(window->interfaceLanguage, QStringLiteral("English"));
+        QCOMPARE(window->interfaceLanguage(), QStringLiteral("English"));
     }
 
     void platformListTakesTheNamesOfTheReply()

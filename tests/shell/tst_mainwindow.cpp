@@ -125,19 +125,19 @@ private slots:
         MainControl control(QStringLiteral("English"), testServices());
         QPointer<MainWindow> window = control.newWindow();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QCOMPARE(window->viewKind, 1);
-        QCOMPARE(window->canvasMode, 0);
-        QVERIFY(!window->project);
-        QCOMPARE(window->centralStack->count(), 3);
-        QCOMPARE(window->centralStack->currentIndex(), 0);
-        QCOMPARE(window->centralStack->currentWidget(), window->canvasPage);
+        QCOMPARE(window->canvasViewKind(), ViewKind::Connections);
+        QCOMPARE(window->canvasInputMode(), CanvasMode::Select);
+        QVERIFY(!window->project());
+        QCOMPARE(window->centralStack()->count(), 3);
+        QCOMPARE(window->centralStack()->currentIndex(), 0);
+        QCOMPARE(window->centralStack()->currentWidget(), window->canvasPage());
         QCOMPARE(window->font().family(), QStringLiteral("Calibri"));
         QCOMPARE(window->font().pointSize(), 12);
         QVERIFY(window->isMaximized());
         QVERIFY(!window->windowIcon().isNull());
         QVERIFY(QDir().mkpath(QStringLiteral("pictures")));
         QVERIFY(window->windowIcon().pixmap(48).save(QStringLiteral("pictures/windowicon.png")));
-        QCOMPARE(window->interfaceLanguage, QStringLiteral("English"));
+        QCOMPARE(window->interfaceLanguage(), QStringLiteral("English"));
         QCOMPARE(MainWindow::lastMainWindow(), window.data());
         delete window;
         QVERIFY(!MainWindow::lastMainWindow());
@@ -148,13 +148,13 @@ private slots:
         MainControl control(QStringLiteral("English"), testServices());
         QPointer<MainWindow> window = control.newWindow();
         window->fileNew();
-        QVERIFY(window->project);
-        QCOMPARE(window->project->window, static_cast<ProjectWindow*>(window.data()));
-        QVERIFY(window->project->zarnMachine);
-        QPointer<Project> project = window->project;
+        QVERIFY(window->project());
+        QCOMPARE(window->project()->window, static_cast<ProjectWindow*>(window.data()));
+        QVERIFY(window->project()->zarnMachine);
+        QPointer<Project> project = window->project();
         window->closeProject();
         QVERIFY(project.isNull());
-        QVERIFY(!window->project);
+        QVERIFY(!window->project());
         delete window;
     }
 
@@ -199,8 +199,8 @@ private slots:
             window->fileNew();
         }
         if (withProject) {
-            QVERIFY(window->project);
-            window->project->changed = changed;
+            QVERIFY(window->project());
+            window->project()->changed = changed;
         }
         if (Answer(answer) != Answer::None) {
             answerSaveQuestion(Answer(answer));
@@ -215,9 +215,9 @@ private slots:
             QVERIFY(QFileInfo(path).size() > 0);
         }
         if (!closes) {
-            QVERIFY(!window->closing);
+            QVERIFY(!window->isClosing());
             QVERIFY(window->isVisible());
-            QVERIFY(window->project->changed);
+            QVERIFY(window->project()->changed);
             delete window;
         }
     }
@@ -228,10 +228,10 @@ private slots:
         MainControl control(QStringLiteral("English"), testServices());
         QPointer<MainWindow> window = control.newWindow();
         ChosenPages pages;
-        window->optionPages = &pages;
+        window->setOptionPages(&pages);
         QVERIFY(window->close());
-        QVERIFY(window->options.drawBox);
-        QCOMPARE(window->options.connectionShow, 2);
+        QVERIFY(window->options().drawBox);
+        QCOMPARE(window->options().connectionShow, 2);
         QCOMPARE(Options::readLanguage(), QStringLiteral("German"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(window.isNull());
@@ -255,12 +255,12 @@ private slots:
         MainControl control(QStringLiteral("English"), testServices());
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileOpenRecent(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"));
-        QVERIFY(window->project);
-        window->project->framework = QStringLiteral("STM32F1");
-        window->project->machineAt(0)->board = taskSeries;
+        QVERIFY(window->project());
+        window->project()->framework = QStringLiteral("STM32F1");
+        window->project()->machineAt(0)->board = taskSeries;
         QCOMPARE(window->checkMachineFramework(), fits);
-        QCOMPARE(window->project->zarnMachine->stateAt(0)->selected, !fits);
-        QVERIFY(!window->project->changed);
+        QCOMPARE(window->project()->zarnMachine->stateAt(0)->selected, !fits);
+        QVERIFY(!window->project()->changed);
     }
 
     void quitWithoutClosingFlagLeavesTheWindow()
@@ -305,18 +305,18 @@ private slots:
         QSignalSpy escapes(window.get(), &MainWindow::escapePressed);
 
         QTest::keyPress(window.get(), Qt::Key_Shift);
-        QVERIFY(window->shiftDown);
+        QVERIFY(window->shiftDown());
         QTest::keyRelease(window.get(), Qt::Key_Shift);
-        QVERIFY(!window->shiftDown);
+        QVERIFY(!window->shiftDown());
         QTest::keyPress(window.get(), Qt::Key_Control);
-        QVERIFY(window->controlDown);
+        QVERIFY(window->controlDown());
         QTest::keyRelease(window.get(), Qt::Key_Control);
-        QVERIFY(!window->controlDown);
+        QVERIFY(!window->controlDown());
 
         QTest::keyClick(window.get(), Qt::Key_Escape);
         QCOMPARE(escapes.count(), 1);
-        QVERIFY(!window->shiftDown);
-        QVERIFY(!window->controlDown);
+        QVERIFY(!window->shiftDown());
+        QVERIFY(!window->controlDown());
 
         // Released elsewhere: losing the focus clears the flags.
         QTest::keyPress(window.get(), Qt::Key_Shift);
@@ -324,8 +324,8 @@ private slots:
         QWidget other;
         other.show();
         QApplication::setActiveWindow(&other);
-        QTRY_VERIFY(!window->shiftDown);
-        QVERIFY(!window->controlDown);
+        QTRY_VERIFY(!window->shiftDown());
+        QVERIFY(!window->controlDown());
     }
 
     void statusMessagesStayOrExpire()
@@ -382,9 +382,9 @@ private slots:
         {
             MainControl control(QStringLiteral("English"), testServices());
             std::unique_ptr<MainWindow> window(control.newWindow());
-            window->options.drawBox = true;
+            window->options().drawBox = true;
             window->fileNew();
-            window->project->workFolderName = workFolderName;
+            window->project()->workFolderName = workFolderName;
         }
         QVERIFY(QFile::exists(settingsFile(QStringLiteral("rc"))));
         Options read;

@@ -72,7 +72,7 @@ private slots:
         m_control = std::make_unique<MainControl>(QStringLiteral("English"), services());
         m_window.reset(m_control->newWindow());
         open(*m_window);
-        QVERIFY(m_window->project);
+        QVERIFY(m_window->project());
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     }
     void cleanup()
@@ -113,14 +113,14 @@ void TestObjectCommands::command_data()
 
     QTest::newRow("add state") << Command{inTask({}),
                                           [](MainWindow& w) {
-                                              w.setMode(2);
+                                              w.setMode(CanvasMode::NewNode);
                                               answer::node({"D"});
                                               leftClick(w, pixel(w, 500, 400));
                                           }}
                                << true << true << 1 << QList<int>{StateAdded};
     QTest::newRow("add box with its task") << Command{{},
                                                       [](MainWindow& w) {
-                                                          w.setMode(2);
+                                                          w.setMode(CanvasMode::NewNode);
                                                           leftClick(w, pixel(w, 500, 400));
                                                       }}
                                            << true << true << 1 << QList<int>{StateAdded};
@@ -148,10 +148,10 @@ void TestObjectCommands::command_data()
         << true << true << 1 << QList<int>{StateChanged};
 
     QTest::newRow("set initial: another state")
-        << Command{selecting("B"), [](MainWindow& w) { w.actions->setInitialEntry->trigger(); }}
+        << Command{selecting("B"), [](MainWindow& w) { w.actions()->setInitialEntry->trigger(); }}
         << true << true << 1 << QList<int>{InitialStateChanged};
     QTest::newRow("set initial: the initial state")
-        << Command{selecting("A"), [](MainWindow& w) { w.actions->setInitialEntry->trigger(); }}
+        << Command{selecting("A"), [](MainWindow& w) { w.actions()->setInitialEntry->trigger(); }}
         << false << false << 0 << none;
     QTest::newRow("toggle final") << Command{inTask([](MainWindow& w) {
                                                  select(w, {node(w, "B"), node(w, "C")});
@@ -197,7 +197,7 @@ void TestObjectCommands::command_data()
         << Command{inTask([](MainWindow& w) {
                        select(w, {}, {edge(w, "e[0]"), edge(w, "e[1]")});
                    }),
-                   [](MainWindow& w) { w.actions->straightenAct->trigger(); }}
+                   [](MainWindow& w) { w.actions()->straightenAct->trigger(); }}
         << true << true << 1 << QList<int>{Straightened};
     QTest::newRow("straighten nothing") << Command{inTask([](MainWindow& w) { select(w, {}); }),
                                                    [](MainWindow& w) { w.transStraighten(); }}
@@ -206,11 +206,12 @@ void TestObjectCommands::command_data()
     // The two task flags record no undo step.
     QTest::newRow("High Priority")
         << Command{[](MainWindow& w) { rightClick(w, node(w, "X")); },
-                   [](MainWindow& w) { w.actions->taskHighAct->trigger(); }}
+                   [](MainWindow& w) { w.actions()->taskHighAct->trigger(); }}
         << true << true << 1 << none;
-    QTest::newRow("Enable Trace") << Command{
-                                         [](MainWindow& w) { rightClick(w, node(w, "X")); },
-                                         [](MainWindow& w) { w.actions->taskTraceAct->trigger(); }}
+    QTest::newRow("Enable Trace") << Command{[](MainWindow& w) { rightClick(w, node(w, "X")); },
+                                             [](MainWindow& w) {
+                                                 w.actions()->taskTraceAct->trigger();
+                                             }}
                                   << true << true << 1 << none;
 }
 
@@ -225,7 +226,7 @@ void TestObjectCommands::command()
     MainWindow& w = *m_window;
     if (command.prepare)
         command.prepare(w);
-    Project* project = w.project;
+    Project* project = w.project();
     const QByteArray before = text(w);
     project->changed = false;
     const qsizetype recordsBefore = project->undoLog->records.size();
@@ -254,25 +255,25 @@ void TestObjectCommands::transitionViewEmptiesTheUndoLog()
     MainWindow& w = *m_window;
     answer::node({"Xbox"});
     rightClick(w, node(w, "X"));
-    w.actions->boxPropertyEntry->trigger();
-    QCOMPARE(w.project->undoLog->records.size(), 1);
+    w.actions()->boxPropertyEntry->trigger();
+    QCOMPARE(w.project()->undoLog->records.size(), 1);
 
     rightClick(w, node(w, "T"));
-    w.actions->boxViewEntry->trigger();
-    QCOMPARE(w.viewKind, 2);
-    QCOMPARE(w.project->currentMachine, w.project->machineAt(3));
-    QVERIFY(w.project->undoLog->records.isEmpty());
+    w.actions()->boxViewEntry->trigger();
+    QCOMPARE(w.canvasViewKind(), ViewKind::States);
+    QCOMPARE(w.project()->currentMachine, w.project()->machineAt(3));
+    QVERIFY(w.project()->undoLog->records.isEmpty());
     QVERIFY(w.canvasSelection()->selectedStates().isEmpty());
 
     // While tracing, the view change is announced.
-    w.viewKind = 1;
-    w.project->currentMachine = w.project->zarnMachine;
-    select(w, {w.project->zarnMachine->stateByName("T")});
-    w.setMode(5);
+    w.setViewKind(ViewKind::Connections);
+    w.project()->currentMachine = w.project()->zarnMachine;
+    select(w, {w.project()->zarnMachine->stateByName("T")});
+    w.setMode(CanvasMode::Session);
     QSignalSpy announced(&w, &MainWindow::changeView);
     w.componentView();
     QCOMPARE(announced.count(), 1);
-    w.setMode(0);
+    w.setMode(CanvasMode::Select);
 }
 
 void TestObjectCommands::objectRule_data()
@@ -335,7 +336,7 @@ void TestObjectCommands::objectRule()
         });
     }
     const qsizetype runs = DialogRunner::runs().size();
-    MainActions* a = w.actions;
+    MainActions* a = w.actions();
     QAction* entry = edgeCommand ? (contextMenu ? a->transEventEntry : a->editTransitionEntry)
                                  : (contextMenu ? a->statePropertyEntry : a->editStateEntry);
     // Entries the refresh disabled for this selection are reached as slots.
@@ -353,7 +354,7 @@ void TestObjectCommands::objectRule()
 void TestObjectCommands::contextMenus()
 {
     MainWindow& w = *m_window;
-    MainActions* a = w.actions;
+    MainActions* a = w.actions();
     const auto popupAfter = [&w](const QPoint& p) {
         QTest::mouseClick(canvas(w), Qt::RightButton, {}, p);
         QWidget* popup = QApplication::activePopupWidget();
@@ -374,16 +375,16 @@ void TestObjectCommands::taskMenuShowsTheBoxFlags()
     node(w, "X")->high = true;
     node(w, "Y")->vartrace = true;
     rightClick(w, node(w, "X"));
-    QVERIFY(w.actions->taskHighAct->isChecked());
-    QVERIFY(!w.actions->taskTraceAct->isChecked());
+    QVERIFY(w.actions()->taskHighAct->isChecked());
+    QVERIFY(!w.actions()->taskTraceAct->isChecked());
     rightClick(w, node(w, "Y"));
-    QVERIFY(!w.actions->taskHighAct->isChecked());
-    QVERIFY(w.actions->taskTraceAct->isChecked());
+    QVERIFY(!w.actions()->taskHighAct->isChecked());
+    QVERIFY(w.actions()->taskTraceAct->isChecked());
 
     // Unticking clears the box's flag.
-    w.actions->taskTraceAct->trigger();
+    w.actions()->taskTraceAct->trigger();
     QVERIFY(!node(w, "Y")->vartrace);
-    QVERIFY(w.project->changed);
+    QVERIFY(w.project()->changed);
 }
 
 void TestObjectCommands::configurationReachesTheClickedBoxTask()
@@ -395,9 +396,9 @@ void TestObjectCommands::configurationReachesTheClickedBoxTask()
     QTest::mouseDClick(canvas(w), Qt::LeftButton, {}, pixelOf(w, node(w, "X")));
     QTest::mouseDClick(canvas(w), Qt::LeftButton, {}, pixelOf(w, node(w, "Y")));
     rightClick(w, node(w, "Z"));
-    w.actions->boxConfigureEntry->trigger();
-    QCOMPARE(configured(), (QList<Machine*>{w.project->machineAt(0), w.project->machineAt(1),
-                                            w.project->machineAt(2)}));
+    w.actions()->boxConfigureEntry->trigger();
+    QCOMPARE(configured(), (QList<Machine*>{w.project()->machineAt(0), w.project()->machineAt(1),
+                                            w.project()->machineAt(2)}));
 }
 
 void TestObjectCommands::boardTask()
@@ -412,17 +413,17 @@ void TestObjectCommands::boardTask()
     node(w, "X")->deleted = true;
     node(w, "Z")->finalstate = true;
     node(w, "T")->finalstate = true;
-    QCOMPARE(w.getBoardMachine(), w.project->machineAt(2));
+    QCOMPARE(w.getBoardMachine(), w.project()->machineAt(2));
     w.boardConf();
-    QCOMPARE(configured(), QList<Machine*>{w.project->machineAt(2)});
+    QCOMPARE(configured(), QList<Machine*>{w.project()->machineAt(2)});
 }
 
 void TestObjectCommands::frameworkCheckSelectsForeignBoxes()
 {
     MainWindow& w = *m_window;
     QVERIFY(w.checkMachineFramework());
-    w.project->machineAt(0)->board = "F4";
-    w.project->machineAt(2)->board = "F7";
+    w.project()->machineAt(0)->board = "F4";
+    w.project()->machineAt(2)->board = "F7";
     QVERIFY(!w.checkMachineFramework());
     QCOMPARE(w.canvasSelection()->selectedStates(), QList<GState*>{node(w, "Z")});
 }
@@ -436,10 +437,10 @@ void TestObjectCommands::stateLimitWritesTheRedLine()
         task->addState(new GState(task, "s", QString(), 0, nullptr, 600, 600, 40, QPen(Qt::black),
                                   false, QString(), QString()),
                        false);
-    w.setMode(2);
+    w.setMode(CanvasMode::NewNode);
     leftClick(w, pixel(w, 700, 100));
     QCOMPARE(task->liveStateCount(), maxStates());
-    QVERIFY(w.outputView->toPlainText().contains("add state fail, suport at most 256 states."));
+    QVERIFY(w.outputView()->toPlainText().contains("add state fail, suport at most 256 states."));
 }
 
 QTEST_MAIN(TestObjectCommands)

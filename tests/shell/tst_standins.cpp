@@ -129,13 +129,13 @@ private slots:
     {
         MainControl control(QStringLiteral("English"), shellTestServices());
         std::unique_ptr<MainWindow> window(control.newWindow());
-        window->buildRunner.arguments = {QStringLiteral("sh"), QStringLiteral("-c"),
-                                         QStringLiteral("echo built; echo failed >&2")};
-        QVERIFY(window->buildRunner.startProcess());
-        QVERIFY(window->buildRunner.waitForFinished(5000));
+        window->buildRunner().arguments = {QStringLiteral("sh"), QStringLiteral("-c"),
+                                           QStringLiteral("echo built; echo failed >&2")};
+        QVERIFY(window->buildRunner().startProcess());
+        QVERIFY(window->buildRunner().waitForFinished(5000));
         QCoreApplication::processEvents();
         // Both channels reach the output log, merged.
-        QCOMPARE(window->outputView->toPlainText().simplified(), QStringLiteral("built failed"));
+        QCOMPARE(window->outputView()->toPlainText().simplified(), QStringLiteral("built failed"));
     }
 
     void traceAndDebugStayOffWithTheStandIns()
@@ -144,14 +144,14 @@ private slots:
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileNew();
         window->machineSimulate();
-        QCOMPARE(window->canvasMode, 0);
+        QCOMPARE(window->canvasInputMode(), CanvasMode::Select);
         window->machineDebug();
         QCOMPARE(
-            window->outputView->toPlainText(),
+            window->outputView()->toPlainText(),
             QStringLiteral("Start Trace is not available yet.\nStart Debug is not available yet."));
-        QCOMPARE(window->canvasMode, 0);
-        QVERIFY(!window->debugRunning);
-        QVERIFY(!window->project->changed);
+        QCOMPARE(window->canvasInputMode(), CanvasMode::Select);
+        QVERIFY(!window->debugRunning());
+        QVERIFY(!window->project()->changed);
     }
 };
 

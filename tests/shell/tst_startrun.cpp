@@ -42,7 +42,7 @@ void inspectAndClose()
           "the toolkit's options are not arguments");
     check(QDir::currentPath() == expectedFolder, "the folder becomes the working folder");
     for (MainWindow* window : windows) {
-        check(window->project != nullptr, "the window holds the project");
+        check(window->project() != nullptr, "the window holds the project");
         check(window->isMaximized(), "the window is maximised");
         window->close();
     }

@@ -220,7 +220,7 @@ private slots:
         int withProject = 0;
         for (MainWindow* window : opened) {
             QVERIFY(window->isMaximized());
-            withProject += window->project ? 1 : 0;
+            withProject += window->project() ? 1 : 0;
         }
         QCOMPARE(withProject, projects);
         if (projects == 2) {

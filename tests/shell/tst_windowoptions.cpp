@@ -94,17 +94,17 @@ void TstWindowOptions::cleanup()
 void TstWindowOptions::dialogHoldsThePages()
 {
     std::unique_ptr<MainWindow> window(m_control->newWindow());
-    QCOMPARE(window->optionsTabs->count(), 3);
-    QCOMPARE(window->optionsTabs->widget(0), window->generalPage);
-    QCOMPARE(window->optionsTabs->widget(1), window->displayPage);
-    QCOMPARE(window->optionsTabs->widget(2), window->printingPage);
-    QCOMPARE(window->optionsTabs->tabText(0), QStringLiteral("&General"));
-    QCOMPARE(window->optionsTabs->tabText(1), QStringLiteral("&Display"));
-    QCOMPARE(window->optionsTabs->tabText(2), QStringLiteral("&Printing"));
+    QCOMPARE(window->optionsTabs()->count(), 3);
+    QCOMPARE(window->optionsTabs()->widget(0), window->generalPage());
+    QCOMPARE(window->optionsTabs()->widget(1), window->displayPage());
+    QCOMPARE(window->optionsTabs()->widget(2), window->printingPage());
+    QCOMPARE(window->optionsTabs()->tabText(0), QStringLiteral("&General"));
+    QCOMPARE(window->optionsTabs()->tabText(1), QStringLiteral("&Display"));
+    QCOMPARE(window->optionsTabs()->tabText(2), QStringLiteral("&Printing"));
     // The language the program started in, among those in po.
-    QCOMPARE(window->generalPage->getLanguage(), QStringLiteral("German"));
-    QVERIFY(window->printingPage->cb_print_header->isChecked());
-    QVERIFY(window->displayPage->cb_tooltips->isChecked());
+    QCOMPARE(window->generalPage()->getLanguage(), QStringLiteral("German"));
+    QVERIFY(window->printingPage()->cb_print_header->isChecked());
+    QVERIFY(window->displayPage()->cb_tooltips->isChecked());
 }
 
 void TstWindowOptions::okStoresTheOptions()
@@ -112,18 +112,18 @@ void TstWindowOptions::okStoresTheOptions()
     std::unique_ptr<MainWindow> window(m_control->newWindow());
     const QString startFolder = QDir::currentPath();
     DialogRunner::expect([&](QDialog* d) {
-        QCOMPARE(d, window->optionsDialog);
+        QCOMPARE(d, window->optionsDialog());
         QCOMPARE(d->windowTitle(), QStringLiteral("Corvane Options"));
-        window->generalPage->cmb_language->setCurrentText(QStringLiteral("French"));
-        QTest::mouseClick(window->displayPage->cb_drawbox, Qt::LeftButton);
-        QTest::mouseClick(window->printingPage->cb_print_header, Qt::LeftButton);
+        window->generalPage()->cmb_language->setCurrentText(QStringLiteral("French"));
+        QTest::mouseClick(window->displayPage()->cb_drawbox, Qt::LeftButton);
+        QTest::mouseClick(window->printingPage()->cb_print_header, Qt::LeftButton);
         press(d, QDialogButtonBox::Ok);
     });
-    window->actions->optionsEntry->trigger();
+    window->actions()->optionsEntry->trigger();
 
-    QVERIFY(window->options.drawBox);
-    QVERIFY(!window->options.printHeader);
-    QCOMPARE(window->options.initialDescriptor, QStringLiteral("init_state"));
+    QVERIFY(window->options().drawBox);
+    QVERIFY(!window->options().printHeader);
+    QCOMPARE(window->options().initialDescriptor, QStringLiteral("init_state"));
     QCOMPARE(rcValue(QStringLiteral("initial_descriptor")), QStringLiteral("init_state"));
     QCOMPARE(rcValue(QStringLiteral("drawbox")), QStringLiteral("1"));
     QCOMPARE(rcValue(QStringLiteral("print_header")), QStringLiteral("0"));
@@ -132,9 +132,9 @@ void TstWindowOptions::okStoresTheOptions()
 
     // The next opening shows what was accepted.
     DialogRunner::expect([&](QDialog* d) {
-        QCOMPARE(window->generalPage->getLanguage(), QStringLiteral("French"));
-        QVERIFY(window->displayPage->cb_drawbox->isChecked());
-        QVERIFY(!window->printingPage->cb_print_header->isChecked());
+        QCOMPARE(window->generalPage()->getLanguage(), QStringLiteral("French"));
+        QVERIFY(window->displayPage()->cb_drawbox->isChecked());
+        QVERIFY(!window->printingPage()->cb_print_header->isChecked());
         press(d, QDialogButtonBox::Cancel);
     });
     window->editOptions();
@@ -145,21 +145,21 @@ void TstWindowOptions::cancelDiscardsTheEdits()
 {
     auto* window = m_control->newWindow();
     DialogRunner::expect([&](QDialog* d) {
-        QTest::mouseClick(window->displayPage->cb_tooltips, Qt::LeftButton);
-        window->displayPage->le_start->setText(QStringLiteral("begin here"));
-        window->generalPage->cmb_language->setCurrentText(QStringLiteral("English"));
+        QTest::mouseClick(window->displayPage()->cb_tooltips, Qt::LeftButton);
+        window->displayPage()->le_start->setText(QStringLiteral("begin here"));
+        window->generalPage()->cmb_language->setCurrentText(QStringLiteral("English"));
         press(d, QDialogButtonBox::Cancel);
     });
     window->editOptions();
-    QVERIFY(window->options.tooltips);
+    QVERIFY(window->options().tooltips);
     QVERIFY(!QFile::exists(optionsFilePath()));
 
     // The next opening shows the stored options.
     bool shown = false;
     DialogRunner::expect([&](QDialog* d) {
-        shown = window->displayPage->cb_tooltips->isChecked() &&
-                window->displayPage->le_start->text() == QStringLiteral("init state") &&
-                window->generalPage->getLanguage() == QStringLiteral("German");
+        shown = window->displayPage()->cb_tooltips->isChecked() &&
+                window->displayPage()->le_start->text() == QStringLiteral("init state") &&
+                window->generalPage()->getLanguage() == QStringLiteral("German");
         press(d, QDialogButtonBox::Cancel);
     });
     window->editOptions();
@@ -180,9 +180,9 @@ void TstWindowOptions::pagesShowAllTheirTexts()
     DialogRunner::expect([&](QDialog* d) {
         d->show();
         QVERIFY(QTest::qWaitForWindowExposed(d));
-        for (int i = 0; i < window->optionsTabs->count(); ++i) {
-            window->optionsTabs->setCurrentIndex(i);
-            QWidget* page = window->optionsTabs->widget(i);
+        for (int i = 0; i < window->optionsTabs()->count(); ++i) {
+            window->optionsTabs()->setCurrentIndex(i);
+            QWidget* page = window->optionsTabs()->widget(i);
             QVERIFY(QTest::qWaitForWindowExposed(page));
             for (const QLabel* label : page->findChildren<QLabel*>()) {
                 const QRect inPage(label->mapTo(page, QPoint(0, 0)), label->size());
@@ -210,7 +210,7 @@ void TstWindowOptions::aboutBoxes()
         QCOMPARE(d->parentWidget(), window.get());
         d->accept();
     });
-    window->actions->aboutEntry->trigger();
+    window->actions()->aboutEntry->trigger();
     QCOMPARE(title, QStringLiteral("About corvane"));
     QCOMPARE(text, QStringLiteral("corvane - A graphical tool for designing and simulating "
                                   "embedded system\n\nVersion 1.4.0\n"));
@@ -231,7 +231,7 @@ void TstWindowOptions::aboutBoxes()
 void TstWindowOptions::manualWithoutCollectionSaysSo()
 {
     std::unique_ptr<MainWindow> window(m_control->newWindow());
-    window->actions->manualEntry->trigger();
+    window->actions()->manualEntry->trigger();
     QCOMPARE(m_messages.warnings,
              QStringList(QStringLiteral("The manual %1 is missing.")
                              .arg(QDir::currentPath() + QStringLiteral("/help/corvane.qhc"))));

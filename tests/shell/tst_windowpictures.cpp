@@ -108,12 +108,12 @@ void TstWindowPictures::cleanup()
 void TstWindowPictures::openTask()
 {
     m_window->fileOpenRecent(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"));
-    m_project = m_window->project;
+    m_project = m_window->project();
     QVERIFY(m_project);
     m_task = m_project->machineAt(0);
     QVERIFY(m_task);
     m_project->currentMachine = m_task;
-    m_window->viewKind = 2;
+    m_window->setViewKind(ViewKind::States);
     m_project->changed = false;
 }
 
@@ -136,7 +136,8 @@ void TstWindowPictures::exportWritesThePicture()
 
     const QString name = m_dir.filePath(QStringLiteral("task"));
     m_names << name;
-    QAction* entry = svg ? m_window->actions->exportSvgEntry : m_window->actions->exportPngEntry;
+    QAction* entry =
+        svg ? m_window->actions()->exportSvgEntry : m_window->actions()->exportPngEntry;
     entry->trigger();
 
     const QString file = name + (svg ? QStringLiteral(".svg") : QStringLiteral(".png"));
@@ -190,7 +191,7 @@ void TstWindowPictures::undoAfterExportBringsDeletedTransitionBack()
     GTransition* transition = state->outgoing.first();
     Selection* selection = m_window->canvasSelection();
     selection->selectTransition(transition, true);
-    m_window->edit->deleteSelection(selection, m_task);
+    m_window->commandEdit()->deleteSelection(selection, m_task);
     QVERIFY(transition->deleted);
 
     m_names << m_dir.filePath(QStringLiteral("after-delete.png"));
@@ -215,7 +216,7 @@ void TstWindowPictures::printWritesPdfWithWaitCursorDuringDialog()
         dialog->printer()->setOutputFileName(pdf);
         d->done(QDialog::Accepted);
     });
-    m_window->actions->printAct->trigger();
+    m_window->actions()->printAct->trigger();
 
     QCOMPARE(during, Qt::WaitCursor);
     QCOMPARE(m_window->canvasViewport()->cursor().shape(), before);
@@ -226,7 +227,7 @@ void TstWindowPictures::printWritesPdfWithWaitCursorDuringDialog()
     QCOMPARE(m_project->undoLog->records.size(), records);
 
     // The printer keeps the settings for the next printout of the window.
-    QCOMPARE(m_window->printManager->printer->outputFileName(), pdf);
+    QCOMPARE(m_window->printManager()->printer->outputFileName(), pdf);
 }
 
 QTEST_MAIN(TstWindowPictures)

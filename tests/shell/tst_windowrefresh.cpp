@@ -1,3 +1,5 @@
+#include "diagram/drawarea.h"
+#include "diagram/scrollview.h"
 #include "dialogs/dialogrunner.h"
 #include "model/messages.h"
 #include "model/project.h"
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QToolBar>
@@ -28,7 +31,7 @@ namespace {
 
 QString labelText(MainWindow& window, const char* name)
 {
-    auto* label = window.statusBarWidget->findChild<QLabel*>(QString::fromLatin1(name));
+    auto* label = window.statusBarWidget()->findChild<QLabel*>(QString::fromLatin1(name));
     return label ? label->text() : QStringLiteral("<none>");
 }
 
@@ -59,6 +62,36 @@ public:
     void gdbReset() override {}
 };
 
+// How many connections a signal has; receivers() is for the sender's own use.
+struct ReceiverPeek : QObject
+{
+    static int count(const QObject* sender, const char* signal)
+    {
+        return (sender->*(&ReceiverPeek::receivers))(signal);
+    }
+};
+
+int receiverCount(const QObject* sender, const char* signal)
+{
+    return ReceiverPeek::count(sender, signal);
+}
+
+// Counts the paint events of the widget it filters.
+class PaintCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++count;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 class TstWindowRefresh : public QObject
@@ -72,6 +105,10 @@ private slots:
     void zoomLabelIsTheFactorInWholePercent_data();
     void zoomLabelIsTheFactorInWholePercent();
     void modeSetsTheCanvasCursor();
+    void modeAndWaitCursorsAreSeenAfterAPan();
+    void newProjectRefreshesTheWindowOnce();
+    void selectionSignalsReachTheCanvasOnce_data();
+    void selectionSignalsReachTheCanvasOnce();
     void pasteFollowsAnotherWindowsCopyOnFocusIn();
     void boxesOpenOverTheWindowThatAsked();
     void keysOfTheWindowAreNeverAmbiguous();
@@ -86,11 +123,11 @@ void TstWindowRefresh::newWindowShowsTheEmptyConnectionView()
     MainControl control(QStringLiteral("English"), shellTestServices());
     std::unique_ptr<MainWindow> window(control.newWindow());
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    MainActions* a = window->actions;
+    MainActions* a = window->actions();
 
     QCOMPARE(window->windowTitle(), QString("Corvane"));
-    QCOMPARE(window->menuViewKind, 1);
-    QCOMPARE(a->menuViewKind(), 1);
+    QCOMPARE(window->menuViewKind(), ViewKind::Connections);
+    QCOMPARE(a->menuViewKind(), ViewKind::Connections);
     for (QAction* enabled :
          {a->newAct, a->openAct, a->recentEntry, a->quitAct, a->optionsEntry, a->callTipAct,
           a->viewDefineAct, a->manualEntry, a->aboutEntry, a->aboutQtEntry}) {
@@ -106,7 +143,7 @@ void TstWindowRefresh::newWindowShowsTheEmptyConnectionView()
     for (const char* label :
          {"positionLabel", "zoomLabel", "countLabel", "boardLabel", "serialLabel", "messageLabel"})
         QCOMPARE(labelText(*window, label), QString());
-    QCOMPARE(window->statusBar(), window->statusBarWidget);
+    QCOMPARE(window->statusBar(), window->statusBarWidget());
 }
 
 void TstWindowRefresh::titleAndStatusFollowTheProject()
@@ -116,25 +153,25 @@ void TstWindowRefresh::titleAndStatusFollowTheProject()
     QVERIFY(QFile::copy(CORVANE_TEST_DATA "/xml/minimal.zarn", path));
     MainControl control(QStringLiteral("English"), shellTestServices());
     std::unique_ptr<MainWindow> window(control.newWindow());
-    window->serial.portName = "ttyUSB0";
-    window->serial.baudRate = "115200";
+    window->serial().portName = "ttyUSB0";
+    window->serial().baudRate = "115200";
     window->fileOpenRecent(path);
-    QVERIFY(window->project);
+    QVERIFY(window->project());
     QCOMPARE(window->windowTitle(), QString("pump.zarn"));
     QCOMPARE(labelText(*window, "zoomLabel"), QString("100%"));
     QCOMPARE(labelText(*window, "countLabel"), QString("0"));
     QCOMPARE(labelText(*window, "serialLabel"), QString("ttyUSB0@115200"));
-    QCOMPARE(labelText(*window, "boardLabel"), window->project->board);
-    QVERIFY(window->actions->saveAct->isEnabled());
+    QCOMPARE(labelText(*window, "boardLabel"), window->project()->board);
+    QVERIFY(window->actions()->saveAct->isEnabled());
 
     // The title follows the changed flag at the next refresh only.
-    window->project->changed = true;
+    window->project()->changed = true;
     QCOMPARE(window->windowTitle(), QString("pump.zarn"));
     window->updateAll();
     QCOMPARE(window->windowTitle(), QString("pump.zarn (modified)"));
 
     // The code view clears the labels.
-    window->codeViewShown = true;
+    window->setCodeViewShown(true);
     window->updateAll();
     for (const char* label : {"zoomLabel", "countLabel", "boardLabel", "serialLabel"})
         QCOMPARE(labelText(*window, label), QString());
@@ -162,17 +199,74 @@ void TstWindowRefresh::modeSetsTheCanvasCursor()
 {
     MainControl control(QStringLiteral("English"), shellTestServices());
     std::unique_ptr<MainWindow> window(control.newWindow());
-    window->setMode(1);
-    QCOMPARE(window->canvasMode, 1);
+    window->setMode(CanvasMode::Pan);
+    QCOMPARE(window->canvasInputMode(), CanvasMode::Pan);
     QCOMPARE(window->canvasViewport()->cursor().shape(), Qt::SizeAllCursor);
-    window->setMode(4);
+    window->setMode(CanvasMode::Zoom);
     QCOMPARE(window->canvasViewport()->cursor().pixmap().toImage(),
-             window->actions->zoomCursor.pixmap().toImage());
-    window->setMode(5);
-    QVERIFY(window->actions->traceAct->isChecked());
+             window->actions()->zoomCursor.pixmap().toImage());
+    window->setMode(CanvasMode::Session);
+    QVERIFY(window->actions()->traceAct->isChecked());
     QCOMPARE(window->canvasViewport()->cursor().shape(), Qt::ArrowCursor);
-    window->setMode(0);
-    QVERIFY(!window->actions->traceAct->isChecked());
+    window->setMode(CanvasMode::Select);
+    QVERIFY(!window->actions()->traceAct->isChecked());
+}
+
+void TstWindowRefresh::modeAndWaitCursorsAreSeenAfterAPan()
+{
+    MainControl control(QStringLiteral("English"), shellTestServices());
+    std::unique_ptr<MainWindow> window(control.newWindow());
+    window->fileNew();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    DrawArea* canvas = window->canvasView()->drawArea();
+    const QPoint at(40, 40);
+    QTest::mousePress(canvas, Qt::MiddleButton, Qt::NoModifier, at);
+    QTest::mouseRelease(canvas, Qt::MiddleButton, Qt::NoModifier, at);
+
+    // What the user sees over the canvas is the canvas's own cursor.
+    window->setMode(CanvasMode::Zoom);
+    QCOMPARE(canvas->cursor().pixmap().toImage(), window->actions()->zoomCursor.pixmap().toImage());
+    window->setWaitCursor();
+    QCOMPARE(canvas->cursor().shape(), Qt::WaitCursor);
+    window->setPreviousCursor();
+    window->setMode(CanvasMode::Select);
+    QCOMPARE(canvas->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TstWindowRefresh::newProjectRefreshesTheWindowOnce()
+{
+    MainControl control(QStringLiteral("English"), shellTestServices());
+    std::unique_ptr<MainWindow> window(control.newWindow());
+    // Each refresh tells the status bar the zoom once.
+    QSignalSpy refreshes(window.get(), &MainWindow::updateStatusZoom);
+    window->fileNew();
+    QCOMPARE(refreshes.count(), 1);
+    QCOMPARE(labelText(*window, "zoomLabel"), QString("100%"));
+}
+
+void TstWindowRefresh::selectionSignalsReachTheCanvasOnce_data()
+{
+    QTest::addColumn<QByteArray>("signal");
+    QTest::newRow("all selected") << QByteArray(SIGNAL(allSelected()));
+    QTest::newRow("objects pasted") << QByteArray(SIGNAL(objectsPasted()));
+}
+
+void TstWindowRefresh::selectionSignalsReachTheCanvasOnce()
+{
+    QFETCH(QByteArray, signal);
+    MainControl control(QStringLiteral("English"), shellTestServices());
+    std::unique_ptr<MainWindow> window(control.newWindow());
+    QCOMPARE(receiverCount(window.get(), signal.constData()), 1);
+
+    if (signal.contains("allSelected")) {
+        // One emit, one repaint of the canvas.
+        window->fileNew();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        PaintCounter paints;
+        window->canvasView()->drawArea()->installEventFilter(&paints);
+        emit window->allSelected();
+        QCOMPARE(paints.count, 1);
+    }
 }
 
 void TstWindowRefresh::pasteFollowsAnotherWindowsCopyOnFocusIn()
@@ -180,18 +274,18 @@ void TstWindowRefresh::pasteFollowsAnotherWindowsCopyOnFocusIn()
     MainControl control(QStringLiteral("English"), shellTestServices());
     std::unique_ptr<MainWindow> window(control.newWindow());
     window->fileNew();
-    QVERIFY(window->project);
-    QVERIFY(!window->actions->pasteAct->isEnabled());
+    QVERIFY(window->project());
+    QVERIFY(!window->actions()->pasteAct->isEnabled());
 
     // Another window copies: nothing watches the clipboard.
     putDiagramOnClipboard();
-    QVERIFY(!window->actions->pasteAct->isEnabled());
+    QVERIFY(!window->actions()->pasteAct->isEnabled());
     QFocusEvent popupClosed(QEvent::FocusIn, Qt::PopupFocusReason);
     QApplication::sendEvent(window.get(), &popupClosed);
-    QVERIFY(!window->actions->pasteAct->isEnabled());
+    QVERIFY(!window->actions()->pasteAct->isEnabled());
     QFocusEvent activated(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(window.get(), &activated);
-    QVERIFY(window->actions->pasteAct->isEnabled());
+    QVERIFY(window->actions()->pasteAct->isEnabled());
 }
 
 void TstWindowRefresh::boxesOpenOverTheWindowThatAsked()
@@ -205,7 +299,7 @@ void TstWindowRefresh::boxesOpenOverTheWindowThatAsked()
     std::unique_ptr<MainWindow> older(control.newWindow());
     std::unique_ptr<MainWindow> newer(control.newWindow());
     older->fileNew();
-    QVERIFY(older->actions->jlinkConfigureAct->isEnabled());
+    QVERIFY(older->actions()->jlinkConfigureAct->isEnabled());
 
     QList<QWidget*> parents;
     auto note = [&parents](QDialog* box) {
@@ -214,7 +308,7 @@ void TstWindowRefresh::boxesOpenOverTheWindowThatAsked()
         box->accept();
     };
     DialogRunner::expect(note);
-    older->actions->jlinkConfigureAct->trigger();
+    older->actions()->jlinkConfigureAct->trigger();
     // Code without a window at hand asks over the newest window.
     DialogRunner::expect(note);
     warningMessage(QStringLiteral("jlink settings"));
@@ -260,7 +354,7 @@ void TstWindowRefresh::keysOfTheWindowAreNeverAmbiguous()
     QtMessageHandler previous = qInstallMessageHandler(catchWarnings);
     QTest::keyClick(window.get(), Qt::Key_E, Qt::ControlModifier);
     for (int view : {1, 2, 1}) {
-        window->viewKind = view;
+        window->setViewKind(ViewKind(view));
         window->updateAll();
         for (QAction* action : all) {
             if (!action->shortcut().isEmpty())
@@ -270,9 +364,9 @@ void TstWindowRefresh::keysOfTheWindowAreNeverAmbiguous()
     qInstallMessageHandler(previous);
     QVERIFY2(g_warnings.filter("Ambiguous").isEmpty(), qPrintable(g_warnings.join('\n')));
     QVERIFY(!calls.isEmpty());
-    QCOMPARE(calls.first(), window->actions->callTipAct);
+    QCOMPARE(calls.first(), window->actions()->callTipAct);
     // The state menu's Entry Action carries no key of its own.
-    QVERIFY(!calls.contains(window->actions->stateEntryActionEntry));
+    QVERIFY(!calls.contains(window->actions()->stateEntryActionEntry));
 }
 
 void TstWindowRefresh::englishShowsTheMendedTexts()
@@ -283,14 +377,14 @@ void TstWindowRefresh::englishShowsTheMendedTexts()
     MainControl control(QStringLiteral("English"), shellTestServices());
     std::unique_ptr<MainWindow> window(control.newWindow());
     window->fileNew();
-    MainActions* a = window->actions;
+    MainActions* a = window->actions();
     QCOMPARE(a->straightenAct->text(), QString("Straighten connection"));
     QCOMPARE(a->editConnectionAct->text(), QString("&Edit Connection..."));
     QCOMPARE(a->editConnectionAct->toolTip(), QString("edit connection between signal and slot."));
     QCOMPARE(a->gdbResumeAct->text(), QString("Start/Continue"));
     QCOMPARE(a->connectionViewAct->text(), QString("Connection View"));
     QCOMPARE(a->closeAct->toolTip(), QString("close the corvane project."));
-    window->viewKind = 2;
+    window->setViewKind(ViewKind::States);
     window->updateAll();
     QCOMPARE(a->straightenAct->text(), QString("Straighten transition"));
     QCOMPARE(a->straightenAct->toolTip(), QString("Straighten transition"));
@@ -302,7 +396,7 @@ void TstWindowRefresh::logLinesGoToTheOutputView()
     MainControl control(QStringLiteral("English"), shellTestServices());
     std::unique_ptr<MainWindow> window(control.newWindow());
     window->stm32Build();
-    QCOMPARE(window->outputView->document()->lastBlock().text(),
+    QCOMPARE(window->outputView()->document()->lastBlock().text(),
              QString("Build is not available yet."));
 }
 
@@ -316,7 +410,7 @@ void TstWindowRefresh::pictureOfBothViews()
     window->fileNew();
     QVERIFY(QDir().mkpath(CORVANE_PICTURES));
     QVERIFY(window->grab().save(CORVANE_PICTURES "/window-connection.png"));
-    window->viewKind = 2;
+    window->setViewKind(ViewKind::States);
     window->updateAll();
     QVERIFY(window->grab().save(CORVANE_PICTURES "/window-state.png"));
 }

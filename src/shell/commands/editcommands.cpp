@@ -14,22 +14,15 @@
 #include "model/project.h"
 #include "model/selection.h"
 #include "model/undolog.h"
-#include "services/codeeditor.h"
 #include "shell/commands/edit.h"
-#include "shell/commands/filecommands.h"
-#include "shell/frame/mainactions.h"
-#include "shell/frame/maindocks.h"
-#include "shell/frame/mainwindow.h"
+#include "shell/commands/editcommandhost.h"
 #include "shell/shelllog.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDockWidget>
 #include <QDrag>
-#include <QListWidget>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
-#include <QStackedWidget>
 
 namespace {
 
@@ -37,8 +30,8 @@ constexpr int kStatusMs = 2000;
 
 } // namespace
 
-EditCommands::EditCommands(MainWindow* window)
-    : QObject(window), m_window(window), m_random(QRandomGenerator::global())
+EditCommands::EditCommands(EditCommandHost& host, QObject* parent)
+    : QObject(parent), m_host(host), m_random(QRandomGenerator::global())
 {
 }
 
@@ -46,28 +39,29 @@ EditCommands::~EditCommands() = default;
 
 void EditCommands::editUndo()
 {
-    MainWindow* w = m_window;
-    if (!w->project) {
+    EditCommandHost* w = &m_host;
+    if (!w->commandProject()) {
         return;
     }
-    w->project->undoLog->undo();
-    w->updateAll();
+    // Undo marks the project as it was and signals the change: the window
+    // refreshes there.
+    w->commandProject()->undoLog->undo();
     w->repaintViewport();
 }
 
 void EditCommands::editCopy()
 {
-    MainWindow* w = m_window;
-    if (!w->project || !w->fileCommands->askSave()) {
+    EditCommandHost* w = &m_host;
+    if (!w->commandProject() || !w->askSave()) {
         return;
     }
-    w->fileCommands->filterSelection();
+    w->filterSelection();
     if (w->canvasSelection()->selectedStates().isEmpty()) {
         return;
     }
     w->setWaitCursor();
     // The model keeps its codes: only the document numbers the copied boxes.
-    const QByteArray text = ProjectWriter::projectText(w->project, true, false, nullptr,
+    const QByteArray text = ProjectWriter::projectText(w->commandProject(), true, false, nullptr,
                                                        ProjectWriter::Codes::KeepModel, 1);
     QApplication::clipboard()->setMimeData(new MimeMachine(QString::fromUtf8(text)));
     w->updatePaste();
@@ -77,8 +71,8 @@ void EditCommands::editCopy()
 
 void EditCommands::editPaste()
 {
-    MainWindow* w = m_window;
-    Project* project = w->project;
+    EditCommandHost* w = &m_host;
+    Project* project = w->commandProject();
     if (!project) {
         return;
     }
@@ -92,14 +86,15 @@ void EditCommands::editPaste()
         }
         w->canvasSelection()->deselectAll(project->currentMachine);
         ProjectReader reader;
-        connect(&reader, &ProjectReader::statusMessage, w,
-                qOverload<const QString&, int>(&MainWindow::sbMessage));
+        connect(&reader, &ProjectReader::statusMessage, this,
+                [w](const QString& text, int milliseconds) { w->sbMessage(text, milliseconds); });
         // A payload that does not parse or is not ours is refused whole.
         if (!reader.readProjectText(project, text.toUtf8(), false)) {
             qCDebug(lcShell).noquote() << "clipboard not pasted:" << reader.lastError();
         }
     }
-    if (boxes->states.size() > before) {
+    const bool pasted = boxes->states.size() > before;
+    if (pasted) {
         Selection* selection = w->canvasSelection();
         int radius = 0;
         for (qsizetype i = before; i < boxes->states.size(); ++i) {
@@ -110,23 +105,26 @@ void EditCommands::editPaste()
             }
             radius = box->radius;
         }
-        emit w->objectsPasted();
-        const double zoom = w->scrollView->drawArea()->getZoom();
+        w->announceObjectsPasted();
+        const double zoom = w->canvasView()->drawArea()->getZoom();
         const int dx = int((m_random->generate() % 4) * radius / zoom);
         const int dy = int((m_random->generate() % 4) * radius / zoom);
-        selection->move(dx, dy, w, boxes);
-        project->changed = true;
-        emit project->signalChanged();
+        selection->move(dx, dy, w->projectWindow(), boxes);
     }
+    // The pasted boxes are shown before the refresh that the change brings.
     project->currentMachine = boxes;
     w->repaintViewport();
-    w->updateAll();
+    if (pasted) {
+        project->markChanged();
+    } else {
+        w->updateAll();
+    }
 }
 
 void EditCommands::editDelete()
 {
-    MainWindow* w = m_window;
-    Project* project = w->project;
+    EditCommandHost* w = &m_host;
+    Project* project = w->commandProject();
     if (!project) {
         return;
     }
@@ -142,83 +140,70 @@ void EditCommands::editDelete()
     const int count =
         int(selection->selectedStates().size() + selection->selectedTransitions().size());
     if (count > 0) {
-        w->edit->deleteSelection(selection, project->currentMachine);
+        w->commandEdit()->deleteSelection(selection, project->currentMachine);
     }
-    if (!w->cutInProgress) {
+    if (!w->cutInProgress()) {
         w->sbMessage(count == 1
                          ? QStringLiteral("1 ") + tr("object deleted.")
                          : QString::number(count) + QLatin1Char(' ') + tr("objects deleted."),
                      kStatusMs);
     }
     if (count > 0) {
-        project->changed = true;
-        emit project->signalChanged();
+        project->markChanged();
+    } else {
+        // Nothing deleted, but the selection may have lost stale entries.
+        w->updateAll();
     }
-    w->updateAll();
     w->repaintViewport();
 }
 
 void EditCommands::editSelectAll()
 {
-    MainWindow* w = m_window;
-    if (!w->project) {
+    EditCommandHost* w = &m_host;
+    if (!w->commandProject()) {
         return;
     }
     DRect frame(0, 0, 0, 0);
-    if (w->canvasSelection()->selectAll(w->project->currentMachine, frame)) {
-        emit w->allSelected();
+    if (w->canvasSelection()->selectAll(w->commandProject()->currentMachine, frame)) {
+        w->announceAllSelected();
     }
-    w->scrollView->drawArea()->selectTool()->setFrame(frame);
+    w->canvasView()->drawArea()->selectTool()->setFrame(frame);
     w->updateAll();
 }
 
 void EditCommands::editDeselectAll()
 {
-    MainWindow* w = m_window;
-    if (!w->project) {
+    EditCommandHost* w = &m_host;
+    if (!w->commandProject()) {
         return;
     }
-    w->canvasSelection()->deselectAll(w->project->currentMachine);
+    w->canvasSelection()->deselectAll(w->commandProject()->currentMachine);
     w->repaintViewport();
     w->updateAll();
 }
 
 void EditCommands::connectionView()
 {
-    MainWindow* w = m_window;
-    if (!w->project) {
+    EditCommandHost* w = &m_host;
+    if (!w->commandProject()) {
         return;
     }
-    if (w->codeViewShown) {
-        // The edits go back into the task while the code view still counts
-        // as shown.
-        w->codeEditor->readBack();
-        w->codeViewShown = false;
-        w->centralStack->setCurrentIndex(0);
-        MainDocks* docks = w->docks;
-        for (QDockWidget* dock :
-             {docks->errorDock, docks->sourceFilesDock, docks->varListDock, docks->findDock}) {
-            dock->hide();
-        }
-        w->actions->codeViewAct->setChecked(false);
-        docks->varList->clear();
-    }
-    w->viewKind = 1;
-    w->project->currentMachine = w->project->zarnMachine;
-    w->setMode(0);
+    w->leaveCodeView();
+    w->showConnectionView();
     w->updateAll();
     w->repaintViewport();
 }
 
 bool EditCommands::dragSelection(bool)
 {
-    MainWindow* w = m_window;
+    EditCommandHost* w = &m_host;
     QString text;
-    if (!w->project ||
-        !w->edit->copy(w->canvasSelection(), w->project, w->project->currentMachine, text)) {
+    if (!w->commandProject() ||
+        !w->commandEdit()->copy(w->canvasSelection(), w->commandProject(),
+                                w->commandProject()->currentMachine, text)) {
         return false;
     }
-    auto* drag = new QDrag(w);
+    auto* drag = new QDrag(w->dialogParent());
     drag->setMimeData(new MimeMachine(text));
     switch (drag->exec(Qt::CopyAction)) {
     case Qt::MoveAction:

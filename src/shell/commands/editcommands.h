@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class MainWindow;
+class EditCommandHost;
 class QRandomGenerator;
 
 // The window's commands on the canvas selection as a whole: Undo, Copy,
@@ -16,7 +16,7 @@ class EditCommands : public QObject
     Q_OBJECT
 
 public:
-    explicit EditCommands(MainWindow* window);
+    EditCommands(EditCommandHost& host, QObject* parent);
     ~EditCommands() override;
 
     void editUndo();
@@ -34,6 +34,6 @@ public:
     void setRandom(QRandomGenerator* random) { m_random = random; }
 
 private:
-    MainWindow* m_window;
+    EditCommandHost& m_host;
     QRandomGenerator* m_random;
 };

@@ -16,9 +16,8 @@
 #include "services/boardcommands.h"
 #include "services/codeeditor.h"
 #include "services/tracedisplay.h"
+#include "shell/commands/filecommandhost.h"
 #include "shell/commands/foldertrust.h"
-#include "shell/frame/mainwindow.h"
-#include "shell/maincontrol.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -31,32 +30,31 @@ constexpr int kStatusMs = 2000;
 
 } // namespace
 
-FileCommands::FileCommands(MainWindow* window) : QObject(window), m_window(window) {}
+FileCommands::FileCommands(FileCommandHost& host, QObject* parent) : QObject(parent), m_host(host)
+{
+}
 
 FileCommands::~FileCommands() = default;
 
 void FileCommands::fileNew()
 {
-    MainWindow* w = m_window;
-    if (w->project) {
-        if (w->control) {
-            w->control->newWindowEx();
-        }
+    FileCommandHost* w = &m_host;
+    if (w->commandProject()) {
+        w->newProjectElsewhere();
         return;
     }
-    auto* created = new Project(w);
-    w->machineManager->newProject(created);
+    auto* created = new Project();
+    w->commandMachineManager()->newProject(created);
     w->takeProject(created);
-    w->fileIO->forgetFileName();
+    w->canvasFileIO()->forgetFileName();
     w->sbMessage(created->currentMachine->name + QLatin1Char(' ') + tr("created."), kStatusMs);
-    w->setMode(0);
+    w->selectMode();
     w->resetCanvas();
-    w->scrollView->updateBackground();
+    w->canvasView()->updateBackground();
     w->repaintViewport();
-    w->updateAll();
     // The canvas is laid out anew for the new machine at the zoom it has: a
     // step out and back in would change the zoom when it sits at a limit.
-    w->scrollView->resizeCanvas();
+    w->canvasView()->resizeCanvas();
     w->updateAll();
 }
 
@@ -67,58 +65,51 @@ void FileCommands::fileOpen()
 
 void FileCommands::fileOpenRecent(const QString& name)
 {
-    MainWindow* w = m_window;
-    if (w->project) {
-        if (w->control) {
-            w->control->newWindow(name);
-        }
+    FileCommandHost* w = &m_host;
+    if (w->commandProject()) {
+        w->openProjectElsewhere(name);
         return;
     }
-    Project* opened = w->fileIO->openProject(name);
+    Project* opened = w->canvasFileIO()->openProject(name);
     if (opened) {
         takeIn(opened);
         return;
     }
     if (name.isNull()) {
         // A cancelled dialog leaves no name and ends without a word.
-        if (!w->fileIO->fileName().isNull()) {
-            openFailed(w->fileIO->fileName());
+        if (!w->canvasFileIO()->fileName().isNull()) {
+            openFailed(w->canvasFileIO()->fileName());
         }
         return;
     }
     openFailed(name);
-    if (w->control) {
-        w->control->removeRecentFile(name);
-        w->fileIO->saveMru(w->control->recentFiles);
-    }
+    w->removeRecentFile(name);
 }
 
 void FileCommands::refreshMRU(QMenu* menu)
 {
     menu->clear();
     QStringList shown;
-    m_window->fileIO->loadMru(shown);
+    m_host.canvasFileIO()->loadMru(shown);
     for (const QString& path : std::as_const(shown)) {
         QAction* entry = menu->addAction(path);
-        connect(entry, &QAction::triggered, m_window, [this, path] { fileOpenRecent(path); });
+        connect(entry, &QAction::triggered, this, [this, path] { fileOpenRecent(path); });
     }
 }
 
 bool FileCommands::fileSave()
 {
-    MainWindow* w = m_window;
-    if (!w->project) {
+    FileCommandHost* w = &m_host;
+    if (!w->commandProject()) {
         return false;
     }
-    if (w->codeViewShown) {
-        w->codeEditor->readBack();
-    }
-    const QString before = w->fileIO->fileName();
+    w->readBackCode();
+    const QString before = w->canvasFileIO()->fileName();
     w->setWaitCursor();
-    const bool saved = w->fileIO->save(w->project);
+    const bool saved = w->canvasFileIO()->save(w->commandProject());
     if (saved) {
         // Only a project that had no file of its own moves in the list.
-        written(before.isEmpty() || before != w->fileIO->fileName());
+        written(before.isEmpty() || before != w->canvasFileIO()->fileName());
     }
     w->checkMachineFramework();
     w->updateAll();
@@ -128,12 +119,12 @@ bool FileCommands::fileSave()
 
 bool FileCommands::fileSaveAs()
 {
-    MainWindow* w = m_window;
-    if (!w->project) {
+    FileCommandHost* w = &m_host;
+    if (!w->commandProject()) {
         return false;
     }
     w->setWaitCursor();
-    const bool saved = w->fileIO->saveAs(w->project);
+    const bool saved = w->canvasFileIO()->saveAs(w->commandProject());
     if (saved) {
         written(true);
     }
@@ -144,29 +135,30 @@ bool FileCommands::fileSaveAs()
 
 bool FileCommands::fileClose()
 {
-    MainWindow* w = m_window;
-    if (!w->project || !askSave()) {
+    FileCommandHost* w = &m_host;
+    if (!w->commandProject() || !askSave()) {
         return false;
     }
-    removeWorkFolder(w->project);
+    removeWorkFolder(w->commandProject());
     // The lists go while their objects still live.
     if (Selection* selection = w->canvasSelection()) {
-        selection->deselectAll(w->project->currentMachine);
+        selection->deselectAll(w->commandProject()->currentMachine);
     }
     w->closeProject();
-    w->scrollView->drawArea()->resetState();
-    w->scrollView->updateBackground();
+    w->canvasView()->drawArea()->resetState();
+    w->canvasView()->updateBackground();
     w->repaintViewport();
-    w->setMode(0);
-    w->sbMessage(FileIO::statusText(FileIO::StatusWord::Closed, w->fileIO->fileName()), kStatusMs);
+    w->selectMode();
+    w->sbMessage(FileIO::statusText(FileIO::StatusWord::Closed, w->canvasFileIO()->fileName()),
+                 kStatusMs);
     w->updateAll();
     return true;
 }
 
 void FileCommands::taskSave()
 {
-    MainWindow* w = m_window;
-    if (!w->project || !askSave()) {
+    FileCommandHost* w = &m_host;
+    if (!w->commandProject() || !askSave()) {
         return;
     }
     filterSelection();
@@ -186,7 +178,7 @@ void FileCommands::taskSave()
         return;
     }
     w->setWaitCursor();
-    if (w->fileIO->saveTask(w->project, driver)) {
+    if (w->canvasFileIO()->saveTask(w->commandProject(), driver)) {
         w->sbMessage(FileIO::taskSavedText(driver), kStatusMs);
     }
     w->updateAll();
@@ -195,13 +187,13 @@ void FileCommands::taskSave()
 
 bool FileCommands::askSave()
 {
-    MainWindow* w = m_window;
-    if (!w->project || !w->project->changed) {
+    FileCommandHost* w = &m_host;
+    if (!w->commandProject() || !w->commandProject()->changed) {
         return true;
     }
-    switch (DialogRunner::exec(w->saveQuestionBox)) {
+    switch (DialogRunner::exec(w->saveQuestion())) {
     case QMessageBox::Yes:
-        return w->fileSave();
+        return fileSave();
     case QMessageBox::No:
         return true;
     default:
@@ -211,7 +203,7 @@ bool FileCommands::askSave()
 
 void FileCommands::filterSelection()
 {
-    Selection* selection = m_window->canvasSelection();
+    Selection* selection = m_host.canvasSelection();
     if (!selection) {
         return;
     }
@@ -244,32 +236,33 @@ void FileCommands::removeWorkFolder(const Project* project)
 
 void FileCommands::takeIn(Project* project)
 {
-    MainWindow* w = m_window;
-    w->sbMessage(FileIO::statusText(FileIO::StatusWord::Loaded, w->fileIO->fileName()), kStatusMs);
+    FileCommandHost* w = &m_host;
+    w->sbMessage(FileIO::statusText(FileIO::StatusWord::Loaded, w->canvasFileIO()->fileName()),
+                 kStatusMs);
     w->takeProject(project);
     project->undoLog->clear();
     project->currentMachine = project->zarnMachine;
     loadBoardProject();
     w->updateAll();
-    w->scrollView->updateBackground();
-    w->scrollView->drawArea()->resetState();
-    w->scrollView->resizeCanvas();
-    if (w->canvasMode == 5) {
-        if (!w->simulator->startSimulation(project->currentMachine)) {
-            w->setMode(0);
+    w->canvasView()->updateBackground();
+    w->canvasView()->drawArea()->resetState();
+    w->canvasView()->resizeCanvas();
+    if (w->sessionRunning()) {
+        if (!w->traceDisplay()->startSimulation(project->currentMachine)) {
+            w->selectMode();
         }
     } else {
         w->repaintViewport();
     }
-    addRecent(w->fileIO->fileName());
+    addRecent(w->canvasFileIO()->fileName());
 }
 
 void FileCommands::loadBoardProject()
 {
-    MainWindow* w = m_window;
-    const QString folder = QFileInfo(w->fileIO->fileName()).absolutePath();
-    const bool allowed = FolderTrust::allowOnOpen(folder, w);
-    w->boardCommands->stm32Load(w->project, allowed);
+    FileCommandHost* w = &m_host;
+    const QString folder = QFileInfo(w->canvasFileIO()->fileName()).absolutePath();
+    const bool allowed = FolderTrust::allowOnOpen(folder, w->dialogParent());
+    w->commandBoardCommands()->stm32Load(w->commandProject(), allowed);
     if (!allowed && FolderTrust::holdsMakeFile(folder)) {
         w->sbMessage(FolderTrust::notTrustedText(), 0);
     }
@@ -277,19 +270,20 @@ void FileCommands::loadBoardProject()
 
 void FileCommands::written(bool toRecent)
 {
-    MainWindow* w = m_window;
-    w->sbMessage(FileIO::statusText(FileIO::StatusWord::Saved, w->fileIO->fileName()), kStatusMs);
-    w->project->undoLog->clear();
+    FileCommandHost* w = &m_host;
+    w->sbMessage(FileIO::statusText(FileIO::StatusWord::Saved, w->canvasFileIO()->fileName()),
+                 kStatusMs);
+    w->commandProject()->undoLog->clear();
     if (toRecent) {
-        addRecent(w->fileIO->fileName());
+        addRecent(w->canvasFileIO()->fileName());
     }
 }
 
 void FileCommands::openFailed(const QString& shownPath)
 {
-    MainWindow* w = m_window;
+    FileCommandHost* w = &m_host;
     QString text = tr("File %1 could not be opened").arg(shownPath);
-    const FileIO::ReadError& reason = w->fileIO->lastError();
+    const FileIO::ReadError& reason = w->canvasFileIO()->lastError();
     if (!reason.message.isEmpty()) {
         text += QLatin1Char('\n');
         if (reason.line > 0) {
@@ -302,15 +296,12 @@ void FileCommands::openFailed(const QString& shownPath)
         }
     }
     informationMessage(text);
-    w->statusBar()->clearMessage();
+    w->clearStatusMessage();
 }
 
 void FileCommands::addRecent(const QString& path)
 {
-    MainControl* control = m_window->control;
-    if (!control || path.isEmpty()) {
-        return;
+    if (!path.isEmpty()) {
+        m_host.addRecentFile(path);
     }
-    control->addRecentFile(path);
-    m_window->fileIO->saveMru(control->recentFiles);
 }

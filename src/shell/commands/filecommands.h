@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-class MainWindow;
+class FileCommandHost;
 class Project;
 class QMenu;
 
@@ -18,7 +18,7 @@ class FileCommands : public QObject
     Q_OBJECT
 
 public:
-    explicit FileCommands(MainWindow* window);
+    FileCommands(FileCommandHost& host, QObject* parent);
     ~FileCommands() override;
 
     void fileNew();
@@ -53,5 +53,5 @@ private:
     void openFailed(const QString& shownPath);
     void addRecent(const QString& path);
 
-    MainWindow* m_window;
+    FileCommandHost& m_host;
 };

@@ -20,25 +20,25 @@ WindowBoardHost::WindowBoardHost(MainWindow* window, const ToolPaths& tools)
 
 void WindowBoardHost::log(const QString& text)
 {
-    m_window->outputView->log(text);
+    m_window->outputView()->log(text);
 }
 
 void WindowBoardHost::logError(const QString& text)
 {
-    m_window->outputView->logError(text);
+    m_window->outputView()->logError(text);
 }
 
 void WindowBoardHost::logImportant(const QString& text)
 {
-    m_window->outputView->logImportant(text);
+    m_window->outputView()->logImportant(text);
 }
 
 void WindowBoardHost::showCleanOutput()
 {
-    m_window->outputView->clear();
-    if (m_window->docks && m_window->docks->outputDock) {
-        m_window->docks->outputDock->show();
-        m_window->docks->outputDock->raise();
+    m_window->outputView()->clear();
+    if (m_window->docks() && m_window->docks()->outputDock) {
+        m_window->docks()->outputDock->show();
+        m_window->docks()->outputDock->raise();
     }
 }
 
@@ -59,12 +59,12 @@ bool WindowBoardHost::fileSave()
 
 QString WindowBoardHost::projectFile() const
 {
-    return m_window->fileIO ? m_window->fileIO->fileName() : QString();
+    return m_window->fileIO() ? m_window->fileIO()->fileName() : QString();
 }
 
 void WindowBoardHost::selectTaskNode(GState* node)
 {
-    Project* project = m_window->project;
+    Project* project = m_window->project();
     Selection* selection = m_window->canvasSelection();
     if (project && selection) {
         selection->deselectAll(project->zarnMachine);
@@ -85,22 +85,22 @@ bool WindowBoardHost::checkMachineFramework()
 
 void WindowBoardHost::showDrivers(const QString& series)
 {
-    if (m_window->docks && m_window->docks->driverLibrary) {
-        m_window->docks->driverLibrary->setDirectory(QDir::currentPath() +
-                                                     QStringLiteral("/libs/driver/") + series);
+    if (m_window->docks() && m_window->docks()->driverLibrary) {
+        m_window->docks()->driverLibrary->setDirectory(QDir::currentPath() +
+                                                       QStringLiteral("/libs/driver/") + series);
     }
 }
 
 void WindowBoardHost::offerTask(const QString& name, const QString& path)
 {
-    if (m_window->docks && m_window->docks->taskLibrary) {
-        m_window->docks->taskLibrary->tryAddItem(name, path);
+    if (m_window->docks() && m_window->docks()->taskLibrary) {
+        m_window->docks()->taskLibrary->tryAddItem(name, path);
     }
 }
 
 void WindowBoardHost::showBuildProgress(const std::function<void()>& cancel)
 {
-    QProgressDialog* dialog = m_window->buildProgress;
+    QProgressDialog* dialog = m_window->buildProgress();
     // A hung make must not hold the window for its whole limit.
     dialog->setCancelButtonText(QObject::tr("Cancel"));
     QObject::disconnect(m_cancel);
@@ -111,19 +111,19 @@ void WindowBoardHost::showBuildProgress(const std::function<void()>& cancel)
 
 void WindowBoardHost::setBuildProgress(int value)
 {
-    m_window->buildProgress->setValue(value);
+    m_window->buildProgress()->setValue(value);
 }
 
 void WindowBoardHost::closeBuildProgress()
 {
     QObject::disconnect(m_cancel);
-    m_window->buildProgress->reset();
-    m_window->buildProgress->hide();
+    m_window->buildProgress()->reset();
+    m_window->buildProgress()->hide();
 }
 
 bool WindowBoardHost::openDesktop(const QUrl& url)
 {
-    return m_window->openDesktop && m_window->openDesktop(url);
+    return m_window->openDesktop(url);
 }
 
 ToolPaths WindowBoardHost::toolPaths() const

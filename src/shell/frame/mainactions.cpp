@@ -434,7 +434,7 @@ void MainActions::showStateViewMenus(bool shown)
 void MainActions::updateMenuBar(const WindowState& state)
 {
     if (state.viewKind != m_menuViewKind) {
-        if (state.viewKind == 1) {
+        if (state.viewKind == ViewKind::Connections) {
             showStateViewMenus(false);
             showConnectionViewMenus(true);
         } else {
@@ -443,7 +443,7 @@ void MainActions::updateMenuBar(const WindowState& state)
         }
         m_menuViewKind = state.viewKind;
     }
-    if (state.viewKind == 1)
+    if (state.viewKind == ViewKind::Connections)
         updateConnectionViewActions(state);
     else
         updateStateViewActions(state);
@@ -452,7 +452,7 @@ void MainActions::updateMenuBar(const WindowState& state)
 void MainActions::updateConnectionViewActions(const WindowState& state)
 {
     const bool p = state.projectOpen;
-    const bool m5 = state.canvasMode == 5;
+    const bool m5 = sessionRunning(state.canvasMode);
     const int nS = state.selectedStates;
     const int nT = state.selectedTransitions;
     const int n = nS + nT;
@@ -484,7 +484,7 @@ void MainActions::updateConnectionViewActions(const WindowState& state)
 void MainActions::updateStateViewActions(const WindowState& state)
 {
     const bool p = state.projectOpen;
-    const bool m5 = state.canvasMode == 5;
+    const bool m5 = sessionRunning(state.canvasMode);
     const bool d = state.debugRunning;
     const int nS = state.selectedStates;
     const int nT = state.selectedTransitions;
@@ -529,22 +529,23 @@ void MainActions::updatePaste(bool projectOpen)
 
 void MainActions::updateToolStatus(const WindowState& state)
 {
-    const int v = state.viewKind;
-    const bool m5 = state.canvasMode == 5;
+    const bool states = state.viewKind == ViewKind::States;
+    const bool connections = state.viewKind == ViewKind::Connections;
+    const bool m5 = sessionRunning(state.canvasMode);
     const bool d = state.debugRunning;
     const bool c = state.codeViewShown;
-    const bool ds = v == 2 && m5 && d;
+    const bool ds = states && m5 && d;
     const bool stopped = ds && state.gdbState == QLatin1String("stopped");
     const bool running = ds && state.gdbState == QLatin1String("running");
 
     setDockShown("Var\\Function List", false);
-    setDockShown("Driver", v == 1);
-    const bool trace = v == 2 && !(m5 && d);
+    setDockShown("Driver", connections);
+    const bool trace = states && !(m5 && d);
     setShown(traceAct, trace);
     setEnabled(traceAct, trace);
-    setShown(m_traceProgressPlace, v == 2 && m5 && !d);
+    setShown(m_traceProgressPlace, states && m5 && !d);
     setShown(m_debugProgressPlace, ds);
-    const bool debug = v == 2 && (!m5 || d);
+    const bool debug = states && (!m5 || d);
     setShown(debugAct, debug);
     setEnabled(debugAct, debug);
     for (QAction* action : {gdbLoadAct, gdbResetAct, gdbResumeAct, gdbPauseAct, gdbStepIntoAct,
@@ -559,33 +560,34 @@ void MainActions::updateToolStatus(const WindowState& state)
     for (const char* title :
          {"Disassembly", "Register", "Local", "breakpoint", "watch", "View Source Files"})
         setDockShown(title, ds && c);
-    setDockShown("Source Files", v == 2 && !m5 && !d && c);
+    setDockShown("Source Files", states && !m5 && !d && c);
     if (auto* selector = m_window->findChild<QComboBox*>(QStringLiteral("traceSelector")))
-        selector->setVisible(v == 2 && m5);
-    setDockShown("Task Interface", v == 2 && !c);
-    setDockShown("Find", v == 2 && c);
+        selector->setVisible(states && m5);
+    setDockShown("Task Interface", states && !c);
+    setDockShown("Find", states && c);
     if (monitorToolBar)
-        monitorToolBar->setVisible(v == 2 && !d && !c);
+        monitorToolBar->setVisible(states && !d && !c);
     if (debugToolBar)
-        debugToolBar->setVisible(v == 2);
+        debugToolBar->setVisible(states);
     if (codeToolBar)
-        codeToolBar->setVisible(v == 2);
-    setEnabled(openCubeAct, v == 1 && state.projectOpen);
-    setEnabled(jlinkConfigureAct, v == 1 && state.projectOpen);
+        codeToolBar->setVisible(states);
+    setEnabled(openCubeAct, connections && state.projectOpen);
+    setEnabled(jlinkConfigureAct, connections && state.projectOpen);
 }
 
-QCursor MainActions::applyMode(int mode)
+QCursor MainActions::applyMode(CanvasMode mode)
 {
-    if (traceAct && mode >= 0 && mode <= 5)
-        traceAct->setChecked(mode == 5);
+    const int value = int(mode);
+    if (traceAct && value >= 0 && value <= int(CanvasMode::Session))
+        traceAct->setChecked(sessionRunning(mode));
     switch (mode) {
-    case 1:
+    case CanvasMode::Pan:
         return QCursor(Qt::SizeAllCursor);
-    case 2:
+    case CanvasMode::NewNode:
         return newObjectCursor;
-    case 3:
+    case CanvasMode::NewEdge:
         return newLinkCursor;
-    case 4:
+    case CanvasMode::Zoom:
         return zoomCursor;
     default:
         return QCursor(Qt::ArrowCursor);

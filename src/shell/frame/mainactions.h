@@ -44,10 +44,10 @@ public:
     void updatePaste(bool projectOpen);
     // "Start Trace" shows whether a session runs; the result is the canvas
     // cursor of the mode.
-    QCursor applyMode(int mode);
+    QCursor applyMode(CanvasMode mode);
     // The view kind the menus were last arranged for; 0 before the first
     // refresh.
-    int menuViewKind() const { return m_menuViewKind; }
+    ViewKind menuViewKind() const { return m_menuViewKind; }
 
     // The main tool bar.
     QAction* newAct = nullptr;
@@ -186,7 +186,7 @@ private:
 
     QMainWindow* m_window;
     MenuManager* m_menuManager;
-    int m_menuViewKind = 0;
+    ViewKind m_menuViewKind = ViewKind::None;
     // A widget in a tool bar is shown and hidden through its place there.
     QAction* m_traceProgressPlace = nullptr;
     QAction* m_debugProgressPlace = nullptr;

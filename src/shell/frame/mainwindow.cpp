@@ -44,7 +44,7 @@
 #include "shell/frame/maindocks.h"
 #include "shell/frame/menumanager.h"
 #include "shell/frame/statusbar.h"
-#include "shell/maincontrol.h"
+#include "shell/frame/windowcontrol.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -58,6 +58,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QList>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -67,6 +68,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -82,8 +84,8 @@ QList<MainWindow*>& livingWindows()
 
 } // namespace
 
-MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
-    : QMainWindow(nullptr), savedCursor(Qt::ArrowCursor)
+MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
+    : QMainWindow(nullptr), m_savedCursor(Qt::ArrowCursor)
 {
     // Drops belong to the canvas, never to the frame.
     setAcceptDrops(false);
@@ -91,66 +93,66 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
     // Where Calibri is missing the font system falls back to a sans family.
     setFont(QFont(QStringLiteral("Calibri"), 12));
 
-    this->control = control;
+    m_control = control;
     livingWindows().append(this);
 
-    centralStack = new QStackedWidget(this);
+    m_centralStack = new QStackedWidget(this);
     if (layout()) {
         layout()->setContentsMargins(0, 0, 0, 0);
         layout()->setSpacing(0);
     }
-    canvasPage = createCanvasPage();
-    centralStack->addWidget(canvasPage);
-    codeEditor = services.codeEditor(this);
-    centralStack->addWidget(codeEditor->editorWidget());
-    codeReader = services.sourceViewer(this);
-    centralStack->addWidget(codeReader->viewerWidget());
-    setCentralWidget(centralStack);
-    centralStack->setCurrentIndex(0);
-    connect(codeEditor, &CodeEditor::modificationChanged, this, &MainWindow::editorTextChanged);
+    m_canvasPage = createCanvasPage();
+    m_centralStack->addWidget(m_canvasPage);
+    m_codeEditor = services.codeEditor(this);
+    m_centralStack->addWidget(m_codeEditor->editorWidget());
+    m_codeReader = services.sourceViewer(this);
+    m_centralStack->addWidget(m_codeReader->viewerWidget());
+    setCentralWidget(m_centralStack);
+    m_centralStack->setCurrentIndex(0);
+    connect(m_codeEditor, &CodeEditor::modificationChanged, this, &MainWindow::editorTextChanged);
 
-    gdbManager = services.debugger(this, this);
-    openDesktop = services.openDesktop;
-    taskConfigurator = services.taskConfigurator;
+    m_gdbManager = services.debugger(this, this);
+    m_openDesktop = services.openDesktop;
+    m_taskConfigurator = services.taskConfigurator;
 
-    menuManager = new MenuManager(this);
+    m_menuManager = new MenuManager(this);
     // Hidden until a dock takes it; the log keeps what it was given meanwhile.
-    outputView = new OutputView(this);
-    outputView->hide();
+    m_outputView = new OutputView(this);
+    m_outputView->hide();
     createActions();
     createMenus();
     createContextMenus();
     createDockWindows();
-    interfaceTree = docks->interfaceTree;
+    m_interfaceTree = m_docks->interfaceTree;
 
-    statusBarWidget = new StatusBar(this);
-    setStatusBar(statusBarWidget);
-    helpLauncher = new HelpLauncher(this);
+    m_statusBarWidget = new StatusBar(this);
+    setStatusBar(m_statusBarWidget);
+    m_helpLauncher = new HelpLauncher(this);
     createCompanions();
 
-    fileIO = new FileIO(this, services.fileDialogs ? services.fileDialogs(this) : nullptr);
-    fileCommands = new FileCommands(this);
-    editCommands = new EditCommands(this);
-    printManager = new PrintManager(this, this);
+    m_fileIO = new FileIO(this, services.fileDialogs ? services.fileDialogs(this) : nullptr);
+    m_fileCommands = new FileCommands(*this, this);
+    m_editCommands = new EditCommands(*this, this);
+    m_printManager = new PrintManager(this, this);
 
     createSaveQuestionBox();
 
-    fileIO->loadOptions(options, serial);
-    if (control) {
-        fileIO->loadMru(control->recentFiles);
+    m_fileIO->loadOptions(m_options, m_serial);
+    if (m_control) {
+        m_fileIO->loadMru(m_control->recentFileList());
     }
 
     createOptionsDialog();
 
-    simulator = services.traceDisplay(this, this);
-    connect(simulator, &TraceDisplay::timeOut, this, &MainWindow::onTimeout);
+    m_simulator = services.traceDisplay(this, this);
+    connect(m_simulator, &TraceDisplay::timeOut, this, &MainWindow::onTimeout);
 
     createBuildProgress();
-    boardCommands = services.boardCommands(this, this);
-    edit = new Edit(this);
+    m_boardCommands = services.boardCommands(this, this);
+    m_edit = new Edit(this);
 
-    setMode(0);
-    viewKind = 1;
+    setMode(CanvasMode::Select);
+    m_viewKind = ViewKind::Connections;
     updateAll();
 
     connectSignals();
@@ -158,14 +160,14 @@ MainWindow::MainWindow(MainControl* control, const ServiceFactory& services)
 
 MainWindow::~MainWindow()
 {
-    fileIO->saveOptions(options, serial);
-    FileCommands::removeWorkFolder(project);
+    m_fileIO->saveOptions(m_options, m_serial);
+    FileCommands::removeWorkFolder(m_project);
     closeProject();
-    delete transitionManager;
-    transitionManager = nullptr;
-    delete saveQuestionBox;
+    delete m_transitionManager;
+    m_transitionManager = nullptr;
+    delete m_saveQuestionBox;
     for (HelpProcess* runner :
-         {&iniRunner, &boardCheckRunner, &buildRunner, &platformRunner, &makeRunner}) {
+         {&m_iniRunner, &m_boardCheckRunner, &m_buildRunner, &m_platformRunner, &m_makeRunner}) {
         runner->disconnect(this);
         runner->stop();
     }
@@ -180,173 +182,177 @@ MainWindow* MainWindow::lastMainWindow()
 
 void MainWindow::takeProject(Project* newProject)
 {
-    if (newProject == project) {
+    if (newProject == m_project) {
         return;
     }
     closeProject();
-    project = newProject;
-    if (project) {
-        project->setParent(this);
-        project->setWindow(this);
-        connect(scrollView->drawArea(), &DrawArea::updateCanvasSize, project,
+    m_project = newProject;
+    if (m_project) {
+        m_project->setParent(this);
+        m_project->setWindow(this);
+        connect(m_scrollView->drawArea(), &DrawArea::updateCanvasSize, m_project,
                 &Project::updateCanvasSize);
+        // Every change of the model ends in signalChanged (undo included):
+        // the window refreshes there, not after each command.
+        connect(m_project, &Project::signalChanged, this, &MainWindow::updateAll);
     }
 }
 
 void MainWindow::closeProject()
 {
-    if (!project) {
+    if (!m_project) {
         return;
     }
     // The canvas selection must not keep naming objects that go with the
     // project.
-    scrollView->drawArea()->resetState();
-    canvasSelection()->deselectAll(project->currentMachine);
-    project->setWindow(nullptr);
-    delete project;
-    project = nullptr;
+    m_scrollView->drawArea()->resetState();
+    canvasSelection()->deselectAll(m_project->currentMachine);
+    m_project->setWindow(nullptr);
+    m_project->disconnect(this);
+    delete m_project;
+    m_project = nullptr;
 }
 
 QWidget* MainWindow::canvasViewport() const
 {
-    return scrollView->viewport();
+    return m_scrollView->viewport();
 }
 
-void MainWindow::setMode(int mode)
+void MainWindow::setMode(CanvasMode mode)
 {
-    canvasMode = mode;
-    canvasViewport()->setCursor(actions->applyMode(mode));
+    m_canvasMode = mode;
+    canvasViewport()->setCursor(m_actions->applyMode(mode));
 }
 
 Selection* MainWindow::canvasSelection() const
 {
-    return scrollView->drawArea()->selection();
+    return m_scrollView->drawArea()->selection();
 }
 
 void MainWindow::resetCanvas()
 {
-    scrollView->drawArea()->resetState();
-    if (project) {
-        canvasSelection()->deselectAll(project->currentMachine);
+    m_scrollView->drawArea()->resetState();
+    if (m_project) {
+        canvasSelection()->deselectAll(m_project->currentMachine);
     }
 }
 
 void MainWindow::resizeCanvasNotSmaller(int width, int height)
 {
-    scrollView->drawArea()->resizeContentsNotSmaller(width, height);
+    m_scrollView->drawArea()->resizeContentsNotSmaller(width, height);
 }
 
 void MainWindow::setGroupMove(bool on)
 {
-    scrollView->drawArea()->setGroup(on);
+    m_scrollView->drawArea()->setGroup(on);
 }
 
 Project* MainWindow::canvasProject() const
 {
-    return project;
+    return m_project;
 }
 
-int MainWindow::canvasViewKind() const
+ViewKind MainWindow::canvasViewKind() const
 {
-    return viewKind;
+    return m_viewKind;
 }
 
-int MainWindow::canvasInputMode() const
+CanvasMode MainWindow::canvasInputMode() const
 {
-    return canvasMode;
+    return m_canvasMode;
 }
 
 void MainWindow::showCanvasPosition(double x, double y)
 {
-    statusBarWidget->setPosition(x, y);
+    m_statusBarWidget->setPosition(x, y);
     // The position follows the pointer even while the canvas keeps the
     // event loop busy repainting.
-    statusBarWidget->repaint();
+    m_statusBarWidget->repaint();
 }
 
 void MainWindow::showContextState()
 {
-    actions->stateMenu->popup(QCursor::pos());
+    m_actions->stateMenu->popup(QCursor::pos());
 }
 
 void MainWindow::showContextTrans()
 {
-    actions->transitionMenu->popup(QCursor::pos());
+    m_actions->transitionMenu->popup(QCursor::pos());
 }
 
 void MainWindow::showContextZarn()
 {
-    actions->connectionMenu->popup(QCursor::pos());
+    m_actions->connectionMenu->popup(QCursor::pos());
 }
 
 void MainWindow::showContext()
 {
-    actions->canvasMenu->popup(QCursor::pos());
+    m_actions->canvasMenu->popup(QCursor::pos());
 }
 
 void MainWindow::editSelect()
 {
-    setMode(0);
+    setMode(CanvasMode::Select);
 }
 
 void MainWindow::viewPan()
 {
-    scrollView->drawArea()->repaint();
-    setMode(1);
+    m_scrollView->drawArea()->repaint();
+    setMode(CanvasMode::Pan);
 }
 
 void MainWindow::stateNew()
 {
-    if (viewKind == 1) {
+    if (m_viewKind == ViewKind::Connections) {
         taskNewBlank();
     } else {
-        setMode(2);
+        setMode(CanvasMode::NewNode);
     }
 }
 
 void MainWindow::taskNewBlank()
 {
-    setMode(2);
-    newTaskKind = 0;
+    setMode(CanvasMode::NewNode);
+    m_newTaskKind = NewTaskKind::Blank;
 }
 
 void MainWindow::taskNewBoard()
 {
-    setMode(2);
-    newTaskKind = 1;
+    setMode(CanvasMode::NewNode);
+    m_newTaskKind = NewTaskKind::Board;
 }
 
 void MainWindow::taskNewTemplate()
 {
-    setMode(2);
-    newTaskKind = 2;
+    setMode(CanvasMode::NewNode);
+    m_newTaskKind = NewTaskKind::Template;
 }
 
 void MainWindow::transNew()
 {
-    setMode(3);
+    setMode(CanvasMode::NewEdge);
 }
 
 void MainWindow::zarnNew()
 {
-    setMode(3);
+    setMode(CanvasMode::NewEdge);
 }
 
 void MainWindow::viewZoom()
 {
-    if (!codeViewShown) {
-        setMode(4);
+    if (!m_codeViewShown) {
+        setMode(CanvasMode::Zoom);
     }
 }
 
 Options* MainWindow::canvasOptions()
 {
-    return &options;
+    return &m_options;
 }
 
 QSize MainWindow::centralViewSize() const
 {
-    return centralStack ? centralStack->size() : QSize();
+    return m_centralStack ? m_centralStack->size() : QSize();
 }
 
 QWidget* MainWindow::dialogParent()
@@ -356,7 +362,7 @@ QWidget* MainWindow::dialogParent()
 
 void MainWindow::canvasLogError(const QString& text)
 {
-    outputView->logError(text);
+    m_outputView->logError(text);
 }
 
 void MainWindow::canvasOpenProject(const QString& path)
@@ -366,12 +372,163 @@ void MainWindow::canvasOpenProject(const QString& path)
 
 FileIO* MainWindow::canvasFileIO() const
 {
-    return fileIO;
+    return m_fileIO;
 }
 
 void MainWindow::logLine(const QString& text)
 {
-    outputView->log(text);
+    m_outputView->log(text);
+}
+
+void MainWindow::setInterfaceLanguage(const QString& language)
+{
+    m_interfaceLanguage = language;
+    m_generalPage->setLanguage(language);
+}
+
+ScrollView* MainWindow::canvasView() const
+{
+    return m_scrollView;
+}
+
+Project* MainWindow::commandProject() const
+{
+    return m_project;
+}
+
+MachineManager* MainWindow::commandMachineManager() const
+{
+    return m_machineManager;
+}
+
+BoardCommands* MainWindow::commandBoardCommands() const
+{
+    return m_boardCommands;
+}
+
+TraceDisplay* MainWindow::traceDisplay() const
+{
+    return m_simulator;
+}
+
+QMessageBox* MainWindow::saveQuestion() const
+{
+    return m_saveQuestionBox;
+}
+
+void MainWindow::newProjectElsewhere()
+{
+    if (m_control) {
+        m_control->openNewProjectWindow();
+    }
+}
+
+void MainWindow::openProjectElsewhere(const QString& name)
+{
+    if (m_control) {
+        m_control->openProjectWindow(name);
+    }
+}
+
+void MainWindow::addRecentFile(const QString& path)
+{
+    if (m_control) {
+        m_control->addRecentFile(path);
+        m_fileIO->saveMru(m_control->recentFileList());
+    }
+}
+
+void MainWindow::removeRecentFile(const QString& path)
+{
+    if (m_control) {
+        m_control->removeRecentFile(path);
+        m_fileIO->saveMru(m_control->recentFileList());
+    }
+}
+
+bool MainWindow::sessionRunning() const
+{
+    return ::sessionRunning(m_canvasMode);
+}
+
+void MainWindow::selectMode()
+{
+    setMode(CanvasMode::Select);
+}
+
+void MainWindow::readBackCode()
+{
+    if (m_codeViewShown) {
+        m_codeEditor->readBack();
+    }
+}
+
+void MainWindow::clearStatusMessage()
+{
+    statusBar()->clearMessage();
+}
+
+ProjectWindow* MainWindow::projectWindow()
+{
+    return this;
+}
+
+Edit* MainWindow::commandEdit() const
+{
+    return m_edit;
+}
+
+bool MainWindow::askSave()
+{
+    return m_fileCommands->askSave();
+}
+
+void MainWindow::leaveCodeView()
+{
+    if (!m_codeViewShown) {
+        return;
+    }
+    // The edits go back into the task while the code view still counts as
+    // shown.
+    m_codeEditor->readBack();
+    m_codeViewShown = false;
+    m_centralStack->setCurrentIndex(0);
+    for (QDockWidget* dock :
+         {m_docks->errorDock, m_docks->sourceFilesDock, m_docks->varListDock, m_docks->findDock}) {
+        dock->hide();
+    }
+    m_actions->codeViewAct->setChecked(false);
+    m_docks->varList->clear();
+}
+
+void MainWindow::showConnectionView()
+{
+    m_viewKind = ViewKind::Connections;
+    if (m_project) {
+        m_project->currentMachine = m_project->zarnMachine;
+    }
+    setMode(CanvasMode::Select);
+}
+
+void MainWindow::announceAllSelected()
+{
+    emit allSelected();
+}
+
+void MainWindow::announceObjectsPasted()
+{
+    emit objectsPasted();
+}
+
+bool MainWindow::registerAction(const QString& id, QAction* action, const QString& menuId,
+                                const QString& toolBarId)
+{
+    return m_registry.registerAction(id, action, menuId, toolBarId);
+}
+
+QAction* MainWindow::registeredAction(const QString& id) const
+{
+    return m_registry.action(id);
 }
 
 void MainWindow::runCommand(const std::function<void()>& command)
@@ -383,22 +540,22 @@ void MainWindow::runCommand(const std::function<void()>& command)
 WindowState MainWindow::windowState() const
 {
     WindowState state;
-    state.projectOpen = project != nullptr;
-    state.viewKind = viewKind;
-    state.canvasMode = canvasMode;
-    state.debugRunning = debugRunning;
-    state.codeViewShown = codeViewShown;
+    state.projectOpen = m_project != nullptr;
+    state.viewKind = m_viewKind;
+    state.canvasMode = m_canvasMode;
+    state.debugRunning = m_debugRunning;
+    state.codeViewShown = m_codeViewShown;
     if (const Selection* selection = canvasSelection()) {
         state.selectedStates = int(selection->selectedStates().size());
         state.selectedTransitions = int(selection->selectedTransitions().size());
     }
-    if (project) {
-        state.undoAvailable = project->undoLog && !project->undoLog->records.isEmpty();
-        state.projectTrace = project->debug;
+    if (m_project) {
+        state.undoAvailable = m_project->undoLog && !m_project->undoLog->records.isEmpty();
+        state.projectTrace = m_project->debug;
     }
     // The debugger is asked only while its session runs in the state view.
-    if (viewKind == 2 && canvasMode == 5 && debugRunning && gdbManager)
-        state.gdbState = gdbManager->gdbState();
+    if (m_viewKind == ViewKind::States && sessionRunning() && m_debugRunning && m_gdbManager)
+        state.gdbState = m_gdbManager->gdbState();
     return state;
 }
 
@@ -413,24 +570,24 @@ void MainWindow::updateAll()
 
 void MainWindow::updateInterfaceTree()
 {
-    interfaceTree->rebuild(project);
+    m_interfaceTree->rebuild(m_project);
 }
 
 void MainWindow::updateMenuBar()
 {
-    actions->updateMenuBar(windowState());
-    menuViewKind = actions->menuViewKind();
+    m_actions->updateMenuBar(windowState());
+    m_menuViewKind = m_actions->menuViewKind();
 }
 
 void MainWindow::updateTitleBar()
 {
-    const QString path = project ? fileIO->fileName() : QString();
+    const QString path = m_project ? m_fileIO->fileName() : QString();
     if (path.isNull()) {
         setWindowTitle(QStringLiteral("Corvane"));
         return;
     }
     QString title = QFileInfo(path).fileName();
-    if (project->changed)
+    if (m_project->changed)
         title += QLatin1Char(' ') + tr("(modified)");
     setWindowTitle(title);
 }
@@ -438,28 +595,28 @@ void MainWindow::updateTitleBar()
 void MainWindow::updateStatusBar()
 {
     const WindowState state = windowState();
-    if (!project || codeViewShown) {
-        statusBarWidget->setPosition(-1, -1);
-        statusBarWidget->setMonitorPort(QString());
-        statusBarWidget->setBoardLabel(QString());
-        statusBarWidget->setCount(-1);
+    if (!m_project || m_codeViewShown) {
+        m_statusBarWidget->setPosition(-1, -1);
+        m_statusBarWidget->setMonitorPort(QString());
+        m_statusBarWidget->setBoardLabel(QString());
+        m_statusBarWidget->setCount(-1);
         emit updateStatusZoom(-1);
         return;
     }
     emit updateStatusZoom(StatusBar::zoomPercent(canvasZoom()));
-    statusBarWidget->setMonitorPort(serial.portName + QLatin1Char('@') + serial.baudRate);
-    statusBarWidget->setBoardLabel(project->board);
-    statusBarWidget->setCount(state.selectedStates + state.selectedTransitions);
+    m_statusBarWidget->setMonitorPort(m_serial.portName + QLatin1Char('@') + m_serial.baudRate);
+    m_statusBarWidget->setBoardLabel(m_project->board);
+    m_statusBarWidget->setCount(state.selectedStates + state.selectedTransitions);
 }
 
 void MainWindow::updateToolStatus()
 {
-    actions->updateToolStatus(windowState());
+    m_actions->updateToolStatus(windowState());
 }
 
 void MainWindow::updatePaste()
 {
-    actions->updatePaste(project != nullptr);
+    m_actions->updatePaste(m_project != nullptr);
 }
 
 void MainWindow::editMenuAboutToShow()
@@ -475,12 +632,12 @@ void MainWindow::menuItemActivated(QAction*)
 void MainWindow::forgetContextObject()
 {
     if (Selection* selection = canvasSelection())
-        selection->setContext(nullptr, 0);
+        selection->setContext(nullptr, ObjectKind::None);
 }
 
 double MainWindow::canvasZoom() const
 {
-    return scrollView->drawArea()->getZoom();
+    return m_scrollView->drawArea()->getZoom();
 }
 
 void MainWindow::focusInEvent(QFocusEvent* event)
@@ -502,7 +659,7 @@ void MainWindow::sbMessage(const QString& text, int milliseconds)
 void MainWindow::setWaitCursor()
 {
     // One kept cursor, not a stack: a second call keeps the wait cursor.
-    savedCursor = canvasViewport()->cursor();
+    m_savedCursor = canvasViewport()->cursor();
     setCursor(Qt::WaitCursor);
     canvasViewport()->setCursor(Qt::WaitCursor);
 }
@@ -510,12 +667,12 @@ void MainWindow::setWaitCursor()
 void MainWindow::setPreviousCursor()
 {
     setCursor(Qt::ArrowCursor);
-    canvasViewport()->setCursor(savedCursor);
+    canvasViewport()->setCursor(m_savedCursor);
 }
 
 void MainWindow::repaintViewport()
 {
-    scrollView->drawArea()->repaint();
+    m_scrollView->drawArea()->repaint();
 }
 
 void MainWindow::fileQuit()
@@ -525,87 +682,87 @@ void MainWindow::fileQuit()
 
 bool MainWindow::fileSave()
 {
-    return fileCommands->fileSave();
+    return m_fileCommands->fileSave();
 }
 
 bool MainWindow::fileSaveAs()
 {
-    return fileCommands->fileSaveAs();
+    return m_fileCommands->fileSaveAs();
 }
 
 bool MainWindow::fileClose()
 {
-    return fileCommands->fileClose();
+    return m_fileCommands->fileClose();
 }
 
 void MainWindow::fileNew()
 {
-    fileCommands->fileNew();
+    m_fileCommands->fileNew();
 }
 
 void MainWindow::fileOpen()
 {
-    fileCommands->fileOpen();
+    m_fileCommands->fileOpen();
 }
 
 void MainWindow::fileOpenRecent(const QString& fileName)
 {
-    fileCommands->fileOpenRecent(fileName);
+    m_fileCommands->fileOpenRecent(fileName);
 }
 
 void MainWindow::refreshMRU()
 {
-    fileCommands->refreshMRU(actions->recentMenu);
+    m_fileCommands->refreshMRU(m_actions->recentMenu);
 }
 
 void MainWindow::taskSave()
 {
-    fileCommands->taskSave();
+    m_fileCommands->taskSave();
 }
 
 void MainWindow::editUndo()
 {
-    editCommands->editUndo();
+    m_editCommands->editUndo();
 }
 
 void MainWindow::editCopy()
 {
-    editCommands->editCopy();
+    m_editCommands->editCopy();
 }
 
 void MainWindow::filterSelection()
 {
-    fileCommands->filterSelection();
+    m_fileCommands->filterSelection();
 }
 
 void MainWindow::editPaste()
 {
-    editCommands->editPaste();
+    m_editCommands->editPaste();
 }
 
 void MainWindow::editDelete()
 {
-    editCommands->editDelete();
+    m_editCommands->editDelete();
 }
 
 void MainWindow::editSelectAll()
 {
-    editCommands->editSelectAll();
+    m_editCommands->editSelectAll();
 }
 
 void MainWindow::editDeselectAll()
 {
-    editCommands->editDeselectAll();
+    m_editCommands->editDeselectAll();
 }
 
 void MainWindow::connectionView()
 {
-    editCommands->connectionView();
+    m_editCommands->connectionView();
 }
 
 bool MainWindow::dragSelection(bool copy)
 {
-    return editCommands->dragSelection(copy);
+    return m_editCommands->dragSelection(copy);
 }
 
 void MainWindow::machineEdit()
@@ -645,43 +802,39 @@ void MainWindow::interfaceEvent()
 
 void MainWindow::runMachineCommand(void (MachineManager::*command)(Project*))
 {
-    if (!project) {
+    if (!m_project) {
         return;
     }
-    (machineManager->*command)(project);
-    updateAll();
+    (m_machineManager->*command)(m_project);
     repaintViewport();
 }
 
 void MainWindow::initOderProc()
 {
-    if (!project) {
+    if (!m_project) {
         return;
     }
-    // The dialog puts the tasks in order and marks the project changed itself.
-    TaskInitDlgImpl dialog(project, this, nullptr, true);
-    if (DialogRunner::exec(&dialog) == QDialog::Accepted) {
-        updateAll();
-    }
+    // The dialog puts the tasks in order and marks the project changed
+    // itself; the refresh follows that.
+    TaskInitDlgImpl dialog(m_project, this, nullptr, true);
+    DialogRunner::exec(&dialog);
 }
 
 void MainWindow::editorTextChanged(bool modified)
 {
-    if (!modified || !project) {
+    if (!modified || !m_project) {
         return;
     }
-    project->changed = true;
-    project->codeEdited = true;
-    emit project->signalChanged();
-    updateAll();
+    m_project->codeEdited = true;
+    m_project->markChanged();
 }
 
 bool MainWindow::checkMachineFramework()
 {
-    if (!project) {
+    if (!m_project) {
         return true;
     }
-    GenerationChecks checks(project);
+    GenerationChecks checks(m_project);
     checks.setSelection(canvasSelection());
     connect(&checks, &GenerationChecks::logError, this, &MainWindow::logLine);
     connect(&checks, &GenerationChecks::repaintCanvas, this, &MainWindow::repaintViewport);
@@ -691,38 +844,38 @@ bool MainWindow::checkMachineFramework()
 
 void MainWindow::machineSimulate()
 {
-    if (simulator->running()) {
-        simulator->stopSimulation();
-        setMode(0);
+    if (m_simulator->running()) {
+        m_simulator->stopSimulation();
+        setMode(CanvasMode::Select);
         repaintViewport();
-    } else if (simulator->startSimulation(project ? project->currentMachine : nullptr)) {
-        setMode(5);
+    } else if (m_simulator->startSimulation(m_project ? m_project->currentMachine : nullptr)) {
+        setMode(CanvasMode::Session);
     }
     updateAll();
 }
 
 void MainWindow::machineDebug()
 {
-    if (debugRunning) {
-        gdbManager->stopSession();
-        debugRunning = false;
-        setMode(0);
+    if (m_debugRunning) {
+        m_gdbManager->stopSession();
+        m_debugRunning = false;
+        setMode(CanvasMode::Select);
         repaintViewport();
-    } else if (gdbManager->startSession()) {
-        debugRunning = true;
-        setMode(5);
+    } else if (m_gdbManager->startSession()) {
+        m_debugRunning = true;
+        setMode(CanvasMode::Session);
     }
     updateAll();
 }
 
 void MainWindow::comportMenu()
 {
-    simulator->configurePort(serial);
+    m_simulator->configurePort(m_serial);
 }
 
 void MainWindow::jlinkDialogShow()
 {
-    gdbManager->configure();
+    m_gdbManager->configure();
 }
 
 void MainWindow::onTimeout() {}
@@ -731,24 +884,24 @@ void MainWindow::updateFileRead(const QString&, const QString&, const QString&) 
 
 void MainWindow::stm32Cube()
 {
-    boardCommands->stm32Cube(project);
+    m_boardCommands->stm32Cube(m_project);
 }
 
 void MainWindow::stm32Load()
 {
-    boardCommands->stm32Load(project, project && makeAllowedByUser());
+    m_boardCommands->stm32Load(m_project, m_project && makeAllowedByUser());
 }
 
 void MainWindow::stm32Build()
 {
-    boardCommands->stm32Build(project, project && makeAllowedByUser());
+    m_boardCommands->stm32Build(m_project, m_project && makeAllowedByUser());
 }
 
 bool MainWindow::makeAllowedByUser()
 {
-    const QString folder = QFileInfo(fileIO->fileName()).absolutePath();
+    const QString folder = QFileInfo(m_fileIO->fileName()).absolutePath();
     const bool allowed =
-        !fileIO->fileName().isEmpty() && FolderTrust::allowForCommand(folder, this);
+        !m_fileIO->fileName().isEmpty() && FolderTrust::allowForCommand(folder, this);
     if (!allowed && FolderTrust::holdsMakeFile(folder)) {
         sbMessage(FolderTrust::notTrustedText(), 0);
     }
@@ -757,33 +910,33 @@ bool MainWindow::makeAllowedByUser()
 
 void MainWindow::stm32Explore()
 {
-    boardCommands->stm32Explore(project);
+    m_boardCommands->stm32Explore(m_project);
 }
 
 void MainWindow::viewZoomIn()
 {
-    if (codeViewShown) {
-        codeEditor->zoomIn();
+    if (m_codeViewShown) {
+        m_codeEditor->zoomIn();
     } else {
-        scrollView->drawArea()->zoomIn(scrollView->viewCentre());
+        m_scrollView->drawArea()->zoomIn(m_scrollView->viewCentre());
     }
 }
 
 void MainWindow::viewZoomOut()
 {
-    if (codeViewShown) {
-        codeEditor->zoomOut();
+    if (m_codeViewShown) {
+        m_codeEditor->zoomOut();
     } else {
-        scrollView->drawArea()->zoomOut(scrollView->viewCentre());
+        m_scrollView->drawArea()->zoomOut(m_scrollView->viewCentre());
     }
 }
 
 void MainWindow::viewZoom100()
 {
-    if (codeViewShown) {
-        codeEditor->zoomTo(1);
+    if (m_codeViewShown) {
+        m_codeEditor->zoomTo(1);
     } else {
-        scrollView->drawArea()->zoomReset();
+        m_scrollView->drawArea()->zoomReset();
     }
 }
 
@@ -794,10 +947,10 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
         emit escapePressed();
         break;
     case Qt::Key_Shift:
-        shiftDown = true;
+        m_shiftDown = true;
         break;
     case Qt::Key_Control:
-        controlDown = true;
+        m_controlDown = true;
         break;
     default:
         break;
@@ -808,10 +961,10 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Shift:
-        shiftDown = false;
+        m_shiftDown = false;
         break;
     case Qt::Key_Control:
-        controlDown = false;
+        m_controlDown = false;
         break;
     default:
         break;
@@ -823,8 +976,8 @@ void MainWindow::changeEvent(QEvent* event)
     // A key released while another window is active never reaches this
     // one; the flags must not stick.
     if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
-        shiftDown = false;
-        controlDown = false;
+        m_shiftDown = false;
+        m_controlDown = false;
     }
     QMainWindow::changeEvent(event);
 }
@@ -832,14 +985,14 @@ void MainWindow::changeEvent(QEvent* event)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     applyOptionPages();
-    closing = true;
-    if (!fileCommands->askSave()) {
-        closing = false;
+    m_closing = true;
+    if (!askSave()) {
+        m_closing = false;
         event->ignore();
         return;
     }
-    if (viewKind == 2 && canvasMode == 5) {
-        if (debugRunning) {
+    if (m_viewKind == ViewKind::States && sessionRunning()) {
+        if (m_debugRunning) {
             machineDebug();
         } else {
             machineSimulate();
@@ -852,24 +1005,39 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 QWidget* MainWindow::createCanvasPage()
 {
-    scrollView = new ScrollView(centralStack, this);
-    return scrollView;
+    m_scrollView = new ScrollView(m_centralStack, this);
+    return m_scrollView;
 }
 
 void MainWindow::createActions()
 {
-    actions = new MainActions(this, menuManager);
-    actions->createActions();
+    m_actions = new MainActions(this, m_menuManager);
+    m_actions->createActions();
 }
 
 void MainWindow::createMenus()
 {
-    actions->createMenus();
+    m_actions->createMenus();
+    MainActions* a = m_actions;
+    const std::pair<const char*, QMenu*> menus[] = {
+        {"file", a->fileMenu},       {"edit", a->editMenu}, {"view", a->viewMenu},
+        {"project", a->projectMenu}, {"task", a->taskMenu}, {"board", a->boardMenu},
+        {"help", a->helpMenu}};
+    for (const auto& [id, menu] : menus) {
+        m_registry.addMenu(QLatin1String(id), menu);
+    }
+    const std::pair<const char*, QToolBar*> bars[] = {{"main", a->mainToolBar},
+                                                      {"monitor", a->monitorToolBar},
+                                                      {"code", a->codeToolBar},
+                                                      {"debug", a->debugToolBar}};
+    for (const auto& [id, bar] : bars) {
+        m_registry.addToolBar(QLatin1String(id), bar);
+    }
 }
 
 void MainWindow::createContextMenus()
 {
-    actions->createContextMenus();
+    m_actions->createContextMenus();
 }
 
 void MainWindow::connectCommand(QAction* action, const std::function<void()>& command)
@@ -881,7 +1049,7 @@ void MainWindow::connectCommand(QAction* action, const std::function<void()>& co
 // connect them when they land.
 void MainWindow::connectActions()
 {
-    MainActions* a = actions;
+    MainActions* a = m_actions;
     connectCommand(a->newAct, [this] { fileNew(); });
     connectCommand(a->openAct, [this] { fileOpen(); });
     connectCommand(a->saveAct, [this] { fileSave(); });
@@ -902,8 +1070,6 @@ void MainWindow::connectActions()
     connectCommand(a->selectAllEntry, [this] { editSelectAll(); });
     connectCommand(a->deselectAllEntry, [this] { editDeselectAll(); });
     connectCommand(a->connectionViewAct, [this] { connectionView(); });
-    connect(this, &MainWindow::allSelected, scrollView->drawArea(), &DrawArea::allSelected);
-    connect(this, &MainWindow::objectsPasted, scrollView->drawArea(), &DrawArea::objectsPasted);
     connectCommand(a->quitAct, [this] { fileQuit(); });
     connectCommand(a->selectAct, [this] { editSelect(); });
     connectCommand(a->panAct, [this] { viewPan(); });
@@ -929,7 +1095,7 @@ void MainWindow::connectActions()
     connectCommand(a->aboutEntry, [this] { helpAbout(); });
     connectCommand(a->aboutQtEntry, [this] { helpAboutQt(); });
 
-    Debugger* gdb = gdbManager;
+    Debugger* gdb = m_gdbManager;
     connectCommand(a->gdbLoadAct, [gdb] { gdb->gdbLoad(); });
     connectCommand(a->gdbResumeAct, [gdb] { gdb->gdbResume(); });
     connectCommand(a->gdbPauseAct, [gdb] { gdb->gdbPause(); });
@@ -943,165 +1109,163 @@ void MainWindow::connectActions()
 
     connect(a->editMenu, &QMenu::aboutToShow, this, &MainWindow::editMenuAboutToShow);
     connect(menuBar(), &QMenuBar::triggered, this, &MainWindow::menuItemActivated);
-    connect(this, &MainWindow::updateStatusZoom, statusBarWidget, &StatusBar::setZoom);
+    connect(this, &MainWindow::updateStatusZoom, m_statusBarWidget, &StatusBar::setZoom);
 }
 
 void MainWindow::createDockWindows()
 {
-    docks = new MainDocks(this, outputView, new OutputView(this), QDir::currentPath());
+    m_docks = new MainDocks(this, m_outputView, new OutputView(this), QDir::currentPath());
     // Each search step schedules the next one itself.
-    findTimer.setSingleShot(true);
-    actions->viewMenu->addSeparator();
-    for (QDockWidget* dock : docks->viewMenuDocks()) {
-        actions->viewMenu->addAction(dock->toggleViewAction());
+    m_findTimer.setSingleShot(true);
+    m_actions->viewMenu->addSeparator();
+    for (QDockWidget* dock : m_docks->viewMenuDocks()) {
+        m_actions->viewMenu->addAction(dock->toggleViewAction());
     }
 }
 
 void MainWindow::createSaveQuestionBox()
 {
-    saveQuestionBox = new QMessageBox();
-    saveQuestionBox->setWindowTitle(QStringLiteral("Corvane"));
-    saveQuestionBox->setText(tr("The file has been changed. Do you want to save it?"));
-    saveQuestionBox->setIcon(QMessageBox::Information);
-    saveQuestionBox->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    saveQuestionBox->setDefaultButton(QMessageBox::Yes);
-    saveQuestionBox->setEscapeButton(QMessageBox::Cancel);
-    saveQuestionBox->button(QMessageBox::Yes)->setText(tr("Yes"));
-    saveQuestionBox->button(QMessageBox::No)->setText(tr("No"));
-    saveQuestionBox->button(QMessageBox::Cancel)->setText(tr("Cancel"));
-    saveQuestionBox->setWindowIcon(windowIcon());
+    m_saveQuestionBox = new QMessageBox();
+    m_saveQuestionBox->setWindowTitle(QStringLiteral("Corvane"));
+    m_saveQuestionBox->setText(tr("The file has been changed. Do you want to save it?"));
+    m_saveQuestionBox->setIcon(QMessageBox::Information);
+    m_saveQuestionBox->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    m_saveQuestionBox->setDefaultButton(QMessageBox::Yes);
+    m_saveQuestionBox->setEscapeButton(QMessageBox::Cancel);
+    m_saveQuestionBox->button(QMessageBox::Yes)->setText(tr("Yes"));
+    m_saveQuestionBox->button(QMessageBox::No)->setText(tr("No"));
+    m_saveQuestionBox->button(QMessageBox::Cancel)->setText(tr("Cancel"));
+    m_saveQuestionBox->setWindowIcon(windowIcon());
 }
 
 void MainWindow::createOptionsDialog()
 {
-    optionsDialog = new QDialog(this, windowFlags() & ~(Qt::WindowMinimizeButtonHint |
-                                                        Qt::WindowMaximizeButtonHint |
-                                                        Qt::WindowContextHelpButtonHint));
-    optionsDialog->setModal(true);
-    optionsDialog->resize(400, 300);
-    optionsDialog->setWindowTitle(tr("Corvane Options"));
-    optionsTabs = new QTabWidget(optionsDialog);
+    m_optionsDialog = new QDialog(this, windowFlags() & ~(Qt::WindowMinimizeButtonHint |
+                                                          Qt::WindowMaximizeButtonHint |
+                                                          Qt::WindowContextHelpButtonHint));
+    m_optionsDialog->setModal(true);
+    m_optionsDialog->resize(400, 300);
+    m_optionsDialog->setWindowTitle(tr("Corvane Options"));
+    m_optionsTabs = new QTabWidget(m_optionsDialog);
     auto* buttons =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, optionsDialog);
-    connect(buttons, &QDialogButtonBox::accepted, optionsDialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, optionsDialog, &QDialog::reject);
-    auto* layout = new QVBoxLayout(optionsDialog);
-    layout->addWidget(optionsTabs);
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, m_optionsDialog);
+    connect(buttons, &QDialogButtonBox::accepted, m_optionsDialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, m_optionsDialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(m_optionsDialog);
+    layout->addWidget(m_optionsTabs);
     layout->addWidget(buttons);
 
-    generalPage = new OptGeneralDlgImpl(optionsDialog);
-    displayPage = new OptDisplayDlgImpl(optionsDialog);
-    printingPage = new OptPrintingDlgImpl(optionsDialog);
-    optionsTabs->addTab(generalPage, tr("&General"));
-    optionsTabs->addTab(displayPage, tr("&Display"));
-    optionsTabs->addTab(printingPage, tr("&Printing"));
-    m_optionPages = std::make_unique<OptionDialogPages>(generalPage, displayPage, printingPage);
-    optionPages = m_optionPages.get();
-    m_optionPages->fill(&options, optionsLanguage());
+    m_generalPage = new OptGeneralDlgImpl(m_optionsDialog);
+    m_displayPage = new OptDisplayDlgImpl(m_optionsDialog);
+    m_printingPage = new OptPrintingDlgImpl(m_optionsDialog);
+    m_optionsTabs->addTab(m_generalPage, tr("&General"));
+    m_optionsTabs->addTab(m_displayPage, tr("&Display"));
+    m_optionsTabs->addTab(m_printingPage, tr("&Printing"));
+    m_optionDialogPages =
+        std::make_unique<OptionDialogPages>(m_generalPage, m_displayPage, m_printingPage);
+    m_optionPages = m_optionDialogPages.get();
+    m_optionDialogPages->fill(&m_options, optionsLanguage());
 }
 
 void MainWindow::createBuildProgress()
 {
-    buildProgress =
+    m_buildProgress =
         new QProgressDialog(QStringLiteral("Build..."), QStringLiteral("Cancel"), 0, 10, this,
                             Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    buildProgress->setWindowModality(Qt::WindowModal);
-    buildProgress->setCancelButton(nullptr);
-    auto* bar = new QProgressBar(buildProgress);
+    m_buildProgress->setWindowModality(Qt::WindowModal);
+    m_buildProgress->setCancelButton(nullptr);
+    auto* bar = new QProgressBar(m_buildProgress);
     bar->setTextVisible(false);
     bar->setRange(0, 10);
-    buildProgress->setBar(bar);
+    m_buildProgress->setBar(bar);
     // A progress dialog shows itself after a delay unless told otherwise.
-    buildProgress->reset();
-    buildProgress->hide();
+    m_buildProgress->reset();
+    m_buildProgress->hide();
 }
 
 void MainWindow::connectSignals()
 {
-    if (control) {
-        connect(this, &MainWindow::quitWindow, control, &MainControl::quitWindow);
-    }
-    connect(fileIO, &FileIO::sbMessage, this,
+    connect(m_fileIO, &FileIO::sbMessage, this,
             qOverload<const QString&, int>(&MainWindow::sbMessage));
-    connect(fileIO, &FileIO::setWaitCursor, this, &MainWindow::setWaitCursor);
-    connect(fileIO, &FileIO::setPreviousCursor, this, &MainWindow::setPreviousCursor);
+    connect(m_fileIO, &FileIO::setWaitCursor, this, &MainWindow::setWaitCursor);
+    connect(m_fileIO, &FileIO::setPreviousCursor, this, &MainWindow::setPreviousCursor);
     connectRunners();
     connectActions();
-    DrawArea* canvas = scrollView->drawArea();
+    DrawArea* canvas = m_scrollView->drawArea();
     connect(canvas, &DrawArea::zoomedToPercentage, this, &MainWindow::updateStatusZoom);
     connect(canvas, &DrawArea::setMode, this, &MainWindow::setMode);
     connect(this, &MainWindow::escapePressed, canvas, &DrawArea::escapePressed);
     connect(this, &MainWindow::allSelected, canvas, &DrawArea::allSelected);
     connect(this, &MainWindow::objectsPasted, canvas, &DrawArea::objectsPasted);
-    connect(gdbManager, &Debugger::gdbMarkLine, codeReader, &SourceViewer::showFileNunmber);
-    connect(gdbManager, &Debugger::gdbMarkLine, this, &MainWindow::updateFileRead);
+    connect(m_gdbManager, &Debugger::gdbMarkLine, m_codeReader, &SourceViewer::showFileNunmber);
+    connect(m_gdbManager, &Debugger::gdbMarkLine, this, &MainWindow::updateFileRead);
 }
 
 void MainWindow::connectRunners()
 {
-    for (HelpProcess* runner : {&iniRunner, &boardCheckRunner, &buildRunner, &makeRunner}) {
+    for (HelpProcess* runner : {&m_iniRunner, &m_boardCheckRunner, &m_buildRunner, &m_makeRunner}) {
         runner->setProcessChannelMode(QProcess::MergedChannels);
         runner->setReadChannel(QProcess::StandardOutput);
     }
-    platformRunner.setProcessChannelMode(QProcess::SeparateChannels);
-    platformRunner.setReadChannel(QProcess::StandardOutput);
+    m_platformRunner.setProcessChannelMode(QProcess::SeparateChannels);
+    m_platformRunner.setReadChannel(QProcess::StandardOutput);
 
-    connect(&iniRunner, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
-        boardCommands->createIniFinished(iniRunner, code, status);
+    connect(&m_iniRunner, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+        m_boardCommands->createIniFinished(m_iniRunner, code, status);
     });
-    connect(&iniRunner, &QProcess::readyReadStandardOutput, this,
-            [this] { boardCommands->buildOutput(iniRunner); });
-    connect(&boardCheckRunner, &QProcess::finished, this,
+    connect(&m_iniRunner, &QProcess::readyReadStandardOutput, this,
+            [this] { m_boardCommands->buildOutput(m_iniRunner); });
+    connect(&m_boardCheckRunner, &QProcess::finished, this,
             [this](int code, QProcess::ExitStatus status) {
-                boardCommands->boardCheckFinished(boardCheckRunner, code, status);
+                m_boardCommands->boardCheckFinished(m_boardCheckRunner, code, status);
             });
-    connect(&buildRunner, &QProcess::finished, this,
-            [this](int code) { boardCommands->buildFinished(buildRunner, code); });
-    connect(&buildRunner, &QProcess::readyReadStandardOutput, this,
-            [this] { boardCommands->buildOutput(buildRunner); });
-    connect(&platformRunner, &QProcess::finished, this,
+    connect(&m_buildRunner, &QProcess::finished, this,
+            [this](int code) { m_boardCommands->buildFinished(m_buildRunner, code); });
+    connect(&m_buildRunner, &QProcess::readyReadStandardOutput, this,
+            [this] { m_boardCommands->buildOutput(m_buildRunner); });
+    connect(&m_platformRunner, &QProcess::finished, this,
             [this](int code, QProcess::ExitStatus status) {
-                boardCommands->updatePioFinished(platformRunner, code, status);
+                m_boardCommands->updatePioFinished(m_platformRunner, code, status);
             });
-    connect(&platformRunner, &QProcess::readyReadStandardOutput, this,
-            [this] { boardCommands->platformUpdateOutput(platformRunner); });
-    connect(&platformRunner, &QProcess::readyReadStandardError, this,
-            [this] { boardCommands->platformUpdateError(platformRunner); });
+    connect(&m_platformRunner, &QProcess::readyReadStandardOutput, this,
+            [this] { m_boardCommands->platformUpdateOutput(m_platformRunner); });
+    connect(&m_platformRunner, &QProcess::readyReadStandardError, this,
+            [this] { m_boardCommands->platformUpdateError(m_platformRunner); });
 }
 
 void MainWindow::applyOptionPages()
 {
-    if (!optionPages) {
+    if (!m_optionPages) {
         return;
     }
-    options.applyDialog(*optionPages, [this] { updateMenuBar(); });
-    m_acceptedLanguage = optionPages->getLanguage();
+    m_options.applyDialog(*m_optionPages, [this] { updateMenuBar(); });
+    m_acceptedLanguage = m_optionPages->getLanguage();
 }
 
 QString MainWindow::optionsLanguage() const
 {
-    return m_acceptedLanguage.isNull() ? interfaceLanguage : m_acceptedLanguage;
+    return m_acceptedLanguage.isNull() ? m_interfaceLanguage : m_acceptedLanguage;
 }
 
 void MainWindow::editOptions()
 {
     // Edits left from a cancelled opening are gone: the pages show the
     // options as they are.
-    m_optionPages->fill(&options, optionsLanguage());
-    if (DialogRunner::exec(optionsDialog) != QDialog::Accepted) {
+    m_optionDialogPages->fill(&m_options, optionsLanguage());
+    if (DialogRunner::exec(m_optionsDialog) != QDialog::Accepted) {
         // The window's close takes the pages over; it must find them as
         // the options are, not as the cancelled dialog left them.
-        m_optionPages->fill(&options, optionsLanguage());
+        m_optionDialogPages->fill(&m_options, optionsLanguage());
         return;
     }
     applyOptionPages();
-    fileIO->saveOptions(options, serial);
+    m_fileIO->saveOptions(m_options, m_serial);
     repaintViewport();
 }
 
 void MainWindow::helpManual()
 {
-    helpLauncher->showPage(QStringLiteral("manual.html"));
+    m_helpLauncher->showPage(QStringLiteral("manual.html"));
 }
 
 void MainWindow::helpAbout()
@@ -1117,24 +1281,25 @@ void MainWindow::helpAboutQt()
 
 bool MainWindow::fileExportSVG()
 {
-    ExportSVG exporter(&options, this);
+    ExportSVG exporter(&m_options, this);
     return exportPicture(exporter);
 }
 
 bool MainWindow::fileExportPNG()
 {
-    ExportPNG exporter(&options, this);
+    ExportPNG exporter(&m_options, this);
     return exportPicture(exporter);
 }
 
 bool MainWindow::exportPicture(Export& exporter)
 {
-    if (!project) {
+    if (!m_project) {
         return false;
     }
-    const bool written = fileIO->exportMachine(project, &exporter, scrollView);
+    const bool written = m_fileIO->exportMachine(m_project, &exporter, m_scrollView);
     if (written) {
-        sbMessage(FileIO::statusText(FileIO::StatusWord::Exported, fileIO->exportFileName()), 2000);
+        sbMessage(FileIO::statusText(FileIO::StatusWord::Exported, m_fileIO->exportFileName()),
+                  2000);
     }
     updateAll();
     return written;
@@ -1147,7 +1312,7 @@ void MainWindow::filePrint()
     const QCursor viewportCursor = canvasViewport()->cursor();
     setCursor(Qt::WaitCursor);
     canvasViewport()->setCursor(Qt::WaitCursor);
-    printManager->print();
+    m_printManager->print();
     setCursor(windowCursor);
     canvasViewport()->setCursor(viewportCursor);
 }

@@ -5,6 +5,10 @@
 #include "files/serialsettings.h"
 #include "process/helpprocess.h"
 #include "services/servicehost.h"
+#include "shell/commands/editcommandhost.h"
+#include "shell/commands/filecommandhost.h"
+#include "shell/frame/actionregistry.h"
+#include "shell/frame/newtaskkind.h"
 #include "shell/frame/windowstate.h"
 
 #include <QCursor>
@@ -32,7 +36,6 @@ class GState;
 class GTransition;
 class Machine;
 class MachineManager;
-class MainControl;
 class MainDocks;
 class OptDisplayDlgImpl;
 class OptGeneralDlgImpl;
@@ -56,6 +59,7 @@ class StatusBar;
 class TaskConfigurator;
 class TransitionManager;
 class TraceDisplay;
+class WindowControl;
 struct ServiceFactory;
 
 // The window of one project. It owns the central view (page 0 the canvas,
@@ -63,14 +67,19 @@ struct ServiceFactory;
 // on its project and the dialogs it keeps ready. The commands live in their
 // companions; the window keeps the fields they share and the frame's small
 // operations. The model reaches it only through ProjectWindow, the canvas
-// through CanvasWindow.
-class MainWindow : public QMainWindow, public CanvasWindow, public ServiceHost
+// through CanvasWindow, the services through ServiceHost and the command
+// companions through their hosts.
+class MainWindow : public QMainWindow,
+                   public CanvasWindow,
+                   public ServiceHost,
+                   public FileCommandHost,
+                   public EditCommandHost
 {
     Q_OBJECT
 
 public:
     // Only the controller constructs windows.
-    MainWindow(MainControl* control, const ServiceFactory& services);
+    MainWindow(WindowControl* control, const ServiceFactory& services);
     ~MainWindow() override;
 
     // The most recently constructed window that still lives, or null.
@@ -78,15 +87,21 @@ public:
 
     // Takes the project (owned from now on) and shows it to the model as its
     // window; the previous project, if any, is deleted.
-    void takeProject(Project* newProject);
+    void takeProject(Project* newProject) override;
     // Lets go of the project and deletes it.
-    void closeProject();
+    void closeProject() override;
+
+    // True from the start of a close until it is refused.
+    bool isClosing() const { return m_closing; }
+    // The interface language the program started in, shown on the options'
+    // General page.
+    void setInterfaceLanguage(const QString& language);
 
     // The widget the canvas draws on; the wait cursor and the repaint act on it.
     QWidget* canvasViewport() const;
 
     // The canvas mode; the refresh of the window follows it.
-    void setMode(int mode) override;
+    void setMode(CanvasMode mode) override;
 
     // ProjectWindow
     Selection* canvasSelection() const override;
@@ -96,7 +111,7 @@ public:
 
     // CanvasWindow
     Project* canvasProject() const override;
-    int canvasViewKind() const override;
+    ViewKind canvasViewKind() const override;
     Options* canvasOptions() override;
     QSize centralViewSize() const override;
     // Back to the connection view, from the code view too.
@@ -105,7 +120,8 @@ public:
     bool dragSelection(bool copy) override;
     void canvasOpenProject(const QString& path) override;
     FileIO* canvasFileIO() const override;
-    int canvasInputMode() const override;
+    ScrollView* canvasView() const override;
+    CanvasMode canvasInputMode() const override;
     void showCanvasPosition(double x, double y) override;
     // The context menus pop up at the pointer without waiting.
     void showContextState() override;
@@ -141,6 +157,33 @@ public:
 
     // ServiceHost
     void logLine(const QString& text) override;
+    // Commands registered by their owners; see ActionRegistry.
+    bool registerAction(const QString& id, QAction* action, const QString& menuId,
+                        const QString& toolBarId) override;
+    QAction* registeredAction(const QString& id) const;
+
+    // FileCommandHost and EditCommandHost
+    Project* commandProject() const override;
+    MachineManager* commandMachineManager() const override;
+    BoardCommands* commandBoardCommands() const override;
+    TraceDisplay* traceDisplay() const override;
+    QMessageBox* saveQuestion() const override;
+    void newProjectElsewhere() override;
+    void openProjectElsewhere(const QString& name) override;
+    void addRecentFile(const QString& path) override;
+    void removeRecentFile(const QString& path) override;
+    bool sessionRunning() const override;
+    void selectMode() override;
+    void readBackCode() override;
+    void clearStatusMessage() override;
+    ProjectWindow* projectWindow() override;
+    Edit* commandEdit() const override;
+    bool askSave() override;
+    bool cutInProgress() const override { return m_cutInProgress; }
+    void leaveCodeView() override;
+    void showConnectionView() override;
+    void announceAllSelected() override;
+    void announceObjectsPasted() override;
 
     // Runs one command of this window: the boxes it raises open over this
     // window. Every action of the window runs its command through here.
@@ -148,83 +191,50 @@ public:
     // What the refresh reads of this window, its project and its selection.
     WindowState windowState() const;
 
-    Project* project = nullptr;
-    FileIO* fileIO = nullptr;
-    // The file commands' steps.
-    FileCommands* fileCommands = nullptr;
-    // Undo, clipboard, delete and selection commands' steps.
-    EditCommands* editCommands = nullptr;
-    // The outline of the shown task's interface in the "Task Interface" dock.
-    InterfaceTree* interfaceTree = nullptr;
-    // Kind of task box that mode 2 adds in the connection view: 0 blank, 1 board, 2 template.
-    int newTaskKind = 0;
-    bool closing = false;
-    // 1 the connection view, 2 the state view of one task; 0 only while constructing.
-    int viewKind = 0;
-    // The view kind the menus were last arranged for; 0 makes the next refresh arrange them.
-    int menuViewKind = 0;
-    // 0 select, 1 pan, 2 new state or task, 3 new transition or connection,
-    // 4 zoom, 5 trace or debug running. Changed only through setMode.
-    int canvasMode = 0;
-    // The runners of the build tools: PlatformIO set-up, board check,
-    // PlatformIO build, platform install, make.
-    HelpProcess iniRunner;
-    HelpProcess boardCheckRunner;
-    HelpProcess buildRunner;
-    HelpProcess platformRunner;
-    HelpProcess makeRunner;
-    // Drives the find pane's search steps.
-    QTimer findTimer;
-    QProgressDialog* buildProgress = nullptr;
-    QStackedWidget* centralStack = nullptr;
-    // The docks around the central view with their lists and trees.
-    MainDocks* docks = nullptr;
-    // Page 0: the scroll view around the canvas.
-    ScrollView* scrollView = nullptr;
-    QWidget* canvasPage = nullptr;
-    CodeEditor* codeEditor = nullptr;
-    SourceViewer* codeReader = nullptr;
-    Debugger* gdbManager = nullptr;
-    TraceDisplay* simulator = nullptr;
-    BoardCommands* boardCommands = nullptr;
-    MenuManager* menuManager = nullptr;
-    // The actions, tool bars, menus and context menus with their refresh.
-    MainActions* actions = nullptr;
-    StatusBar* statusBarWidget = nullptr;
-    // The output log; its dock places it in the window.
-    OutputView* outputView = nullptr;
-    Edit* edit = nullptr;
-    // The editing companions of states and task boxes, of transitions and
-    // connections, and of whole machines.
-    StateManager* stateManager = nullptr;
-    TransitionManager* transitionManager = nullptr;
-    MachineManager* machineManager = nullptr;
-    // Makes the task configuration for each run.
-    std::function<TaskConfigurator*(QWidget* window, ServiceHost* host)> taskConfigurator;
-    std::function<bool(const QUrl&)> openDesktop;
-    Options options;
-    SerialSettings serial;
-    MainControl* control = nullptr;
-    // The central stack shows page 1 or 2 instead of the canvas.
-    bool codeViewShown = false;
-    bool debugRunning = false;
-    QMessageBox* saveQuestionBox = nullptr;
-    QDialog* optionsDialog = nullptr;
-    QTabWidget* optionsTabs = nullptr;
-    // The pages of the options dialog as the settings read them; the close
-    // takes their values and records their language. Null until the pages exist.
-    OptionPages* optionPages = nullptr;
-    OptGeneralDlgImpl* generalPage = nullptr;
-    OptDisplayDlgImpl* displayPage = nullptr;
-    OptPrintingDlgImpl* printingPage = nullptr;
-    HelpLauncher* helpLauncher = nullptr;
-    PrintManager* printManager = nullptr;
+    // What tests and the controller read of the window; the commands reach
+    // the same through their hosts.
+    Project* project() const { return m_project; }
+    MainActions* actions() const { return m_actions; }
+    MainDocks* docks() const { return m_docks; }
+    OutputView* outputView() const { return m_outputView; }
+    StatusBar* statusBarWidget() const { return m_statusBarWidget; }
+    QStackedWidget* centralStack() const { return m_centralStack; }
+    QWidget* canvasPage() const { return m_canvasPage; }
+    CodeEditor* codeEditor() const { return m_codeEditor; }
+    InterfaceTree* interfaceTree() const { return m_interfaceTree; }
+    FileCommands* fileCommands() const { return m_fileCommands; }
+    EditCommands* editCommands() const { return m_editCommands; }
+    PrintManager* printManager() const { return m_printManager; }
+    FileIO* fileIO() const { return m_fileIO; }
+    QProgressDialog* buildProgress() const { return m_buildProgress; }
+    // Hands a file or folder to the desktop's program for it; false without one.
+    bool openDesktop(const QUrl& url) const { return m_openDesktop && m_openDesktop(url); }
+    Options& options() { return m_options; }
+    SerialSettings& serial() { return m_serial; }
+    HelpProcess& buildRunner() { return m_buildRunner; }
+    QTimer& findTimer() { return m_findTimer; }
+    // The options dialog and its pages.
+    QDialog* optionsDialog() const { return m_optionsDialog; }
+    QTabWidget* optionsTabs() const { return m_optionsTabs; }
+    OptionPages* optionPages() const { return m_optionPages; }
+    // The pages the close takes the options from; the dialog's own until set.
+    void setOptionPages(OptionPages* pages) { m_optionPages = pages; }
+    OptGeneralDlgImpl* generalPage() const { return m_generalPage; }
+    OptDisplayDlgImpl* displayPage() const { return m_displayPage; }
+    OptPrintingDlgImpl* printingPage() const { return m_printingPage; }
+    QString interfaceLanguage() const { return m_interfaceLanguage; }
+    NewTaskKind newTaskKind() const { return m_newTaskKind; }
+    // The view kind the menus were last arranged for.
+    ViewKind menuViewKind() const { return m_menuViewKind; }
+    bool codeViewShown() const { return m_codeViewShown; }
+    bool debugRunning() const { return m_debugRunning; }
     // Keys held down, read by the canvas instead of the event's modifiers.
-    bool shiftDown = false;
-    bool controlDown = false;
-    bool cutInProgress = false;
-    QString interfaceLanguage;
-    QCursor savedCursor;
+    bool shiftDown() const { return m_shiftDown; }
+    bool controlDown() const { return m_controlDown; }
+    // Shows the view without the steps of the command that would lead there
+    // (the canvas keeps its machine); for the refresh's own tests.
+    void setViewKind(ViewKind kind) { m_viewKind = kind; }
+    void setCodeViewShown(bool shown) { m_codeViewShown = shown; }
 
 public slots:
     void updateAll() override;
@@ -233,15 +243,15 @@ public slots:
     void updateTitleBar();
     void updateStatusBar();
     void updateToolStatus();
-    void updatePaste();
+    void updatePaste() override;
     // Opening the Edit menu or choosing from the menu bar forgets the
     // object of the last right click.
     void editMenuAboutToShow();
     void menuItemActivated(QAction* entry);
     void sbMessage(const QString& text);
     void sbMessage(const QString& text, int milliseconds) override;
-    void setWaitCursor();
-    void setPreviousCursor();
+    void setWaitCursor() override;
+    void setPreviousCursor() override;
     void repaintViewport() override;
     void fileQuit();
     // Saves the project; false when it was not written.
@@ -274,7 +284,7 @@ public slots:
     void editUndo();
     void editCopy();
     // Unselects the connections whose two ends are not both selected.
-    void filterSelection();
+    void filterSelection() override;
     void editPaste();
     void editDelete();
     void editSelectAll();
@@ -283,7 +293,7 @@ public slots:
     void editorTextChanged(bool modified);
     // False when a task is bound to another series than the project's; the
     // boxes of such tasks are then selected.
-    bool checkMachineFramework();
+    bool checkMachineFramework() override;
 
     // Starts or stops the serial trace session.
     void machineSimulate();
@@ -392,6 +402,82 @@ private:
 
     bool exportPicture(Export& exporter);
 
-    std::unique_ptr<OptionDialogPages> m_optionPages;
+    Project* m_project = nullptr;
+    FileIO* m_fileIO = nullptr;
+    // The file commands' steps.
+    FileCommands* m_fileCommands = nullptr;
+    // Undo, clipboard, delete and selection commands' steps.
+    EditCommands* m_editCommands = nullptr;
+    // The outline of the shown task's interface in the "Task Interface" dock.
+    InterfaceTree* m_interfaceTree = nullptr;
+    NewTaskKind m_newTaskKind = NewTaskKind::Blank;
+    bool m_closing = false;
+    ViewKind m_viewKind = ViewKind::None;
+    // The view kind the menus were last arranged for; None makes the next
+    // refresh arrange them.
+    ViewKind m_menuViewKind = ViewKind::None;
+    // Changed only through setMode.
+    CanvasMode m_canvasMode = CanvasMode::Select;
+    // The runners of the build tools: PlatformIO set-up, board check,
+    // PlatformIO build, platform install, make.
+    HelpProcess m_iniRunner;
+    HelpProcess m_boardCheckRunner;
+    HelpProcess m_buildRunner;
+    HelpProcess m_platformRunner;
+    HelpProcess m_makeRunner;
+    // Drives the find pane's search steps.
+    QTimer m_findTimer;
+    QProgressDialog* m_buildProgress = nullptr;
+    QStackedWidget* m_centralStack = nullptr;
+    // The docks around the central view with their lists and trees.
+    MainDocks* m_docks = nullptr;
+    // Page 0: the scroll view around the canvas.
+    ScrollView* m_scrollView = nullptr;
+    QWidget* m_canvasPage = nullptr;
+    CodeEditor* m_codeEditor = nullptr;
+    SourceViewer* m_codeReader = nullptr;
+    Debugger* m_gdbManager = nullptr;
+    TraceDisplay* m_simulator = nullptr;
+    BoardCommands* m_boardCommands = nullptr;
+    MenuManager* m_menuManager = nullptr;
+    // The actions, tool bars, menus and context menus with their refresh.
+    MainActions* m_actions = nullptr;
+    StatusBar* m_statusBarWidget = nullptr;
+    // The output log; its dock places it in the window.
+    OutputView* m_outputView = nullptr;
+    Edit* m_edit = nullptr;
+    // The editing companions of states and task boxes, of transitions and
+    // connections, and of whole machines.
+    StateManager* m_stateManager = nullptr;
+    TransitionManager* m_transitionManager = nullptr;
+    MachineManager* m_machineManager = nullptr;
+    // Makes the task configuration for each run.
+    std::function<TaskConfigurator*(QWidget* window, ServiceHost* host)> m_taskConfigurator;
+    std::function<bool(const QUrl&)> m_openDesktop;
+    Options m_options;
+    SerialSettings m_serial;
+    WindowControl* m_control = nullptr;
+    // The central stack shows page 1 or 2 instead of the canvas.
+    bool m_codeViewShown = false;
+    bool m_debugRunning = false;
+    QMessageBox* m_saveQuestionBox = nullptr;
+    QDialog* m_optionsDialog = nullptr;
+    QTabWidget* m_optionsTabs = nullptr;
+    // The pages of the options dialog as the settings read them; the close
+    // takes their values and records their language. Null until the pages exist.
+    OptionPages* m_optionPages = nullptr;
+    OptGeneralDlgImpl* m_generalPage = nullptr;
+    OptDisplayDlgImpl* m_displayPage = nullptr;
+    OptPrintingDlgImpl* m_printingPage = nullptr;
+    HelpLauncher* m_helpLauncher = nullptr;
+    PrintManager* m_printManager = nullptr;
+    // Keys held down, read by the canvas instead of the event's modifiers.
+    bool m_shiftDown = false;
+    bool m_controlDown = false;
+    QString m_interfaceLanguage;
+    QCursor m_savedCursor;
+    std::unique_ptr<OptionDialogPages> m_optionDialogPages;
+    bool m_cutInProgress = false;
+    ActionRegistry m_registry;
     QString m_acceptedLanguage;
 };

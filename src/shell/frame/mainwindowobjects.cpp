@@ -28,14 +28,10 @@
 
 namespace {
 
-// The kinds of object a right click can leave as the context object.
-constexpr int nodeKind = 1;
-constexpr int edgeKind = 2;
-
 // The right-clicked object when it is of the command's kind, else the first
 // selected one of that kind.
 template <class Object>
-Object* commandObject(const Selection& selection, int kind, const QList<Object*>& selected)
+Object* commandObject(const Selection& selection, ObjectKind kind, const QList<Object*>& selected)
 {
     if (selection.contextKind() == kind) {
         if (auto* object = dynamic_cast<Object*>(selection.contextObject()))
@@ -48,67 +44,66 @@ Object* commandObject(const Selection& selection, int kind, const QList<Object*>
 
 void MainWindow::createCompanions()
 {
-    stateManager = new StateManager(this);
-    transitionManager = new TransitionManager(this);
-    machineManager = new MachineManager(this);
+    m_stateManager = new StateManager(this);
+    m_transitionManager = new TransitionManager(this);
+    m_machineManager = new MachineManager(this);
 }
 
 GState* MainWindow::commandNode() const
 {
     const Selection* selection = canvasSelection();
-    return selection ? commandObject(*selection, nodeKind, selection->selectedStates()) : nullptr;
+    return selection ? commandObject(*selection, ObjectKind::State, selection->selectedStates())
+                     : nullptr;
 }
 
 GTransition* MainWindow::commandEdge() const
 {
     const Selection* selection = canvasSelection();
-    return selection ? commandObject(*selection, edgeKind, selection->selectedTransitions())
-                     : nullptr;
+    return selection
+               ? commandObject(*selection, ObjectKind::Transition, selection->selectedTransitions())
+               : nullptr;
 }
 
 void MainWindow::stateEdit()
 {
-    if (project)
-        stateManager->editState(commandNode());
+    if (m_project)
+        m_stateManager->editState(commandNode());
 }
 
 void MainWindow::transEdit()
 {
-    if (project)
-        transitionManager->editTransition(commandEdge());
+    if (m_project)
+        m_transitionManager->editTransition(commandEdge());
 }
 
 void MainWindow::zarnEdit()
 {
-    if (project)
-        transitionManager->editConnection(commandEdge());
+    if (m_project)
+        m_transitionManager->editConnection(commandEdge());
 }
 
 void MainWindow::stateSetInitial()
 {
     GState* node = commandNode();
-    if (!project || !node)
+    if (!m_project || !node)
         return;
-    stateManager->setInitial(project->currentMachine, node);
-    updateAll();
+    m_stateManager->setInitial(m_project->currentMachine, node);
     repaintViewport();
 }
 
 void MainWindow::stateSetFinal()
 {
-    if (!project || !project->currentMachine)
+    if (!m_project || !m_project->currentMachine)
         return;
-    stateManager->toggleFinal(project->currentMachine, canvasSelection()->selectedStates());
-    updateAll();
+    m_stateManager->toggleFinal(m_project->currentMachine, canvasSelection()->selectedStates());
     repaintViewport();
 }
 
 void MainWindow::transStraighten()
 {
-    if (!project)
+    if (!m_project)
         return;
-    transitionManager->straighten(canvasSelection()->selectedTransitions());
-    updateAll();
+    m_transitionManager->straighten(canvasSelection()->selectedTransitions());
     repaintViewport();
 }
 
@@ -120,35 +115,34 @@ void MainWindow::connectionStraighten()
 void MainWindow::setBoxFlag(bool State::*flag, bool on)
 {
     GState* box = commandNode();
-    if (!project || !box || box->*flag == on)
+    if (!m_project || !box || box->*flag == on)
         return;
     // Like the Part's flags, no undo step: only the changed flag records it.
     box->*flag = on;
-    commitEdit(project);
-    updateAll();
+    commitEdit(m_project);
 }
 
 void MainWindow::taskHigh()
 {
-    setBoxFlag(&State::high, actions->taskHighAct->isChecked());
+    setBoxFlag(&State::high, m_actions->taskHighAct->isChecked());
 }
 
 void MainWindow::taskVarTrace()
 {
-    setBoxFlag(&State::vartrace, actions->taskTraceAct->isChecked());
+    setBoxFlag(&State::vartrace, m_actions->taskTraceAct->isChecked());
 }
 
 void MainWindow::configureTaskOf(GState* box)
 {
-    if (!project || !box || !project->zarnMachine || !taskConfigurator)
+    if (!m_project || !box || !m_project->zarnMachine || !m_taskConfigurator)
         return;
-    const int index = project->zarnMachine->indexOfState(box);
+    const int index = m_project->zarnMachine->indexOfState(box);
     if (index < 0)
         return;
-    Machine* task = project->machineAt(index);
+    Machine* task = m_project->machineAt(index);
     if (!task)
         return;
-    std::unique_ptr<TaskConfigurator> configurator(taskConfigurator(this, this));
+    std::unique_ptr<TaskConfigurator> configurator(m_taskConfigurator(this, this));
     if (configurator)
         configurator->configure(task);
 }
@@ -172,17 +166,17 @@ void MainWindow::boardConf()
 {
     Machine* board = getBoardMachine();
     if (board)
-        configureTaskOf(project->zarnMachine->stateAt(project->indexOfMachine(board)));
+        configureTaskOf(m_project->zarnMachine->stateAt(m_project->indexOfMachine(board)));
 }
 
 Machine* MainWindow::getBoardMachine() const
 {
-    if (!project || !project->zarnMachine)
+    if (!m_project || !m_project->zarnMachine)
         return nullptr;
-    const QList<GState*>& boxes = project->zarnMachine->states;
+    const QList<GState*>& boxes = m_project->zarnMachine->states;
     for (int i = 0; i < boxes.size(); ++i) {
         if (!boxes.at(i)->deleted && boxes.at(i)->finalstate)
-            return project->machineAt(i);
+            return m_project->machineAt(i);
     }
     return nullptr;
 }
@@ -190,42 +184,42 @@ Machine* MainWindow::getBoardMachine() const
 void MainWindow::componentView()
 {
     GState* box = commandNode();
-    if (!box || !project)
+    if (!box || !m_project)
         return;
     // Undo must not reach back into the connection view from a task's view.
-    project->undoLog->clear();
-    const int index = project->zarnMachine ? project->zarnMachine->indexOfState(box) : -1;
-    if (Machine* task = project->machineAt(index)) {
-        viewKind = 2;
-        canvasSelection()->deselectAll(project->currentMachine);
-        project->currentMachine = task;
+    m_project->undoLog->clear();
+    const int index = m_project->zarnMachine ? m_project->zarnMachine->indexOfState(box) : -1;
+    if (Machine* task = m_project->machineAt(index)) {
+        m_viewKind = ViewKind::States;
+        canvasSelection()->deselectAll(m_project->currentMachine);
+        m_project->currentMachine = task;
         updateAll();
         repaintViewport();
     }
-    if (canvasMode == 5)
+    if (sessionRunning())
         emit changeView();
 }
 
 void MainWindow::machineNew()
 {
-    if (project && machineManager->newTask(project) && canvasMode == 5)
-        simulator->closeDlg();
+    if (m_project && m_machineManager->newTask(m_project) && sessionRunning())
+        m_simulator->closeDlg();
 }
 
 void MainWindow::showContextComponent()
 {
-    actions->taskBoxMenu->popup(QCursor::pos());
+    m_actions->taskBoxMenu->popup(QCursor::pos());
     // The menu shows the box's own flags.
     GState* box = commandNode();
-    if (project && box) {
-        actions->taskHighAct->setChecked(box->high);
-        actions->taskTraceAct->setChecked(box->vartrace);
+    if (m_project && box) {
+        m_actions->taskHighAct->setChecked(box->high);
+        m_actions->taskTraceAct->setChecked(box->vartrace);
     }
 }
 
 void MainWindow::connectObjectCommands()
 {
-    MainActions* a = actions;
+    MainActions* a = m_actions;
     for (QAction* entry : {a->statePropertyEntry, a->boxPropertyEntry, a->editStateEntry})
         connectCommand(entry, [this] { stateEdit(); });
     for (QAction* entry : {a->transEventEntry, a->editTransitionEntry})
@@ -244,39 +238,39 @@ void MainWindow::connectObjectCommands()
 
 bool MainWindow::canvasAddState(double x, double y)
 {
-    return stateManager->addState(x, y);
+    return m_stateManager->addState(x, y);
 }
 
 bool MainWindow::canvasAddTask(double x, double y)
 {
-    return stateManager->addTask(x, y);
+    return m_stateManager->addTask(x, y);
 }
 
 bool MainWindow::canvasAddTransition(GState* start, GState* end, const GTransition& geometry)
 {
-    return transitionManager->addTransition(start, end, geometry.xpos, geometry.ypos, geometry.endx,
-                                            geometry.endy, geometry.c1x, geometry.c1y, geometry.c2x,
-                                            geometry.c2y);
+    return m_transitionManager->addTransition(start, end, geometry.xpos, geometry.ypos,
+                                              geometry.endx, geometry.endy, geometry.c1x,
+                                              geometry.c1y, geometry.c2x, geometry.c2y);
 }
 
 bool MainWindow::canvasAddConnection(GState* start, GState* end, const GTransition& geometry)
 {
-    return transitionManager->addConnection(start, end, geometry.xpos, geometry.ypos, geometry.endx,
-                                            geometry.endy, geometry.c1x, geometry.c1y, geometry.c2x,
-                                            geometry.c2y);
+    return m_transitionManager->addConnection(start, end, geometry.xpos, geometry.ypos,
+                                              geometry.endx, geometry.endy, geometry.c1x,
+                                              geometry.c1y, geometry.c2x, geometry.c2y);
 }
 
 void MainWindow::canvasEditState(GState* state)
 {
-    stateManager->editState(state);
+    m_stateManager->editState(state);
 }
 
 void MainWindow::canvasEditTransition(GTransition* transition)
 {
-    transitionManager->editTransition(transition);
+    m_transitionManager->editTransition(transition);
 }
 
 void MainWindow::canvasEditConnection(GTransition* connection)
 {
-    transitionManager->editConnection(connection);
+    m_transitionManager->editConnection(connection);
 }

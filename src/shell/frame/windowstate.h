@@ -1,5 +1,8 @@
 #pragma once
 
+#include "diagram/canvasmode.h"
+#include "diagram/viewkind.h"
+
 #include <QString>
 
 // What the refresh of a main window reads: the view, the canvas mode, the
@@ -8,10 +11,8 @@
 struct WindowState
 {
     bool projectOpen = false;
-    // 1 the connection view, 2 the state view of one task.
-    int viewKind = 1;
-    // 0 select, 1 pan, 2 new object, 3 new link, 4 zoom, 5 session running.
-    int canvasMode = 0;
+    ViewKind viewKind = ViewKind::Connections;
+    CanvasMode canvasMode = CanvasMode::Select;
     bool debugRunning = false;
     bool codeViewShown = false;
     // Selected states (task boxes) and transitions (connections).

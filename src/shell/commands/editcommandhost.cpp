@@ -1,0 +1,3 @@
+#include "shell/commands/editcommandhost.h"
+
+EditCommandHost::~EditCommandHost() = default;

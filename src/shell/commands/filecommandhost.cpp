@@ -1,0 +1,3 @@
+#include "shell/commands/filecommandhost.h"
+
+FileCommandHost::~FileCommandHost() = default;

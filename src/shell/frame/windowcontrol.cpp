@@ -1,0 +1,3 @@
+#include "shell/frame/windowcontrol.h"
+
+WindowControl::~WindowControl() = default;
