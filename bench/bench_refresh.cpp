@@ -2,9 +2,10 @@
 // project holds a task of 256 states and 1024 transitions, all selected, in
 // the connection view and in the task's state view.
 //
-// Prints the time per call next to a floor measured in the same run:
-// setting every action's visible, enabled and checked state once directly.
-// Aim: updateAll stays a small multiple of that floor (at most 10).
+// Prints the time per call next to a floor measured in the same run,
+// interleaved, median of several rounds: setting every action's visible,
+// enabled and checked state once directly. Goal: updateAll with nothing
+// changed at most 3x that floor in either view.
 
 #include "largetask.h"
 #include "model/gstate.h"
@@ -46,19 +47,24 @@ void selectAll(Selection* selection, Machine* machine)
     }
 }
 
-// Median time of one call, in microseconds.
-double perCall(const std::function<void()>& call)
+double median(std::vector<double> values)
 {
-    std::vector<double> times;
-    for (int round = 0; round < rounds; ++round) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Median time of one call over the rounds, in microseconds.
+double perCall(const std::function<void()>& call, int times = rounds)
+{
+    std::vector<double> samples;
+    for (int round = 0; round < times; ++round) {
         QElapsedTimer timer;
         timer.start();
         for (int i = 0; i < callsPerRound; ++i)
             call();
-        times.push_back(double(timer.nsecsElapsed()) / 1000.0 / callsPerRound);
+        samples.push_back(double(timer.nsecsElapsed()) / 1000.0 / callsPerRound);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(samples);
 }
 
 } // namespace
@@ -77,25 +83,39 @@ int main(int argc, char** argv)
     Machine* task = project->machines.last();
 
     const QList<QAction*> actions = window->findChildren<QAction*>();
-    const double floor = perCall([&] {
+    const auto floorPass = [&] {
         for (QAction* action : actions) {
             action->setVisible(action->isVisible());
             action->setEnabled(action->isEnabled());
             action->setChecked(action->isChecked());
         }
-    });
-
-    std::printf("actions: %d, floor %.2f us per pass\n", int(actions.size()), floor);
-    if (!window->canvasSelection())
-        std::printf("(the window has no canvas selection yet: counts stay 0)\n");
-    for (int view : {1, 2}) {
+    };
+    const auto show = [&](int view) {
         window->setViewKind(ViewKind(view));
         project->currentMachine = view == 1 ? project->zarnMachine : task;
         selectAll(window->canvasSelection(), project->currentMachine);
         window->updateAll();
-        const double refresh = perCall([&] { window->updateAll(); });
-        std::printf("view %d: updateAll %.2f us per call, ratio to floor %.2f\n", view, refresh,
-                    refresh / floor);
+    };
+    if (!window->canvasSelection())
+        std::printf("(the window has no canvas selection yet: counts stay 0)\n");
+    // Each round: the floor, then each view settled and refreshed with
+    // nothing changed.
+    std::vector<double> floors;
+    std::vector<double> refresh[2];
+    for (int round = 0; round < rounds; ++round) {
+        floors.push_back(perCall(floorPass, 1));
+        for (int view : {1, 2}) {
+            show(view);
+            refresh[view - 1].push_back(perCall([&] { window->updateAll(); }, 1));
+        }
+    }
+    const double floor = median(floors);
+    std::printf("actions: %d, floor %.2f us per pass, median of %d interleaved rounds\n",
+                int(actions.size()), floor, rounds);
+    for (int view : {1, 2}) {
+        const double r = median(refresh[view - 1]);
+        std::printf("view %d: updateAll %.2f us per call, ratio to floor %.2f   (goal <= 3)\n",
+                    view, r, r / floor);
     }
     // Switching views applies the visibility sets each time.
     int view = 1;
@@ -104,7 +124,7 @@ int main(int argc, char** argv)
         window->setViewKind(ViewKind(view));
         window->updateAll();
     });
-    std::printf("view switch: updateAll %.2f us per call, ratio to floor %.2f\n", switching,
-                switching / floor);
+    std::printf("view switch: updateAll %.2f us per call, ratio to floor %.2f   (views change)\n",
+                switching, switching / floor);
     return 0;
 }
