@@ -190,6 +190,8 @@ void DrawArea::paintEvent(QPaintEvent* event)
         painter.setRenderHint(QPainter::Antialiasing, true);
     } else {
         m_scene->clear();
+        // What lies wholly outside the exposed part is not painted at all.
+        painter.setClipRect(event->rect());
         paintScene(&painter, machine, 0, 0, zoom, &m_initialArrowRect);
     }
     if (m_dragging)
