@@ -5,14 +5,27 @@
 // floors measured in the same run, interleaved, median of several rounds: the same bytes
 // written durably in one batch (each beside its target, one sync, renames) and the same
 // bytes written with plain QFile writes. The old way, a QSaveFile a file (a sync each), is
-// printed beside them.
+// printed beside them. Goals: at most 1.5x the durable floor and 3x the plain writes; the
+// generation with nothing changed at most 0.2x the first.
 //
-// Goals: at most 1.5x the durable floor and 3x the plain writes; the generation with nothing
-// changed at most 0.2x the first.
+// The same for the generators beside the kernel: CodeGenMakefile made and generate() run,
+// and CodeGenCmd made with every task source and the tables written; there each round
+// times the generator and then the plain writes, so both meet the same state of the disk.
 
+#include "codegen/codegencmd.h"
+#include "codegen/codegenmakefile.h"
+#include "codegen/parttext.h"
 #include "codegen/sourcegenerator.h"
 #include "codegen/sourcewriter.h"
+#include "codegen/tasktablestext.h"
 #include "largeproject.h"
+#include "model/gstate.h"
+#include "model/interface.h"
+#include "model/interfacemanager.h"
+#include "model/ioinfobin.h"
+#include "model/machine.h"
+#include "model/project.h"
+#include "model/transitioninfobin.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,6 +55,36 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
+using Files = QList<QPair<QString, QByteArray>>;
+
+// The files of a folder, to be written again as the floor.
+Files readFiles(const QString& folder)
+{
+    Files files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+        QFile file(folder + QLatin1Char('/') + name);
+        if (file.open(QIODevice::ReadOnly)) {
+            files.append({name, file.readAll()});
+        }
+    }
+    return files;
+}
+
+// The floor: the same bytes written file by file with QFile; the time in ms, -1 on failure.
+double plainWrite(const Files& files, const QString& folder)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (const auto& [name, bytes] : files) {
+        QFile file(folder + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(bytes) != bytes.size()) {
+            return -1;
+        }
+    }
+    return clock.nsecsElapsed() / 1e6;
+}
+
 void clearFolder(const QString& folder)
 {
     QDir dir(folder);
@@ -52,7 +95,7 @@ void clearFolder(const QString& folder)
 
 // The same bytes, put down the way a durable batch must: each written beside its target,
 // the data synced once, then renamed into place.
-bool writeDurably(const QString& folder, const QList<QPair<QString, QByteArray>>& files)
+bool writeDurably(const QString& folder, const Files& files)
 {
     for (const auto& [name, bytes] : files) {
         QFile file(folder + QLatin1String("/.") + name + QLatin1String(".new"));
@@ -78,24 +121,12 @@ bool writeDurably(const QString& folder, const QList<QPair<QString, QByteArray>>
     return synced;
 }
 
-bool writeSaveFiles(const QString& folder, const QList<QPair<QString, QByteArray>>& files)
+bool writeSaveFiles(const QString& folder, const Files& files)
 {
     for (const auto& [name, bytes] : files) {
         QSaveFile file(folder + QLatin1Char('/') + name);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
             !file.commit()) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool writePlain(const QString& folder, const QList<QPair<QString, QByteArray>>& files)
-{
-    for (const auto& [name, bytes] : files) {
-        QFile file(folder + QLatin1Char('/') + name);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(bytes) != bytes.size()) {
             return false;
         }
     }
@@ -108,6 +139,84 @@ double timed(const std::function<bool()>& work, bool& good)
     clock.start();
     good = work() && good;
     return clock.nsecsElapsed() / 1e6;
+}
+
+void report(const char* what, double made, double floor)
+{
+    std::printf("%s: %8.1f ms   QFile writes: %8.1f ms   ratio %.2f (aim <= 3)\n", what, made,
+                floor, made / floor);
+}
+
+// One generator run: makes the generator and has it write its link folder; null on a
+// failure. The generator goes (and its folder with it) after the clock stopped.
+using GeneratorRun = std::function<std::unique_ptr<CodeGen>()>;
+
+// A first run gives the bytes of the floor; then each round times a run and the floor.
+bool compare(const char* what, const GeneratorRun& once, const QString& folder)
+{
+    const QString plain = folder + QLatin1String("/plain");
+    if (!QDir().mkpath(plain)) {
+        return false;
+    }
+    Files files;
+    if (const std::unique_ptr<CodeGen> first = once()) {
+        files = readFiles(first->sourceFolder());
+    } else {
+        return false;
+    }
+    QList<double> made;
+    QList<double> floor;
+    for (int i = 0; i < Rounds; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_ptr<CodeGen> generator = once();
+        made << clock.nsecsElapsed() / 1e6;
+        if (!generator) {
+            return false;
+        }
+        generator.reset();
+        floor << plainWrite(files, plain);
+        if (floor.last() < 0) {
+            return false;
+        }
+    }
+    report(what, median(made), median(floor));
+    return true;
+}
+
+// CodeGenMakefile made and generate() run.
+std::unique_ptr<CodeGen> makefileRun(Project* project)
+{
+    auto generator = std::make_unique<CodeGenMakefile>(project);
+    const QString failure = generator->generate();
+    if (!failure.isEmpty()) {
+        std::fprintf(stderr, "make-file generation failed: %s\n", qPrintable(failure));
+        return nullptr;
+    }
+    return generator;
+}
+
+// CodeGenCmd made, every task source written and the tables.
+std::unique_ptr<CodeGen> commandRun(Project* project)
+{
+    auto generator = std::make_unique<CodeGenCmd>(project, CodeGen::CollectParts::Yes);
+    for (PartText* parts : generator->parts()) {
+        const QString failure = generator->writeTaskSource(parts);
+        if (!failure.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(failure));
+            return nullptr;
+        }
+    }
+    QString error;
+    const QByteArray tables =
+        TaskTablesText::text(generator->parts(), project->debug, &error).toUtf8();
+    QFile file(generator->sourceFolder() + QLatin1String("/task.c"));
+    if (!error.isEmpty() || !file.open(QIODevice::WriteOnly) ||
+        file.write(tables) != tables.size()) {
+        std::fprintf(stderr, "tables not written %s\n", qPrintable(error));
+        return nullptr;
+    }
+    return generator;
 }
 
 } // namespace
@@ -124,6 +233,7 @@ int main(int argc, char** argv)
     }
     const QString projectFile = dir.filePath(QStringLiteral("bench.zarn"));
     const QString generated = dir.filePath(QStringLiteral("corvane"));
+
     const auto generate = [&] {
         const QStringList failures = SourceWriter(project.get()).genSourceFilesOnly(projectFile);
         if (!failures.isEmpty()) {
@@ -134,15 +244,10 @@ int main(int argc, char** argv)
     bool good = generate();
 
     // The bytes of the floors are the generated files themselves.
-    QList<QPair<QString, QByteArray>> files;
+    const Files files = readFiles(generated);
     qint64 total = 0;
-    for (const QString& name : QDir(generated).entryList(QDir::Files, QDir::Name)) {
-        QFile file(generated + QLatin1Char('/') + name);
-        if (!file.open(QIODevice::ReadOnly)) {
-            return 1;
-        }
-        files.append({name, file.readAll()});
-        total += files.last().second.size();
+    for (const auto& file : files) {
+        total += file.second.size();
     }
     const QString durable = dir.filePath(QStringLiteral("durable"));
     const QString saved = dir.filePath(QStringLiteral("saved"));
@@ -165,7 +270,8 @@ int main(int argc, char** argv)
         again << timed(generate, good);
         durableMs << timed([&] { return writeDurably(durable, files); }, good);
         savedMs << timed([&] { return writeSaveFiles(saved, files); }, good);
-        plainMs << timed([&] { return writePlain(plain, files); }, good);
+        plainMs << plainWrite(files, plain);
+        good = good && plainMs.last() >= 0;
     }
 
     {
@@ -197,5 +303,19 @@ int main(int argc, char** argv)
                 median(savedMs), g / median(savedMs));
     std::printf("nothing changed %8.1f ms   against the first: ratio %.2f (goal <= 0.2)\n", a,
                 a / g);
-    return good ? 0 : 1;
+    if (!good) {
+        return 1;
+    }
+
+    // Numbered by the writer above, so the make-file generator changes nothing.
+    Project* shape = project.get();
+    if (!compare(
+            "CodeGenMakefile + generate", [shape] { return makefileRun(shape); },
+            dir.filePath(QStringLiteral("makefile"))) ||
+        !compare(
+            "CodeGenCmd + task sources + tables", [shape] { return commandRun(shape); },
+            dir.filePath(QStringLiteral("command")))) {
+        return 1;
+    }
+    return 0;
 }

@@ -14,7 +14,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-serialport-dev
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     assistant-qt6 qt6-documentation-tools
-    libqscintilla2-qt6-dev libclang-14-dev clang-format
+    libqscintilla2-qt6-dev libclang-14-dev libclang-common-14-dev clang-format clang-14
     xvfb xauth
     gcc-arm-none-eabi libnewlib-arm-none-eabi qemu-system-arm gdb-multiarch
 )

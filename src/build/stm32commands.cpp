@@ -216,7 +216,7 @@ void Stm32Commands::stm32Build(Project* project, bool makeAllowed)
         return;
     }
     // Numbered before the save, so that the build itself leaves the project as it found it.
-    SourceWriter(project).renumberNodes();
+    SourceWriter::renumberNodes(project);
     if (project->changed && !m_host->fileSave()) {
         return;
     }

@@ -97,8 +97,9 @@ QList<Interface*> functions(const QList<Interface*>& list)
     return out;
 }
 
-// The template's lines, each followed by a line break.
-QString templateText(const QString& path, bool* ok = nullptr)
+} // namespace
+
+QString templateText(const QString& path, bool* ok)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -117,7 +118,6 @@ QString templateText(const QString& path, bool* ok = nullptr)
     }
     return text;
 }
-} // namespace
 
 QString taskHeaderText(const QString& text)
 {

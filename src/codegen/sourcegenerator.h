@@ -8,6 +8,10 @@ class Interface;
 class Machine;
 class Project;
 
+// A template resource's text, each line followed by a line break; *ok false when it
+// cannot be read.
+QString templateText(const QString& path, bool* ok = nullptr);
+
 // The whole task.h around a text (the handle declarations, "\n" and the slot prototypes).
 QString taskHeaderText(const QString& text);
 

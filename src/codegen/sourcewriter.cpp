@@ -76,9 +76,9 @@ bool SourceWriter::hasLiveTask() const
     return m_project->zarnMachine && !SourceGenerator(m_project).liveTasks().isEmpty();
 }
 
-void SourceWriter::renumberNodes()
+void SourceWriter::renumberNodes(Project* project)
 {
-    Machine* zarn = m_project ? m_project->zarnMachine : nullptr;
+    Machine* zarn = project ? project->zarnMachine : nullptr;
     if (!zarn) {
         return;
     }
@@ -92,7 +92,7 @@ void SourceWriter::renumberNodes()
     }
     if (changed) {
         zarn->renumberStates();
-        m_project->markChanged();
+        project->markChanged();
     }
 }
 
@@ -138,7 +138,7 @@ QStringList SourceWriter::genSourceExport(const QString& folder)
 QStringList SourceWriter::writeInto(const QString& folder)
 {
     SourceGenerator generator(m_project);
-    renumberNodes();
+    renumberNodes(m_project);
 
     // Texts first, so that only stale generated files are removed and unchanged ones keep
     // their time.

@@ -37,10 +37,9 @@ public:
     // Writes the bytes whole through a save file; a file that already holds them is left
     // untouched. The failure as a text, empty on success.
     static QString writeWhole(const QString& path, const QByteArray& bytes);
-
-    // Numbers the live task boxes 0..n-1 in list order; marks the project changed only
-    // when a number changed.
-    void renumberNodes();
+    // Gives the live task boxes the codes 0..n-1 in list order, the ids the task tables are
+    // indexed by; marks the project changed only when a code changed.
+    static void renumberNodes(Project* project);
 
 private:
     QStringList writeInto(const QString& folder);

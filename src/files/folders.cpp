@@ -168,7 +168,7 @@ bool removeFolder(const QString& path)
     return true;
 }
 
-bool copyFolder(const QString& source, const QString& target, bool overwrite)
+bool copyFolder(const QString& source, const QString& target, bool overwrite, bool skipHidden)
 {
     const QDir targetDir(target);
     if (!targetDir.exists() && !QDir().mkdir(targetDir.absolutePath())) {
@@ -183,8 +183,10 @@ bool copyFolder(const QString& source, const QString& target, bool overwrite)
         return false;
     }
 
-    const QFileInfoList entries = QDir(source).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QDir::Filters filter =
+        skipHidden ? QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot
+                   : QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QFileInfoList entries = QDir(source).entryInfoList(filter, QDir::Unsorted);
     for (const QFileInfo& entry : entries) {
         const QString destination = targetDir.absolutePath() + QLatin1Char('/') + entry.fileName();
         if (entry.isDir()) {
@@ -193,7 +195,7 @@ bool copyFolder(const QString& source, const QString& target, bool overwrite)
                 qCDebug(lcFiles).noquote() << "folder link not copied:" << entry.absoluteFilePath();
                 return false;
             }
-            if (!copyFolder(entry.absoluteFilePath(), destination, overwrite)) {
+            if (!copyFolder(entry.absoluteFilePath(), destination, overwrite, skipHidden)) {
                 return false;
             }
             continue;
@@ -204,6 +206,9 @@ bool copyFolder(const QString& source, const QString& target, bool overwrite)
         if (!QFile::copy(entry.absoluteFilePath(), destination)) {
             return false;
         }
+        // A read-only copy would outlive every later removal of the tree.
+        QFile::setPermissions(destination,
+                              QFile::permissions(destination) | QFileDevice::WriteOwner);
     }
     return true;
 }

@@ -39,8 +39,11 @@ QDir buildFolder();
 // that cannot be removed; what went before stays removed.
 bool removeFolder(const QString& path);
 
-// Copies the tree below source into target; false at the first failure.
-bool copyFolder(const QString& source, const QString& target, bool overwrite);
+// Copies the tree below source into target; false at the first failure. The
+// copies are writable by their owner, so a tree copied from read-only files can
+// be removed again. With skipHidden, hidden files and folders stay behind.
+bool copyFolder(const QString& source, const QString& target, bool overwrite,
+                bool skipHidden = false);
 
 // Makes "tools/build" under the working folder.
 void makeToolsBuildFolder();

@@ -85,7 +85,7 @@ bool HelpProcess::startProcess()
 
     setProcessEnvironment(environment);
     setWorkingDirectory(workingFolder);
-    setProcessChannelMode(QProcess::MergedChannels);
+    setProcessChannelMode(mergeErrorOutput ? QProcess::MergedChannels : QProcess::SeparateChannels);
     setReadChannel(QProcess::StandardOutput);
     start(program, arguments.mid(1), QIODevice::ReadWrite);
     if (waitForStarted(startTimeout)) {

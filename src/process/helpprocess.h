@@ -22,10 +22,10 @@ public:
     HelpProcess();
     ~HelpProcess() override;
 
-    // Starts the child from the fields: merged output channels, opened for
-    // reading and writing. Waits up to startTimeout for the start; false,
-    // with one startFail(), when the program cannot be found or started or
-    // the start is still pending after the wait (the child is then killed).
+    // Starts the child from the fields: output channels merged unless
+    // mergeErrorOutput is off, opened for reading and writing. Waits up to startTimeout for the
+    // start; false, with one startFail(), when the program cannot be found or started or the start
+    // is still pending after the wait (the child is then killed).
     bool startProcess();
 
     // Asks a running child to end, waits at most 3000 ms, then kills it and
@@ -50,6 +50,9 @@ public:
     QStringList extraEnvironment;
 
     int startTimeout = 30000;
+    // Off: the error output stays apart from the standard output, for a
+    // child whose standard output is its result.
+    bool mergeErrorOutput = true;
 
 signals:
     void startFail();

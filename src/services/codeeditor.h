@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <QStringList>
 
+class Project;
 class QWidget;
 
 // The code editor component as the window sees it: its editor widget is
 // page 1 of the central stack, and it reports when its text becomes
-// modified or unmodified. The C analysis library supplies the real one.
+// modified or unmodified. The editor library supplies the real one.
 class CodeEditor : public QObject
 {
     Q_OBJECT
@@ -24,6 +27,38 @@ public:
     // the task. An editor that edits nothing has nothing to give back.
     virtual void readBack() {}
 
+    // Replaces the whole text without a modification notice.
+    virtual void setText(const QString&) {}
+    virtual QString text() const { return QString(); }
+    virtual void setReadOnly(bool) {}
+    virtual bool isReadOnly() const { return false; }
+    // The file the text stands for, the project's compile-flags file, and
+    // the include folders (one a line) used when there is no such file.
+    virtual void setFilePath(const QString&) {}
+    virtual void setCompileFlagsPath(const QString&) {}
+    virtual void setIncludeFolders(const QString&) {}
+    // The open project and the path of its file (the model holds no path);
+    // null for none.
+    virtual void setProject(Project*, const QString&) {}
+    // The words completion offers besides the language's own, replacing
+    // those given before.
+    virtual void setCompletionWords(const QStringList&) {}
+
+public slots:
+    virtual void startFomart() {}
+    virtual void gotoFunctionBody(const QString&) {}
+    // The checks of the text; false when they could not run.
+    virtual bool updateError() { return false; }
+    virtual bool updateCompletion() { return false; }
+    // A completion list, or a call tip for the call around the cursor.
+    virtual void varDef() {}
+    virtual void callTipEx() {}
+
 signals:
     void modificationChanged(bool modified);
+    // Lines and columns 1-based; clear empties the receiving list first, and
+    // line 0 carries no entry.
+    void showError(int line, int column, const QString& text, bool clear);
+    void showVar(int line, int column, const QString& name, bool clear);
+    void showMessage(const QString& text, int milliseconds);
 };

@@ -1,6 +1,7 @@
 #include "shell/programservices.h"
 
 #include "build/stm32commands.h"
+#include "editor/customtextedit.h"
 #include "files/filedialogs.h"
 #include "shell/commands/windowboardhost.h"
 #include "shell/frame/mainwindow.h"
@@ -18,6 +19,7 @@ ServiceFactory services(const std::optional<ToolPaths>& tools)
 {
     // Each subsystem that is built replaces its stand-in here.
     ServiceFactory factory = ServiceFactory::standIns();
+    factory.codeEditor = [](QWidget* window) -> CodeEditor* { return new CustomTextEdit(window); };
     factory.fileDialogs = [](QWidget* window) -> std::unique_ptr<FileDialogs> {
         return std::make_unique<QtFileDialogs>(window);
     };

@@ -4,6 +4,7 @@
 // and the trace the road project must produce.
 #include "files/projectreader.h"
 #include "model/project.h"
+#include "trace/tracedecoder.h"
 #include "trace/tracemessage.h"
 
 #include <QDeadlineTimer>
@@ -126,6 +127,34 @@ inline Run run(const QString& program, const QStringList& args, int timeoutMs,
     result.exitCode =
         result.finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return result;
+}
+
+// Links the objects into "firmware" in the folder, runs it to its end, bounded, and decodes
+// what it sends on standard output: the messages' summaries, then a line for a failed link
+// or run and for bytes the decoder dropped or frames it refused, so that one comparison
+// with the expected messages sees every fault.
+inline QStringList linkRunAndDecode(const QString& cc, const QStringList& objects,
+                                    const QString& folder)
+{
+    const Run link = run(cc, QStringList{"-o", "firmware"} + objects, 60000, folder);
+    if (link.exitCode != 0) {
+        return {QStringLiteral("link failed: ") + QString::fromLocal8Bit(link.err)};
+    }
+    const Run firmware = run(folder + QLatin1String("/firmware"), {}, 10000, folder);
+    TraceDecoder decoder;
+    QStringList got;
+    for (const TraceMessage& message : decoder.feed(firmware.out)) {
+        got << message.summary();
+    }
+    if (firmware.exitCode != 0) {
+        got << QStringLiteral("exit code %1").arg(firmware.exitCode);
+    }
+    if (decoder.counters().droppedBytes != 0 || decoder.counters().checksumErrors != 0) {
+        got << QStringLiteral("dropped %1, checksum errors %2")
+                   .arg(decoder.counters().droppedBytes)
+                   .arg(decoder.counters().checksumErrors);
+    }
+    return got;
 }
 
 } // namespace codegentest

@@ -7,7 +7,6 @@
 #include "codegentest.h"
 #include "model/gstate.h"
 #include "model/machine.h"
-#include "trace/tracedecoder.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -103,20 +102,7 @@ void TestHostCompile::buildFormRunsOnTheHost()
                  qPrintable(source + ":\n" + unexpectedDiagnostics(cc.err)));
         objects << object;
     }
-    const Run link =
-        run(m_cc, QStringList{"-o", "firmware"} + objects, CompileTimeoutMs, dir.path());
-    QVERIFY2(link.exitCode == 0, link.err.constData());
-
-    const Run firmware = run(dir.filePath("firmware"), {}, 10000, dir.path());
-    QCOMPARE(firmware.exitCode, 0);
-    TraceDecoder decoder;
-    QStringList got;
-    for (const TraceMessage& message : decoder.feed(firmware.out)) {
-        got << message.summary();
-    }
-    QCOMPARE(got, expected);
-    QCOMPARE(decoder.counters().droppedBytes, quint64(0));
-    QCOMPARE(decoder.counters().checksumErrors, quint64(0));
+    QCOMPARE(linkRunAndDecode(m_cc, objects, dir.path()), expected);
 }
 
 void TestHostCompile::codeViewFormPassesSyntaxCheck_data()

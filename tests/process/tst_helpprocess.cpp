@@ -152,6 +152,31 @@ private slots:
                  QFileInfo(folder.path()).canonicalFilePath());
     }
 
+    void errorOutputKeptApartOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("merge");
+        QTest::addColumn<QByteArray>("output");
+        QTest::addColumn<QByteArray>("errors");
+        QTest::newRow("merged by default") << true << QByteArray("out\nerr\n") << QByteArray();
+        QTest::newRow("apart") << false << QByteArray("out\n") << QByteArray("err\n");
+    }
+
+    void errorOutputKeptApartOnlyWhenAsked()
+    {
+        QFETCH(bool, merge);
+        QFETCH(QByteArray, output);
+        QFETCH(QByteArray, errors);
+        HelpProcess runner;
+        QVERIFY(runner.mergeErrorOutput);
+        runner.mergeErrorOutput = merge;
+        runner.arguments = {QStringLiteral("sh"), QStringLiteral("-c"),
+                            QStringLiteral("echo out; echo err >&2")};
+        QVERIFY(runner.startProcess());
+        QVERIFY(runner.waitForFinished(5000));
+        QCOMPARE(runner.readAllStandardOutput(), output);
+        QCOMPARE(runner.readAllStandardError(), errors);
+    }
+
     void sameRequestStartsAgain()
     {
         HelpProcess runner;

@@ -69,6 +69,12 @@ void TstTranslation::englishMendsTheMisspellings_data()
     QTest::newRow("state limit") << "StateManager"
                                  << "add state fail, suport at most 256 states."
                                  << "add state fail, support at most 256 states.";
+    QTest::newRow("signal dialog") << "UserProperties"
+                                   << "Singal"
+                                   << "Signal";
+    QTest::newRow("rename event") << "EventPropertiesDlgImpl"
+                                  << "rename  Event"
+                                  << "Rename Event";
     // Odd grammar and case are the program's own and stay.
     QTest::newRow("zoom out") << "MainWindow"
                               << "Zoom out"

@@ -4,8 +4,9 @@
 
 class QPlainTextEdit;
 
-// Takes the code editor's place until the real one is built: a plain text
-// page whose modification is reported like the real editor's.
+// Takes the code editor's place where the real one is not wanted (tests of
+// the window): a plain text page whose modification is reported like the
+// real editor's.
 class CodeEditorStandIn : public CodeEditor
 {
     Q_OBJECT
@@ -14,6 +15,17 @@ public:
     explicit CodeEditorStandIn(QWidget* window);
 
     QWidget* editorWidget() const override;
+    void setText(const QString& text) override;
+    QString text() const override;
+    void setReadOnly(bool readOnly) override;
+    bool isReadOnly() const override;
+    void setCompletionWords(const QStringList& words) override;
+    // Runs clang-format itself, bounded; the text stays as it was when the
+    // formatter cannot run.
+    void startFomart() override;
+
+    // What completion was last given; the plain page offers none.
+    QStringList completionWords;
 
 private:
     QPlainTextEdit* m_edit;

@@ -1,6 +1,7 @@
 #include "shell/frame/mainwindow.h"
 
 #include "codegen/generationchecks.h"
+#include "diagram/codedialogs.h"
 #include "diagram/drawarea.h"
 #include "diagram/exportpng.h"
 #include "diagram/exportsvg.h"
@@ -23,6 +24,7 @@
 #include "files/folders.h"
 #include "files/optionpages.h"
 #include "model/appinfo.h"
+#include "model/machine.h"
 #include "model/messages.h"
 #include "model/project.h"
 #include "model/selection.h"
@@ -38,6 +40,7 @@
 #include "shell/commands/filecommands.h"
 #include "shell/commands/foldertrust.h"
 #include "shell/commands/helplauncher.h"
+#include "shell/commands/settingcommands.h"
 #include "shell/docks/outputview.h"
 #include "shell/frame/askingwindow.h"
 #include "shell/frame/mainactions.h"
@@ -129,6 +132,10 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     setStatusBar(m_statusBarWidget);
     m_helpLauncher = new HelpLauncher(this);
     createCompanions();
+    m_codeDialogs = std::make_unique<CodeDialogs>(services.codeEditor);
+    m_machineManager->setInterfaceDialogs(m_codeDialogs.get());
+    m_stateManager->setInterfaceDialogs(m_codeDialogs.get());
+    m_settingCommands = std::make_unique<SettingCommands>(this, services.codeEditor);
 
     m_fileIO = new FileIO(this, services.fileDialogs ? services.fileDialogs(this) : nullptr);
     m_fileCommands = new FileCommands(*this, this);
@@ -554,6 +561,7 @@ WindowState MainWindow::windowState() const
     if (m_project) {
         state.undoAvailable = m_project->undoLog && !m_project->undoLog->records.isEmpty();
         state.projectTrace = m_project->debug;
+        state.taskDirty = m_project->currentMachine && m_project->currentMachine->dirty;
     }
     // The debugger is asked only while its session runs in the state view.
     if (m_viewKind == ViewKind::States && sessionRunning() && m_debugRunning && m_gdbManager)
@@ -811,6 +819,38 @@ void MainWindow::runMachineCommand(void (MachineManager::*command)(Project*))
     repaintViewport();
 }
 
+void MainWindow::entryAction()
+{
+    // Until a task's code view can be entered, entry and exit code are
+    // edited in their own dialog.
+    if (m_project && m_viewKind == ViewKind::States)
+        m_stateManager->editEntryAction(commandNode());
+}
+
+void MainWindow::exitAction()
+{
+    if (m_project && m_viewKind == ViewKind::States)
+        m_stateManager->editExitAction(commandNode());
+}
+
+void MainWindow::globalType()
+{
+    if (!m_project)
+        return;
+    m_settingCommands->globalType(m_project);
+    repaintViewport();
+}
+
+void MainWindow::includeSettingAction()
+{
+    m_settingCommands->includeSettingAction(m_project);
+}
+
+void MainWindow::boardSettingAction()
+{
+    m_settingCommands->boardSettingAction(m_project, m_boardCommands);
+}
+
 void MainWindow::initOderProc()
 {
     if (!m_project) {
@@ -1061,6 +1101,15 @@ void MainWindow::connectActions()
     connectCommand(a->taskPropertyEntry, [this] { machineEdit(); });
     connectCommand(a->projectPropertiesAct, [this] { projectEdit(); });
     connectCommand(a->initOrderAct, [this] { initOderProc(); });
+    connectCommand(a->eventsEntry, [this] { interfaceEvent(); });
+    connectCommand(a->signalsEntry, [this] { interfaceUser(); });
+    connectCommand(a->slotsEntry, [this] { interfaceProvider(); });
+    connectCommand(a->timerEntry, [this] { interfaceTimer(); });
+    connectCommand(a->blockEntry, [this] { interfaceBlock(); });
+    for (QAction* entry : {a->entryActionEntry, a->stateEntryActionEntry})
+        connectCommand(entry, [this] { entryAction(); });
+    for (QAction* entry : {a->exitActionEntry, a->stateExitActionEntry})
+        connectCommand(entry, [this] { exitAction(); });
     connect(a->recentMenu, &QMenu::aboutToShow, this, &MainWindow::refreshMRU);
     connectCommand(a->undoAct, [this] { editUndo(); });
     connectCommand(a->copyAct, [this] { editCopy(); });

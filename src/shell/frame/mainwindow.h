@@ -35,6 +35,7 @@ class HelpLauncher;
 class GState;
 class GTransition;
 class Machine;
+class CodeDialogs;
 class MachineManager;
 class MainDocks;
 class OptDisplayDlgImpl;
@@ -54,6 +55,7 @@ class QUrl;
 class ScrollView;
 class SourceViewer;
 class State;
+class SettingCommands;
 class StateManager;
 class StatusBar;
 class TaskConfigurator;
@@ -277,6 +279,13 @@ public slots:
     void interfaceTimer();
     void interfaceBlock();
     void interfaceEvent();
+    // The selected state's entry or exit code.
+    void entryAction();
+    void exitAction();
+    // The project's global types, include folders and PlatformIO settings.
+    void globalType();
+    void includeSettingAction();
+    void boardSettingAction();
     // The order in which the tasks start.
     void initOderProc();
     // Rebuilds the outline of the shown task's interface; the last step of updateAll.
@@ -477,6 +486,9 @@ private:
     QString m_interfaceLanguage;
     QCursor m_savedCursor;
     std::unique_ptr<OptionDialogPages> m_optionDialogPages;
+    std::unique_ptr<CodeDialogs> m_codeDialogs;
+    // The global types, include folders and board settings dialogs.
+    std::unique_ptr<SettingCommands> m_settingCommands;
     bool m_cutInProgress = false;
     ActionRegistry m_registry;
     QString m_acceptedLanguage;

@@ -1,0 +1,3 @@
+#include "analysis/analysislog.h"
+
+Q_LOGGING_CATEGORY(lcAnalysis, "corvane.analysis")

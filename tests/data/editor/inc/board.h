@@ -1,0 +1,1 @@
+#define BOARD_TICK 1u
