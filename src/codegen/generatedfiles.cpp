@@ -82,7 +82,19 @@ bool GeneratedFiles::holds(const QString& path, const QByteArray& bytes)
         return false;
     }
     QFile old(path);
-    return old.open(QIODevice::ReadOnly) && old.readAll() == bytes;
+    if (!old.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    if (bytes.isEmpty()) {
+        return true;
+    }
+    // Compared where the file lies in memory, without a copy of megabytes.
+    if (uchar* mapped = old.map(0, bytes.size())) {
+        const bool same = std::memcmp(mapped, bytes.constData(), size_t(bytes.size())) == 0;
+        old.unmap(mapped);
+        return same;
+    }
+    return old.readAll() == bytes;
 }
 
 QString GeneratedFiles::stage(File& file, const QByteArray& bytes)
