@@ -30,6 +30,7 @@
 #include "services/codeeditor.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
+#include "shell/programservices.h"
 #include "shelltestservices.h"
 
 #include <QApplication>
@@ -418,6 +419,15 @@ private slots:
         QTest::newRow("output line")
             << Command{{}, [](MainWindow& w) { w.logLine(QStringLiteral("make: done")); }} << false
             << 0 << 0;
+        QTest::newRow("project Enable Trace")
+            << Command{{}, [](MainWindow& w) { w.actions()->projectTraceAct->trigger(); }} << true
+            << 1 << 0;
+        QTest::newRow("Trace Configure... OK")
+            << Command{{}, answered(&MainWindow::comportMenu, [](QDialog* d) { d->accept(); })}
+            << false << 0 << 0;
+        QTest::newRow("Trace Configure... Cancel")
+            << Command{{}, answered(&MainWindow::comportMenu, [](QDialog* d) { d->reject(); })}
+            << false << 0 << 0;
         QTest::newRow("options OK")
             << Command{{}, answered(&MainWindow::editOptions, [](QDialog* d) { d->accept(); })}
             << false << 0 << 0;
@@ -458,9 +468,11 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("minimal.zarn"));
         QVERIFY(QFile::copy(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"), path));
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
-        // The real code editor: the stand-in knows no save point.
+        // The real code editor (the stand-in knows no save point) and the real
+        // trace display, whose port dialog the table answers.
         ServiceFactory services = shellTestServices();
         services.codeEditor = [](QWidget* w) -> CodeEditor* { return new CustomTextEdit(w); };
+        services.traceDisplay = programServices().traceDisplay;
         MainControl control(QStringLiteral("English"), services);
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileOpenRecent(path);

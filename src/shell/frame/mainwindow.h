@@ -5,8 +5,10 @@
 #include "files/serialsettings.h"
 #include "process/helpprocess.h"
 #include "services/servicehost.h"
+#include "services/tracehost.h"
 #include "shell/commands/editcommandhost.h"
 #include "shell/commands/filecommandhost.h"
+#include "shell/commands/tracecommands.h"
 #include "shell/frame/actionregistry.h"
 #include "shell/frame/newtaskkind.h"
 #include "shell/frame/windowstate.h"
@@ -75,7 +77,9 @@ class MainWindow : public QMainWindow,
                    public CanvasWindow,
                    public ServiceHost,
                    public FileCommandHost,
-                   public EditCommandHost
+                   public EditCommandHost,
+                   public TraceHost,
+                   public TraceCommandHost
 {
     Q_OBJECT
 
@@ -186,6 +190,29 @@ public:
     void showConnectionView() override;
     void announceAllSelected() override;
     void announceObjectsPasted() override;
+    void traceSessionRestarted() override;
+
+    // TraceHost
+    bool traceStateViewShown() const override;
+    Project* traceProject() const override;
+    Selection* traceSelection() const override;
+    void traceRepaint() override;
+    void traceLog(const QString& text) override;
+    void traceLogError(const QString& text) override;
+    void traceLogImportant(const QString& text) override;
+    void traceLogClear() override;
+    QTreeWidget* traceWatchTree() override;
+    SerialSettings& traceSerialSettings() override;
+    QWidget* traceDialogParent() override;
+
+    // TraceCommandHost
+    Project* traceCommandProject() const override;
+    void traceCommandSetMode(CanvasMode mode) override;
+    bool traceCommandDebugRunning() const override;
+    LiveDisplay* traceCommandDebugDisplay() const override;
+    SerialSettings& traceCommandSerial() override;
+    void traceCommandRepaint() override;
+    void traceCommandRefresh() override;
 
     // Runs one command of this window: the boxes it raises open over this
     // window. Every action of the window runs its command through here.
@@ -309,6 +336,8 @@ public slots:
     // Starts or stops the debug session.
     void machineDebug();
     void comportMenu();
+    // Inverts the project's trace flag.
+    void enableDebug();
     void jlinkDialogShow();
     // The trace display's tick.
     void onTimeout();
@@ -447,6 +476,8 @@ private:
     SourceViewer* m_codeReader = nullptr;
     Debugger* m_gdbManager = nullptr;
     TraceDisplay* m_simulator = nullptr;
+    // The trace session's commands.
+    TraceCommands* m_traceCommands = nullptr;
     BoardCommands* m_boardCommands = nullptr;
     MenuManager* m_menuManager = nullptr;
     // The actions, tool bars, menus and context menus with their refresh.
