@@ -536,6 +536,8 @@ void MainWindow::showConnectionView()
     if (m_project) {
         m_project->currentMachine = m_project->zarnMachine;
     }
+    // Back to the size of the connection view's drawing.
+    m_scrollView->resizeCanvas();
     setMode(CanvasMode::Select);
 }
 
