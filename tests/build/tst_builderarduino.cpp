@@ -10,6 +10,8 @@
 #include "model/gtransition.h"
 #include "model/machine.h"
 #include "model/project.h"
+#include "trace/tracedecoder.h"
+#include "trace/tracemessage.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -32,6 +34,23 @@ Project* loadRoad()
         return nullptr;
     }
     return project;
+}
+
+// What the road dictates on the board: both inits, then per period blink's timer
+// posting, blink's new state (the sketch sets it before the transition's code runs), the
+// posting through the connection to counter, the traced value, and counter's new state
+// after the first posting only (later ones take its self transition).
+QStringList roadTrace(int periods)
+{
+    QStringList expected{QStringLiteral("5:0 0"), QStringLiteral("5:1 0")};
+    for (int k = 1; k <= periods; ++k) {
+        expected << QStringLiteral("4:0 0") << QStringLiteral("5:0 %1").arg(k % 2)
+                 << QStringLiteral("4:1 0") << QStringLiteral("6:0 periods=%1").arg(k);
+        if (k == 1) {
+            expected << QStringLiteral("5:1 1");
+        }
+    }
+    return expected;
 }
 
 // What the log signals carried, in order, each line marked by its signal.
@@ -279,6 +298,32 @@ void TestBuilderArduino::buildsTheSketch()
     QCOMPARE(commands.size(), 1);
     const QString elf = builder.buildPath() + QLatin1String("/build/corvane.ino.elf");
     QVERIFY2(QFileInfo::exists(elf), qPrintable(logged.lines.join(QLatin1Char('\n'))));
+
+#ifdef CORVANE_AVRRUN
+    // 200 simulated ms on the board: the sketch's own clock drives the tasks' timers.
+    QTemporaryDir dir;
+    const QString bytes = dir.filePath(QStringLiteral("uart.bin"));
+    QProcess simulator;
+    simulator.start(QStringLiteral(CORVANE_AVRRUN), {elf, "200", bytes});
+    QVERIFY(simulator.waitForStarted(10000));
+    const bool ended = simulator.waitForFinished(60000);
+    if (!ended) {
+        simulator.kill();
+        simulator.waitForFinished(10000);
+    }
+    QVERIFY(ended);
+    QCOMPARE(simulator.exitCode(), 0);
+    QFile file(bytes);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    TraceDecoder decoder;
+    QStringList got;
+    for (const TraceMessage& message : decoder.feed(file.readAll())) {
+        got << message.summary();
+    }
+    QCOMPARE(decoder.counters().checksumErrors, 0);
+    QCOMPARE(decoder.counters().droppedBytes, 0);
+    QCOMPARE(got.mid(0, roadTrace(3).size()), roadTrace(3));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestBuilderArduino)
