@@ -107,6 +107,9 @@ QString BuilderArduino::compilerFolder() const
 bool BuilderArduino::build(bool)
 {
     if (!settings || !QFileInfo(settings->arduinoPath).isFile()) {
+        // Nothing runs; the user still learns why nothing was built.
+        emit logError(QStringLiteral("Cannot start program %1")
+                          .arg(settings ? settings->arduinoPath : QString()));
         return false;
     }
     const QString root = arduinoRoot();

@@ -216,8 +216,10 @@ void TestBuilderArduino::buildWithoutProgramRunsNothing()
     BuilderArduino builder;
     builder.settings = &options;
     QSignalSpy commands(&builder, &Builder::logCommand);
+    Logged logged(builder);
     QVERIFY(!builder.build(false));
     QCOMPARE(commands.size(), 0);
+    QCOMPARE(logged.lines, QStringList{"error Cannot start program /nonexistent/arduino"});
 }
 
 bool TestBuilderArduino::prepare(const QString& extraBlock, Project*& project,
