@@ -9,9 +9,11 @@
 // generation with nothing changed at most 0.2x the first.
 //
 // The same for the generators beside the kernel: CodeGenMakefile made and generate() run,
-// and CodeGenCmd made with every task source and the tables written; there each round
+// CodeGenCmd made with every task source and the tables written, and CodeGenArduino made
+// and generate() run with the project's and every task's trace on; there each round
 // times the generator and then the plain writes, so both meet the same state of the disk.
 
+#include "codegen/codegenarduino.h"
 #include "codegen/codegencmd.h"
 #include "codegen/codegenmakefile.h"
 #include "codegen/parttext.h"
@@ -196,6 +198,19 @@ std::unique_ptr<CodeGen> makefileRun(Project* project)
     return generator;
 }
 
+// CodeGenArduino made, its src made as the window's command does, and generate() run.
+std::unique_ptr<CodeGen> arduinoRun(Project* project)
+{
+    auto generator = std::make_unique<CodeGenArduino>(project);
+    QDir().mkpath(generator->sourceFolder());
+    const QString failure = generator->generate();
+    if (!failure.isEmpty()) {
+        std::fprintf(stderr, "sketch generation failed: %s\n", qPrintable(failure));
+        return nullptr;
+    }
+    return generator;
+}
+
 // CodeGenCmd made, every task source written and the tables.
 std::unique_ptr<CodeGen> commandRun(Project* project)
 {
@@ -315,6 +330,16 @@ int main(int argc, char** argv)
         !compare(
             "CodeGenCmd + task sources + tables", [shape] { return commandRun(shape); },
             dir.filePath(QStringLiteral("command")))) {
+        return 1;
+    }
+    // The sketch with every task traced: the trace macro and the trace sender are written.
+    shape->debug = true;
+    for (GState* node : shape->zarnMachine->states) {
+        node->vartrace = true;
+    }
+    if (!compare(
+            "CodeGenArduino + generate (trace on)", [shape] { return arduinoRun(shape); },
+            dir.filePath(QStringLiteral("arduino")))) {
         return 1;
     }
     return 0;

@@ -996,6 +996,11 @@ void MainWindow::stm32Explore()
     m_boardCommands->stm32Explore(m_project);
 }
 
+void MainWindow::arduinoUrl()
+{
+    m_boardCommands->arduinoUrl();
+}
+
 void MainWindow::viewZoomIn()
 {
     if (m_codeViewShown) {
