@@ -54,20 +54,28 @@ QString DeclarationReader::Function::unwritableParameter() const
 DeclarationReader::DeclarationReader(const QString& text, const Machine* task)
     : m_text(text), m_task(task)
 {
-    // libclang counts bytes of the UTF-8 text; every byte of a character maps to it.
-    m_charOfByte.reserve(size_t(text.size()) + 1);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text.at(i).unicode();
-        int bytes = unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
-        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
-            text.at(i + 1).isLowSurrogate()) {
-            m_charOfByte.insert(m_charOfByte.end(), 4, int(i));
-            ++i;
-            continue;
-        }
-        m_charOfByte.insert(m_charOfByte.end(), size_t(bytes), int(i));
+    // libclang counts bytes of the UTF-8 text; every byte of a character maps to it. A text
+    // of ASCII only needs no map.
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype size = text.size();
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = units[i];
+        bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : QChar::isSurrogate(unit) ? 2 : 3;
     }
-    m_charOfByte.push_back(int(text.size()));
+    if (bytes != size) {
+        m_charOfByte.resize(size_t(bytes) + 1);
+        int* out = m_charOfByte.data();
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t unit = units[i];
+            // A surrogate pair is four bytes, two for each half.
+            const int length = unit < 0x80 ? 1 : unit < 0x800 ? 2 : QChar::isSurrogate(unit) ? 2 : 3;
+            for (int k = 0; k < length; ++k) {
+                *out++ = int(i);
+            }
+        }
+        *out = int(size);
+    }
 
     if (!task) {
         return;
@@ -102,6 +110,9 @@ DeclarationReader::DeclarationReader(const QString& text, const Machine* task)
 
 int DeclarationReader::charIndex(unsigned byteOffset) const
 {
+    if (m_charOfByte.empty()) {
+        return int(qMin(qsizetype(byteOffset), m_text.size()));
+    }
     return m_charOfByte[qMin(size_t(byteOffset), m_charOfByte.size() - 1)];
 }
 
