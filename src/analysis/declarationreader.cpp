@@ -69,7 +69,10 @@ DeclarationReader::DeclarationReader(const QString& text, const Machine* task)
         for (qsizetype i = 0; i < size; ++i) {
             const char16_t unit = units[i];
             // A surrogate pair is four bytes, two for each half.
-            const int length = unit < 0x80 ? 1 : unit < 0x800 ? 2 : QChar::isSurrogate(unit) ? 2 : 3;
+            const int length = unit < 0x80                ? 1
+                               : unit < 0x800             ? 2
+                               : QChar::isSurrogate(unit) ? 2
+                                                          : 3;
             for (int k = 0; k < length; ++k) {
                 *out++ = int(i);
             }

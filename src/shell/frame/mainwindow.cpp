@@ -1,6 +1,7 @@
 #include "shell/frame/mainwindow.h"
 
 #include "shell/commands/codeviewcycle.h"
+#include "shell/commands/sourcecommands.h"
 
 #include "codegen/generationchecks.h"
 #include "diagram/drawarea.h"
@@ -112,6 +113,7 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     setCentralWidget(m_centralStack);
     m_centralStack->setCurrentIndex(0);
     m_codeView = new CodeViewCycle(this, this);
+    m_sourceCommands = new SourceCommands(this, this);
     connect(m_codeEditor, &CodeEditor::modificationChanged, this, &MainWindow::editorTextChanged);
 
     m_gdbManager = services.debugger(this, this);
@@ -849,6 +851,46 @@ void MainWindow::exitAction()
 void MainWindow::transitionCodeAction()
 {
     m_codeView->transitionCodeAction();
+}
+
+void MainWindow::genSourceFilesOnly()
+{
+    m_sourceCommands->genSourceFilesOnly();
+}
+
+bool MainWindow::fileExportCode()
+{
+    return m_sourceCommands->fileExportCode();
+}
+
+void MainWindow::generateCpp()
+{
+    m_sourceCommands->generateCpp();
+}
+
+void MainWindow::projectCorrectId()
+{
+    m_sourceCommands->projectCorrectId();
+}
+
+void MainWindow::projectDestory()
+{
+    m_sourceCommands->projectDestory();
+}
+
+void MainWindow::generateC99()
+{
+    m_sourceCommands->generateC99();
+}
+
+void MainWindow::machineCorrectCodes()
+{
+    m_sourceCommands->machineCorrectCodes();
+}
+
+bool MainWindow::openFolder(const QString& folder)
+{
+    return openDesktop(QUrl::fromLocalFile(folder));
 }
 
 QString MainWindow::codeProjectFile() const

@@ -8,6 +8,7 @@
 #include "shell/commands/codeviewhost.h"
 #include "shell/commands/editcommandhost.h"
 #include "shell/commands/filecommandhost.h"
+#include "shell/commands/sourcecommandhost.h"
 #include "shell/frame/actionregistry.h"
 #include "shell/frame/newtaskkind.h"
 #include "shell/frame/windowstate.h"
@@ -23,6 +24,7 @@
 class BoardCommands;
 class CodeEditor;
 class CodeViewCycle;
+class SourceCommands;
 class Debugger;
 class Edit;
 class MainActions;
@@ -76,7 +78,8 @@ class MainWindow : public QMainWindow,
                    public ServiceHost,
                    public FileCommandHost,
                    public EditCommandHost,
-                   public CodeViewHost
+                   public CodeViewHost,
+                   public SourceCommandHost
 {
     Q_OBJECT
 
@@ -203,6 +206,10 @@ public:
     void logError(const QString& text) override;
     CodeViewCycle* codeViewCycle() const { return m_codeView; }
 
+    // SourceCommandHost
+    bool openFolder(const QString& folder) override;
+    SourceCommands* sourceCommands() const { return m_sourceCommands; }
+
     // Runs one command of this window: the boxes it raises open over this
     // window. Every action of the window runs its command through here.
     void runCommand(const std::function<void()>& command);
@@ -315,6 +322,14 @@ public slots:
     void entryAction();
     void exitAction();
     void transitionCodeAction();
+    // Writing the generated sources; only the meta-object reaches most of them.
+    void genSourceFilesOnly();
+    bool fileExportCode();
+    void generateCpp();
+    void projectCorrectId();
+    void projectDestory();
+    void generateC99();
+    void machineCorrectCodes();
     // False when a task is bound to another series than the project's; the
     // boxes of such tasks are then selected.
     bool checkMachineFramework() override;
@@ -460,6 +475,7 @@ private:
     QWidget* m_canvasPage = nullptr;
     CodeEditor* m_codeEditor = nullptr;
     CodeViewCycle* m_codeView = nullptr;
+    SourceCommands* m_sourceCommands = nullptr;
     SourceViewer* m_codeReader = nullptr;
     Debugger* m_gdbManager = nullptr;
     TraceDisplay* m_simulator = nullptr;
