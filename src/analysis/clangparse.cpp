@@ -18,7 +18,7 @@ QString ClangParse::generatedFolder(const QString& projectFolder)
     return projectFolder + QStringLiteral("/corvane");
 }
 
-QStringList ClangParse::arguments(const QString& projectFolder)
+QStringList ClangParse::readArguments(const QString& projectFolder)
 {
     m_defaultFlags = false;
     const QString generated = generatedFolder(projectFolder);
@@ -43,7 +43,8 @@ bool ClangParse::parse(const QString& text)
     m_failure = Failure();
     m_result = TaskSource();
     const QString projectFolder = QFileInfo(m_clangCompletePath).absolutePath();
-    const QStringList args = arguments(projectFolder);
+    const QStringList args = readArguments(projectFolder);
+    m_arguments = args;
     if (args.isEmpty()) {
         m_failure.kind = FailureKind::FlagsUnreadable;
         m_failure.messages << Message{0, 0, tr("Cannot read %1").arg(m_clangCompletePath)};
@@ -54,6 +55,7 @@ bool ClangParse::parse(const QString& text)
     const QString generated = generatedFolder(projectFolder);
     const QString sourcePath =
         m_sourcePath.isEmpty() ? generated + QStringLiteral("/m.c") : m_sourcePath;
+    m_usedSourcePath = sourcePath;
     UnsavedFiles unsaved;
     unsaved.add(sourcePath, text);
     if (m_project) {

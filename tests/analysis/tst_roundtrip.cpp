@@ -59,6 +59,8 @@ private slots:
         QSignalSpy logged(&checks, &GenerationChecks::logError);
         auto parse = parseText(model.get(), machine, dir.path(), text);
         QVERIFY2(parse->parseOk(), qPrintable(messages(*parse)));
+        // clang-14 with the same flags agrees that the text compiles.
+        QCOMPARE(runClang(*parse, model.get(), text).exitCode, 0);
         model->changed = false;
         const bool normalOnce = machine->block != normalBlock(machine->block);
         QCOMPARE(ReadBack::apply(machine, parse->result(), checks), normalOnce);
