@@ -96,8 +96,8 @@ int main(int argc, char** argv)
         return true;
     });
 
-    const QStringList arguments = CompileFlags::withResourceDir(
-        {QStringLiteral("-I") + generated, QStringLiteral("-xc")});
+    const QStringList arguments =
+        CompileFlags::withResourceDir({QStringLiteral("-I") + generated, QStringLiteral("-xc")});
     const QList<double> b = timed([&] {
         UnsavedFiles unsaved;
         unsaved.add(source, text);

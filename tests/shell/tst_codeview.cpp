@@ -183,7 +183,7 @@ private slots:
         MainWindow& window = openTask(0);
         GState* waiting = task(0)->stateByName(QStringLiteral("Wait_ack"));
         window.canvasSelection()->selectState(waiting, true);
-        window.entryAction();
+        window.codeViewCycle()->entryAction();
         QVERIFY(window.codeViewShown());
         QPlainTextEdit* edit = editWidget(window);
         QCOMPARE(edit->textCursor().block().text(), QStringLiteral("    ticks = 0;"));

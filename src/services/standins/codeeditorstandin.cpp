@@ -1,9 +1,19 @@
 #include "services/standins/codeeditorstandin.h"
 
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QTextBlock>
+
+namespace {
+
+// Long enough for any text a dialog holds; a hung formatter must not hang
+// the window.
+constexpr int formatMilliseconds = 10000;
+
+} // namespace
 
 CodeEditorStandIn::CodeEditorStandIn(QWidget* window)
     : CodeEditor(window), m_edit(new QPlainTextEdit(window))
@@ -64,4 +74,34 @@ void CodeEditorStandIn::gotoPosition(int line, int index)
     QTextCursor cursor(block);
     cursor.setPosition(block.position() + qBound(0, index, block.length() - 1));
     m_edit->setTextCursor(cursor);
+}
+
+void CodeEditorStandIn::setCompletionWords(const QStringList& words)
+{
+    completionWords = words;
+}
+
+void CodeEditorStandIn::startFomart()
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("clang-format"));
+    if (program.isEmpty())
+        return;
+    QProcess formatter;
+    // The style the real editor formats with.
+    formatter.start(program, {QStringLiteral("-style"), QStringLiteral("WebKit")});
+    if (!formatter.waitForStarted(formatMilliseconds))
+        return;
+    formatter.write(text().toUtf8());
+    formatter.closeWriteChannel();
+    if (!formatter.waitForFinished(formatMilliseconds)) {
+        formatter.kill();
+        formatter.waitForFinished(formatMilliseconds);
+        return;
+    }
+    if (formatter.exitStatus() != QProcess::NormalExit || formatter.exitCode() != 0)
+        return;
+    // An edit the user can undo, unlike setText.
+    QTextCursor cursor(m_edit->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(QString::fromUtf8(formatter.readAllStandardOutput()));
 }

@@ -21,6 +21,13 @@ public:
     bool isReadOnly() const override;
     void gotoFunctionBody(const QString& name) override;
     void gotoPosition(int line, int index) override;
+    void setCompletionWords(const QStringList& words) override;
+    // Runs clang-format itself, bounded; the text stays as it was when the
+    // formatter cannot run.
+    void startFomart() override;
+
+    // What completion was last given; the plain page offers none.
+    QStringList completionWords;
 
 private:
     QPlainTextEdit* m_edit;

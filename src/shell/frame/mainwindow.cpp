@@ -4,6 +4,7 @@
 #include "shell/commands/sourcecommands.h"
 
 #include "codegen/generationchecks.h"
+#include "diagram/codedialogs.h"
 #include "diagram/drawarea.h"
 #include "diagram/exportpng.h"
 #include "diagram/exportsvg.h"
@@ -26,6 +27,7 @@
 #include "files/folders.h"
 #include "files/optionpages.h"
 #include "model/appinfo.h"
+#include "model/machine.h"
 #include "model/messages.h"
 #include "model/project.h"
 #include "model/selection.h"
@@ -41,6 +43,8 @@
 #include "shell/commands/filecommands.h"
 #include "shell/commands/foldertrust.h"
 #include "shell/commands/helplauncher.h"
+#include "shell/commands/settingcommands.h"
+#include "shell/commands/tracecommands.h"
 #include "shell/docks/outputview.h"
 #include "shell/frame/askingwindow.h"
 #include "shell/frame/mainactions.h"
@@ -48,6 +52,7 @@
 #include "shell/frame/menumanager.h"
 #include "shell/frame/statusbar.h"
 #include "shell/frame/windowcontrol.h"
+#include "trace/serialportlist.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -71,6 +76,8 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -134,6 +141,17 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     setStatusBar(m_statusBarWidget);
     m_helpLauncher = new HelpLauncher(this);
     createCompanions();
+    m_codeDialogs = std::make_unique<CodeDialogs>(services.codeEditor);
+    m_machineManager->setInterfaceDialogs(m_codeDialogs.get());
+    m_stateManager->setInterfaceDialogs(m_codeDialogs.get());
+    m_settingCommands = std::make_unique<SettingCommands>(this, services.codeEditor);
+    // The board settings offer the serial ports present when the dialog opens.
+    m_settingCommands->serialPorts = [] {
+        QList<QPair<QString, QString>> ports;
+        for (const SerialPortList::Entry& entry : SerialPortList::ports())
+            ports.append({entry.device, entry.port});
+        return ports;
+    };
 
     m_fileIO = new FileIO(this, services.fileDialogs ? services.fileDialogs(this) : nullptr);
     m_fileCommands = new FileCommands(*this, this);
@@ -149,8 +167,13 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
 
     createOptionsDialog();
 
-    m_simulator = services.traceDisplay(this, this);
+    m_simulator = services.traceDisplay(this, this, this);
     connect(m_simulator, &TraceDisplay::timeOut, this, &MainWindow::onTimeout);
+    m_traceCommands =
+        new TraceCommands(this, m_simulator,
+                          {m_actions->traceAct, m_actions->traceProgress, m_docks->xprintfDock,
+                           m_docks->disassemblyDock, m_docks->traceLog, m_docks->traceSelector},
+                          this);
 
     createBuildProgress();
     m_boardCommands = services.boardCommands(this, this);
@@ -207,6 +230,10 @@ void MainWindow::closeProject()
 {
     if (!m_project) {
         return;
+    }
+    // A session must not outlive the project it shows.
+    if (m_traceCommands) {
+        m_traceCommands->endForProject();
     }
     // The canvas selection must not keep naming objects that go with the
     // project.
@@ -555,6 +582,7 @@ WindowState MainWindow::windowState() const
     if (m_project) {
         state.undoAvailable = m_project->undoLog && !m_project->undoLog->records.isEmpty();
         state.projectTrace = m_project->debug;
+        state.taskDirty = m_project->currentMachine && m_project->currentMachine->dirty;
     }
     // The debugger is asked only while its session runs in the state view.
     if (m_viewKind == ViewKind::States && sessionRunning() && m_debugRunning && m_gdbManager)
@@ -812,6 +840,24 @@ void MainWindow::runMachineCommand(void (MachineManager::*command)(Project*))
     repaintViewport();
 }
 
+void MainWindow::globalType()
+{
+    if (!m_project)
+        return;
+    m_settingCommands->globalType(m_project);
+    repaintViewport();
+}
+
+void MainWindow::includeSettingAction()
+{
+    m_settingCommands->includeSettingAction(m_project);
+}
+
+void MainWindow::boardSettingAction()
+{
+    m_settingCommands->boardSettingAction(m_project, m_boardCommands);
+}
+
 void MainWindow::initOderProc()
 {
     if (!m_project) {
@@ -840,12 +886,22 @@ bool MainWindow::getBlock()
 
 void MainWindow::entryAction()
 {
-    m_codeView->entryAction();
+    // From the code view the entry is a jump into its body; on the canvas the code is
+    // edited in its own dialog, as the tests of the dialogs' road rely on.
+    if (m_codeViewShown) {
+        m_codeView->entryAction();
+    } else if (m_project && m_viewKind == ViewKind::States) {
+        m_stateManager->editEntryAction(commandNode());
+    }
 }
 
 void MainWindow::exitAction()
 {
-    m_codeView->exitAction();
+    if (m_codeViewShown) {
+        m_codeView->exitAction();
+    } else if (m_project && m_viewKind == ViewKind::States) {
+        m_stateManager->editExitAction(commandNode());
+    }
 }
 
 void MainWindow::transitionCodeAction()
@@ -928,14 +984,12 @@ bool MainWindow::checkMachineFramework()
 
 void MainWindow::machineSimulate()
 {
-    if (m_simulator->running()) {
-        m_simulator->stopSimulation();
-        setMode(CanvasMode::Select);
-        repaintViewport();
-    } else if (m_simulator->startSimulation(m_project ? m_project->currentMachine : nullptr)) {
-        setMode(CanvasMode::Session);
-    }
-    updateAll();
+    m_traceCommands->machineSimulate();
+}
+
+void MainWindow::enableDebug()
+{
+    m_traceCommands->enableDebug();
 }
 
 void MainWindow::machineDebug()
@@ -954,7 +1008,7 @@ void MainWindow::machineDebug()
 
 void MainWindow::comportMenu()
 {
-    m_simulator->configurePort(m_serial);
+    m_traceCommands->comportMenu();
 }
 
 void MainWindow::jlinkDialogShow()
@@ -962,7 +1016,10 @@ void MainWindow::jlinkDialogShow()
     m_gdbManager->configure();
 }
 
-void MainWindow::onTimeout() {}
+void MainWindow::onTimeout()
+{
+    m_traceCommands->onTimeout();
+}
 
 void MainWindow::updateFileRead(const QString&, const QString&, const QString&) {}
 
@@ -1143,6 +1200,15 @@ void MainWindow::connectActions()
     connectCommand(a->taskPropertyEntry, [this] { machineEdit(); });
     connectCommand(a->projectPropertiesAct, [this] { projectEdit(); });
     connectCommand(a->initOrderAct, [this] { initOderProc(); });
+    connectCommand(a->eventsEntry, [this] { interfaceEvent(); });
+    connectCommand(a->signalsEntry, [this] { interfaceUser(); });
+    connectCommand(a->slotsEntry, [this] { interfaceProvider(); });
+    connectCommand(a->timerEntry, [this] { interfaceTimer(); });
+    connectCommand(a->blockEntry, [this] { interfaceBlock(); });
+    for (QAction* entry : {a->entryActionEntry, a->stateEntryActionEntry})
+        connectCommand(entry, [this] { entryAction(); });
+    for (QAction* entry : {a->exitActionEntry, a->stateExitActionEntry})
+        connectCommand(entry, [this] { exitAction(); });
     connect(a->recentMenu, &QMenu::aboutToShow, this, &MainWindow::refreshMRU);
     connectCommand(a->undoAct, [this] { editUndo(); });
     connectCommand(a->copyAct, [this] { editCopy(); });
@@ -1161,12 +1227,6 @@ void MainWindow::connectActions()
     connectCommand(a->timerAct, [code] { code->timerAction(); });
     connectCommand(a->callTipAct, [code] { code->showCallTips(); });
     connectCommand(a->viewDefineAct, [code] { code->showDeclare(); });
-    for (QAction* entry : {a->entryActionEntry, a->stateEntryActionEntry}) {
-        connectCommand(entry, [code] { code->entryAction(); });
-    }
-    for (QAction* entry : {a->exitActionEntry, a->stateExitActionEntry}) {
-        connectCommand(entry, [code] { code->exitAction(); });
-    }
     connectCommand(a->transActionEntry, [code] { code->transitionCodeAction(); });
     connect(m_codeEditor, &CodeEditor::showError, code,
             [code](int line, int column, const QString& text, bool clear) {
@@ -1191,6 +1251,7 @@ void MainWindow::connectActions()
     connectCommand(a->traceAct, [this] { machineSimulate(); });
     connectCommand(a->debugAct, [this] { machineDebug(); });
     connectCommand(a->traceConfigureAct, [this] { comportMenu(); });
+    connectCommand(a->projectTraceAct, [this] { enableDebug(); });
     connectCommand(a->jlinkConfigureAct, [this] { jlinkDialogShow(); });
     connectCommand(a->openCubeAct, [this] { stm32Cube(); });
     connectCommand(a->loadCubeAct, [this] { stm32Load(); });
@@ -1427,4 +1488,115 @@ void MainWindow::filePrint()
     m_printManager->print();
     setCursor(windowCursor);
     canvasViewport()->setCursor(viewportCursor);
+}
+
+void MainWindow::traceSessionRestarted()
+{
+    m_traceCommands->showSwitch();
+}
+
+bool MainWindow::traceStateViewShown() const
+{
+    return m_viewKind == ViewKind::States;
+}
+
+Project* MainWindow::traceProject() const
+{
+    return m_project;
+}
+
+Selection* MainWindow::traceSelection() const
+{
+    return canvasSelection();
+}
+
+// Frames arrive a thousand a second: the canvas paints with the next event
+// loop pass, never on the spot.
+void MainWindow::traceRepaint()
+{
+    m_scrollView->drawArea()->update();
+}
+
+// A board tracing at full rate writes millions of lines an hour: the log
+// keeps its newest lines. It drops the oldest a thousand at a time, since
+// every drop lays the whole log out again.
+void MainWindow::traceLog(const QString& text)
+{
+    constexpr int keptLines = 10000;
+    constexpr int dropAtOnce = 1000;
+    OutputView* log = m_docks->traceLog;
+    log->log(text);
+    QTextDocument* document = log->document();
+    if (document->blockCount() > keptLines + dropAtOnce) {
+        QTextCursor cursor(document);
+        cursor.movePosition(QTextCursor::Start);
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
+                            document->blockCount() - keptLines);
+        cursor.removeSelectedText();
+    }
+}
+
+void MainWindow::traceLogError(const QString& text)
+{
+    m_docks->traceLog->logError(text);
+}
+
+void MainWindow::traceLogImportant(const QString& text)
+{
+    m_docks->traceLog->logImportant(text);
+}
+
+void MainWindow::traceLogClear()
+{
+    m_docks->traceLog->clear();
+}
+
+QTreeWidget* MainWindow::traceWatchTree()
+{
+    return m_docks->traceValueTree;
+}
+
+SerialSettings& MainWindow::traceSerialSettings()
+{
+    return m_serial;
+}
+
+QWidget* MainWindow::traceDialogParent()
+{
+    return this;
+}
+
+Project* MainWindow::traceCommandProject() const
+{
+    return m_project;
+}
+
+void MainWindow::traceCommandSetMode(CanvasMode mode)
+{
+    setMode(mode);
+}
+
+bool MainWindow::traceCommandDebugRunning() const
+{
+    return m_debugRunning;
+}
+
+LiveDisplay* MainWindow::traceCommandDebugDisplay() const
+{
+    return nullptr;
+}
+
+SerialSettings& MainWindow::traceCommandSerial()
+{
+    return m_serial;
+}
+
+void MainWindow::traceCommandRepaint()
+{
+    repaintViewport();
+}
+
+void MainWindow::traceCommandRefresh()
+{
+    updateAll();
 }

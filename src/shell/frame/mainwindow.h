@@ -5,10 +5,12 @@
 #include "files/serialsettings.h"
 #include "process/helpprocess.h"
 #include "services/servicehost.h"
+#include "services/tracehost.h"
 #include "shell/commands/codeviewhost.h"
 #include "shell/commands/editcommandhost.h"
 #include "shell/commands/filecommandhost.h"
 #include "shell/commands/sourcecommandhost.h"
+#include "shell/commands/tracecommands.h"
 #include "shell/frame/actionregistry.h"
 #include "shell/frame/newtaskkind.h"
 #include "shell/frame/windowstate.h"
@@ -39,6 +41,7 @@ class HelpLauncher;
 class GState;
 class GTransition;
 class Machine;
+class CodeDialogs;
 class MachineManager;
 class MainDocks;
 class OptDisplayDlgImpl;
@@ -58,6 +61,7 @@ class QUrl;
 class ScrollView;
 class SourceViewer;
 class State;
+class SettingCommands;
 class StateManager;
 class StatusBar;
 class TaskConfigurator;
@@ -79,7 +83,9 @@ class MainWindow : public QMainWindow,
                    public FileCommandHost,
                    public EditCommandHost,
                    public CodeViewHost,
-                   public SourceCommandHost
+                   public SourceCommandHost,
+                   public TraceHost,
+                   public TraceCommandHost
 {
     Q_OBJECT
 
@@ -190,6 +196,29 @@ public:
     void showConnectionView() override;
     void announceAllSelected() override;
     void announceObjectsPasted() override;
+    void traceSessionRestarted() override;
+
+    // TraceHost
+    bool traceStateViewShown() const override;
+    Project* traceProject() const override;
+    Selection* traceSelection() const override;
+    void traceRepaint() override;
+    void traceLog(const QString& text) override;
+    void traceLogError(const QString& text) override;
+    void traceLogImportant(const QString& text) override;
+    void traceLogClear() override;
+    QTreeWidget* traceWatchTree() override;
+    SerialSettings& traceSerialSettings() override;
+    QWidget* traceDialogParent() override;
+
+    // TraceCommandHost
+    Project* traceCommandProject() const override;
+    void traceCommandSetMode(CanvasMode mode) override;
+    bool traceCommandDebugRunning() const override;
+    LiveDisplay* traceCommandDebugDisplay() const override;
+    SerialSettings& traceCommandSerial() override;
+    void traceCommandRepaint() override;
+    void traceCommandRefresh() override;
 
     // CodeViewHost
     QString codeProjectFile() const override;
@@ -302,6 +331,10 @@ public slots:
     void interfaceTimer();
     void interfaceBlock();
     void interfaceEvent();
+    // The project's global types, include folders and PlatformIO settings.
+    void globalType();
+    void includeSettingAction();
+    void boardSettingAction();
     // The order in which the tasks start.
     void initOderProc();
     // Rebuilds the outline of the shown task's interface; the last step of updateAll.
@@ -316,7 +349,8 @@ public slots:
     void editDeselectAll();
     // Called with true when the code editor's text becomes modified.
     void editorTextChanged(bool modified);
-    // The code view: the toggle, the model into the editor and back, the jumps.
+    // The code view: the toggle, the model into the editor and back, the jumps. Entry and
+    // exit jump from the code view; on the canvas they open the code dialog.
     void cppAction();
     bool getBlock();
     void entryAction();
@@ -339,6 +373,8 @@ public slots:
     // Starts or stops the debug session.
     void machineDebug();
     void comportMenu();
+    // Inverts the project's trace flag.
+    void enableDebug();
     void jlinkDialogShow();
     // The trace display's tick.
     void onTimeout();
@@ -479,6 +515,8 @@ private:
     SourceViewer* m_codeReader = nullptr;
     Debugger* m_gdbManager = nullptr;
     TraceDisplay* m_simulator = nullptr;
+    // The trace session's commands.
+    TraceCommands* m_traceCommands = nullptr;
     BoardCommands* m_boardCommands = nullptr;
     MenuManager* m_menuManager = nullptr;
     // The actions, tool bars, menus and context menus with their refresh.
@@ -518,6 +556,9 @@ private:
     QString m_interfaceLanguage;
     QCursor m_savedCursor;
     std::unique_ptr<OptionDialogPages> m_optionDialogPages;
+    std::unique_ptr<CodeDialogs> m_codeDialogs;
+    // The global types, include folders and board settings dialogs.
+    std::unique_ptr<SettingCommands> m_settingCommands;
     bool m_cutInProgress = false;
     ActionRegistry m_registry;
     QString m_acceptedLanguage;
