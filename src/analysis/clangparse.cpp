@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 ClangParse::ClangParse(QObject* parent) : QObject(parent) {}
 
 QString ClangParse::generatedFolder(const QString& projectFolder)
@@ -76,7 +78,8 @@ bool ClangParse::parse(const QString& text)
         return false;
     }
 
-    const Utf8Columns columns(text);
+    // Only an error needs its column in characters; most texts have none.
+    std::optional<Utf8Columns> columns;
     const unsigned count = clang_getNumDiagnostics(unit.get());
     for (unsigned i = 0; i < count; ++i) {
         Diagnostic diagnostic(clang_getDiagnostic(unit.get(), i));
@@ -92,7 +95,10 @@ bool ClangParse::parse(const QString& text)
         clang_getFileLocation(location, nullptr, &line, &column, nullptr);
         Message message;
         message.line = int(line);
-        message.column = inText ? columns.toCharColumn(int(line), int(column)) : int(column);
+        if (inText && !columns) {
+            columns.emplace(text);
+        }
+        message.column = inText ? columns->toCharColumn(int(line), int(column)) : int(column);
         message.text = takeString(clang_getDiagnosticSpelling(diagnostic.get()));
         m_failure.messages << message;
     }
