@@ -463,3 +463,12 @@ bool FileIO::writeFile(const QString& path,
     }
     return true;
 }
+
+QString FileIO::askExistingDirectory(const QString& title, const QString& start)
+{
+    if (!m_dialogs) {
+        qCDebug(lcFiles) << "no file dialogs; the folder dialog counts as cancelled";
+        return QString();
+    }
+    return m_dialogs->getExistingDirectory(title, start);
+}

@@ -19,6 +19,8 @@ public:
     QString text() const override;
     void setReadOnly(bool readOnly) override;
     bool isReadOnly() const override;
+    void gotoFunctionBody(const QString& name) override;
+    void gotoPosition(int line, int index) override;
     void setCompletionWords(const QStringList& words) override;
     // Runs clang-format itself, bounded; the text stays as it was when the
     // formatter cannot run.

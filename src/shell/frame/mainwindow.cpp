@@ -1,5 +1,8 @@
 #include "shell/frame/mainwindow.h"
 
+#include "shell/commands/codeviewcycle.h"
+#include "shell/commands/sourcecommands.h"
+
 #include "codegen/generationchecks.h"
 #include "diagram/codedialogs.h"
 #include "diagram/drawarea.h"
@@ -116,6 +119,8 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     m_centralStack->addWidget(m_codeReader->viewerWidget());
     setCentralWidget(m_centralStack);
     m_centralStack->setCurrentIndex(0);
+    m_codeView = new CodeViewCycle(this, this);
+    m_sourceCommands = new SourceCommands(this, this);
     connect(m_codeEditor, &CodeEditor::modificationChanged, this, &MainWindow::editorTextChanged);
 
     m_gdbManager = services.debugger(this, this);
@@ -487,9 +492,7 @@ void MainWindow::selectMode()
 
 void MainWindow::readBackCode()
 {
-    if (m_codeViewShown) {
-        m_codeEditor->readBack();
-    }
+    m_codeView->getBlock();
 }
 
 void MainWindow::clearStatusMessage()
@@ -519,7 +522,7 @@ void MainWindow::leaveCodeView()
     }
     // The edits go back into the task while the code view still counts as
     // shown.
-    m_codeEditor->readBack();
+    m_codeView->getBlock();
     m_codeViewShown = false;
     m_centralStack->setCurrentIndex(0);
     for (QDockWidget* dock :
@@ -859,20 +862,6 @@ void MainWindow::runMachineCommand(void (MachineManager::*command)(Project*))
     repaintViewport();
 }
 
-void MainWindow::entryAction()
-{
-    // Until a task's code view can be entered, entry and exit code are
-    // edited in their own dialog.
-    if (m_project && m_viewKind == ViewKind::States)
-        m_stateManager->editEntryAction(commandNode());
-}
-
-void MainWindow::exitAction()
-{
-    if (m_project && m_viewKind == ViewKind::States)
-        m_stateManager->editExitAction(commandNode());
-}
-
 void MainWindow::globalType()
 {
     if (!m_project)
@@ -904,11 +893,102 @@ void MainWindow::initOderProc()
 
 void MainWindow::editorTextChanged(bool modified)
 {
-    if (!modified || !m_project) {
-        return;
+    m_codeView->editorTextChanged(modified);
+}
+
+void MainWindow::cppAction()
+{
+    m_codeView->cppAction();
+}
+
+bool MainWindow::getBlock()
+{
+    return m_codeView->getBlock();
+}
+
+void MainWindow::entryAction()
+{
+    // From the code view the entry is a jump into its body; on the canvas the code is
+    // edited in its own dialog, as the tests of the dialogs' road rely on.
+    if (m_codeViewShown) {
+        m_codeView->entryAction();
+    } else if (m_project && m_viewKind == ViewKind::States) {
+        m_stateManager->editEntryAction(commandNode());
     }
-    m_project->codeEdited = true;
-    m_project->markChanged();
+}
+
+void MainWindow::exitAction()
+{
+    if (m_codeViewShown) {
+        m_codeView->exitAction();
+    } else if (m_project && m_viewKind == ViewKind::States) {
+        m_stateManager->editExitAction(commandNode());
+    }
+}
+
+void MainWindow::transitionCodeAction()
+{
+    m_codeView->transitionCodeAction();
+}
+
+void MainWindow::genSourceFilesOnly()
+{
+    m_sourceCommands->genSourceFilesOnly();
+}
+
+bool MainWindow::fileExportCode()
+{
+    return m_sourceCommands->fileExportCode();
+}
+
+void MainWindow::generateCpp()
+{
+    m_sourceCommands->generateCpp();
+}
+
+void MainWindow::projectCorrectId()
+{
+    m_sourceCommands->projectCorrectId();
+}
+
+void MainWindow::projectDestory()
+{
+    m_sourceCommands->projectDestory();
+}
+
+void MainWindow::generateC99()
+{
+    m_sourceCommands->generateC99();
+}
+
+void MainWindow::machineCorrectCodes()
+{
+    m_sourceCommands->machineCorrectCodes();
+}
+
+bool MainWindow::openFolder(const QString& folder)
+{
+    return openDesktop(QUrl::fromLocalFile(folder));
+}
+
+QString MainWindow::codeProjectFile() const
+{
+    return m_fileIO ? m_fileIO->fileName() : QString();
+}
+
+void MainWindow::showCentralPage(int page)
+{
+    m_centralStack->setCurrentIndex(page);
+}
+
+QAction* MainWindow::codeViewAction() const
+{
+    return m_actions ? m_actions->codeViewAct : nullptr;
+}
+
+void MainWindow::logError(const QString& text)
+{
+    m_outputView->logError(text);
 }
 
 bool MainWindow::checkMachineFramework()
@@ -1167,6 +1247,28 @@ void MainWindow::connectActions()
     connectCommand(a->selectAllEntry, [this] { editSelectAll(); });
     connectCommand(a->deselectAllEntry, [this] { editDeselectAll(); });
     connectCommand(a->connectionViewAct, [this] { connectionView(); });
+    CodeViewCycle* code = m_codeView;
+    connectCommand(a->codeViewAct, [code] { code->cppAction(); });
+    connectCommand(a->formatCodeAct, [code] { code->formatCodeAction(); });
+    connectCommand(a->checkCodeAct, [code] { code->cppCheckAction(); });
+    connectCommand(a->timerAct, [code] { code->timerAction(); });
+    connectCommand(a->callTipAct, [code] { code->showCallTips(); });
+    connectCommand(a->viewDefineAct, [code] { code->showDeclare(); });
+    connectCommand(a->transActionEntry, [code] { code->transitionCodeAction(); });
+    connect(m_codeEditor, &CodeEditor::showError, code,
+            [code](int line, int column, const QString& text, bool clear) {
+                code->showError(line, column, text, clear);
+            });
+    connect(m_codeEditor, &CodeEditor::showVar, code,
+            [code](int line, int column, const QString& name, bool clear) {
+                code->showVar(line, column, name, clear);
+            });
+    connect(m_codeEditor, &CodeEditor::showMessage, this,
+            [this](const QString& text, int ms) { sbMessage(text, ms); });
+    connect(m_docks->errorList, &QListWidget::itemDoubleClicked, code,
+            &CodeViewCycle::errorItemChanged);
+    connect(m_docks->varList, &QListWidget::itemDoubleClicked, code,
+            &CodeViewCycle::varItemChanged);
     connectCommand(a->quitAct, [this] { fileQuit(); });
     connectCommand(a->selectAct, [this] { editSelect(); });
     connectCommand(a->panAct, [this] { viewPan(); });

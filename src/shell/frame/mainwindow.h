@@ -6,8 +6,10 @@
 #include "process/helpprocess.h"
 #include "services/servicehost.h"
 #include "services/tracehost.h"
+#include "shell/commands/codeviewhost.h"
 #include "shell/commands/editcommandhost.h"
 #include "shell/commands/filecommandhost.h"
+#include "shell/commands/sourcecommandhost.h"
 #include "shell/commands/tracecommands.h"
 #include "shell/frame/actionregistry.h"
 #include "shell/frame/newtaskkind.h"
@@ -23,6 +25,8 @@
 
 class BoardCommands;
 class CodeEditor;
+class CodeViewCycle;
+class SourceCommands;
 class Debugger;
 class Edit;
 class MainActions;
@@ -78,6 +82,8 @@ class MainWindow : public QMainWindow,
                    public ServiceHost,
                    public FileCommandHost,
                    public EditCommandHost,
+                   public CodeViewHost,
+                   public SourceCommandHost,
                    public TraceHost,
                    public TraceCommandHost
 {
@@ -214,6 +220,25 @@ public:
     void traceCommandRepaint() override;
     void traceCommandRefresh() override;
 
+    // CodeViewHost
+    QString codeProjectFile() const override;
+    bool isCodeViewShown() const override { return m_codeViewShown; }
+    void setCodeViewFlag(bool shown) override { m_codeViewShown = shown; }
+    bool isDebugRunning() const override { return m_debugRunning; }
+    void showCentralPage(int page) override;
+    CodeEditor* viewEditor() const override { return m_codeEditor; }
+    Debugger* viewDebugger() const override { return m_gdbManager; }
+    MainDocks* viewDocks() const override { return m_docks; }
+    QAction* codeViewAction() const override;
+    GState* contextState() const override { return commandNode(); }
+    GTransition* contextTransition() const override { return commandEdge(); }
+    void logError(const QString& text) override;
+    CodeViewCycle* codeViewCycle() const { return m_codeView; }
+
+    // SourceCommandHost
+    bool openFolder(const QString& folder) override;
+    SourceCommands* sourceCommands() const { return m_sourceCommands; }
+
     // Runs one command of this window: the boxes it raises open over this
     // window. Every action of the window runs its command through here.
     void runCommand(const std::function<void()>& command);
@@ -306,9 +331,6 @@ public slots:
     void interfaceTimer();
     void interfaceBlock();
     void interfaceEvent();
-    // The selected state's entry or exit code.
-    void entryAction();
-    void exitAction();
     // The project's global types, include folders and PlatformIO settings.
     void globalType();
     void includeSettingAction();
@@ -327,6 +349,21 @@ public slots:
     void editDeselectAll();
     // Called with true when the code editor's text becomes modified.
     void editorTextChanged(bool modified);
+    // The code view: the toggle, the model into the editor and back, the jumps. Entry and
+    // exit jump from the code view; on the canvas they open the code dialog.
+    void cppAction();
+    bool getBlock();
+    void entryAction();
+    void exitAction();
+    void transitionCodeAction();
+    // Writing the generated sources; only the meta-object reaches most of them.
+    void genSourceFilesOnly();
+    bool fileExportCode();
+    void generateCpp();
+    void projectCorrectId();
+    void projectDestory();
+    void generateC99();
+    void machineCorrectCodes();
     // False when a task is bound to another series than the project's; the
     // boxes of such tasks are then selected.
     bool checkMachineFramework() override;
@@ -476,6 +513,8 @@ private:
     ScrollView* m_scrollView = nullptr;
     QWidget* m_canvasPage = nullptr;
     CodeEditor* m_codeEditor = nullptr;
+    CodeViewCycle* m_codeView = nullptr;
+    SourceCommands* m_sourceCommands = nullptr;
     SourceViewer* m_codeReader = nullptr;
     Debugger* m_gdbManager = nullptr;
     TraceDisplay* m_simulator = nullptr;

@@ -138,3 +138,8 @@ QString QtFileDialogs::run(QFileDialog* dialog, const QString& filter, Dialog ki
     }
     return name;
 }
+
+QString QtFileDialogs::getExistingDirectory(const QString& title, const QString& start)
+{
+    return QFileDialog::getExistingDirectory(m_window, title, start, QFileDialog::ShowDirsOnly);
+}

@@ -24,6 +24,7 @@ public:
     QString getOpenFileName(Dialog dialog, const QString& filter) override;
     QString getSaveFileName(Dialog dialog, const QString& selected, const QString& filter) override;
     bool askStateCodes(const QString& text) override;
+    QString getExistingDirectory(const QString& title, const QString& start) override;
 
 private:
     QFileDialog* makeDialog(const QString& filter, bool contextHelp) const;
