@@ -17,6 +17,7 @@ packages=(
     libqscintilla2-qt6-dev libclang-14-dev libclang-common-14-dev clang-format clang-14
     xvfb xauth
     gcc-arm-none-eabi libnewlib-arm-none-eabi qemu-system-arm gdb-multiarch
+    python3
 )
 
 install_missing() {
