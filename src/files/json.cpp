@@ -46,6 +46,7 @@ private:
     QVariant object(bool& success);
     QVariant array(bool& success);
     QVariant string(bool& success);
+    QString stringText(bool& success);
     QVariant number();
 
     const QChar* m_text;
@@ -175,7 +176,7 @@ QVariant Reader::object(bool& success)
             --m_depth;
             return map;
         }
-        const QString key = string(success).toString();
+        QString key = stringText(success);
         if (!success || nextToken() != TokenColon) {
             success = false;
             return QVariantMap();
@@ -184,7 +185,7 @@ QVariant Reader::object(bool& success)
         if (!success) {
             return QVariantMap();
         }
-        map.insert(key, member);
+        map.insert(std::move(key), member);
     }
 }
 
@@ -228,6 +229,12 @@ int hexValue(QStringView digits)
 
 QVariant Reader::string(bool& success)
 {
+    QString text = stringText(success);
+    return success ? QVariant(std::move(text)) : QVariant();
+}
+
+QString Reader::stringText(bool& success)
+{
     skipWhitespace();
     // The opening character is stepped over unexamined, as the grammar says.
     ++m_index;
@@ -238,6 +245,12 @@ QVariant Reader::string(bool& success)
         if (c != '"' && c != '\\') {
             ++m_index;
             continue;
+        }
+        if (c == '"' && text.isEmpty()) {
+            // The common case: no escape, one copy.
+            text = QString(m_text + runStart, m_index - runStart);
+            ++m_index;
+            return text;
         }
         text.append(m_text + runStart, m_index - runStart);
         ++m_index;
@@ -273,7 +286,7 @@ QVariant Reader::string(bool& success)
         case 'u':
             if (m_size - m_index < 4) {
                 success = false;
-                return QVariant();
+                return QString();
             }
             text.append(QChar(char16_t(hexValue(QStringView(m_text + m_index, 4)))));
             m_index += 4;
@@ -285,7 +298,7 @@ QVariant Reader::string(bool& success)
         runStart = m_index;
     }
     success = false;
-    return QVariant();
+    return QString();
 }
 
 bool isNumberCharacter(char16_t c)
