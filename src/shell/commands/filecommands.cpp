@@ -248,7 +248,9 @@ void FileCommands::takeIn(Project* project)
     w->canvasView()->drawArea()->resetState();
     w->canvasView()->resizeCanvas();
     if (w->sessionRunning()) {
-        if (!w->traceDisplay()->startSimulation(project->currentMachine)) {
+        if (w->traceDisplay()->startSimulation(project->currentMachine)) {
+            w->traceSessionRestarted();
+        } else {
             w->selectMode();
         }
     } else {

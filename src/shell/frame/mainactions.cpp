@@ -266,6 +266,11 @@ void MainActions::createMenus()
     taskMenu->addSeparator();
     entryActionEntry = taskMenu->addAction(text("&Entry Action"));
     exitActionEntry = taskMenu->addAction(text("&Exit Action"));
+    eventsEntry = taskMenu->addAction(text("E&vents..."));
+    signalsEntry = taskMenu->addAction(text("Si&gnals..."));
+    slotsEntry = taskMenu->addAction(text("S&lots..."));
+    timerEntry = taskMenu->addAction(text("Ti&mer..."));
+    blockEntry = taskMenu->addAction(text("&Block..."));
     taskMenu->addSeparator();
     taskMenu->addAction(newLinkAct);
     editTransitionEntry = taskMenu->addAction(text("&Edit Transition..."));
@@ -508,6 +513,11 @@ void MainActions::updateStateViewActions(const WindowState& state)
     setEnabled(setInitialEntry, nS == 1 && !m5);
     setEnabled(entryActionEntry, nS == 1);
     setEnabled(exitActionEntry, nS == 1);
+    // The code view reads its text back over an edit made here, and a dirty
+    // task's raw source is the only copy of its code.
+    const bool interfaceEditable = p && !m5 && !d && !state.codeViewShown && !state.taskDirty;
+    for (QAction* action : {eventsEntry, signalsEntry, slotsEntry, timerEntry, blockEntry})
+        setEnabled(action, interfaceEditable);
     setEnabled(editTransitionEntry, nT == 1 && !m5);
     for (QAction* action : {deleteEntry, stateDeleteEntry, transDeleteEntry})
         setEnabled(action, n > 0 && !m5);

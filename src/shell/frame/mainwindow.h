@@ -4,8 +4,10 @@
 #include "files/options.h"
 #include "files/serialsettings.h"
 #include "services/servicehost.h"
+#include "services/tracehost.h"
 #include "shell/commands/editcommandhost.h"
 #include "shell/commands/filecommandhost.h"
+#include "shell/commands/tracecommands.h"
 #include "shell/frame/actionregistry.h"
 #include "shell/frame/newtaskkind.h"
 #include "shell/frame/windowstate.h"
@@ -34,6 +36,7 @@ class HelpLauncher;
 class GState;
 class GTransition;
 class Machine;
+class CodeDialogs;
 class MachineManager;
 class MainDocks;
 class OptDisplayDlgImpl;
@@ -53,6 +56,7 @@ class QUrl;
 class ScrollView;
 class SourceViewer;
 class State;
+class SettingCommands;
 class StateManager;
 class StatusBar;
 class TaskConfigurator;
@@ -72,7 +76,9 @@ class MainWindow : public QMainWindow,
                    public CanvasWindow,
                    public ServiceHost,
                    public FileCommandHost,
-                   public EditCommandHost
+                   public EditCommandHost,
+                   public TraceHost,
+                   public TraceCommandHost
 {
     Q_OBJECT
 
@@ -183,6 +189,29 @@ public:
     void showConnectionView() override;
     void announceAllSelected() override;
     void announceObjectsPasted() override;
+    void traceSessionRestarted() override;
+
+    // TraceHost
+    bool traceStateViewShown() const override;
+    Project* traceProject() const override;
+    Selection* traceSelection() const override;
+    void traceRepaint() override;
+    void traceLog(const QString& text) override;
+    void traceLogError(const QString& text) override;
+    void traceLogImportant(const QString& text) override;
+    void traceLogClear() override;
+    QTreeWidget* traceWatchTree() override;
+    SerialSettings& traceSerialSettings() override;
+    QWidget* traceDialogParent() override;
+
+    // TraceCommandHost
+    Project* traceCommandProject() const override;
+    void traceCommandSetMode(CanvasMode mode) override;
+    bool traceCommandDebugRunning() const override;
+    LiveDisplay* traceCommandDebugDisplay() const override;
+    SerialSettings& traceCommandSerial() override;
+    void traceCommandRepaint() override;
+    void traceCommandRefresh() override;
 
     // Runs one command of this window: the boxes it raises open over this
     // window. Every action of the window runs its command through here.
@@ -276,6 +305,13 @@ public slots:
     void interfaceTimer();
     void interfaceBlock();
     void interfaceEvent();
+    // The selected state's entry or exit code.
+    void entryAction();
+    void exitAction();
+    // The project's global types, include folders and PlatformIO settings.
+    void globalType();
+    void includeSettingAction();
+    void boardSettingAction();
     // The order in which the tasks start.
     void initOderProc();
     // Rebuilds the outline of the shown task's interface; the last step of updateAll.
@@ -299,6 +335,8 @@ public slots:
     // Starts or stops the debug session.
     void machineDebug();
     void comportMenu();
+    // Inverts the project's trace flag.
+    void enableDebug();
     void jlinkDialogShow();
     // The trace display's tick.
     void onTimeout();
@@ -434,6 +472,8 @@ private:
     SourceViewer* m_codeReader = nullptr;
     Debugger* m_gdbManager = nullptr;
     TraceDisplay* m_simulator = nullptr;
+    // The trace session's commands.
+    TraceCommands* m_traceCommands = nullptr;
     BoardCommands* m_boardCommands = nullptr;
     MenuManager* m_menuManager = nullptr;
     // The actions, tool bars, menus and context menus with their refresh.
@@ -473,6 +513,9 @@ private:
     QString m_interfaceLanguage;
     QCursor m_savedCursor;
     std::unique_ptr<OptionDialogPages> m_optionDialogPages;
+    std::unique_ptr<CodeDialogs> m_codeDialogs;
+    // The global types, include folders and board settings dialogs.
+    std::unique_ptr<SettingCommands> m_settingCommands;
     bool m_cutInProgress = false;
     ActionRegistry m_registry;
     QString m_acceptedLanguage;
