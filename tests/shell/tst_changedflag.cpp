@@ -412,6 +412,16 @@ private slots:
         // The fixture's connection view has one task box at (100, 100).
         QTest::newRow("task box moved")
             << Command{{}, onCanvas({100, 100}, {130, 140})} << true << 1 << 1;
+        // One 60 px step: the box grabbed at the press still moves.
+        QTest::newRow("task box moved in one fast step")
+            << Command{{},
+                       [](MainWindow& w) {
+                           DrawArea* canvas = w.canvasView()->drawArea();
+                           QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, {100, 100});
+                           moveOnCanvas(canvas, {160, 100});
+                           QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, {160, 100});
+                       }}
+            << true << 1 << 1;
         QTest::newRow("task box clicked")
             << Command{{}, onCanvas({100, 100}, {100, 100})} << false << 0 << 0;
         QTest::newRow("rubber band")
@@ -453,6 +463,9 @@ private slots:
             << Command{{}, dropped("base.zarn.txt")} << false << 0 << 0;
         QTest::newRow("refused task file dropped")
             << Command{{}, dropped("cut.task")} << false << 0 << 0;
+        // A task without a box is refused whole: nothing hidden stays.
+        QTest::newRow("task file without a box dropped")
+            << Command{{}, dropped("boxless.task")} << false << 0 << 0;
         addObjectCommandRows();
     }
 

@@ -153,8 +153,6 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     m_editCommands = new EditCommands(*this, this);
     m_printManager = new PrintManager(this, this);
 
-    createSaveQuestionBox();
-
     m_fileIO->loadOptions(m_options, m_serial);
     if (m_control) {
         m_fileIO->loadMru(m_control->recentFileList());
@@ -435,6 +433,10 @@ TraceDisplay* MainWindow::traceDisplay() const
 
 QMessageBox* MainWindow::saveQuestion() const
 {
+    // Made at the first question: its standard icon loads files the start
+    // of the window need not wait for.
+    if (!m_saveQuestionBox)
+        const_cast<MainWindow*>(this)->createSaveQuestionBox();
     return m_saveQuestionBox;
 }
 
@@ -551,6 +553,24 @@ bool MainWindow::registerAction(const QString& id, QAction* action, const QStrin
 QAction* MainWindow::registeredAction(const QString& id) const
 {
     return m_registry.action(id);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Double clicks, adds and drops on the canvas reach the companions
+    // without a command: the boxes they raise still belong over this window.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::Drop:
+        AskingWindow::markInput(this);
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::runCommand(const std::function<void()>& command)
@@ -1277,6 +1297,7 @@ void MainWindow::connectSignals()
     connect(m_fileIO, &FileIO::setPreviousCursor, this, &MainWindow::setPreviousCursor);
     connectActions();
     DrawArea* canvas = m_scrollView->drawArea();
+    canvas->installEventFilter(this);
     connect(canvas, &DrawArea::zoomedToPercentage, this, &MainWindow::updateStatusZoom);
     connect(canvas, &DrawArea::setMode, this, &MainWindow::setMode);
     connect(this, &MainWindow::escapePressed, canvas, &DrawArea::escapePressed);
