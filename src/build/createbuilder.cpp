@@ -1,5 +1,6 @@
 #include "build/createbuilder.h"
 
+#include "build/builderarduino.h"
 #include "build/buildercmd.h"
 #include "build/buildermakefile.h"
 
@@ -24,9 +25,15 @@ Builder* createBuilder(QObject* parent, const QString& platform, int option)
     }
     case BuilderKind::Makefile:
         return new BuilderMakefile(parent);
-    case BuilderKind::Arduino:
-        // The Arduino builder is not there yet.
-        return nullptr;
+    case BuilderKind::Arduino: {
+        auto* builder = new BuilderArduino(parent);
+        // "arduino:mega" builds for the mega; a bare "arduino" for the uno.
+        const qsizetype colon = platform.indexOf(QLatin1Char(':'));
+        if (colon >= 0 && colon + 1 < platform.size()) {
+            builder->board = platform.mid(colon + 1);
+        }
+        return builder;
+    }
     case BuilderKind::None:
         break;
     }

@@ -1,5 +1,6 @@
 #include "build/stm32commands.h"
 
+#include "build/arduinotools.h"
 #include "build/boardproject.h"
 #include "build/buildlog.h"
 #include "build/headerflags.h"
@@ -354,4 +355,9 @@ void Stm32Commands::genProjectIni(Project* project)
 void Stm32Commands::explorehex(Project* project)
 {
     m_platform->explorehex(project);
+}
+
+void Stm32Commands::arduinoUrl()
+{
+    ArduinoTools(m_host).arduinoUrl();
 }

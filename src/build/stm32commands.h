@@ -37,6 +37,8 @@ public:
     void platformBuild(Project* project, bool upload) override;
     void genProjectIni(Project* project) override;
     void explorehex(Project* project) override;
+    // The Arduino tools command (ArduinoTools), choosing the program through the host.
+    void arduinoUrl() override;
 
     // A header run or a build is going on.
     bool isBusy() const;

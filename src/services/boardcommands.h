@@ -24,6 +24,8 @@ public:
     virtual void stm32Build(Project* project, bool makeAllowed) = 0;
     // Opens the project's folder in the desktop's file browser.
     virtual void stm32Explore(Project* project) = 0;
+    // Prepares an Arduino installation for the AVR boards; on no menu.
+    virtual void arduinoUrl() = 0;
 
     // PlatformIO, reached by no menu: saves when changed, writes the
     // generated sources and runs PlatformIO's build, with upload its upload.

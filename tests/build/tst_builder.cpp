@@ -1,3 +1,4 @@
+#include "build/builderarduino.h"
 #include "build/buildercmd.h"
 #include "build/createbuilder.h"
 #include "build/toolkit.h"
@@ -228,8 +229,8 @@ void TestBuilder::builderForPlatform_data()
     QTest::addColumn<bool>("made");
 
     QTest::newRow("stm32f103C6") << "stm32f103C6" << int(BuilderKind::Command) << true;
-    QTest::newRow("arduino") << "arduino" << int(BuilderKind::Arduino) << false;
-    QTest::newRow("arduino uno") << "arduino-uno" << int(BuilderKind::Arduino) << false;
+    QTest::newRow("arduino") << "arduino" << int(BuilderKind::Arduino) << true;
+    QTest::newRow("arduino uno") << "arduino-uno" << int(BuilderKind::Arduino) << true;
     QTest::newRow("Arduino") << "Arduino" << int(BuilderKind::None) << false;
     QTest::newRow("STM32") << "STM32" << int(BuilderKind::None) << false;
     QTest::newRow("makefile") << "makefile" << int(BuilderKind::None) << false;
@@ -246,9 +247,14 @@ void TestBuilder::builderForPlatform()
     Builder* builder = createBuilder(&owner, platform, 7);
     QCOMPARE(builder != nullptr, made);
     if (builder) {
-        QVERIFY(qobject_cast<BuilderCmd*>(builder));
         QCOMPARE(builder->parent(), &owner);
+    }
+    if (builder && kind == int(BuilderKind::Command)) {
+        QVERIFY(qobject_cast<BuilderCmd*>(builder));
         QCOMPARE(builder->option, 7);
+    }
+    if (builder && kind == int(BuilderKind::Arduino)) {
+        QVERIFY(qobject_cast<BuilderArduino*>(builder));
     }
 }
 

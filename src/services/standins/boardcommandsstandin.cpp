@@ -39,6 +39,11 @@ void BoardCommandsStandIn::genProjectIni(Project*)
     m_host->notAvailable(QStringLiteral("PlatformIO"));
 }
 
+void BoardCommandsStandIn::arduinoUrl()
+{
+    m_host->notAvailable(QStringLiteral("Arduino"));
+}
+
 void BoardCommandsStandIn::explorehex(Project*)
 {
     m_host->notAvailable(QStringLiteral("PlatformIO"));

@@ -23,6 +23,7 @@ public:
     void platformBuild(Project* project, bool upload) override;
     void genProjectIni(Project* project) override;
     void explorehex(Project* project) override;
+    void arduinoUrl() override;
 
     // The permission the last load or build was given; none before the first.
     std::optional<bool> makeAllowed;

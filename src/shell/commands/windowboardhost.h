@@ -44,6 +44,9 @@ public:
     bool trustPlatformFolder(const QString& folder) override;
     bool openDesktop(const QUrl& url) override;
     ToolPaths toolPaths() const override;
+    QString chooseProgram(const QStringList& names, const QString& folder,
+                          const QString& title) override;
+    Options* options() override;
 
 private:
     MainWindow* m_window;

@@ -531,6 +531,8 @@ void MainWindow::showConnectionView()
     if (m_project) {
         m_project->currentMachine = m_project->zarnMachine;
     }
+    // Back to the size of the connection view's drawing.
+    m_scrollView->resizeCanvas();
     setMode(CanvasMode::Select);
 }
 
@@ -1007,6 +1009,11 @@ void MainWindow::genProjectIni()
 void MainWindow::explorehex()
 {
     m_boardCommands->explorehex(m_project);
+}
+
+void MainWindow::arduinoUrl()
+{
+    m_boardCommands->arduinoUrl();
 }
 
 void MainWindow::viewZoomIn()
