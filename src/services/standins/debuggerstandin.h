@@ -18,6 +18,8 @@ public:
     bool startSession() override;
     void stopSession() override;
     void configure() override;
+    void toggle() override;
+    bool sessionRunning() const override;
 
 public slots:
     void gdbLoad() override;
@@ -28,6 +30,7 @@ public slots:
     void gdbStepInto() override;
     void gdbStepOut() override;
     void gdbReset() override;
+    void gdbGetPC() override;
 
 private:
     ServiceHost* m_host;
