@@ -85,6 +85,12 @@ CodeReader::CodeReader(QWidget* window, DebugHost* host)
                 });
 }
 
+CodeReader::CodeReader(QWidget* window, std::unique_ptr<DebugHost> host)
+    : CodeReader(window, host.get())
+{
+    m_ownedHost = std::move(host);
+}
+
 QWidget* CodeReader::viewerWidget() const
 {
     return m_viewer;

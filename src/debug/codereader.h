@@ -1,9 +1,12 @@
 #pragma once
 
+#include "services/debughost.h"
 #include "services/sourceviewer.h"
 
 #include <QMap>
 #include <QString>
+
+#include <memory>
 
 class CodeEditWidget;
 class DebugHost;
@@ -22,6 +25,8 @@ public:
     static constexpr int ProgramCounterMarker = 20;
 
     CodeReader(QWidget* window, DebugHost* host);
+    // The viewer keeps the host.
+    CodeReader(QWidget* window, std::unique_ptr<DebugHost> host);
 
     QWidget* viewerWidget() const override;
     CodeEditWidget* viewer() const { return m_viewer; }
@@ -63,6 +68,7 @@ signals:
 private:
     static bool sameFile(const QString& a, const QString& b);
 
+    std::unique_ptr<DebugHost> m_ownedHost;
     DebugHost* m_host;
     CodeEditWidget* m_viewer;
     QString m_pcFile;

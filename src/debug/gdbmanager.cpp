@@ -36,6 +36,12 @@ GdbManager::GdbManager(QObject* parent, DebugHost* host, ServiceHost* services)
 {
 }
 
+GdbManager::GdbManager(QObject* parent, std::unique_ptr<DebugHost> host, ServiceHost* services)
+    : GdbManager(parent, host.get(), services, TokenCounter::process())
+{
+    m_ownedHost = std::move(host);
+}
+
 GdbManager::GdbManager(QObject* parent, DebugHost* host, ServiceHost* services,
                        TokenCounter& tokens)
     : Debugger(parent), m_host(host), m_services(services), m_queue(tokens)

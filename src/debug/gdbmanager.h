@@ -7,9 +7,12 @@
 #include "process/helpprocess.h"
 #include "process/toolpaths.h"
 #include "services/debugger.h"
+#include "services/debughost.h"
 #include "trace/swolink.h"
 
 #include <QTimer>
+
+#include <memory>
 
 class CodeReader;
 class DebugHost;
@@ -29,6 +32,8 @@ public:
 
     GdbManager(QObject* parent, DebugHost* host, ServiceHost* services);
     GdbManager(QObject* parent, DebugHost* host, ServiceHost* services, TokenCounter& tokens);
+    // The manager keeps the host.
+    GdbManager(QObject* parent, std::unique_ptr<DebugHost> host, ServiceHost* services);
     ~GdbManager() override;
 
     QString gdbState() const override { return m_runState; }
@@ -100,6 +105,7 @@ private:
     void showDisassembly(const MiValue& data);
     CodeReader* reader() const;
 
+    std::unique_ptr<DebugHost> m_ownedHost;
     DebugHost* m_host;
     ServiceHost* m_services;
     HelpProcess m_gdb;

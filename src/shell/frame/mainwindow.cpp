@@ -38,6 +38,7 @@
 #include "shell/commands/filecommands.h"
 #include "shell/commands/foldertrust.h"
 #include "shell/commands/helplauncher.h"
+#include "shell/docks/mytreewidget.h"
 #include "shell/docks/outputview.h"
 #include "shell/frame/askingwindow.h"
 #include "shell/frame/mainactions.h"
@@ -856,15 +857,16 @@ void MainWindow::machineSimulate()
 
 void MainWindow::machineDebug()
 {
+    // The debugger sets the mode itself; every end of its session comes back through
+    // sessionEnded. Start Debug is checked exactly while a session runs, also after a
+    // refused start.
     if (m_debugRunning) {
         m_gdbManager->stopSession();
         m_debugRunning = false;
-        setMode(CanvasMode::Select);
-        repaintViewport();
-    } else if (m_gdbManager->startSession()) {
-        m_debugRunning = true;
-        setMode(CanvasMode::Session);
+    } else if (m_project) {
+        m_debugRunning = m_gdbManager->startSession();
     }
+    m_actions->debugAct->setChecked(m_debugRunning);
     updateAll();
 }
 
@@ -880,7 +882,11 @@ void MainWindow::jlinkDialogShow()
 
 void MainWindow::onTimeout() {}
 
-void MainWindow::updateFileRead(const QString&, const QString&, const QString&) {}
+void MainWindow::updateFileRead(const QString& file, const QString&, const QString&)
+{
+    if (QFileInfo::exists(file) && m_docks && m_docks->viewSourceFilesTree)
+        m_docks->viewSourceFilesTree->selectItems(QFileInfo(file).fileName());
+}
 
 void MainWindow::stm32Cube()
 {
@@ -1199,6 +1205,11 @@ void MainWindow::connectSignals()
     connect(this, &MainWindow::objectsPasted, canvas, &DrawArea::objectsPasted);
     connect(m_gdbManager, &Debugger::gdbMarkLine, m_codeReader, &SourceViewer::showFileNunmber);
     connect(m_gdbManager, &Debugger::gdbMarkLine, this, &MainWindow::updateFileRead);
+    connect(m_gdbManager, &Debugger::sessionEnded, this, [this] {
+        m_debugRunning = false;
+        m_actions->debugAct->setChecked(false);
+        updateAll();
+    });
 }
 
 void MainWindow::connectRunners()

@@ -201,6 +201,7 @@ public:
     QStackedWidget* centralStack() const { return m_centralStack; }
     QWidget* canvasPage() const { return m_canvasPage; }
     CodeEditor* codeEditor() const { return m_codeEditor; }
+    SourceViewer* sourceViewer() const { return m_codeReader; }
     InterfaceTree* interfaceTree() const { return m_interfaceTree; }
     FileCommands* fileCommands() const { return m_fileCommands; }
     EditCommands* editCommands() const { return m_editCommands; }
