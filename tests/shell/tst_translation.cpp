@@ -69,6 +69,12 @@ void TstTranslation::englishMendsTheMisspellings_data()
     QTest::newRow("state limit") << "StateManager"
                                  << "add state fail, suport at most 256 states."
                                  << "add state fail, support at most 256 states.";
+    QTest::newRow("server label") << "GdbDebugger"
+                                  << "Sever Executable"
+                                  << "Server Executable";
+    QTest::newRow("watch out of scope") << "GdbManager"
+                                        << "out of scopte"
+                                        << "out of scope";
     // Odd grammar and case are the program's own and stay.
     QTest::newRow("zoom out") << "MainWindow"
                               << "Zoom out"
