@@ -518,7 +518,10 @@ void GdbManager::showDisassembly(const MiValue& data)
             item->setData(GdbReplies::FileNameRole, row.fileName);
             item->setData(GdbReplies::LineRole, row.line);
         }
-        item->setFlags(Qt::ItemIsSelectable);
+        // A disabled row cannot be selected in a Qt view, and the program counter's row is
+        // shown by selecting it: instruction rows are enabled, headings are not.
+        item->setFlags(row.heading ? Qt::ItemIsSelectable
+                                   : Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     }
 }
 
