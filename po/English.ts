@@ -19,6 +19,13 @@
     </message>
 </context>
 <context>
+    <name>EventPropertiesDlgImpl</name>
+    <message>
+        <source>rename  Event</source>
+        <translation>Rename Event</translation>
+    </message>
+</context>
+<context>
     <name>GdbDebugger</name>
     <message>
         <source>Sever Executable</source>
@@ -93,6 +100,29 @@
     <message>
         <source>add state fail, suport at most 256 states.</source>
         <translation>add state fail, support at most 256 states.</translation>
+    </message>
+</context>
+<context>
+    <name>UserProperties</name>
+    <message>
+        <source>Singal</source>
+        <translation>Signal</translation>
+    </message>
+</context>
+<context>
+    <name>SerialTraceLink</name>
+    <message>
+        <source>unkown data</source>
+        <translation>unknown data</translation>
+    </message>
+</context>
+<context>
+    <name>Simulator</name>
+    <message>
+        <source>unkown data
+</source>
+        <translation>unknown data
+</translation>
     </message>
 </context>
 </TS>

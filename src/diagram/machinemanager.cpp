@@ -1,15 +1,21 @@
 #include "diagram/machinemanager.h"
 
+#include "codegen/functionbody.h"
 #include "diagram/canvaswindow.h"
 #include "diagram/interfacedialogs.h"
 #include "dialogs/dialogrunner.h"
+#include "dialogs/functiontext.h"
 #include "dialogs/machinepropertiesdlgimpl.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
 #include "model/interfacemanager.h"
 #include "model/machine.h"
 #include "model/project.h"
+#include "model/transitioninfo.h"
 #include "model/undolog.h"
 
 #include <QFont>
+#include <QSet>
 #include <QWidget>
 
 MachineManager::MachineManager(CanvasWindow* window, const char* name)
@@ -28,15 +34,13 @@ MachineManager::~MachineManager()
 
 QString MachineManager::defaultTimerCode()
 {
-    return QStringLiteral("/* *******************************\n"
-                          "** task timer action code\n"
-                          "** ******************************/\n"
-                          "\n"
-                          "void taskTimerAction()\n"
-                          "{\n"
-                          "\n"
-                          "\n"
-                          "}\n");
+    return timerText(QString());
+}
+
+QString MachineManager::timerText(const QString& body)
+{
+    return FunctionText::withBanner(QStringLiteral("task timer action code"),
+                                    QStringLiteral("void taskTimerAction()"), body);
 }
 
 bool MachineManager::newProject(Project* project)
@@ -93,6 +97,37 @@ void MachineManager::editMachine(Project* project)
     project->markChanged();
 }
 
+namespace {
+
+// Gives every transition of the task whose event was renamed its new
+// name, all at once so that a swap swaps. Removed events keep their
+// transitions for the checks before generation. True when any changed.
+bool renameTransitionEvents(Machine* machine, const QMap<QString, QString>& renames)
+{
+    QList<GState*> owners = machine->states;
+    owners.append(machine->phantomState);
+    QSet<GTransition*> seen;
+    bool renamed = false;
+    for (GState* owner : std::as_const(owners)) {
+        if (!owner)
+            continue;
+        for (GTransition* edge : std::as_const(owner->outgoing)) {
+            if (!edge || !edge->info || seen.contains(edge))
+                continue;
+            seen.insert(edge);
+            const QString event = edge->info->inputText();
+            const QString target = renames.value(event);
+            if (!renames.contains(event) || target.isEmpty() || target == event)
+                continue;
+            edge->info->setInputText(target, -1);
+            renamed = true;
+        }
+    }
+    return renamed;
+}
+
+} // namespace
+
 void MachineManager::editEvents(Project* project)
 {
     Machine* machine = project ? project->currentMachine : nullptr;
@@ -100,13 +135,28 @@ void MachineManager::editEvents(Project* project)
         return;
     }
     QStringList names = machine->inputNames;
-    if (!m_interfaceDialogs->editEvents(m_window->dialogParent(), names) ||
-        names == machine->inputNames) {
+    QMap<QString, QString> renames;
+    if (!m_interfaceDialogs->editEvents(m_window->dialogParent(), names, renames)) {
         return;
+    }
+    bool renaming = false;
+    for (auto it = renames.cbegin(); it != renames.cend(); ++it)
+        renaming = renaming || (!it.value().isEmpty() && it.value() != it.key());
+    if (names == machine->inputNames && !renaming) {
+        return;
+    }
+    // Undo records hold the transitions' old event names, so once a rename
+    // reached a transition none of them can be replayed.
+    if (renameTransitionEvents(machine, renames)) {
+        if (project->undoLog)
+            project->undoLog->clear();
+    } else if (project->undoLog) {
+        project->undoLog->recordMachineChange(machine);
     }
     // The list is taken as it stands, never through a comma-joined text:
     // a name may hold what that text would split or expand.
     machine->inputNames = names;
+    machine->numin = int(names.size());
     project->markChanged();
 }
 
@@ -117,13 +167,16 @@ void MachineManager::editTimer(Project* project)
         return;
     }
     QString& stored = machine->interface->timer.code;
-    QString code = stored.isEmpty() ? defaultTimerCode() : stored;
+    QString code = timerText(stored);
     if (!m_interfaceDialogs->editTimer(m_window->dialogParent(), code,
-                                       machine->actionFunctionNames()) ||
-        code == stored) {
+                                       machine->actionFunctionNames())) {
         return;
     }
-    stored = code;
+    const std::optional<QString> body = functionBody(code);
+    if (!body || FunctionText::storedBody(*body) == stored) {
+        return;
+    }
+    stored = FunctionText::storedBody(*body);
     project->markChanged();
 }
 

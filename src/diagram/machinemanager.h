@@ -51,6 +51,9 @@ public:
 
     // What the timer dialog proposes for a task without timer code.
     static QString defaultTimerCode();
+    // The timer function as its dialog shows it: the banner, the head and
+    // the stored body.
+    static QString timerText(const QString& body);
 
 private:
     CanvasWindow* m_window;

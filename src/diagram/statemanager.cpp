@@ -1,9 +1,12 @@
 #include "diagram/statemanager.h"
 
+#include "codegen/functionbody.h"
 #include "diagram/canvaswindow.h"
 #include "diagram/editcommit.h"
+#include "diagram/interfacedialogs.h"
 #include "dialogs/componentpropertiesdlgimpl.h"
 #include "dialogs/dialogrunner.h"
+#include "dialogs/functiontext.h"
 #include "dialogs/nodecircle.h"
 #include "dialogs/statepropertiesdlgimpl.h"
 #include "model/gitransition.h"
@@ -233,6 +236,52 @@ int StateManager::firstFreeCode() const
     Project* project = m_window->canvasProject();
     const Machine* task = project ? project->currentMachine : nullptr;
     return task ? task->firstFreeCode() : 0;
+}
+
+QString StateManager::entryActionText(const QString& body)
+{
+    return FunctionText::withBanner(QStringLiteral("task entry action code"),
+                                    QStringLiteral("void taskEntryAction()"), body);
+}
+
+QString StateManager::exitActionText(const QString& body)
+{
+    return FunctionText::withBanner(QStringLiteral("task exit action code"),
+                                    QStringLiteral("void taskExitAction()"), body);
+}
+
+void StateManager::editEntryAction(GState* state)
+{
+    editAction(state, true);
+}
+
+void StateManager::editExitAction(GState* state)
+{
+    editAction(state, false);
+}
+
+void StateManager::editAction(GState* state, bool entry)
+{
+    Project* project = m_window->canvasProject();
+    Machine* task = project ? project->currentMachine : nullptr;
+    if (!task || !state || !m_interfaceDialogs)
+        return;
+    const QString stored = entry ? state->entry_actions : state->exit_actions;
+    QString code = entry ? entryActionText(stored) : exitActionText(stored);
+    if (!m_interfaceDialogs->editAction(m_window->dialogParent(),
+                                        entry ? tr("Entry Action") : tr("Exit Action"), code,
+                                        task->actionFunctionNames()))
+        return;
+    const std::optional<QString> body = functionBody(code);
+    if (!body)
+        return;
+    const QString result = FunctionText::storedBody(*body);
+    if (result == stored)
+        return;
+    if (project->undoLog)
+        project->undoLog->recordStateChange(state, state, task->initialTransition);
+    (entry ? state->entry_actions : state->exit_actions) = result;
+    changed(project);
 }
 
 void StateManager::changed(Project* project)

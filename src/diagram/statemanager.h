@@ -10,6 +10,7 @@
 
 class CanvasWindow;
 class GState;
+class InterfaceDialogs;
 class Machine;
 class Project;
 
@@ -40,6 +41,16 @@ public:
     void setInitial(Machine* task, GState* state);
     void toggleFinal(Machine* task, const QList<GState*>& states);
 
+    // The state's entry or exit function in its code dialog; one undo step
+    // when OK changed the stored body.
+    void editEntryAction(GState* state);
+    void editExitAction(GState* state);
+    // Not owned; without dialogs the two above do nothing.
+    void setInterfaceDialogs(InterfaceDialogs* dialogs) { m_interfaceDialogs = dialogs; }
+    // The function the action dialog shows for a stored body.
+    static QString entryActionText(const QString& body);
+    static QString exitActionText(const QString& body);
+
     QString defaultStateName() const;
     int firstFreeCode() const;
 
@@ -52,9 +63,11 @@ private:
     void editTaskState(Project* project, GState* state);
     void editTaskBox(Project* project, GState* box);
     void changed(Project* project);
+    void editAction(GState* state, bool entry);
 
     CanvasWindow* m_window;
     // The window is their parent; should it go first, the pointers clear.
     QPointer<StatePropertiesDlgImpl> m_stateDialog;
     QPointer<ComponentPropertiesDlgImpl> m_taskDialog;
+    InterfaceDialogs* m_interfaceDialogs = nullptr;
 };

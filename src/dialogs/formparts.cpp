@@ -1,11 +1,13 @@
 #include "dialogs/formparts.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -83,4 +85,20 @@ QVBoxLayout* formMainLayout(QDialog* dialog)
     layout->setContentsMargins(11, 11, 11, 11);
     layout->setObjectName(QStringLiteral("vboxLayout"));
     return layout;
+}
+
+QSpacerItem* formSpacer()
+{
+    return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+}
+
+QDialogButtonBox* formButtonBox(QDialog* dialog)
+{
+    auto* box = new QDialogButtonBox(dialog);
+    box->setObjectName(QStringLiteral("buttonBox"));
+    box->setOrientation(Qt::Horizontal);
+    box->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return box;
 }

@@ -5,10 +5,12 @@
 #include <initializer_list>
 
 class QDialog;
+class QDialogButtonBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpacerItem;
 class QTextEdit;
 class QVBoxLayout;
 class QWidget;
@@ -32,5 +34,10 @@ void prepareDialog(QDialog* dialog, const char* name, bool modal);
 void formTabOrder(std::initializer_list<QWidget*> widgets);
 // A row with the OK button (the default one) beside the Cancel button.
 QHBoxLayout* formOkCancelRow(QPushButton* ok, QPushButton* cancel);
+// The standard OK and Cancel buttons, named "buttonBox", accepting and
+// rejecting the dialog.
+QDialogButtonBox* formButtonBox(QDialog* dialog);
+// A horizontal spacer of 40 x 20 that takes up free width.
+QSpacerItem* formSpacer();
 // The dialog's own column: margins 11, spacing 6.
 QVBoxLayout* formMainLayout(QDialog* dialog);

@@ -276,6 +276,12 @@ void CustomTextEdit::clearApis()
     prepareWords();
 }
 
+void CustomTextEdit::setCompletionWords(const QStringList& words)
+{
+    clearApis();
+    addApis(words);
+}
+
 void CustomTextEdit::addApis(const QStringList& words)
 {
     m_words += words;

@@ -42,6 +42,7 @@ public:
     void setCompileFlagsPath(const QString& path) override;
     void setIncludeFolders(const QString& folders) override;
     void setProject(Project* project, const QString& projectFile) override;
+    void setCompletionWords(const QStringList& words) override;
 
     void clearApis();
     void addApis(const QStringList& words);

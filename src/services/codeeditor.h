@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class Project;
 class QWidget;
@@ -39,6 +40,9 @@ public:
     // The open project and the path of its file (the model holds no path);
     // null for none.
     virtual void setProject(Project*, const QString&) {}
+    // The words completion offers besides the language's own, replacing
+    // those given before.
+    virtual void setCompletionWords(const QStringList&) {}
 
 public slots:
     virtual void startFomart() {}

@@ -23,7 +23,7 @@ ServiceFactory ServiceFactory::standIns()
     factory.debugger = [](QWidget* window, ServiceHost* host) -> Debugger* {
         return new DebuggerStandIn(window, host);
     };
-    factory.traceDisplay = [](QWidget* window, ServiceHost* host) -> TraceDisplay* {
+    factory.traceDisplay = [](QWidget* window, ServiceHost* host, TraceHost*) -> TraceDisplay* {
         return new TraceDisplayStandIn(window, host);
     };
     factory.taskConfigurator = [](QWidget* window, ServiceHost* host) -> TaskConfigurator* {

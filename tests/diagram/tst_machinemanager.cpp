@@ -28,13 +28,19 @@ namespace {
 class ScriptedInterfaceDialogs : public InterfaceDialogs
 {
 public:
-    bool editEvents(QWidget*, QStringList& names) override
+    bool editEvents(QWidget*, QStringList& names, QMap<QString, QString>& renamed) override
     {
         shownEvents = names;
         if (accept) {
             names = events;
+            renamed = renames;
         }
         return accept;
+    }
+    bool editAction(QWidget* parent, const QString&, QString& code,
+                    const QStringList& words) override
+    {
+        return editTimer(parent, code, words);
     }
     bool editTimer(QWidget*, QString& code, const QStringList& words) override
     {
@@ -62,6 +68,7 @@ public:
     bool keepCode = false;
     bool listChanged = false;
     QStringList events;
+    QMap<QString, QString> renames;
     QString code;
     QStringList shownEvents;
     QString shownCode;
@@ -242,18 +249,29 @@ private slots:
         QCOMPARE(f.task->interface->timer.code, QString());
         QVERIFY(!f.project.changed);
 
-        // OK without an edit stores the proposal: the task now has a timer.
+        // OK without an edit stores nothing: the proposal is an empty body
+        // (the Part stored the whole default as the timer's code).
         f.dialogs.accept = true;
         f.dialogs.keepCode = true;
         f.manager.editTimer(&f.project);
-        QCOMPARE(f.task->interface->timer.code, MachineManager::defaultTimerCode());
+        QCOMPARE(f.task->interface->timer.code, QString());
+        QVERIFY(!f.project.changed);
+
+        // An edited function keeps only its body; it is shown under the
+        // same banner and head next time, and OK with it unchanged marks nothing.
+        f.dialogs.keepCode = false;
+        f.dialogs.code = QStringLiteral("void taskTimerAction()\n{\n    evtGo();\n}\n");
+        f.manager.editTimer(&f.project);
+        QCOMPARE(f.task->interface->timer.code, QStringLiteral("{\n    evtGo();\n}"));
         QVERIFY(f.project.changed);
         QCOMPARE(f.project.undoLog->records.size(), 0);
-
-        // The stored code is shown next time; OK with it unchanged marks nothing.
         f.project.changed = false;
+        f.dialogs.keepCode = true;
         f.manager.editTimer(&f.project);
-        QCOMPARE(f.dialogs.shownCode, MachineManager::defaultTimerCode());
+        QCOMPARE(f.dialogs.shownCode,
+                 MachineManager::timerText(QStringLiteral("{\n    evtGo();\n}")));
+        QVERIFY(f.dialogs.shownCode.endsWith(
+            QStringLiteral("void taskTimerAction()\n{\n    evtGo();\n}\n")));
         QVERIFY(!f.project.changed);
     }
 
@@ -295,7 +313,8 @@ private slots:
         f.manager.editEvents(&f.project);
         QCOMPARE(f.dialogs.shownEvents, before);
         QCOMPARE(f.task->inputNames, chosen);
-        QCOMPARE(f.task->numin, 5);
+        // The count follows the list it was set with.
+        QCOMPARE(f.task->numin, changed ? int(chosen.size()) : 5);
         QCOMPARE(f.project.changed, changed);
 
         // Cancel keeps the list.

@@ -11,7 +11,12 @@
 #include "diagram/interfacedialogs.h"
 #include "diagram/machinemanager.h"
 #include "diagram/scrollview.h"
+#include "diagram/statemanager.h"
+#include "dialogs/actionproperties.h"
+#include "dialogs/boardsettingdlgimpl.h"
 #include "dialogs/dialogrunner.h"
+#include "dialogs/globaltypedefine.h"
+#include "dialogs/includesettingdlgimpl.h"
 #include "dialogs/machinepropertiesdlgimpl.h"
 #include "editor/customtextedit.h"
 #include "model/interface.h"
@@ -25,12 +30,15 @@
 #include "services/codeeditor.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
+#include "shell/programservices.h"
 #include "shelltestservices.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -58,24 +66,32 @@ struct Command
 class AnsweringInterfaceDialogs : public InterfaceDialogs
 {
 public:
-    bool editEvents(QWidget*, QStringList& names) override
+    bool editEvents(QWidget*, QStringList& names, QMap<QString, QString>&) override
     {
         if (edits)
             names.append(QStringLiteral("evtNew"));
         return true;
     }
+    // An edit of a function changes its body.
     bool editTimer(QWidget*, QString& code, const QStringList&) override
+    {
+        if (edits)
+            code.replace(QStringLiteral("{\n"), QStringLiteral("{\n    evtNew();\n"));
+        return true;
+    }
+    bool editBlock(QWidget*, QString& code, const QStringList&) override
     {
         if (edits)
             code += QStringLiteral("\n");
         return true;
     }
-    bool editBlock(QWidget* parent, QString& code, const QStringList& words) override
+    bool editSignals(QWidget*, Machine*) override { return edits; }
+    bool editSlots(QWidget*, Machine*) override { return edits; }
+    bool editAction(QWidget* parent, const QString&, QString& code,
+                    const QStringList& words) override
     {
         return editTimer(parent, code, words);
     }
-    bool editSignals(QWidget*, Machine*) override { return edits; }
-    bool editSlots(QWidget*, Machine*) override { return edits; }
 
     bool edits = false;
 };
@@ -93,6 +109,29 @@ Step showTask(bool edits)
         window.project()->currentMachine = window.project()->machineAt(0);
         interfaceDialogs().edits = edits;
         window.commandMachineManager()->setInterfaceDialogs(&interfaceDialogs());
+    };
+}
+
+// The entry code of the first state of the first task, in its state view,
+// through the Task menu entry; the real dialog is answered, its body edited
+// when `edits` is set.
+Step entryAction(bool edits)
+{
+    return [edits](MainWindow& window) {
+        objects::rightClick(window, window.project()->zarnMachine->states.first());
+        window.actions()->boxViewEntry->trigger();
+        Machine* task = window.project()->currentMachine;
+        QVERIFY(task && task != window.project()->zarnMachine && !task->states.isEmpty());
+        objects::select(window, {task->states.first()});
+        QVERIFY(window.actions()->entryActionEntry->isEnabled());
+        DialogRunner::expect([edits](QDialog* dialog) {
+            auto* action = qobject_cast<ActionProperties*>(dialog);
+            QVERIFY(action);
+            if (edits)
+                action->te_description->setText("void taskEntryAction()\n{\n    go();\n}");
+            QTest::mouseClick(action->ok, Qt::LeftButton);
+        });
+        window.actions()->entryActionEntry->trigger();
     };
 }
 
@@ -297,21 +336,63 @@ private slots:
         QTest::newRow("settings confirmed unchanged")
             << Command{{}, settingsDialog(false)} << false << 0 << 0;
         QTest::newRow("settings changed") << Command{{}, settingsDialog(true)} << true << 1 << 1;
-        QTest::newRow("task settings changed")
-            << Command{showTask(false), settingsDialog(true)} << true << 1 << 1;
-        // A task without timer code is offered the default, which OK stores.
-        QTest::newRow("timer default confirmed")
-            << Command{showTask(false), [](MainWindow& w) { w.interfaceTimer(); }} << true << 1
-            << 0;
         for (const bool edits : {false, true}) {
             const char* suffix = edits ? "changed" : "unchanged";
             const int marks = edits ? 1 : 0;
+            QTest::addRow("global types %s", suffix)
+                << Command{{},
+                           answered(&MainWindow::globalType,
+                                    [edits](QDialog* dialog) {
+                                        auto* types = qobject_cast<GlobalTypeDefine*>(dialog);
+                                        QVERIFY(types);
+                                        if (edits)
+                                            types->te_description->setText("int x;");
+                                        QTest::mouseClick(types->PushButton19, Qt::LeftButton);
+                                    })}
+                << edits << marks << 0;
+            QTest::addRow("include folders %s", suffix)
+                << Command{{},
+                           answered(&MainWindow::includeSettingAction,
+                                    [edits](QDialog* dialog) {
+                                        auto* folders =
+                                            qobject_cast<IncludeSettingDlgImpl*>(dialog);
+                                        QVERIFY(folders);
+                                        if (edits)
+                                            folders->textEditor->setPlainText("/opt/inc");
+                                        folders->accept();
+                                    })}
+                << edits << marks << 0;
+            QTest::addRow("board settings %s", suffix)
+                << Command{{},
+                           answered(&MainWindow::boardSettingAction,
+                                    [edits](QDialog* dialog) {
+                                        auto* board = qobject_cast<BoardSettingDlgImpl*>(dialog);
+                                        QVERIFY(board);
+                                        if (edits)
+                                            board->le_board->setText("uno");
+                                        board->accept();
+                                    })}
+                << edits << marks << 0;
+        }
+        QTest::newRow("task settings changed")
+            << Command{showTask(false), settingsDialog(true)} << true << 1 << 1;
+        for (const bool edits : {false, true}) {
+            const char* suffix = edits ? "changed" : "unchanged";
+            const int marks = edits ? 1 : 0;
+            // The default timer function is an empty body: OK on it stores
+            // nothing (the Part stored the whole default).
+            QTest::addRow("timer %s", suffix)
+                << Command{showTask(edits), [](MainWindow& w) { w.interfaceTimer(); }} << edits
+                << marks << 0;
+            QTest::addRow("entry action %s", suffix)
+                << Command{{}, entryAction(edits)} << edits << marks << marks;
             QTest::addRow("block %s", suffix)
                 << Command{showTask(edits), [](MainWindow& w) { w.interfaceBlock(); }} << edits
                 << marks << 0;
+            // The new list can be undone (an event rename in use would empty the log).
             QTest::addRow("events %s", suffix)
                 << Command{showTask(edits), [](MainWindow& w) { w.interfaceEvent(); }} << edits
-                << marks << 0;
+                << marks << marks;
             QTest::addRow("signals %s", suffix)
                 << Command{showTask(edits), [](MainWindow& w) { w.interfaceUser(); }} << edits
                 << marks << 0;
@@ -331,6 +412,16 @@ private slots:
         // The fixture's connection view has one task box at (100, 100).
         QTest::newRow("task box moved")
             << Command{{}, onCanvas({100, 100}, {130, 140})} << true << 1 << 1;
+        // One 60 px step: the box grabbed at the press still moves.
+        QTest::newRow("task box moved in one fast step")
+            << Command{{},
+                       [](MainWindow& w) {
+                           DrawArea* canvas = w.canvasView()->drawArea();
+                           QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, {100, 100});
+                           moveOnCanvas(canvas, {160, 100});
+                           QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, {160, 100});
+                       }}
+            << true << 1 << 1;
         QTest::newRow("task box clicked")
             << Command{{}, onCanvas({100, 100}, {100, 100})} << false << 0 << 0;
         QTest::newRow("rubber band")
@@ -338,6 +429,15 @@ private slots:
         QTest::newRow("output line")
             << Command{{}, [](MainWindow& w) { w.logLine(QStringLiteral("make: done")); }} << false
             << 0 << 0;
+        QTest::newRow("project Enable Trace")
+            << Command{{}, [](MainWindow& w) { w.actions()->projectTraceAct->trigger(); }} << true
+            << 1 << 0;
+        QTest::newRow("Trace Configure... OK")
+            << Command{{}, answered(&MainWindow::comportMenu, [](QDialog* d) { d->accept(); })}
+            << false << 0 << 0;
+        QTest::newRow("Trace Configure... Cancel")
+            << Command{{}, answered(&MainWindow::comportMenu, [](QDialog* d) { d->reject(); })}
+            << false << 0 << 0;
         QTest::newRow("options OK")
             << Command{{}, answered(&MainWindow::editOptions, [](QDialog* d) { d->accept(); })}
             << false << 0 << 0;
@@ -363,6 +463,9 @@ private slots:
             << Command{{}, dropped("base.zarn.txt")} << false << 0 << 0;
         QTest::newRow("refused task file dropped")
             << Command{{}, dropped("cut.task")} << false << 0 << 0;
+        // A task without a box is refused whole: nothing hidden stays.
+        QTest::newRow("task file without a box dropped")
+            << Command{{}, dropped("boxless.task")} << false << 0 << 0;
         addObjectCommandRows();
     }
 
@@ -378,9 +481,11 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("minimal.zarn"));
         QVERIFY(QFile::copy(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"), path));
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
-        // The real code editor: the stand-in knows no save point.
+        // The real code editor (the stand-in knows no save point) and the real
+        // trace display, whose port dialog the table answers.
         ServiceFactory services = shellTestServices();
         services.codeEditor = [](QWidget* w) -> CodeEditor* { return new CustomTextEdit(w); };
+        services.traceDisplay = programServices().traceDisplay;
         MainControl control(QStringLiteral("English"), services);
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileOpenRecent(path);

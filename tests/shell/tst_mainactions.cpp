@@ -120,6 +120,11 @@ QMap<QString, QAction*> entries(MainActions* a)
             {"transDelete", a->transDeleteEntry},
             {"transEvent", a->transEventEntry},
             {"transAction", a->transActionEntry},
+            {"events", a->eventsEntry},
+            {"signals", a->signalsEntry},
+            {"slots", a->slotsEntry},
+            {"timerCode", a->timerEntry},
+            {"block", a->blockEntry},
             {"boxDelete", a->boxDeleteEntry},
             {"taskHigh", a->taskHighAct},
             {"taskTrace", a->taskTraceAct},
@@ -239,10 +244,11 @@ void putOnClipboard(bool diagram)
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
-// The connection view as its visibility set leaves it.
+// The connection view as its visibility set leaves it (Undo shows in both
+// views: deleting a box there takes its whole task).
 const char* const connectionSet =
     "projectMenu:V boardMenu:V helpMenu:V taskMenu:v new:V open:V recent:V saveAs:V close:V "
-    "quit:V connectionView:v initOrder:V projectTrace:K undo:v copy:V paste:V trace:v debug:v "
+    "quit:V connectionView:v initOrder:V projectTrace:K undo:V copy:V paste:V trace:v debug:v "
     "codeView:v formatCode:v checkCode:v timer:v text=newObject=New_task "
     "text=newLink=New_connection text=straighten=Strengten_connection dock.Task:V dock.Driver:V "
     "bar.Monitor_Toolbar:v bar.Code_Toolbar:v bar.Debug_Toolbar:v dock.Var\\Function_List:v "
@@ -366,7 +372,13 @@ void TstMainActions::refreshFollowsTheTables_data()
                "transDelete:E undo:e stateProperty:E stateInitial:E stateEntry:E stateExit:E "
                "transAction:E gdbLoad:v gdbResume:v gdbPause:v gdbReset:v traceProgress:v "
                "debugProgress:v bar.Monitor_Toolbar:V dock.Task_Interface:V dock.Find:v "
-               "selector:v openCube:e jlink:e";
+               "selector:v openCube:e jlink:e events:E signals:E slots:E timerCode:E block:E";
+    // A task whose source failed to read back keeps its interface as the
+    // raw source has it.
+    WindowState dirty = state(true, 2, 0, false, 0, 0, false);
+    dirty.taskDirty = true;
+    QTest::newRow("state view, dirty task")
+        << dirty << true << QString(stateSet) + "events:e signals:e slots:e timerCode:e block:e";
     QTest::newRow("state view, two states")
         << state(true, 2, 0, false, 2, 0, true) << true
         << QString(stateSet) +
@@ -383,7 +395,8 @@ void TstMainActions::refreshFollowsTheTables_data()
                "traceProgress:V debugProgress:v selector:V delete:e stateDelete:e undo:e "
                "select:e pan:e zoom:e newObject:e newLink:e zoom100:E zoomIn:E zoomOut:E "
                "entryAction:E exitAction:E editState:e setInitial:e connectionView:e save:e "
-               "options:e stateProperty:e stateInitial:e stateEntry:E bar.Monitor_Toolbar:V";
+               "options:e stateProperty:e stateInitial:e stateEntry:E bar.Monitor_Toolbar:V "
+               "events:e signals:e slots:e timerCode:e block:e";
     QTest::newRow("debug session, target stopped")
         << state(true, 2, 5, true, 0, 0, false, false, "stopped") << true
         << QString(stateSet) +
@@ -392,8 +405,10 @@ void TstMainActions::refreshFollowsTheTables_data()
                "debugProgress:V selector:V bar.Monitor_Toolbar:v dock.Disassembly:v";
     QTest::newRow("debug session, target running")
         << state(true, 2, 5, true, 0, 0, false, false, "running") << true
-        << QString(stateSet) + "trace:v debug:VE gdbLoad:Ve gdbResume:Ve gdbPause:VE gdbNext:Ve "
-                               "gdbNextInstruction:Ve gdbStepInto:Ve gdbStepOut:Ve gdbReset:VE";
+        << QString(stateSet) +
+               "trace:v debug:VE gdbLoad:Ve gdbResume:Ve gdbPause:VE gdbNext:Ve "
+               "gdbNextInstruction:Ve gdbStepInto:Ve gdbStepOut:Ve gdbReset:VE events:e "
+               "signals:e slots:e timerCode:e block:e";
     QTest::newRow("debug session in the source viewer")
         << state(true, 2, 5, true, 0, 0, false, true, "stopped") << true
         << QString(stateSet) +
@@ -404,7 +419,8 @@ void TstMainActions::refreshFollowsTheTables_data()
         << state(true, 2, 0, false, 0, 0, false, true) << true
         << QString(stateSet) +
                "dock.Source_Files:V dock.Task_Interface:v dock.Find:V dock.Disassembly:v "
-               "bar.Monitor_Toolbar:v trace:VE debug:VE";
+               "bar.Monitor_Toolbar:v trace:VE debug:VE events:e signals:e slots:e timerCode:e "
+               "block:e";
 }
 
 void TstMainActions::refreshFollowsTheTables()
@@ -539,20 +555,13 @@ void TstMainActions::menusHoldTheirEntriesInOrder_data()
                                                           "Task init order...|",
                                                           "Enable Trace|"};
     QTest::newRow("task") << "&Task"
-                          << QStringList{"&Task Property...|",
-                                         "Start Trace|",
-                                         "-",
-                                         "New task|",
-                                         "&Edit State...|",
-                                         "-",
-                                         "Set &Initial State|",
-                                         "-",
-                                         "&Entry Action|",
-                                         "&Exit Action|",
-                                         "-",
-                                         "New connection|",
-                                         "&Edit Transition...|",
-                                         "Strengten connection|"};
+                          << QStringList{"&Task Property...|", "Start Trace|", "-", "New task|",
+                                         "&Edit State...|", "-", "Set &Initial State|", "-",
+                                         "&Entry Action|", "&Exit Action|",
+                                         // Reached from here, so a new task can get an interface.
+                                         "E&vents...|", "Si&gnals...|", "S&lots...|", "Ti&mer...|",
+                                         "&Block...|", "-", "New connection|",
+                                         "&Edit Transition...|", "Strengten connection|"};
     QTest::newRow("board") << "&Board"
                            << QStringList{
                                   "Trace Configure...|", "Jlink Configure...|",        "-",

@@ -69,6 +69,18 @@ void TstTranslation::englishMendsTheMisspellings_data()
     QTest::newRow("state limit") << "StateManager"
                                  << "add state fail, suport at most 256 states."
                                  << "add state fail, support at most 256 states.";
+    QTest::newRow("signal dialog") << "UserProperties"
+                                   << "Singal"
+                                   << "Signal";
+    QTest::newRow("rename event") << "EventPropertiesDlgImpl"
+                                  << "rename  Event"
+                                  << "Rename Event";
+    QTest::newRow("unknown trace data, serial") << "SerialTraceLink"
+                                                << "unkown data"
+                                                << "unknown data";
+    QTest::newRow("unknown trace data, debug") << "Simulator"
+                                               << "unkown data\n"
+                                               << "unknown data\n";
     QTest::newRow("server label") << "GdbDebugger"
                                   << "Sever Executable"
                                   << "Server Executable";

@@ -19,6 +19,13 @@ public:
     QString text() const override;
     void setReadOnly(bool readOnly) override;
     bool isReadOnly() const override;
+    void setCompletionWords(const QStringList& words) override;
+    // Runs clang-format itself, bounded; the text stays as it was when the
+    // formatter cannot run.
+    void startFomart() override;
+
+    // What completion was last given; the plain page offers none.
+    QStringList completionWords;
 
 private:
     QPlainTextEdit* m_edit;

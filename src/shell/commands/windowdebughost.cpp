@@ -3,6 +3,8 @@
 #include "build/boardproject.h"
 #include "diagram/canvasmode.h"
 #include "model/messages.h"
+#include "model/project.h"
+#include "shell/commands/tracecommands.h"
 #include "shell/docks/outputview.h"
 #include "shell/frame/mainactions.h"
 #include "shell/frame/maindocks.h"
@@ -39,8 +41,7 @@ bool WindowDebugHost::hasProject() const
 
 bool WindowDebugHost::traceEnabled() const
 {
-    // The project keeps no trace switch yet: the generated code always sends its frames.
-    return true;
+    return m_window->project() && m_window->project()->debug;
 }
 
 QString WindowDebugHost::projectFolder() const
@@ -143,10 +144,17 @@ void WindowDebugHost::showViewerPage(bool viewer)
         m_window->actions()->codeViewAct->setChecked(false);
 }
 
-// The task selector is the live trace's; until it lands there is nothing to connect.
-void WindowDebugHost::showSwitch() {}
+void WindowDebugHost::showSwitch()
+{
+    if (TraceCommands* commands = m_window->traceCommands())
+        commands->showSwitch();
+}
 
-void WindowDebugHost::hideSwitch() {}
+void WindowDebugHost::hideSwitch()
+{
+    if (TraceCommands* commands = m_window->traceCommands())
+        commands->hideSwitch();
+}
 
 void WindowDebugHost::updateAll()
 {
@@ -170,7 +178,7 @@ void WindowDebugHost::warningMessage(const QString& text)
 
 LiveDisplay* WindowDebugHost::liveDisplay()
 {
-    return nullptr;
+    return m_window->traceCommandDebugDisplay();
 }
 
 SourceViewer* WindowDebugHost::sourceViewer()

@@ -266,6 +266,11 @@ void MainActions::createMenus()
     taskMenu->addSeparator();
     entryActionEntry = taskMenu->addAction(text("&Entry Action"));
     exitActionEntry = taskMenu->addAction(text("&Exit Action"));
+    eventsEntry = taskMenu->addAction(text("E&vents..."));
+    signalsEntry = taskMenu->addAction(text("Si&gnals..."));
+    slotsEntry = taskMenu->addAction(text("S&lots..."));
+    timerEntry = taskMenu->addAction(text("Ti&mer..."));
+    blockEntry = taskMenu->addAction(text("&Block..."));
     taskMenu->addSeparator();
     taskMenu->addAction(newLinkAct);
     editTransitionEntry = taskMenu->addAction(text("&Edit Transition..."));
@@ -421,7 +426,6 @@ void MainActions::showStateViewMenus(bool shown)
     if (taskMenu)
         setShown(taskMenu->menuAction(), shown);
     setShown(connectionViewAct, shown);
-    setShown(undoAct, shown);
     for (QAction* action : {traceAct, debugAct, codeViewAct, formatCodeAct, checkCodeAct, timerAct})
         setShown(action, shown);
     if (shown) {
@@ -471,6 +475,8 @@ void MainActions::updateConnectionViewActions(const WindowState& state)
     setEnabled(connStraightenEntry, nT > 0);
     setEnabled(editConnectionAct, nT == 1);
     setEnabled(deleteEntry, n > 0 && !m5);
+    // Deleting a box takes its whole task: Undo follows the log here too.
+    setEnabled(undoAct, p && state.undoAvailable && !m5);
     setEnabled(copyAct, n > 0 && !m5);
     setEnabled(boxDeleteEntry, true);
     setEnabled(connDeleteEntry, true);
@@ -508,6 +514,11 @@ void MainActions::updateStateViewActions(const WindowState& state)
     setEnabled(setInitialEntry, nS == 1 && !m5);
     setEnabled(entryActionEntry, nS == 1);
     setEnabled(exitActionEntry, nS == 1);
+    // The code view reads its text back over an edit made here, and a dirty
+    // task's raw source is the only copy of its code.
+    const bool interfaceEditable = p && !m5 && !d && !state.codeViewShown && !state.taskDirty;
+    for (QAction* action : {eventsEntry, signalsEntry, slotsEntry, timerEntry, blockEntry})
+        setEnabled(action, interfaceEditable);
     setEnabled(editTransitionEntry, nT == 1 && !m5);
     for (QAction* action : {deleteEntry, stateDeleteEntry, transDeleteEntry})
         setEnabled(action, n > 0 && !m5);

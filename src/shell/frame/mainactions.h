@@ -124,6 +124,13 @@ public:
     QAction* setInitialEntry = nullptr;
     QAction* entryActionEntry = nullptr;
     QAction* exitActionEntry = nullptr;
+    // A task's interface items: the only way a task made here gets events,
+    // signals and slots.
+    QAction* eventsEntry = nullptr;
+    QAction* signalsEntry = nullptr;
+    QAction* slotsEntry = nullptr;
+    QAction* timerEntry = nullptr;
+    QAction* blockEntry = nullptr;
     QAction* editTransitionEntry = nullptr;
     QAction* manualEntry = nullptr;
     QAction* aboutEntry = nullptr;

@@ -1,6 +1,7 @@
 #include "shell/frame/mainwindow.h"
 
 #include "codegen/generationchecks.h"
+#include "diagram/codedialogs.h"
 #include "diagram/drawarea.h"
 #include "diagram/exportpng.h"
 #include "diagram/exportsvg.h"
@@ -23,6 +24,7 @@
 #include "files/folders.h"
 #include "files/optionpages.h"
 #include "model/appinfo.h"
+#include "model/machine.h"
 #include "model/messages.h"
 #include "model/project.h"
 #include "model/selection.h"
@@ -38,6 +40,8 @@
 #include "shell/commands/filecommands.h"
 #include "shell/commands/foldertrust.h"
 #include "shell/commands/helplauncher.h"
+#include "shell/commands/settingcommands.h"
+#include "shell/commands/tracecommands.h"
 #include "shell/docks/mytreewidget.h"
 #include "shell/docks/outputview.h"
 #include "shell/frame/askingwindow.h"
@@ -46,6 +50,7 @@
 #include "shell/frame/menumanager.h"
 #include "shell/frame/statusbar.h"
 #include "shell/frame/windowcontrol.h"
+#include "trace/serialportlist.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -69,6 +74,8 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -130,13 +137,22 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     setStatusBar(m_statusBarWidget);
     m_helpLauncher = new HelpLauncher(this);
     createCompanions();
+    m_codeDialogs = std::make_unique<CodeDialogs>(services.codeEditor);
+    m_machineManager->setInterfaceDialogs(m_codeDialogs.get());
+    m_stateManager->setInterfaceDialogs(m_codeDialogs.get());
+    m_settingCommands = std::make_unique<SettingCommands>(this, services.codeEditor);
+    // The board settings offer the serial ports present when the dialog opens.
+    m_settingCommands->serialPorts = [] {
+        QList<QPair<QString, QString>> ports;
+        for (const SerialPortList::Entry& entry : SerialPortList::ports())
+            ports.append({entry.device, entry.port});
+        return ports;
+    };
 
     m_fileIO = new FileIO(this, services.fileDialogs ? services.fileDialogs(this) : nullptr);
     m_fileCommands = new FileCommands(*this, this);
     m_editCommands = new EditCommands(*this, this);
     m_printManager = new PrintManager(this, this);
-
-    createSaveQuestionBox();
 
     m_fileIO->loadOptions(m_options, m_serial);
     if (m_control) {
@@ -145,8 +161,15 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
 
     createOptionsDialog();
 
-    m_simulator = services.traceDisplay(this, this);
+    m_simulator = services.traceDisplay(this, this, this);
+    // The debug session's own display, fed from the probe's trace port.
+    m_liveDisplay = services.liveDisplay ? services.liveDisplay(this, this) : nullptr;
     connect(m_simulator, &TraceDisplay::timeOut, this, &MainWindow::onTimeout);
+    m_traceCommands =
+        new TraceCommands(this, m_simulator,
+                          {m_actions->traceAct, m_actions->traceProgress, m_docks->xprintfDock,
+                           m_docks->disassemblyDock, m_docks->traceLog, m_docks->traceSelector},
+                          this);
 
     createBuildProgress();
     m_boardCommands = services.boardCommands(this, this);
@@ -203,6 +226,10 @@ void MainWindow::closeProject()
 {
     if (!m_project) {
         return;
+    }
+    // A session must not outlive the project it shows.
+    if (m_traceCommands) {
+        m_traceCommands->endForProject();
     }
     // The canvas selection must not keep naming objects that go with the
     // project.
@@ -414,6 +441,10 @@ TraceDisplay* MainWindow::traceDisplay() const
 
 QMessageBox* MainWindow::saveQuestion() const
 {
+    // Made at the first question: its standard icon loads files the start
+    // of the window need not wait for.
+    if (!m_saveQuestionBox)
+        const_cast<MainWindow*>(this)->createSaveQuestionBox();
     return m_saveQuestionBox;
 }
 
@@ -532,6 +563,24 @@ QAction* MainWindow::registeredAction(const QString& id) const
     return m_registry.action(id);
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Double clicks, adds and drops on the canvas reach the companions
+    // without a command: the boxes they raise still belong over this window.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::Drop:
+        AskingWindow::markInput(this);
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::runCommand(const std::function<void()>& command)
 {
     AskingWindow asking(this);
@@ -553,6 +602,7 @@ WindowState MainWindow::windowState() const
     if (m_project) {
         state.undoAvailable = m_project->undoLog && !m_project->undoLog->records.isEmpty();
         state.projectTrace = m_project->debug;
+        state.taskDirty = m_project->currentMachine && m_project->currentMachine->dirty;
     }
     // The debugger is asked only while its session runs in the state view.
     if (m_viewKind == ViewKind::States && sessionRunning() && m_debugRunning && m_gdbManager)
@@ -810,6 +860,38 @@ void MainWindow::runMachineCommand(void (MachineManager::*command)(Project*))
     repaintViewport();
 }
 
+void MainWindow::entryAction()
+{
+    // Until a task's code view can be entered, entry and exit code are
+    // edited in their own dialog.
+    if (m_project && m_viewKind == ViewKind::States)
+        m_stateManager->editEntryAction(commandNode());
+}
+
+void MainWindow::exitAction()
+{
+    if (m_project && m_viewKind == ViewKind::States)
+        m_stateManager->editExitAction(commandNode());
+}
+
+void MainWindow::globalType()
+{
+    if (!m_project)
+        return;
+    m_settingCommands->globalType(m_project);
+    repaintViewport();
+}
+
+void MainWindow::includeSettingAction()
+{
+    m_settingCommands->includeSettingAction(m_project);
+}
+
+void MainWindow::boardSettingAction()
+{
+    m_settingCommands->boardSettingAction(m_project, m_boardCommands);
+}
+
 void MainWindow::initOderProc()
 {
     if (!m_project) {
@@ -845,14 +927,12 @@ bool MainWindow::checkMachineFramework()
 
 void MainWindow::machineSimulate()
 {
-    if (m_simulator->running()) {
-        m_simulator->stopSimulation();
-        setMode(CanvasMode::Select);
-        repaintViewport();
-    } else if (m_simulator->startSimulation(m_project ? m_project->currentMachine : nullptr)) {
-        setMode(CanvasMode::Session);
-    }
-    updateAll();
+    m_traceCommands->machineSimulate();
+}
+
+void MainWindow::enableDebug()
+{
+    m_traceCommands->enableDebug();
 }
 
 void MainWindow::machineDebug()
@@ -872,7 +952,7 @@ void MainWindow::machineDebug()
 
 void MainWindow::comportMenu()
 {
-    m_simulator->configurePort(m_serial);
+    m_traceCommands->comportMenu();
 }
 
 void MainWindow::jlinkDialogShow()
@@ -880,7 +960,10 @@ void MainWindow::jlinkDialogShow()
     m_gdbManager->configure();
 }
 
-void MainWindow::onTimeout() {}
+void MainWindow::onTimeout()
+{
+    m_traceCommands->onTimeout();
+}
 
 void MainWindow::updateFileRead(const QString& file, const QString&, const QString&)
 {
@@ -1065,6 +1148,15 @@ void MainWindow::connectActions()
     connectCommand(a->taskPropertyEntry, [this] { machineEdit(); });
     connectCommand(a->projectPropertiesAct, [this] { projectEdit(); });
     connectCommand(a->initOrderAct, [this] { initOderProc(); });
+    connectCommand(a->eventsEntry, [this] { interfaceEvent(); });
+    connectCommand(a->signalsEntry, [this] { interfaceUser(); });
+    connectCommand(a->slotsEntry, [this] { interfaceProvider(); });
+    connectCommand(a->timerEntry, [this] { interfaceTimer(); });
+    connectCommand(a->blockEntry, [this] { interfaceBlock(); });
+    for (QAction* entry : {a->entryActionEntry, a->stateEntryActionEntry})
+        connectCommand(entry, [this] { entryAction(); });
+    for (QAction* entry : {a->exitActionEntry, a->stateExitActionEntry})
+        connectCommand(entry, [this] { exitAction(); });
     connect(a->recentMenu, &QMenu::aboutToShow, this, &MainWindow::refreshMRU);
     connectCommand(a->undoAct, [this] { editUndo(); });
     connectCommand(a->copyAct, [this] { editCopy(); });
@@ -1085,6 +1177,7 @@ void MainWindow::connectActions()
     connectCommand(a->traceAct, [this] { machineSimulate(); });
     connectCommand(a->debugAct, [this] { machineDebug(); });
     connectCommand(a->traceConfigureAct, [this] { comportMenu(); });
+    connectCommand(a->projectTraceAct, [this] { enableDebug(); });
     connectCommand(a->jlinkConfigureAct, [this] { jlinkDialogShow(); });
     connectCommand(a->openCubeAct, [this] { stm32Cube(); });
     connectCommand(a->loadCubeAct, [this] { stm32Load(); });
@@ -1198,6 +1291,7 @@ void MainWindow::connectSignals()
     connectRunners();
     connectActions();
     DrawArea* canvas = m_scrollView->drawArea();
+    canvas->installEventFilter(this);
     connect(canvas, &DrawArea::zoomedToPercentage, this, &MainWindow::updateStatusZoom);
     connect(canvas, &DrawArea::setMode, this, &MainWindow::setMode);
     connect(this, &MainWindow::escapePressed, canvas, &DrawArea::escapePressed);
@@ -1326,4 +1420,115 @@ void MainWindow::filePrint()
     m_printManager->print();
     setCursor(windowCursor);
     canvasViewport()->setCursor(viewportCursor);
+}
+
+void MainWindow::traceSessionRestarted()
+{
+    m_traceCommands->showSwitch();
+}
+
+bool MainWindow::traceStateViewShown() const
+{
+    return m_viewKind == ViewKind::States;
+}
+
+Project* MainWindow::traceProject() const
+{
+    return m_project;
+}
+
+Selection* MainWindow::traceSelection() const
+{
+    return canvasSelection();
+}
+
+// Frames arrive a thousand a second: the canvas paints with the next event
+// loop pass, never on the spot.
+void MainWindow::traceRepaint()
+{
+    m_scrollView->drawArea()->update();
+}
+
+// A board tracing at full rate writes millions of lines an hour: the log
+// keeps its newest lines. It drops the oldest a thousand at a time, since
+// every drop lays the whole log out again.
+void MainWindow::traceLog(const QString& text)
+{
+    constexpr int keptLines = 10000;
+    constexpr int dropAtOnce = 1000;
+    OutputView* log = m_docks->traceLog;
+    log->log(text);
+    QTextDocument* document = log->document();
+    if (document->blockCount() > keptLines + dropAtOnce) {
+        QTextCursor cursor(document);
+        cursor.movePosition(QTextCursor::Start);
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
+                            document->blockCount() - keptLines);
+        cursor.removeSelectedText();
+    }
+}
+
+void MainWindow::traceLogError(const QString& text)
+{
+    m_docks->traceLog->logError(text);
+}
+
+void MainWindow::traceLogImportant(const QString& text)
+{
+    m_docks->traceLog->logImportant(text);
+}
+
+void MainWindow::traceLogClear()
+{
+    m_docks->traceLog->clear();
+}
+
+QTreeWidget* MainWindow::traceWatchTree()
+{
+    return m_docks->traceValueTree;
+}
+
+SerialSettings& MainWindow::traceSerialSettings()
+{
+    return m_serial;
+}
+
+QWidget* MainWindow::traceDialogParent()
+{
+    return this;
+}
+
+Project* MainWindow::traceCommandProject() const
+{
+    return m_project;
+}
+
+void MainWindow::traceCommandSetMode(CanvasMode mode)
+{
+    setMode(mode);
+}
+
+bool MainWindow::traceCommandDebugRunning() const
+{
+    return m_debugRunning;
+}
+
+LiveDisplay* MainWindow::traceCommandDebugDisplay() const
+{
+    return m_liveDisplay;
+}
+
+SerialSettings& MainWindow::traceCommandSerial()
+{
+    return m_serial;
+}
+
+void MainWindow::traceCommandRepaint()
+{
+    repaintViewport();
+}
+
+void MainWindow::traceCommandRefresh()
+{
+    updateAll();
 }

@@ -5,8 +5,10 @@
 #include "files/serialsettings.h"
 #include "process/helpprocess.h"
 #include "services/servicehost.h"
+#include "services/tracehost.h"
 #include "shell/commands/editcommandhost.h"
 #include "shell/commands/filecommandhost.h"
+#include "shell/commands/tracecommands.h"
 #include "shell/frame/actionregistry.h"
 #include "shell/frame/newtaskkind.h"
 #include "shell/frame/windowstate.h"
@@ -35,6 +37,7 @@ class HelpLauncher;
 class GState;
 class GTransition;
 class Machine;
+class CodeDialogs;
 class MachineManager;
 class MainDocks;
 class OptDisplayDlgImpl;
@@ -54,6 +57,7 @@ class QUrl;
 class ScrollView;
 class SourceViewer;
 class State;
+class SettingCommands;
 class StateManager;
 class StatusBar;
 class TaskConfigurator;
@@ -73,7 +77,9 @@ class MainWindow : public QMainWindow,
                    public CanvasWindow,
                    public ServiceHost,
                    public FileCommandHost,
-                   public EditCommandHost
+                   public EditCommandHost,
+                   public TraceHost,
+                   public TraceCommandHost
 {
     Q_OBJECT
 
@@ -184,6 +190,29 @@ public:
     void showConnectionView() override;
     void announceAllSelected() override;
     void announceObjectsPasted() override;
+    void traceSessionRestarted() override;
+
+    // TraceHost
+    bool traceStateViewShown() const override;
+    Project* traceProject() const override;
+    Selection* traceSelection() const override;
+    void traceRepaint() override;
+    void traceLog(const QString& text) override;
+    void traceLogError(const QString& text) override;
+    void traceLogImportant(const QString& text) override;
+    void traceLogClear() override;
+    QTreeWidget* traceWatchTree() override;
+    SerialSettings& traceSerialSettings() override;
+    QWidget* traceDialogParent() override;
+
+    // TraceCommandHost
+    Project* traceCommandProject() const override;
+    void traceCommandSetMode(CanvasMode mode) override;
+    bool traceCommandDebugRunning() const override;
+    LiveDisplay* traceCommandDebugDisplay() const override;
+    SerialSettings& traceCommandSerial() override;
+    void traceCommandRepaint() override;
+    void traceCommandRefresh() override;
 
     // Runs one command of this window: the boxes it raises open over this
     // window. Every action of the window runs its command through here.
@@ -202,6 +231,7 @@ public:
     QWidget* canvasPage() const { return m_canvasPage; }
     CodeEditor* codeEditor() const { return m_codeEditor; }
     SourceViewer* sourceViewer() const { return m_codeReader; }
+    TraceCommands* traceCommands() const { return m_traceCommands; }
     InterfaceTree* interfaceTree() const { return m_interfaceTree; }
     FileCommands* fileCommands() const { return m_fileCommands; }
     EditCommands* editCommands() const { return m_editCommands; }
@@ -278,6 +308,13 @@ public slots:
     void interfaceTimer();
     void interfaceBlock();
     void interfaceEvent();
+    // The selected state's entry or exit code.
+    void entryAction();
+    void exitAction();
+    // The project's global types, include folders and PlatformIO settings.
+    void globalType();
+    void includeSettingAction();
+    void boardSettingAction();
     // The order in which the tasks start.
     void initOderProc();
     // Rebuilds the outline of the shown task's interface; the last step of updateAll.
@@ -301,6 +338,8 @@ public slots:
     // Starts or stops the debug session.
     void machineDebug();
     void comportMenu();
+    // Inverts the project's trace flag.
+    void enableDebug();
     void jlinkDialogShow();
     // The trace display's tick.
     void onTimeout();
@@ -361,6 +400,7 @@ signals:
     void changeView();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -439,6 +479,9 @@ private:
     SourceViewer* m_codeReader = nullptr;
     Debugger* m_gdbManager = nullptr;
     TraceDisplay* m_simulator = nullptr;
+    // The trace session's commands.
+    TraceCommands* m_traceCommands = nullptr;
+    LiveDisplay* m_liveDisplay = nullptr;
     BoardCommands* m_boardCommands = nullptr;
     MenuManager* m_menuManager = nullptr;
     // The actions, tool bars, menus and context menus with their refresh.
@@ -478,6 +521,9 @@ private:
     QString m_interfaceLanguage;
     QCursor m_savedCursor;
     std::unique_ptr<OptionDialogPages> m_optionDialogPages;
+    std::unique_ptr<CodeDialogs> m_codeDialogs;
+    // The global types, include folders and board settings dialogs.
+    std::unique_ptr<SettingCommands> m_settingCommands;
     bool m_cutInProgress = false;
     ActionRegistry m_registry;
     QString m_acceptedLanguage;

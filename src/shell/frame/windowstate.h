@@ -20,6 +20,8 @@ struct WindowState
     int selectedTransitions = 0;
     bool undoAvailable = false;
     bool projectTrace = false;
+    // The shown task's source failed to read back into the model.
+    bool taskDirty = false;
     // The debugger's run state, "running" or "stopped"; read only during a
     // debug session in the state view.
     QString gdbState;

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <functional>
+
+class CodeEditor;
+class QWidget;
+
+// Makes the code editor a dialog owns, with the dialog as its parent (the
+// services factory's codeEditor entry). An empty maker gives the stand-in.
+using CodeEditorMaker = std::function<CodeEditor*(QWidget* parent)>;
