@@ -9,6 +9,7 @@
 #include "debug/gdbmanager.h"
 #include "services/servicehost.h"
 
+#include "freeports.h"
 #include "recordingdebughost.h"
 
 #include <QApplication>
@@ -41,19 +42,6 @@ double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
-}
-
-quint16 freePortPair()
-{
-    for (quint16 port = quint16(4000 + QRandomGenerator::global()->bounded(5000)); port < 9990;
-         port += 2) {
-        QTcpServer first;
-        QTcpServer second;
-        if (first.listen(QHostAddress::LocalHost, port) &&
-            second.listen(QHostAddress::LocalHost, quint16(port + 1)))
-            return port;
-    }
-    return 0;
 }
 
 void endProcess(QProcess& process)

@@ -5,6 +5,7 @@
 #include "debug/gdbmanager.h"
 #include "services/servicehost.h"
 
+#include "freeports.h"
 #include "recordingdebughost.h"
 
 #include <QDeadlineTimer>
@@ -26,20 +27,6 @@ public:
     void logLine(const QString&) override {}
     void sbMessage(const QString&, int) override {}
 };
-
-// Two free ports, the second one above the first, both of four digits.
-quint16 freePortPair()
-{
-    for (quint16 port = quint16(4000 + QRandomGenerator::global()->bounded(5000)); port < 9990;
-         port += 2) {
-        QTcpServer first;
-        QTcpServer second;
-        if (first.listen(QHostAddress::LocalHost, port) &&
-            second.listen(QHostAddress::LocalHost, quint16(port + 1)))
-            return port;
-    }
-    return 0;
-}
 
 bool portsFree(quint16 port)
 {
