@@ -26,6 +26,20 @@
     </message>
 </context>
 <context>
+    <name>GdbDebugger</name>
+    <message>
+        <source>Sever Executable</source>
+        <translation>Server Executable</translation>
+    </message>
+</context>
+<context>
+    <name>GdbManager</name>
+    <message>
+        <source>out of scopte</source>
+        <translation>out of scope</translation>
+    </message>
+</context>
+<context>
     <name>MainSourceRewrite</name>
     <message>
         <source>Error %1: Find duplicate &quot;USER CODE BEGIN Inluces&quot;.</source>

@@ -20,6 +20,10 @@ public:
     virtual void stopSession() = 0;
     // Runs the J-Link settings dialog and keeps what was accepted.
     virtual void configure() = 0;
+    // "Start Debug": starts a session, or ends the running one.
+    virtual void toggle() = 0;
+    // True from a successful start to the session's end.
+    virtual bool sessionRunning() const = 0;
 
 public slots:
     virtual void gdbLoad() = 0;
@@ -34,6 +38,8 @@ public slots:
     virtual void gdbGetPC() {}
 
 signals:
-    // The stop position: file, line and address.
-    void gdbMarkLine(const QString& file, const QString& line, const QString& address);
+    // The stop position: the source's full name, the line and its file name.
+    void gdbMarkLine(const QString& fullName, const QString& line, const QString& fileName);
+    // Every end of a session, asked for or not, once the window is back in mode 0.
+    void sessionEnded();
 };

@@ -1,11 +1,14 @@
 #include "shell/programservices.h"
 
 #include "build/stm32commands.h"
+#include "debug/codereader.h"
+#include "debug/gdbmanager.h"
 #include "editor/customtextedit.h"
 #include "files/filedialogs.h"
 #include "livetrace/simulator.h"
 #include "livetrace/simulatordata.h"
 #include "shell/commands/windowboardhost.h"
+#include "shell/commands/windowdebughost.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/seams/qtfiledialogs.h"
 
@@ -42,6 +45,22 @@ ServiceFactory services(const std::optional<ToolPaths>& tools)
         const ToolPaths paths = tools ? *tools : ToolPaths::forProgram();
         return new Stm32Commands(window, std::make_unique<WindowBoardHost>(mainWindow, paths),
                                  host);
+    };
+    factory.debugger = [standIn = factory.debugger, tools](QWidget* window,
+                                                           ServiceHost* host) -> Debugger* {
+        auto* mainWindow = qobject_cast<MainWindow*>(window);
+        if (!mainWindow)
+            return standIn(window, host);
+        const ToolPaths paths = tools ? *tools : ToolPaths::forProgram();
+        return new GdbManager(window, std::make_unique<WindowDebugHost>(mainWindow, paths), host);
+    };
+    factory.sourceViewer = [standIn = factory.sourceViewer,
+                            tools](QWidget* window) -> SourceViewer* {
+        auto* mainWindow = qobject_cast<MainWindow*>(window);
+        if (!mainWindow)
+            return standIn(window);
+        const ToolPaths paths = tools ? *tools : ToolPaths::forProgram();
+        return new CodeReader(window, std::make_unique<WindowDebugHost>(mainWindow, paths));
     };
     return factory;
 }

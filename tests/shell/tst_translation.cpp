@@ -81,6 +81,12 @@ void TstTranslation::englishMendsTheMisspellings_data()
     QTest::newRow("unknown trace data, debug") << "Simulator"
                                                << "unkown data\n"
                                                << "unknown data\n";
+    QTest::newRow("server label") << "GdbDebugger"
+                                  << "Sever Executable"
+                                  << "Server Executable";
+    QTest::newRow("watch out of scope") << "GdbManager"
+                                        << "out of scopte"
+                                        << "out of scope";
     // Odd grammar and case are the program's own and stay.
     QTest::newRow("zoom out") << "MainWindow"
                               << "Zoom out"

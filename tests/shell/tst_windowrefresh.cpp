@@ -52,6 +52,9 @@ public:
     bool startSession() override { return false; }
     void stopSession() override {}
     void configure() override { warningMessage(QStringLiteral("jlink settings")); }
+    void toggle() override {}
+    bool sessionRunning() const override { return false; }
+    void gdbGetPC() override {}
     void gdbLoad() override {}
     void gdbResume() override {}
     void gdbPause() override {}

@@ -25,6 +25,16 @@ void DebuggerStandIn::configure()
     m_host->notAvailable(tr("Jlink Configure..."));
 }
 
+void DebuggerStandIn::toggle()
+{
+    startSession();
+}
+
+bool DebuggerStandIn::sessionRunning() const
+{
+    return false;
+}
+
 void DebuggerStandIn::gdbLoad()
 {
     m_host->notAvailable(tr("Load the firmware"));

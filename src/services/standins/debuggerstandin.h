@@ -18,6 +18,8 @@ public:
     bool startSession() override;
     void stopSession() override;
     void configure() override;
+    void toggle() override;
+    bool sessionRunning() const override;
 
 public slots:
     void gdbLoad() override;

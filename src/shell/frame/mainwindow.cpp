@@ -45,6 +45,7 @@
 #include "shell/commands/helplauncher.h"
 #include "shell/commands/settingcommands.h"
 #include "shell/commands/tracecommands.h"
+#include "shell/docks/mytreewidget.h"
 #include "shell/docks/outputview.h"
 #include "shell/frame/askingwindow.h"
 #include "shell/frame/mainactions.h"
@@ -166,6 +167,8 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     createOptionsDialog();
 
     m_simulator = services.traceDisplay(this, this, this);
+    // The debug session's own display, fed from the probe's trace port.
+    m_liveDisplay = services.liveDisplay ? services.liveDisplay(this, this) : nullptr;
     connect(m_simulator, &TraceDisplay::timeOut, this, &MainWindow::onTimeout);
     m_traceCommands =
         new TraceCommands(this, m_simulator,
@@ -1011,15 +1014,16 @@ void MainWindow::enableDebug()
 
 void MainWindow::machineDebug()
 {
+    // The debugger sets the mode itself; every end of its session comes back through
+    // sessionEnded. Start Debug is checked exactly while a session runs, also after a
+    // refused start.
     if (m_debugRunning) {
         m_gdbManager->stopSession();
         m_debugRunning = false;
-        setMode(CanvasMode::Select);
-        repaintViewport();
-    } else if (m_gdbManager->startSession()) {
-        m_debugRunning = true;
-        setMode(CanvasMode::Session);
+    } else if (m_project) {
+        m_debugRunning = m_gdbManager->startSession();
     }
+    m_actions->debugAct->setChecked(m_debugRunning);
     updateAll();
 }
 
@@ -1038,7 +1042,11 @@ void MainWindow::onTimeout()
     m_traceCommands->onTimeout();
 }
 
-void MainWindow::updateFileRead(const QString&, const QString&, const QString&) {}
+void MainWindow::updateFileRead(const QString& file, const QString&, const QString&)
+{
+    if (QFileInfo::exists(file) && m_docks && m_docks->viewSourceFilesTree)
+        m_docks->viewSourceFilesTree->selectItems(QFileInfo(file).fileName());
+}
 
 void MainWindow::stm32Cube()
 {
@@ -1414,6 +1422,11 @@ void MainWindow::connectSignals()
     connect(this, &MainWindow::objectsPasted, canvas, &DrawArea::objectsPasted);
     connect(m_gdbManager, &Debugger::gdbMarkLine, m_codeReader, &SourceViewer::showFileNunmber);
     connect(m_gdbManager, &Debugger::gdbMarkLine, this, &MainWindow::updateFileRead);
+    connect(m_gdbManager, &Debugger::sessionEnded, this, [this] {
+        m_debugRunning = false;
+        m_actions->debugAct->setChecked(false);
+        updateAll();
+    });
 }
 
 void MainWindow::applyOptionPages()
@@ -1593,7 +1606,7 @@ bool MainWindow::traceCommandDebugRunning() const
 
 LiveDisplay* MainWindow::traceCommandDebugDisplay() const
 {
-    return nullptr;
+    return m_liveDisplay;
 }
 
 SerialSettings& MainWindow::traceCommandSerial()

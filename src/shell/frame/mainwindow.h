@@ -254,6 +254,8 @@ public:
     QStackedWidget* centralStack() const { return m_centralStack; }
     QWidget* canvasPage() const { return m_canvasPage; }
     CodeEditor* codeEditor() const { return m_codeEditor; }
+    SourceViewer* sourceViewer() const { return m_codeReader; }
+    TraceCommands* traceCommands() const { return m_traceCommands; }
     InterfaceTree* interfaceTree() const { return m_interfaceTree; }
     FileCommands* fileCommands() const { return m_fileCommands; }
     EditCommands* editCommands() const { return m_editCommands; }
@@ -516,6 +518,7 @@ private:
     TraceDisplay* m_simulator = nullptr;
     // The trace session's commands.
     TraceCommands* m_traceCommands = nullptr;
+    LiveDisplay* m_liveDisplay = nullptr;
     BoardCommands* m_boardCommands = nullptr;
     MenuManager* m_menuManager = nullptr;
     // The actions, tool bars, menus and context menus with their refresh.

@@ -1,0 +1,3 @@
+#include "debug/debuglog.h"
+
+Q_LOGGING_CATEGORY(lcDebug, "corvane.debug")

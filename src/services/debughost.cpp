@@ -1,0 +1,3 @@
+#include "services/debughost.h"
+
+DebugHost::~DebugHost() = default;
