@@ -4,6 +4,8 @@
 
 #include "../analysis/readbacktest.h"
 #include "codegen/sourcegenerator.h"
+#include "dialogs/icheckdlgimpl.h"
+
 #include "files/filedialogs.h"
 #include "model/selection.h"
 #include "services/codeeditor.h"
@@ -15,6 +17,7 @@
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
 #include "shelltestservices.h"
+#include <QStatusBar>
 
 #include <QAction>
 #include <QDockWidget>
@@ -282,6 +285,27 @@ private slots:
         window.project()->changed = false;
         window.machineCorrectCodes();
         QVERIFY(!window.project()->changed);
+    }
+
+    // The integrity check runs only on a shown machine, shows its result
+    // dialog, restores the cursors and changes nothing.
+    void integrityCheckNeedsAShownMachine()
+    {
+        MainWindow& window = openTask(0);
+        window.machineICheck();
+        QVERIFY(!window.findChild<ICheckDlgImpl*>());
+        window.cppAction();
+        window.project()->changed = false;
+        const Qt::CursorShape viewport = window.canvasViewport()->cursor().shape();
+        window.machineICheck();
+        auto* dialog = window.findChild<ICheckDlgImpl*>();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Check finished."));
+        QCOMPARE(window.cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(window.canvasViewport()->cursor().shape(), viewport);
+        QVERIFY(!window.project()->changed);
+        dialog->close();
     }
 
     void cleanupTestCase()

@@ -9,6 +9,8 @@ class Selection;
 // What the source generation commands need of their window: the project and its file,
 // the file dialogs, the canvas selection, the desktop's file browser and the refresh. A
 // window implements it; a test may implement it alone.
+class ICheck;
+
 class SourceCommandHost
 {
 public:
@@ -25,4 +27,8 @@ public:
     virtual void repaintViewport() = 0;
     virtual void sbMessage(const QString& text, int milliseconds) = 0;
     virtual void logError(const QString& text) = 0;
+    // The window's integrity check, with its result dialog.
+    virtual ICheck* integrityCheck() = 0;
+    virtual void setWaitCursor() = 0;
+    virtual void setPreviousCursor() = 0;
 };

@@ -125,6 +125,20 @@ void SourceCommands::generateCpp()
     }
 }
 
+void SourceCommands::machineICheck()
+{
+    Project* project = m_host->commandProject();
+    Machine* shown = project ? project->codeMachine : nullptr;
+    if (!shown) {
+        return;
+    }
+    m_host->setWaitCursor();
+    m_host->sbMessage(tr("Checking machine..."), 0);
+    shown->runIntegrityCheck(m_host->integrityCheck());
+    m_host->sbMessage(tr("Check finished."), 2000);
+    m_host->setPreviousCursor();
+}
+
 void SourceCommands::machineCorrectCodes()
 {
     Project* project = m_host->commandProject();

@@ -30,6 +30,8 @@ public slots:
     void projectDestory() {}
     void generateC99() {}
     void machineCorrectCodes();
+    // Runs the integrity check of the shown machine and shows its result.
+    void machineICheck();
 
 private:
     // Clears the connection view's selection and selects the box, when one is given.

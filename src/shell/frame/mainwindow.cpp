@@ -17,6 +17,7 @@
 #include "diagram/transitionmanager.h"
 #include "dialogs/aboutbox.h"
 #include "dialogs/dialogrunner.h"
+#include "dialogs/icheckdlgimpl.h"
 #include "dialogs/optdisplaydlgimpl.h"
 #include "dialogs/optgeneraldlgimpl.h"
 #include "dialogs/optiondialogpages.h"
@@ -27,6 +28,7 @@
 #include "files/folders.h"
 #include "files/optionpages.h"
 #include "model/appinfo.h"
+#include "model/icheck.h"
 #include "model/machine.h"
 #include "model/messages.h"
 #include "model/project.h"
@@ -192,6 +194,8 @@ MainWindow::~MainWindow()
     m_fileIO->saveOptions(m_options, m_serial);
     FileCommands::removeWorkFolder(m_project);
     closeProject();
+    // The check's dialog goes with the check, before the window's children.
+    m_integrityCheck.reset();
     delete m_transitionManager;
     m_transitionManager = nullptr;
     delete m_saveQuestionBox;
@@ -962,6 +966,18 @@ void MainWindow::generateC99()
 void MainWindow::machineCorrectCodes()
 {
     m_sourceCommands->machineCorrectCodes();
+}
+
+ICheck* MainWindow::integrityCheck()
+{
+    if (!m_integrityCheck)
+        m_integrityCheck = std::make_unique<ICheck>(new ICheckDlgImpl(this, this));
+    return m_integrityCheck.get();
+}
+
+void MainWindow::machineICheck()
+{
+    m_sourceCommands->machineICheck();
 }
 
 bool MainWindow::openFolder(const QString& folder)

@@ -39,6 +39,7 @@ class InterfaceTree;
 class HelpLauncher;
 class GState;
 class GTransition;
+class ICheck;
 class Machine;
 class CodeDialogs;
 class MachineManager;
@@ -236,6 +237,7 @@ public:
 
     // SourceCommandHost
     bool openFolder(const QString& folder) override;
+    ICheck* integrityCheck() override;
     SourceCommands* sourceCommands() const { return m_sourceCommands; }
 
     // Runs one command of this window: the boxes it raises open over this
@@ -365,6 +367,7 @@ public slots:
     void projectDestory();
     void generateC99();
     void machineCorrectCodes();
+    void machineICheck();
     // False when a task is bound to another series than the project's; the
     // boxes of such tasks are then selected.
     bool checkMachineFramework() override;
@@ -513,6 +516,8 @@ private:
     CodeEditor* m_codeEditor = nullptr;
     CodeViewCycle* m_codeView = nullptr;
     SourceCommands* m_sourceCommands = nullptr;
+    // Made at the first check; it owns its result dialog.
+    std::unique_ptr<ICheck> m_integrityCheck;
     SourceViewer* m_codeReader = nullptr;
     Debugger* m_gdbManager = nullptr;
     TraceDisplay* m_simulator = nullptr;
