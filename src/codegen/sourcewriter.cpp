@@ -158,6 +158,12 @@ QStringList SourceWriter::writeInto(const QString& folder)
         if (node && node->deleted) {
             continue;
         }
+        // A dirty task's block holds its whole raw source: with the regenerated functions
+        // around it the file cannot build, so it is not written.
+        if (task && task->dirty) {
+            failures << tr("Have error for task: %1!").arg(node ? node->name : task->name);
+            continue;
+        }
         const QString code = generator.machineCode(task);
         if (code.isEmpty()) {
             failures << generator.error();

@@ -568,3 +568,10 @@ bool CustomTextEdit::updateCompletion()
     reportDiagnostics(check);
     return true;
 }
+
+void CustomTextEdit::gotoPosition(int line, int index)
+{
+    CodeEditWidget* widget = editWidget();
+    widget->setFocus(Qt::OtherFocusReason);
+    widget->setCursorPosition(line, index);
+}

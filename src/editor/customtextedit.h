@@ -55,6 +55,7 @@ public slots:
     void startFomart() override;
     void formatFinish(int exitCode, QProcess::ExitStatus exitStatus);
     void gotoFunctionBody(const QString& name) override;
+    void gotoPosition(int line, int index) override;
     bool updateError() override;
     bool updateCompletion() override;
     void varDef() override;

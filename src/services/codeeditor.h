@@ -23,10 +23,6 @@ public:
     virtual void zoomIn() {}
     virtual void zoomOut() {}
     virtual void zoomTo(int) {}
-    // While the code view shows a task: its edited source goes back into
-    // the task. An editor that edits nothing has nothing to give back.
-    virtual void readBack() {}
-
     // Replaces the whole text without a modification notice.
     virtual void setText(const QString&) {}
     virtual QString text() const { return QString(); }
@@ -47,6 +43,8 @@ public:
 public slots:
     virtual void startFomart() {}
     virtual void gotoFunctionBody(const QString&) {}
+    // Gives the editor the keyboard focus and puts the cursor there (0-based).
+    virtual void gotoPosition(int, int) {}
     // The checks of the text; false when they could not run.
     virtual bool updateError() { return false; }
     virtual bool updateCompletion() { return false; }

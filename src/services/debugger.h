@@ -30,6 +30,8 @@ public slots:
     virtual void gdbStepInto() = 0;
     virtual void gdbStepOut() = 0;
     virtual void gdbReset() = 0;
+    // Asks where the board stopped; the answer comes as gdbMarkLine.
+    virtual void gdbGetPC() {}
 
 signals:
     // The stop position: file, line and address.

@@ -53,6 +53,7 @@ private slots:
     void folderInTheWayOfAFileCostsOnlyThatFile();
     void fileNamedLikeTheSourceFolderIsReported();
     void linkNamedLikeASourceIsNotWrittenThrough();
+    void dirtyTaskIsNotWritten();
 };
 
 void TestSourceWriter::writesGeneratedSetAndKeepsUserFiles_data()
@@ -233,3 +234,21 @@ void TestSourceWriter::linkNamedLikeASourceIsNotWrittenThrough()
 
 QTEST_GUILESS_MAIN(TestSourceWriter)
 #include "tst_sourcewriter.moc"
+
+// A task whose raw text did not read back cannot build: its source is left out and named.
+void TestSourceWriter::dirtyTaskIsNotWritten()
+{
+    std::unique_ptr<Project> project(loadProject(QStringLiteral("pair.zarn")));
+    QVERIFY(project);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath("corvane");
+    QCOMPARE(SourceWriter(project.get()).genSourceFilesOnly(dir.filePath("pair.zarn")),
+             QStringList());
+    QVERIFY(QFileInfo(folder + "/m1.c").isFile());
+    project->machineAt(1)->dirty = true;
+    QCOMPARE(SourceWriter(project.get()).genSourceFilesOnly(dir.filePath("pair.zarn")),
+             QStringList{QStringLiteral("Have error for task: dst!")});
+    QVERIFY(!QFileInfo::exists(folder + "/m1.c"));
+    QVERIFY(QFileInfo(folder + "/m0.c").isFile());
+}

@@ -45,8 +45,12 @@ class RecordingEditor : public CodeEditorStandIn
 {
 public:
     using CodeEditorStandIn::CodeEditorStandIn;
-    void readBack() override { ++readBacks; }
-    int readBacks = 0;
+    QString text() const override
+    {
+        ++readBacks;
+        return CodeEditorStandIn::text();
+    }
+    mutable int readBacks = 0;
 };
 
 ServiceFactory services()
@@ -236,6 +240,9 @@ private slots:
         window->fileOpenRecent(kFixture);
         window->setViewKind(ViewKind::States);
         window->project()->currentMachine = window->project()->machineAt(0);
+        // An edited task in the code view: its text is read back on the way out.
+        window->project()->codeMachine = window->project()->machineAt(0);
+        window->project()->codeEdited = true;
         window->setCodeViewShown(true);
         window->centralStack()->setCurrentIndex(1);
         window->docks()->errorDock->show();

@@ -2,8 +2,10 @@
 
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStandardPaths>
+#include <QTextBlock>
 
 namespace {
 
@@ -76,4 +78,30 @@ void CodeEditorStandIn::startFomart()
     QTextCursor cursor(m_edit->document());
     cursor.select(QTextCursor::Document);
     cursor.insertText(QString::fromUtf8(formatter.readAllStandardOutput()));
+}
+
+void CodeEditorStandIn::gotoFunctionBody(const QString& name)
+{
+    // The line after the head's "{": where the body's first statement goes.
+    const QRegularExpression head(
+        QStringLiteral("\\b%1\\s*\\([^)]*\\)\\s*\\{").arg(QRegularExpression::escape(name)));
+    const QRegularExpressionMatch match = head.match(text());
+    if (!match.hasMatch()) {
+        return;
+    }
+    const QTextBlock block = m_edit->document()->findBlock(int(match.capturedEnd()));
+    const QTextBlock body = block.next().isValid() ? block.next() : block;
+    gotoPosition(body.blockNumber(), 0);
+}
+
+void CodeEditorStandIn::gotoPosition(int line, int index)
+{
+    m_edit->setFocus(Qt::OtherFocusReason);
+    const QTextBlock block = m_edit->document()->findBlockByNumber(line);
+    if (!block.isValid()) {
+        return;
+    }
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + qBound(0, index, block.length() - 1));
+    m_edit->setTextCursor(cursor);
 }

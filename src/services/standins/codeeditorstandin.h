@@ -26,6 +26,8 @@ public:
 
     // What completion was last given; the plain page offers none.
     QStringList completionWords;
+    void gotoFunctionBody(const QString& name) override;
+    void gotoPosition(int line, int index) override;
 
 private:
     QPlainTextEdit* m_edit;

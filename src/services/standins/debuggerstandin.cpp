@@ -64,3 +64,8 @@ void DebuggerStandIn::gdbReset()
 {
     m_host->notAvailable(tr("Reset Target"));
 }
+
+void DebuggerStandIn::gdbGetPC()
+{
+    // No board stopped anywhere: there is no line to show.
+}

@@ -28,6 +28,7 @@ public slots:
     void gdbStepInto() override;
     void gdbStepOut() override;
     void gdbReset() override;
+    void gdbGetPC() override;
 
 private:
     ServiceHost* m_host;

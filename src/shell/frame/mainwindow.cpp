@@ -1,5 +1,7 @@
 #include "shell/frame/mainwindow.h"
 
+#include "shell/commands/codeviewcycle.h"
+
 #include "codegen/generationchecks.h"
 #include "diagram/codedialogs.h"
 #include "diagram/drawarea.h"
@@ -112,6 +114,7 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     m_centralStack->addWidget(m_codeReader->viewerWidget());
     setCentralWidget(m_centralStack);
     m_centralStack->setCurrentIndex(0);
+    m_codeView = new CodeViewCycle(this, this);
     connect(m_codeEditor, &CodeEditor::modificationChanged, this, &MainWindow::editorTextChanged);
 
     m_gdbManager = services.debugger(this, this);
@@ -465,9 +468,7 @@ void MainWindow::selectMode()
 
 void MainWindow::readBackCode()
 {
-    if (m_codeViewShown) {
-        m_codeEditor->readBack();
-    }
+    m_codeView->getBlock();
 }
 
 void MainWindow::clearStatusMessage()
@@ -497,7 +498,7 @@ void MainWindow::leaveCodeView()
     }
     // The edits go back into the task while the code view still counts as
     // shown.
-    m_codeEditor->readBack();
+    m_codeView->getBlock();
     m_codeViewShown = false;
     m_centralStack->setCurrentIndex(0);
     for (QDockWidget* dock :
@@ -817,20 +818,6 @@ void MainWindow::runMachineCommand(void (MachineManager::*command)(Project*))
     repaintViewport();
 }
 
-void MainWindow::entryAction()
-{
-    // Until a task's code view can be entered, entry and exit code are
-    // edited in their own dialog.
-    if (m_project && m_viewKind == ViewKind::States)
-        m_stateManager->editEntryAction(commandNode());
-}
-
-void MainWindow::exitAction()
-{
-    if (m_project && m_viewKind == ViewKind::States)
-        m_stateManager->editExitAction(commandNode());
-}
-
 void MainWindow::globalType()
 {
     if (!m_project)
@@ -862,11 +849,52 @@ void MainWindow::initOderProc()
 
 void MainWindow::editorTextChanged(bool modified)
 {
-    if (!modified || !m_project) {
-        return;
-    }
-    m_project->codeEdited = true;
-    m_project->markChanged();
+    m_codeView->editorTextChanged(modified);
+}
+
+void MainWindow::cppAction()
+{
+    m_codeView->cppAction();
+}
+
+bool MainWindow::getBlock()
+{
+    return m_codeView->getBlock();
+}
+
+void MainWindow::entryAction()
+{
+    m_codeView->entryAction();
+}
+
+void MainWindow::exitAction()
+{
+    m_codeView->exitAction();
+}
+
+void MainWindow::transitionCodeAction()
+{
+    m_codeView->transitionCodeAction();
+}
+
+QString MainWindow::codeProjectFile() const
+{
+    return m_fileIO ? m_fileIO->fileName() : QString();
+}
+
+void MainWindow::showCentralPage(int page)
+{
+    m_centralStack->setCurrentIndex(page);
+}
+
+QAction* MainWindow::codeViewAction() const
+{
+    return m_actions ? m_actions->codeViewAct : nullptr;
+}
+
+void MainWindow::logError(const QString& text)
+{
+    m_outputView->logError(text);
 }
 
 bool MainWindow::checkMachineFramework()
@@ -1104,10 +1132,6 @@ void MainWindow::connectActions()
     connectCommand(a->slotsEntry, [this] { interfaceProvider(); });
     connectCommand(a->timerEntry, [this] { interfaceTimer(); });
     connectCommand(a->blockEntry, [this] { interfaceBlock(); });
-    for (QAction* entry : {a->entryActionEntry, a->stateEntryActionEntry})
-        connectCommand(entry, [this] { entryAction(); });
-    for (QAction* entry : {a->exitActionEntry, a->stateExitActionEntry})
-        connectCommand(entry, [this] { exitAction(); });
     connect(a->recentMenu, &QMenu::aboutToShow, this, &MainWindow::refreshMRU);
     connectCommand(a->undoAct, [this] { editUndo(); });
     connectCommand(a->copyAct, [this] { editCopy(); });
@@ -1119,6 +1143,34 @@ void MainWindow::connectActions()
     connectCommand(a->selectAllEntry, [this] { editSelectAll(); });
     connectCommand(a->deselectAllEntry, [this] { editDeselectAll(); });
     connectCommand(a->connectionViewAct, [this] { connectionView(); });
+    CodeViewCycle* code = m_codeView;
+    connectCommand(a->codeViewAct, [code] { code->cppAction(); });
+    connectCommand(a->formatCodeAct, [code] { code->formatCodeAction(); });
+    connectCommand(a->checkCodeAct, [code] { code->cppCheckAction(); });
+    connectCommand(a->timerAct, [code] { code->timerAction(); });
+    connectCommand(a->callTipAct, [code] { code->showCallTips(); });
+    connectCommand(a->viewDefineAct, [code] { code->showDeclare(); });
+    for (QAction* entry : {a->entryActionEntry, a->stateEntryActionEntry}) {
+        connectCommand(entry, [code] { code->entryAction(); });
+    }
+    for (QAction* entry : {a->exitActionEntry, a->stateExitActionEntry}) {
+        connectCommand(entry, [code] { code->exitAction(); });
+    }
+    connectCommand(a->transActionEntry, [code] { code->transitionCodeAction(); });
+    connect(m_codeEditor, &CodeEditor::showError, code,
+            [code](int line, int column, const QString& text, bool clear) {
+                code->showError(line, column, text, clear);
+            });
+    connect(m_codeEditor, &CodeEditor::showVar, code,
+            [code](int line, int column, const QString& name, bool clear) {
+                code->showVar(line, column, name, clear);
+            });
+    connect(m_codeEditor, &CodeEditor::showMessage, this,
+            [this](const QString& text, int ms) { sbMessage(text, ms); });
+    connect(m_docks->errorList, &QListWidget::itemDoubleClicked, code,
+            &CodeViewCycle::errorItemChanged);
+    connect(m_docks->varList, &QListWidget::itemDoubleClicked, code,
+            &CodeViewCycle::varItemChanged);
     connectCommand(a->quitAct, [this] { fileQuit(); });
     connectCommand(a->selectAct, [this] { editSelect(); });
     connectCommand(a->panAct, [this] { viewPan(); });

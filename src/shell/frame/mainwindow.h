@@ -5,6 +5,7 @@
 #include "files/serialsettings.h"
 #include "process/helpprocess.h"
 #include "services/servicehost.h"
+#include "shell/commands/codeviewhost.h"
 #include "shell/commands/editcommandhost.h"
 #include "shell/commands/filecommandhost.h"
 #include "shell/frame/actionregistry.h"
@@ -21,6 +22,7 @@
 
 class BoardCommands;
 class CodeEditor;
+class CodeViewCycle;
 class Debugger;
 class Edit;
 class MainActions;
@@ -75,7 +77,8 @@ class MainWindow : public QMainWindow,
                    public CanvasWindow,
                    public ServiceHost,
                    public FileCommandHost,
-                   public EditCommandHost
+                   public EditCommandHost,
+                   public CodeViewHost
 {
     Q_OBJECT
 
@@ -187,6 +190,21 @@ public:
     void announceAllSelected() override;
     void announceObjectsPasted() override;
 
+    // CodeViewHost
+    QString codeProjectFile() const override;
+    bool isCodeViewShown() const override { return m_codeViewShown; }
+    void setCodeViewFlag(bool shown) override { m_codeViewShown = shown; }
+    bool isDebugRunning() const override { return m_debugRunning; }
+    void showCentralPage(int page) override;
+    CodeEditor* viewEditor() const override { return m_codeEditor; }
+    Debugger* viewDebugger() const override { return m_gdbManager; }
+    MainDocks* viewDocks() const override { return m_docks; }
+    QAction* codeViewAction() const override;
+    GState* contextState() const override { return commandNode(); }
+    GTransition* contextTransition() const override { return commandEdge(); }
+    void logError(const QString& text) override;
+    CodeViewCycle* codeViewCycle() const { return m_codeView; }
+
     // Runs one command of this window: the boxes it raises open over this
     // window. Every action of the window runs its command through here.
     void runCommand(const std::function<void()>& command);
@@ -279,9 +297,6 @@ public slots:
     void interfaceTimer();
     void interfaceBlock();
     void interfaceEvent();
-    // The selected state's entry or exit code.
-    void entryAction();
-    void exitAction();
     // The project's global types, include folders and PlatformIO settings.
     void globalType();
     void includeSettingAction();
@@ -300,6 +315,12 @@ public slots:
     void editDeselectAll();
     // Called with true when the code editor's text becomes modified.
     void editorTextChanged(bool modified);
+    // The code view: the toggle, the model into the editor and back, the jumps.
+    void cppAction();
+    bool getBlock();
+    void entryAction();
+    void exitAction();
+    void transitionCodeAction();
     // False when a task is bound to another series than the project's; the
     // boxes of such tasks are then selected.
     bool checkMachineFramework() override;
@@ -444,6 +465,7 @@ private:
     ScrollView* m_scrollView = nullptr;
     QWidget* m_canvasPage = nullptr;
     CodeEditor* m_codeEditor = nullptr;
+    CodeViewCycle* m_codeView = nullptr;
     SourceViewer* m_codeReader = nullptr;
     Debugger* m_gdbManager = nullptr;
     TraceDisplay* m_simulator = nullptr;

@@ -1,0 +1,110 @@
+#include "analysis/clangparse.h"
+
+#include "analysis/clangholders.h"
+#include "analysis/compileflags.h"
+#include "analysis/declarationreader.h"
+#include "analysis/slotprototypes.h"
+#include "analysis/utf8columns.h"
+#include "codegen/sourcegenerator.h"
+#include "model/project.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+ClangParse::ClangParse(QObject* parent) : QObject(parent) {}
+
+QString ClangParse::generatedFolder(const QString& projectFolder)
+{
+    return projectFolder + QStringLiteral("/corvane");
+}
+
+QStringList ClangParse::arguments(const QString& projectFolder)
+{
+    m_defaultFlags = false;
+    const QString generated = generatedFolder(projectFolder);
+    if (QFileInfo::exists(m_clangCompletePath)) {
+        QFile file(m_clangCompletePath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+    }
+    const QString includes = m_project ? m_project->includesetting : QString();
+    CompileFlags flags = CompileFlags::read(m_clangCompletePath, includes, generated);
+    if (flags.origin() != CompileFlags::Origin::None) {
+        m_defaultFlags = flags.origin() != CompileFlags::Origin::FlagsFile;
+        return flags.arguments();
+    }
+    m_defaultFlags = true;
+    return CompileFlags::withResourceDir({QStringLiteral("-I") + generated, QStringLiteral("-xc")});
+}
+
+bool ClangParse::parse(const QString& text)
+{
+    m_failure = Failure();
+    m_result = TaskSource();
+    const QString projectFolder = QFileInfo(m_clangCompletePath).absolutePath();
+    const QStringList args = arguments(projectFolder);
+    if (args.isEmpty()) {
+        m_failure.kind = FailureKind::FlagsUnreadable;
+        m_failure.messages << Message{0, 0, tr("Cannot read %1").arg(m_clangCompletePath)};
+        emit showMessage(tr("loading project setting."), 3000);
+        return false;
+    }
+
+    const QString generated = generatedFolder(projectFolder);
+    const QString sourcePath =
+        m_sourcePath.isEmpty() ? generated + QStringLiteral("/m.c") : m_sourcePath;
+    UnsavedFiles unsaved;
+    unsaved.add(sourcePath, text);
+    if (m_project) {
+        unsaved.add(generated + QStringLiteral("/task.h"),
+                    partialTaskHeader(m_project->headerText, text));
+        unsaved.add(generated + QStringLiteral("/globaltype.h"),
+                    SourceGenerator(m_project).globalTypeText());
+    }
+
+    ClangIndex index(clang_createIndex(1, 0));
+    TranslationUnit unit;
+    if (index) {
+        unit = parseUnit(index.get(), sourcePath, args, unsaved, CXTranslationUnit_None);
+    }
+    if (!unit) {
+        m_failure.kind = FailureKind::NoUnit;
+        m_failure.messages << Message{0, 0, tr("libclang could not parse %1").arg(sourcePath)};
+        return false;
+    }
+
+    const Utf8Columns columns(text);
+    const unsigned count = clang_getNumDiagnostics(unit.get());
+    for (unsigned i = 0; i < count; ++i) {
+        Diagnostic diagnostic(clang_getDiagnostic(unit.get(), i));
+        const CXDiagnosticSeverity severity = clang_getDiagnosticSeverity(diagnostic.get());
+        const CXSourceLocation location = clang_getDiagnosticLocation(diagnostic.get());
+        const bool inText = clang_Location_isFromMainFile(location) != 0;
+        // A fatal error anywhere stops libclang from reporting the errors after it.
+        if (!(severity == CXDiagnostic_Fatal || (inText && severity == CXDiagnostic_Error))) {
+            continue;
+        }
+        unsigned line = 0;
+        unsigned column = 0;
+        clang_getFileLocation(location, nullptr, &line, &column, nullptr);
+        Message message;
+        message.line = int(line);
+        message.column = inText ? columns.toCharColumn(int(line), int(column)) : int(column);
+        message.text = takeString(clang_getDiagnosticSpelling(diagnostic.get()));
+        m_failure.messages << message;
+    }
+
+    DeclarationReader reader(text, m_task);
+    m_result = reader.read(unit.get());
+    if (!m_failure.messages.isEmpty()) {
+        m_failure.kind = FailureKind::Errors;
+    } else if (m_result.refused()) {
+        m_failure.kind = FailureKind::Refused;
+        for (const TaskSource::Refusal& refusal : std::as_const(m_result.refusals)) {
+            m_failure.messages << Message{refusal.line, 1,
+                                          refusal.function + QStringLiteral(": ") + refusal.reason};
+        }
+    }
+    return parseOk();
+}

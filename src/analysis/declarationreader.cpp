@@ -1,0 +1,411 @@
+#include "analysis/declarationreader.h"
+
+#include "analysis/clangholders.h"
+#include "analysis/cutrules.h"
+#include "model/gstate.h"
+#include "model/gtransition.h"
+#include "model/interfacemanager.h"
+#include "model/machine.h"
+#include "model/transitioninfo.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString entryPrefix = QStringLiteral("__cv_state_entry_");
+const QString exitPrefix = QStringLiteral("__cv_state_exit_");
+const QString handlerPrefix = QStringLiteral("__cv_event_");
+const QString timerName = QStringLiteral("__cv_timer_service");
+const QString generatedPrefix = QStringLiteral("__cv_");
+// The body the generator writes for empty code: it reads back as empty.
+const QString emptyBody = QStringLiteral("{\n    \n}");
+
+QString spelling(CXCursor cursor)
+{
+    return takeString(clang_getCursorSpelling(cursor));
+}
+
+QString bodyText(const QString& body)
+{
+    return body == emptyBody ? QString() : body;
+}
+
+} // namespace
+
+bool DeclarationReader::Function::plain() const
+{
+    return result == QLatin1String("void") && types.isEmpty() && !variadic;
+}
+
+QString DeclarationReader::Function::unwritableParameter() const
+{
+    if (variadic) {
+        return QStringLiteral("...");
+    }
+    for (qsizetype i = 0; i < types.size(); ++i) {
+        // The generator writes "<type> <name>": arrays and function pointers do not fit.
+        if (types.at(i).contains(QLatin1Char('[')) || types.at(i).contains(QLatin1Char('('))) {
+            return names.value(i);
+        }
+    }
+    return QString();
+}
+
+DeclarationReader::DeclarationReader(const QString& text, const Machine* task)
+    : m_text(text), m_task(task)
+{
+    // libclang counts bytes of the UTF-8 text; every byte of a character maps to it.
+    m_charOfByte.reserve(size_t(text.size()) + 1);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        int bytes = unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
+            text.at(i + 1).isLowSurrogate()) {
+            m_charOfByte.insert(m_charOfByte.end(), 4, int(i));
+            ++i;
+            continue;
+        }
+        m_charOfByte.insert(m_charOfByte.end(), size_t(bytes), int(i));
+    }
+    m_charOfByte.push_back(int(text.size()));
+
+    if (!task) {
+        return;
+    }
+    for (const QString& event : task->inputNames) {
+        if (!event.isEmpty()) {
+            m_eventNames.insert(event);
+        }
+    }
+    if (task->interface) {
+        for (const Interface* f : task->interface->users) {
+            m_signalNames.insert(f->funName);
+        }
+        for (const Interface* f : task->interface->providers) {
+            m_slotNames.insert(f->funName);
+        }
+    }
+    for (const GState* state : task->states) {
+        if (!state || state->deleted) {
+            continue;
+        }
+        m_bodyNames.insert(entryPrefix + state->name);
+        m_bodyNames.insert(exitPrefix + state->name);
+        for (const GTransition* transition : state->outgoing) {
+            if (transition && !transition->deleted) {
+                const QString event = transition->info ? transition->info->inputText() : QString();
+                m_bodyNames.insert(handlerPrefix + state->name + QLatin1Char('_') + event);
+            }
+        }
+    }
+}
+
+int DeclarationReader::charIndex(unsigned byteOffset) const
+{
+    return m_charOfByte[qMin(size_t(byteOffset), m_charOfByte.size() - 1)];
+}
+
+int DeclarationReader::charColumn(int index) const
+{
+    const int lineStart = index > 0 ? int(m_text.lastIndexOf(QLatin1Char('\n'), index - 1)) + 1 : 0;
+    return index - lineStart + 1;
+}
+
+TaskSource DeclarationReader::read(CXTranslationUnit unit)
+{
+    m_source = TaskSource();
+    clang_visitChildren(clang_getTranslationUnitCursor(unit), &DeclarationReader::visitTop, this);
+    cutGeneratedLines();
+    m_source.block = blockCode(m_text, m_source.cutRanges);
+    return std::move(m_source);
+}
+
+CXChildVisitResult DeclarationReader::visitTop(CXCursor cursor, CXCursor, CXClientData data)
+{
+    if (clang_Location_isFromMainFile(clang_getCursorLocation(cursor))) {
+        static_cast<DeclarationReader*>(data)->declaration(cursor);
+    }
+    return CXChildVisit_Continue;
+}
+
+void DeclarationReader::extent(CXCursor cursor, int& start, int& end, int* line) const
+{
+    const CXSourceRange range = clang_getCursorExtent(cursor);
+    unsigned startLine = 0;
+    unsigned offset = 0;
+    clang_getFileLocation(clang_getRangeStart(range), nullptr, &startLine, nullptr, &offset);
+    start = charIndex(offset);
+    clang_getFileLocation(clang_getRangeEnd(range), nullptr, nullptr, nullptr, &offset);
+    end = charIndex(offset);
+    if (line) {
+        *line = int(startLine);
+    }
+}
+
+void DeclarationReader::cut(int start, int end)
+{
+    if (end > start) {
+        m_source.cutRanges << CutRange(start, end);
+    }
+}
+
+void DeclarationReader::cutComment(CXCursor cursor)
+{
+    const CXSourceRange range = clang_Cursor_getCommentRange(cursor);
+    if (clang_Range_isNull(range)) {
+        return;
+    }
+    unsigned offset = 0;
+    clang_getFileLocation(clang_getRangeStart(range), nullptr, nullptr, nullptr, &offset);
+    const int start = charIndex(offset);
+    clang_getFileLocation(clang_getRangeEnd(range), nullptr, nullptr, nullptr, &offset);
+    cut(start, functionCutEnd(m_text, charIndex(offset)));
+}
+
+void DeclarationReader::refuse(const Function& f, const QString& reason)
+{
+    m_source.refusals << TaskSource::Refusal{f.name, f.line, reason};
+}
+
+void DeclarationReader::declaration(CXCursor cursor)
+{
+    const CXCursorKind kind = clang_getCursorKind(cursor);
+    const QString name = spelling(cursor);
+    int start = 0;
+    int end = 0;
+    extent(cursor, start, end);
+    if (kind == CXCursor_FunctionDecl) {
+        function(cursor, name);
+    } else if (kind == CXCursor_VarDecl) {
+        if (name.startsWith(QLatin1String("__cv_data"))) {
+            cut(start, dataCutEnd(m_text, end));
+        } else if (name.startsWith(QLatin1String("cfg"))) {
+            readCfg(cursor, name);
+            return;
+        } else if (name.startsWith(QLatin1String("__cv_id"))) {
+            cut(start, idCutEnd(m_text, end));
+        } else if (name.startsWith(QLatin1String("__cv_state_fun_")) ||
+                   name.startsWith(QLatin1String("__cv_all_"))) {
+            cut(start, statementCutEnd(m_text, end));
+        } else {
+            return;
+        }
+        cutComment(cursor);
+    } else if (kind == CXCursor_EnumDecl) {
+        if (name.startsWith(generatedPrefix)) {
+            cut(start, statementCutEnd(m_text, end));
+            cutComment(cursor);
+        } else {
+            readEnum(cursor, name);
+        }
+    }
+}
+
+DeclarationReader::Function DeclarationReader::functionParts(CXCursor cursor) const
+{
+    Function f;
+    f.name = spelling(cursor);
+    const CXType type = clang_getCursorType(cursor);
+    f.result = takeString(clang_getTypeSpelling(clang_getResultType(type)));
+    // "f()" without a prototype counts as variadic to libclang; it takes no parameters here.
+    f.variadic = type.kind == CXType_FunctionProto && clang_isFunctionTypeVariadic(type) != 0;
+    const int count = clang_Cursor_getNumArguments(cursor);
+    for (int i = 0; i < count; ++i) {
+        const CXCursor argument = clang_Cursor_getArgument(cursor, unsigned(i));
+        f.types << takeString(clang_getTypeSpelling(clang_getCursorType(argument)));
+        f.names << spelling(argument);
+    }
+    struct BodyFinder
+    {
+        CXCursor body = clang_getNullCursor();
+    } finder;
+    clang_visitChildren(
+        cursor,
+        [](CXCursor child, CXCursor, CXClientData data) {
+            if (clang_getCursorKind(child) == CXCursor_CompoundStmt) {
+                static_cast<BodyFinder*>(data)->body = child;
+                return CXChildVisit_Break;
+            }
+            return CXChildVisit_Continue;
+        },
+        &finder);
+    extent(cursor, f.start, f.end, &f.line);
+    if (!clang_Cursor_isNull(finder.body)) {
+        int bodyStart = 0;
+        int bodyEnd = 0;
+        extent(finder.body, bodyStart, bodyEnd);
+        f.hasBody = true;
+        f.body = m_text.mid(bodyStart, bodyEnd - bodyStart);
+    }
+    return f;
+}
+
+void DeclarationReader::function(CXCursor cursor, const QString& name)
+{
+    const Function f = functionParts(cursor);
+    if (name.startsWith(QLatin1String("evt")) || m_eventNames.contains(name)) {
+        // A function with a result or parameters is no event: it stays the user's.
+        if (!f.plain()) {
+            return;
+        }
+        if (!m_source.events.contains(name)) {
+            m_source.events << name;
+        }
+        cut(f.start, statementCutEnd(m_text, f.end));
+        cutComment(cursor);
+    } else if (name.startsWith(QLatin1String("sig")) || m_signalNames.contains(name)) {
+        readInterface(cursor, f, true);
+    } else if (name.startsWith(QLatin1String("slo")) || m_slotNames.contains(name)) {
+        // A slot prototype stays in the block: only definitions are slots.
+        if (f.hasBody) {
+            readInterface(cursor, f, false);
+        }
+    } else if (name.startsWith(generatedPrefix) && f.hasBody) {
+        if (generatedFunction(f)) {
+            cut(f.start, functionCutEnd(m_text, f.end));
+            cutComment(cursor);
+        }
+    }
+}
+
+bool DeclarationReader::generatedFunction(const Function& f)
+{
+    if (!f.plain()) {
+        refuse(f, QStringLiteral("a generated function has no result and no parameters"));
+        return false;
+    }
+    if (f.name == timerName) {
+        if (m_source.hasTimer) {
+            refuse(f, QStringLiteral("the timer service is defined twice"));
+            return false;
+        }
+        m_source.hasTimer = true;
+        m_source.timerCode = bodyText(f.body);
+        return true;
+    }
+    const bool named = f.name.startsWith(entryPrefix) || f.name.startsWith(exitPrefix) ||
+                       f.name.startsWith(handlerPrefix);
+    if (!named) {
+        refuse(f, QStringLiteral("the name is reserved for generated code"));
+        return false;
+    }
+    if (m_task && !m_bodyNames.contains(f.name)) {
+        refuse(f, QStringLiteral("no state or transition of the task has this function"));
+        return false;
+    }
+    if (m_source.bodies.contains(f.name)) {
+        refuse(f, QStringLiteral("the function is defined twice"));
+        return false;
+    }
+    m_source.bodies.insert(f.name, bodyText(f.body));
+    return true;
+}
+
+void DeclarationReader::readInterface(CXCursor cursor, const Function& f, bool isSignal)
+{
+    const QString unwritable = f.unwritableParameter();
+    if (!unwritable.isEmpty() || f.names.contains(QString())) {
+        refuse(f, QStringLiteral("a parameter cannot be written as \"type name\""));
+        return;
+    }
+    auto record = std::make_unique<Interface>();
+    record->funName = f.name;
+    record->funType = f.result;
+    record->parameterTypes = f.types;
+    record->parameterNames = f.names;
+    record->code = bodyText(f.body);
+    auto& list = isSignal ? m_source.signalFunctions : m_source.slotFunctions;
+    // A prototype and its definition are one function; the definition carries the code.
+    auto same = std::find_if(list.begin(), list.end(),
+                             [&f](const auto& known) { return known->funName == f.name; });
+    if (same == list.end()) {
+        list.push_back(std::move(record));
+    } else if (f.hasBody) {
+        *same = std::move(record);
+    }
+    cut(f.start, statementCutEnd(m_text, f.end));
+    cutComment(cursor);
+}
+
+void DeclarationReader::readEnum(CXCursor cursor, const QString& name)
+{
+    struct Walk
+    {
+        DeclarationReader* reader;
+        QString name;
+    } walk{this, name};
+    clang_visitChildren(
+        cursor,
+        [](CXCursor child, CXCursor, CXClientData data) {
+            auto* w = static_cast<Walk*>(data);
+            if (clang_getCursorKind(child) == CXCursor_EnumConstantDecl) {
+                QString& values = w->reader->m_source.enumValues[w->name];
+                values += (values.isEmpty() ? QString() : QStringLiteral(",")) + spelling(child);
+            }
+            return CXChildVisit_Continue;
+        },
+        &walk);
+}
+
+void DeclarationReader::readCfg(CXCursor cursor, const QString& name)
+{
+    struct Walk
+    {
+        DeclarationReader* reader;
+        QString name;
+    } walk{this, name};
+    clang_visitChildren(
+        cursor,
+        [](CXCursor child, CXCursor parent, CXClientData data) {
+            auto* w = static_cast<Walk*>(data);
+            QMap<QString, QString>& table = w->reader->m_source.cfgValues;
+            const CXCursorKind kind = clang_getCursorKind(child);
+            if (kind == CXCursor_TypeRef) {
+                table[spelling(parent)] =
+                    takeString(clang_getTypeSpelling(clang_getCursorType(child)));
+            } else if (kind == CXCursor_DeclRefExpr) {
+                const QString referred = spelling(child);
+                int start = 0;
+                int end = 0;
+                int line = 0;
+                w->reader->extent(child, start, end, &line);
+                table[w->name] += QStringLiteral(",%1,%2,%3,%4")
+                                      .arg(referred)
+                                      .arg(line)
+                                      .arg(w->reader->charColumn(start))
+                                      .arg(referred.size());
+            }
+            return CXChildVisit_Recurse;
+        },
+        &walk);
+}
+
+void DeclarationReader::cutGeneratedLines()
+{
+    // The generated lines around the user's text, and the banners over the generated
+    // functions, also where the function under one is gone.
+    static const QList<QRegularExpression> lines{
+        QRegularExpression(QStringLiteral("^#include[ \\t]+\"task\\.h\"[^\\n]*\\n"),
+                           QRegularExpression::MultilineOption),
+        QRegularExpression(QStringLiteral("^#include[ \\t]+\"globaltype\\.h\"[^\\n]*\\n"),
+                           QRegularExpression::MultilineOption),
+        QRegularExpression(QStringLiteral("^#define[ \\t]+xprintf[^\\n]*\\n"),
+                           QRegularExpression::MultilineOption),
+        QRegularExpression(
+            QStringLiteral("^/(\\*{138}|\\*{70})\\n\\*\\*[^\\n]*\\n(\\*{138}|\\*{70})/\\n"),
+            QRegularExpression::MultilineOption),
+    };
+    for (const QRegularExpression& pattern : lines) {
+        auto matches = pattern.globalMatch(m_text);
+        while (matches.hasNext()) {
+            const QRegularExpressionMatch match = matches.next();
+            cut(int(match.capturedStart()), int(match.capturedEnd()));
+        }
+    }
+    static const QString marker =
+        QStringLiteral("/* User Include, Variable and function Define */\n");
+    const int at = int(m_text.indexOf(marker));
+    if (at == 0 || (at > 0 && m_text.at(at - 1) == QLatin1Char('\n'))) {
+        cut(at, at + int(marker.size()));
+    }
+}

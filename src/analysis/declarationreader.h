@@ -1,0 +1,74 @@
+#pragma once
+
+#include "analysis/tasksource.h"
+
+#include <clang-c/Index.h>
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class Machine;
+
+// Walks the top-level declarations of a task's parsed C text and sorts them into a
+// TaskSource by kind and name: the events, signals and slots (by their prefixes or the
+// task's current names), the timer service, the entry, exit and handler bodies of the
+// live states and transitions, the configurable variables and enumerations; what is not
+// recognised stays in the block. A definition under a generated name that would be lost
+// (a result or parameters, or no live state or transition for it) is refused.
+class DeclarationReader
+{
+public:
+    // `text` is what libclang was given as UTF-8; `task` gives the current names and may
+    // be null (then every generated name is taken as it stands).
+    DeclarationReader(const QString& text, const Machine* task);
+
+    TaskSource read(CXTranslationUnit unit);
+
+    // The character index of a byte offset of the UTF-8 text.
+    int charIndex(unsigned byteOffset) const;
+    // The 1-based character column of a character index.
+    int charColumn(int index) const;
+
+private:
+    struct Function
+    {
+        QString name;
+        QString result;
+        QStringList types;
+        QStringList names;
+        bool variadic = false;
+        bool hasBody = false;
+        QString body;
+        int line = 0;
+        int start = 0;
+        int end = 0;
+        bool plain() const;
+        QString unwritableParameter() const;
+    };
+
+    static CXChildVisitResult visitTop(CXCursor cursor, CXCursor parent, CXClientData data);
+    void declaration(CXCursor cursor);
+    void function(CXCursor cursor, const QString& name);
+    bool generatedFunction(const Function& f);
+    void readInterface(CXCursor cursor, const Function& f, bool isSignal);
+    void readCfg(CXCursor cursor, const QString& name);
+    void readEnum(CXCursor cursor, const QString& name);
+    Function functionParts(CXCursor cursor) const;
+    void extent(CXCursor cursor, int& start, int& end, int* line = nullptr) const;
+    void cut(int start, int end);
+    void cutComment(CXCursor cursor);
+    void refuse(const Function& f, const QString& reason);
+    void cutGeneratedLines();
+
+    QString m_text;
+    std::vector<int> m_charOfByte;
+    const Machine* m_task;
+    QSet<QString> m_eventNames;
+    QSet<QString> m_signalNames;
+    QSet<QString> m_slotNames;
+    QSet<QString> m_bodyNames;
+    TaskSource m_source;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class CodeViewHost;
+class Machine;
+class QListWidgetItem;
+
+// A task edited as one C source: entering the code view regenerates the task's source and
+// shows it, leaving it (and saving, and the connection view) reads the edited text back
+// into the task. A text that does not read back is kept whole as the task's block and the
+// task marked dirty; it is shown as typed until it reads back. Also the jumps into the
+// generated functions, the editor's commands and the error and declaration lists.
+class CodeViewCycle : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CodeViewCycle(CodeViewHost* host, QObject* parent = nullptr);
+
+    // The editor file path of a task box and the source item text of the tree.
+    static QString sourceItemText(int code, const QString& name);
+
+public slots:
+    // Enters the code view, or leaves it.
+    void cppAction();
+    void setBlock();
+    // False when the shown task's text did not read back.
+    bool getBlock();
+    void timerAction();
+    void entryAction();
+    void exitAction();
+    void transitionCodeAction();
+    void editorTextChanged(bool modified);
+    void cppCheckAction();
+    void formatCodeAction();
+    void showDeclare();
+    void showCallTips();
+    void showError(int line, int column, const QString& text, bool clear = false);
+    void showVar(int line, int column, const QString& name, bool clear = false);
+    void errorItemChanged(QListWidgetItem* item);
+    void varItemChanged(QListWidgetItem* item);
+
+private:
+    bool active() const;
+    bool listsActive() const;
+    void enter();
+    void leave();
+    // Writes the project's sources; the failures go to the log.
+    void generate();
+    QString projectFolder() const;
+    void jumpTo(const QString& function);
+    void showCodeOf(Machine* task);
+    void gotoPlace(const QString& text);
+
+    CodeViewHost* m_host;
+    bool m_defaultFlagsTold = false;
+};

@@ -1,0 +1,3 @@
+#include "shell/commands/codeviewhost.h"
+
+CodeViewHost::~CodeViewHost() = default;

@@ -1,0 +1,333 @@
+#include "readbacktest.h"
+
+#include "analysis/cutrules.h"
+#include "analysis/readback.h"
+#include "codegen/generationchecks.h"
+#include "codegen/sourcegenerator.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace readbacktest;
+
+namespace {
+
+const QString project = QStringLiteral("codeview/codeview.zarn");
+
+// The code-view text of a fixture task with one edit: `find` replaced by `replace`, or,
+// with an empty `find`, `replace` put in front of the user block's marker line.
+QString edited(const QString& text, const QString& find, const QString& replace)
+{
+    QString result = text;
+    if (find.isEmpty()) {
+        const QString marker = QStringLiteral("/* User Include");
+        return result.insert(result.indexOf(marker), replace);
+    }
+    if (!result.contains(find)) {
+        return QStringLiteral("<no %1>").arg(find);
+    }
+    return result.replace(find, replace);
+}
+
+int lineOf(const QString& text, const QString& what)
+{
+    const int at = int(text.indexOf(what));
+    return at < 0 ? -1 : int(text.left(at).count(QLatin1Char('\n'))) + 1;
+}
+
+QString events(int count, int from = 0)
+{
+    QString text;
+    for (int i = from; i < count; ++i) {
+        text += QStringLiteral("static void evtE%1()\n{\n}\n").arg(i, 2, 10, QLatin1Char('0'));
+    }
+    return text;
+}
+
+} // namespace
+
+// What the user's edits in the code view do to the task, and what is refused.
+class TestReadBack : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void editIsReadBack_data()
+    {
+        QTest::addColumn<int>("task");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replace");
+        // Lines of the task's picture after the read-back, and the log lines.
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("log");
+
+        QTest::newRow("body changed")
+            << 0 << "    ticks++;"
+            << "    ticks += 2;" << QStringList{"transition Wait_ack go_on={\n    ticks += 2;\n}"}
+            << QStringList();
+        QTest::newRow("handler deleted: empty code")
+            << 0 << "static void __cv_event_Wait_ack_go_on()\n{\n    ticks++;\n}\n"
+            << "" << QStringList{"transition Wait_ack go_on="} << QStringList();
+        QTest::newRow("entry edited, name with _")
+            << 0 << "    ticks = 0;"
+            << "    ticks = 1; // °C" << QStringList{"entry Wait_ack={\n    ticks = 1; // °C\n}"}
+            << QStringList();
+        QTest::newRow("event function added")
+            << 0 << ""
+            << "static void evtStart()\n{\n}\n"
+            << QStringList{"events=tick,go_on,evtStart #3"} << QStringList();
+        QTest::newRow("event deleted: its transitions go")
+            << 0 << "static void tick()\n{\n}\n"
+            << ""
+            << QStringList{"events=go_on #1",
+                           "transition run tick (deleted)={\n    if (sigCount(ticks) "
+                           "> 3) {\n        ticks = sigLimit(ticks, 7);\n    }\n}"}
+            << QStringList{"remove the transiton for undefined event:tick"};
+        QTest::newRow("slot with parameters added")
+            << 1 << "/* User Include, Variable and function Define */\n"
+            << "/* User Include, Variable and function Define */\nint sloPut(int a,char* b)\n{\n   "
+               " "
+               "return a + b[0];\n}\n"
+            << QStringList{"slot=void take(int|v) {\n    last = v;\n    evtStart();\n}",
+                           "slot=int sloPut(int,char *|a,b) {\n    return a + b[0];\n}"}
+            << QStringList();
+        QTest::newRow("timerHelper and a block comment stay")
+            << 1 << "static int last;\n"
+            << "static int last;\n/* note */\nstatic void timerHelper(void)\n{\n}\n"
+            << QStringList{"block=#include \"board.h\"\nstatic int last;\n/* note */\nstatic void "
+                           "timerHelper(void)\n{\n}\n"}
+            << QStringList();
+        QTest::newRow("signal deleted: its connection goes")
+            << 0 << "static void sigNote(int v)\n{\n    \n}\n"
+            << "" << QStringList{"exit run={\n    sigNote(ticks);\n}"}
+            << QStringList{"remove the connection for undefined signal:sigNote"};
+        QTest::newRow("warning only")
+            << 0 << "    tick();"
+            << "    undeclaredHelper();" << QStringList{"timer={\n    undeclaredHelper();\n}"}
+            << QStringList();
+        QTest::newRow("33 events keep 32") << 1 << "static void evtStart()\n{\n}\n"
+                                           << "static void evtStart()\n{\n}\n" + events(32)
+                                           << QStringList{"events=evtStart," +
+                                                          events(31)
+                                                              .remove("static void ")
+                                                              .remove("()\n{\n}\n")
+                                                              .replace("evtE", ",evtE")
+                                                              .mid(1) +
+                                                          " #32"}
+                                           << QStringList{"task ignore events more than 32 event"};
+    }
+
+    void editIsReadBack()
+    {
+        QFETCH(int, task);
+        QFETCH(QString, find);
+        QFETCH(QString, replace);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, log);
+        QTemporaryDir dir;
+        QVERIFY(copyCodeview(dir));
+        std::unique_ptr<Project> model = loadProject(project);
+        QVERIFY(model);
+        Machine* machine = model->machineAt(task);
+        if (GState* old = machine->stateByName(QStringLiteral("old"))) {
+            old->deleted = true;
+        }
+        const QString text =
+            edited(SourceGenerator(model.get()).machineCode(machine, true), find, replace);
+        auto parse = parseText(model.get(), machine, dir.path(), text);
+        QVERIFY2(parse->parseOk(), qPrintable(messages(*parse)));
+        GenerationChecks checks(model.get());
+        QSignalSpy logged(&checks, &GenerationChecks::logError);
+        model->changed = false;
+        QVERIFY(ReadBack::apply(machine, parse->result(), checks));
+        QVERIFY(model->changed);
+        const QStringList after = picture(machine);
+        for (const QString& line : expected) {
+            QVERIFY2(after.contains(line), qPrintable(line + "\nnot in\n" + after.join("\n")));
+        }
+        QStringList lines;
+        for (const auto& args : logged) {
+            lines << args.at(0).toString();
+        }
+        QCOMPARE(lines, log);
+    }
+
+    void badSourceIsRefused_data()
+    {
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replace");
+        QTest::addColumn<bool>("flags");
+        QTest::addColumn<int>("kind");
+        // The line the first message names, found as the line of this text.
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("says");
+
+        const auto errors = int(ClangParse::FailureKind::Errors);
+        const auto refused = int(ClangParse::FailureKind::Refused);
+        QTest::newRow("syntax error") << "    ticks++;"
+                                      << "    ticks++ oops;" << true << errors << "ticks++ oops"
+                                      << "expected";
+        QTest::newRow("entry with a parameter") << "static void __cv_state_entry_run()"
+                                                << "static void __cv_state_entry_run(int x)" << true
+                                                << refused << "__cv_state_entry_run(int x)"
+                                                << "__cv_state_entry_run";
+        QTest::newRow("handler for no transition")
+            << ""
+            << "static void __cv_event_Wait_ack_tick()\n{\n    tick();\n}\n"
+            << true << refused << "__cv_event_Wait_ack_tick"
+            << "no state or transition";
+        QTest::newRow("entry of the deleted state") << ""
+                                                    << "static void __cv_state_entry_old()\n{\n}\n"
+                                                    << true << refused << "__cv_state_entry_old"
+                                                    << "__cv_state_entry_old";
+        QTest::newRow("array parameter")
+            << "static int sigCount(int n)"
+            << "static int sigCount(int n[4])" << true << refused << "sigCount(int n[4])"
+            << "type name";
+        QTest::newRow("missing board.h") << ""
+                                         << "" << false << errors << "#include \"board.h\""
+                                         << "'board.h' file not found";
+    }
+
+    void badSourceIsRefused()
+    {
+        QFETCH(QString, find);
+        QFETCH(QString, replace);
+        QFETCH(bool, flags);
+        QFETCH(int, kind);
+        QFETCH(QString, at);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        QVERIFY(copyCodeview(dir, flags));
+        std::unique_ptr<Project> model = loadProject(project);
+        QVERIFY(model);
+        Machine* machine = model->machineAt(0);
+        machine->stateByName(QStringLiteral("old"))->deleted = true;
+        QString text = SourceGenerator(model.get()).machineCode(machine, true);
+        if (!replace.isEmpty()) {
+            text = edited(text, find, replace);
+        }
+        auto parse = parseText(model.get(), machine, dir.path(), text);
+        QVERIFY(!parse->parseOk());
+        QCOMPARE(int(parse->failure().kind), kind);
+        QVERIFY(!parse->failure().messages.isEmpty());
+        const ClangParse::Message first = parse->failure().messages.first();
+        QCOMPARE(first.line, lineOf(text, at));
+        QVERIFY2(first.text.contains(says), qPrintable(first.text));
+        QCOMPARE(parse->usedDefaultFlags(), !flags);
+
+        // Refused: nothing changes; kept raw, the text is the block exactly.
+        const QStringList before = picture(machine);
+        GenerationChecks checks(model.get());
+        model->changed = false;
+        if (kind == int(ClangParse::FailureKind::Refused)) {
+            QVERIFY(!ReadBack::apply(machine, parse->result(), checks));
+            QCOMPARE(picture(machine), before);
+            QVERIFY(!model->changed);
+        }
+        QVERIFY(ReadBack::keepRaw(machine, text));
+        QCOMPARE(machine->block, text);
+        QVERIFY(machine->dirty);
+        QVERIFY(model->changed);
+    }
+
+    void cutRulesEndWhereTheyShould_data()
+    {
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("end");
+        // What is left after the cut from `end`.
+        QTest::addColumn<QString>("left");
+        enum
+        {
+            Function,
+            Data,
+            Id,
+            Statement
+        };
+        QTest::newRow("statement after a prototype")
+            << int(Statement) << "static void evtGo();\n\n\nint x;" << 19 << "int x;";
+        QTest::newRow("statement after a definition")
+            << int(Statement) << "}\n\n\n\nint x;" << 1 << "int x;";
+        QTest::newRow("function keeps the third line break")
+            << int(Function) << "}\n\n\n\nint x;" << 1 << "\n\nint x;";
+        QTest::newRow("function stops at the next line's blanks")
+            << int(Function) << "} \t\n  int x;" << 1 << "  int x;";
+        QTest::newRow("id takes ; and the line break")
+            << int(Id) << "static const uint8_t __cv_id = 3;\nint x;" << 29 << "int x;";
+        QTest::newRow("data: ;, two line breaks, then as a function")
+            << int(Data) << "struct d __cv_data_0 = { 1 } ;\n\n\n\n\nint x;" << 27 << "\nint x;";
+        QTest::newRow("data without ;") << int(Data) << "int a = 1" << 5 << "";
+        QTest::newRow("end of text") << int(Statement) << "int a" << 5 << "";
+    }
+
+    void cutRulesEndWhereTheyShould()
+    {
+        QFETCH(int, rule);
+        QFETCH(QString, text);
+        QFETCH(int, end);
+        QFETCH(QString, left);
+        const QList<int (*)(const QString&, int)> rules{functionCutEnd, dataCutEnd, idCutEnd,
+                                                        statementCutEnd};
+        QCOMPARE(text.mid(rules.at(rule)(text, end)), left);
+    }
+
+    void blockIsCutOnceAndNormal_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<CutRange>>("ranges");
+        QTest::addColumn<QString>("block");
+        QTest::newRow("overlapping ranges count once")
+            << "aXXXbYc\n"
+            << QList<CutRange>{{1, 4}, {2, 3}, {5, 6}, {1, 4}} << "abc\n";
+        QTest::newRow("blank runs shrink, ends trimmed")
+            << "\n\n  \nint a;\n\n\n\nint b;\n\t\n"
+            << QList<CutRange>() << "int a;\n\nint b;\n";
+        QTest::newRow("final line break added") << "int a;" << QList<CutRange>() << "int a;\n";
+        QTest::newRow("nothing left") << "xx\n\n" << QList<CutRange>{{0, 2}} << "";
+        QTest::newRow("comments and °C stay") << "/* a */\n/// b\n// °C\n"
+                                              << QList<CutRange>() << "/* a */\n/// b\n// °C\n";
+    }
+
+    void blockIsCutOnceAndNormal()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<CutRange>, ranges);
+        QFETCH(QString, block);
+        QCOMPARE(blockCode(text, ranges), block);
+        QCOMPARE(normalBlock(block), block);
+    }
+
+    // A task read with default flags: no compile-flags file, the include folders count.
+    void defaultFlagsReadIncludeFolders()
+    {
+        QTemporaryDir dir;
+        QVERIFY(copyCodeview(dir, false));
+        std::unique_ptr<Project> model = loadProject(project);
+        QVERIFY(model);
+        model->includesetting = dir.path() + QStringLiteral("/Inc");
+        Machine* machine = model->machineAt(1);
+        auto parse = parseText(model.get(), machine, dir.path(),
+                               SourceGenerator(model.get()).machineCode(machine, true));
+        QVERIFY2(parse->parseOk(), qPrintable(messages(*parse)));
+        QVERIFY(parse->usedDefaultFlags());
+    }
+
+    void unreadableFlagsFail()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.path() + QStringLiteral("/.clang_complete")));
+        std::unique_ptr<Project> model = loadProject(project);
+        QVERIFY(model);
+        ClangParse parse;
+        QSignalSpy said(&parse, &ClangParse::showMessage);
+        parse.setClangCompletePath(dir.path() + QStringLiteral("/.clang_complete"));
+        parse.setProject(model.get());
+        QVERIFY(!parse.parse(QStringLiteral("int x;\n")));
+        QCOMPARE(parse.failure().kind, ClangParse::FailureKind::FlagsUnreadable);
+        QCOMPARE(said.count(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReadBack)
+#include "tst_readback.moc"

@@ -1,0 +1,3 @@
+#pragma once
+
+#define BOARD_LEDS 2

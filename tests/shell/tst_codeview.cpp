@@ -1,0 +1,229 @@
+// The code view in a real window on a temporary copy of the code-view fixture: entering,
+// typing, the three ways out that read the text back, a text that does not read back,
+// the jumps and the error and declaration lists.
+
+#include "../analysis/readbacktest.h"
+#include "codegen/sourcegenerator.h"
+#include "model/selection.h"
+#include "services/codeeditor.h"
+#include "shell/commands/codeviewcycle.h"
+#include "shell/docks/outputview.h"
+#include "shell/frame/mainactions.h"
+#include "shell/frame/maindocks.h"
+#include "shell/frame/mainwindow.h"
+#include "shell/maincontrol.h"
+#include "shelltestservices.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTextBlock>
+
+using namespace readbacktest;
+
+namespace {
+
+QPlainTextEdit* editWidget(MainWindow& window)
+{
+    return qobject_cast<QPlainTextEdit*>(window.codeEditor()->editorWidget());
+}
+
+// Types the whole text anew, as a user's edit: the document becomes modified.
+void typeText(MainWindow& window, const QString& text)
+{
+    QPlainTextEdit* edit = editWidget(window);
+    QTextCursor cursor(edit->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+}
+
+} // namespace
+
+class TestCodeView : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<MainControl> m_control;
+    std::unique_ptr<MainWindow> m_window;
+
+    // A window on a fresh copy, in the state view of task `task`.
+    MainWindow& openTask(int task, bool withFlags = true)
+    {
+        m_window.reset();
+        m_control.reset();
+        m_dir = std::make_unique<QTemporaryDir>();
+        copyCodeview(*m_dir, withFlags);
+        const QString file = m_dir->path() + QStringLiteral("/codeview.zarn");
+        QFile::copy(dataPath(QStringLiteral("codeview/codeview.zarn")), file);
+        m_control = std::make_unique<MainControl>(QStringLiteral("English"), shellTestServices());
+        m_window.reset(m_control->newWindow());
+        m_window->fileOpenRecent(file);
+        m_window->setViewKind(ViewKind::States);
+        m_window->project()->currentMachine = m_window->project()->machineAt(task);
+        m_window->project()->changed = false;
+        return *m_window;
+    }
+
+    Machine* task(int index) { return m_window->project()->machineAt(index); }
+
+private slots:
+    void enterShowsTheRegeneratedSource()
+    {
+        MainWindow& window = openTask(0);
+        QVERIFY(window.project());
+        const QString expected = SourceGenerator(window.project()).machineCode(task(0), true);
+        window.actions()->codeViewAct->trigger();
+        QVERIFY(window.codeViewShown());
+        QCOMPARE(window.centralStack()->currentIndex(), 1);
+        QVERIFY(window.actions()->codeViewAct->isChecked());
+        QCOMPARE(window.codeEditor()->text(), expected);
+        QVERIFY(!window.docks()->sourceFilesDock->isHidden());
+        QCOMPARE(window.project()->codeFiles.value(QStringLiteral("m0.c -led_ctl")), task(0));
+        QCOMPARE(window.project()->codeMachine, task(0));
+
+        // Unedited: leaving reads nothing back and changes nothing.
+        const QStringList before = picture(task(0));
+        window.actions()->codeViewAct->trigger();
+        QVERIFY(!window.codeViewShown());
+        QCOMPARE(window.centralStack()->currentIndex(), 0);
+        QCOMPARE(picture(task(0)), before);
+        QVERIFY(!window.project()->changed);
+    }
+
+    void editsAreReadBackOnEveryWayOut_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("toggle") << 0;
+        QTest::newRow("save") << 1;
+        QTest::newRow("connection view") << 2;
+    }
+
+    void editsAreReadBackOnEveryWayOut()
+    {
+        QFETCH(int, way);
+        MainWindow& window = openTask(0);
+        window.cppAction();
+        QString text = window.codeEditor()->text();
+        text.replace(QStringLiteral("    ticks++;"), QStringLiteral("    ticks += 2;"));
+        text.replace(QStringLiteral("/* User Include"),
+                     QStringLiteral("static void evtStart()\n{\n}\n/* User Include"));
+        typeText(window, text);
+        // Typing marks the project changed at once.
+        QVERIFY(window.project()->changed);
+        QVERIFY(window.project()->codeEdited);
+        if (way == 0) {
+            window.cppAction();
+        } else if (way == 1) {
+            QVERIFY(window.fileSave());
+        } else {
+            window.connectionView();
+        }
+        QVERIFY(picture(task(0)).contains(
+            QStringLiteral("transition Wait_ack go_on={\n    ticks += 2;\n}")));
+        QCOMPARE(task(0)->inputNames, QStringList({QStringLiteral("tick"), QStringLiteral("go_on"),
+                                                   QStringLiteral("evtStart")}));
+        QVERIFY(!task(0)->dirty);
+    }
+
+    void aBrokenSourceIsKeptAsTyped()
+    {
+        MainWindow& window = openTask(0);
+        window.cppAction();
+        QString text = window.codeEditor()->text();
+        text.replace(QStringLiteral("    ticks++;"), QStringLiteral("    ticks++ oops;"));
+        typeText(window, text);
+        const QStringList before = picture(task(0));
+        window.cppAction();
+        QVERIFY(task(0)->dirty);
+        QCOMPARE(task(0)->block, text);
+        QVERIFY(window.outputView()->toPlainText().contains(QStringLiteral("error")));
+        QVERIFY(window.outputView()->toPlainText().contains(QStringLiteral("line ")));
+        // Shown raw next time, and read back once it parses.
+        window.cppAction();
+        QCOMPARE(window.codeEditor()->text(), text);
+        text.replace(QStringLiteral("    ticks++ oops;"), QStringLiteral("    ticks++;"));
+        typeText(window, text);
+        window.cppAction();
+        QVERIFY(!task(0)->dirty);
+        QCOMPARE(picture(task(0)).mid(1), before.mid(1));
+    }
+
+    void jumpsPutTheCursorInTheBody()
+    {
+        MainWindow& window = openTask(0);
+        GState* waiting = task(0)->stateByName(QStringLiteral("Wait_ack"));
+        window.canvasSelection()->selectState(waiting, true);
+        window.entryAction();
+        QVERIFY(window.codeViewShown());
+        QPlainTextEdit* edit = editWidget(window);
+        QCOMPARE(edit->textCursor().block().text(), QStringLiteral("    ticks = 0;"));
+        // From the same task's code view the jump stays in it.
+        window.exitAction();
+        QVERIFY(window.codeViewShown());
+        QCOMPARE(edit->textCursor().block().previous().previous().text(),
+                 QStringLiteral("static void __cv_state_exit_Wait_ack()"));
+        window.codeViewCycle()->timerAction();
+        QCOMPARE(edit->textCursor().block().text(), QStringLiteral("    tick();"));
+    }
+
+    void listsFillAndJump()
+    {
+        MainWindow& window = openTask(0);
+        CodeViewCycle* cycle = window.codeViewCycle();
+        // Not while the canvas is shown.
+        cycle->showError(3, 2, QStringLiteral("late"), true);
+        QCOMPARE(window.docks()->errorList->count(), 0);
+        window.cppAction();
+        emit window.codeEditor()->showError(0, 0, QString(), true);
+        emit window.codeEditor()->showError(12, 5, QStringLiteral("bad thing"), false);
+        emit window.codeEditor()->showVar(0, 0, QString(), true);
+        emit window.codeEditor()->showVar(7, 3, QStringLiteral("ticks"), false);
+        QCOMPARE(window.docks()->errorList->count(), 1);
+        QCOMPARE(window.docks()->errorList->item(0)->text(),
+                 QStringLiteral("line 12 column 5 error bad thing"));
+        QCOMPARE(window.docks()->varList->item(0)->text(), QStringLiteral("ticks"));
+        QVERIFY(!window.docks()->errorDock->isHidden());
+        emit window.docks()->errorList->itemDoubleClicked(window.docks()->errorList->item(0));
+        QPlainTextEdit* edit = editWidget(window);
+        QCOMPARE(edit->textCursor().blockNumber(), 11);
+        QCOMPARE(edit->textCursor().positionInBlock(), 4);
+        emit window.docks()->varList->itemDoubleClicked(window.docks()->varList->item(0));
+        QCOMPARE(edit->textCursor().blockNumber(), 6);
+        QCOMPARE(edit->textCursor().positionInBlock(), 2);
+    }
+
+    void connectionViewHasNoCodeView()
+    {
+        MainWindow& window = openTask(0);
+        window.setViewKind(ViewKind::Connections);
+        window.project()->currentMachine = window.project()->zarnMachine;
+        window.cppAction();
+        QVERIFY(!window.codeViewShown());
+        QVERIFY(!window.actions()->codeViewAct->isChecked());
+        QVERIFY(window.getBlock());
+    }
+
+    void checkCodeMarksOnlyTheCodeEdited()
+    {
+        MainWindow& window = openTask(1);
+        window.cppAction();
+        window.project()->changed = false;
+        window.actions()->checkCodeAct->trigger();
+        QVERIFY(window.project()->codeEdited);
+        QVERIFY(!window.project()->changed);
+    }
+
+    void cleanupTestCase()
+    {
+        m_window.reset();
+        m_control.reset();
+    }
+};
+
+QTEST_MAIN(TestCodeView)
+#include "tst_codeview.moc"
