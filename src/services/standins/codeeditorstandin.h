@@ -28,7 +28,21 @@ public:
     QStringList completionWords;
     void gotoFunctionBody(const QString& name) override;
     void gotoPosition(int line, int index) override;
+    bool findFirst(const QString& text, bool regex, bool caseSensitive, bool wholeWords, bool wrap,
+                   bool forward) override;
+    bool findNext() override;
+    void setAbsPosition(int offset) override;
 
 private:
     QPlainTextEdit* m_edit;
+    // The last findFirst, repeated by findNext.
+    struct Search
+    {
+        QString text;
+        bool regex = false;
+        bool caseSensitive = false;
+        bool wholeWords = false;
+        bool wrap = false;
+        bool forward = true;
+    } m_search;
 };
