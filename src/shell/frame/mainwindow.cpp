@@ -43,7 +43,9 @@
 #include "shell/commands/foldertrust.h"
 #include "shell/commands/helplauncher.h"
 #include "shell/commands/settingcommands.h"
+#include "shell/docks/findpane.h"
 #include "shell/docks/outputview.h"
+#include "shell/docks/sourcetrees.h"
 #include "shell/frame/askingwindow.h"
 #include "shell/frame/mainactions.h"
 #include "shell/frame/maindocks.h"
@@ -130,6 +132,11 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     createContextMenus();
     createDockWindows();
     m_interfaceTree = m_docks->interfaceTree;
+    m_sourceTrees =
+        new SourceTrees(this, m_docks->sourceFilesTree, m_docks->viewSourceFilesTree, this);
+    connect(m_codeView, &CodeViewCycle::entered, m_sourceTrees,
+            &SourceTrees::updateFileEditExplore);
+    m_findPane = new FindPane(this, m_docks->findPane, this);
 
     m_statusBarWidget = new StatusBar(this);
     setStatusBar(m_statusBarWidget);
@@ -212,6 +219,9 @@ void MainWindow::closeProject()
 {
     if (!m_project) {
         return;
+    }
+    if (m_findPane) {
+        m_findPane->stopSearch();
     }
     // The canvas selection must not keep naming objects that go with the
     // project.
@@ -860,6 +870,16 @@ void MainWindow::cppAction()
 bool MainWindow::getBlock()
 {
     return m_codeView->getBlock();
+}
+
+bool MainWindow::readBackShownTask()
+{
+    return m_codeView->getBlock();
+}
+
+void MainWindow::showShownTask()
+{
+    m_codeView->setBlock();
 }
 
 void MainWindow::entryAction()

@@ -8,6 +8,7 @@
 #include "shell/commands/codeviewhost.h"
 #include "shell/commands/editcommandhost.h"
 #include "shell/commands/filecommandhost.h"
+#include "shell/docks/sourcefileshost.h"
 #include "shell/frame/actionregistry.h"
 #include "shell/frame/newtaskkind.h"
 #include "shell/frame/windowstate.h"
@@ -32,6 +33,8 @@ class EditCommands;
 class FileCommands;
 class Export;
 class FileIO;
+class FindPane;
+class SourceTrees;
 class InterfaceTree;
 class HelpLauncher;
 class GState;
@@ -78,7 +81,8 @@ class MainWindow : public QMainWindow,
                    public ServiceHost,
                    public FileCommandHost,
                    public EditCommandHost,
-                   public CodeViewHost
+                   public CodeViewHost,
+                   public SourceFilesHost
 {
     Q_OBJECT
 
@@ -204,6 +208,13 @@ public:
     GTransition* contextTransition() const override { return commandEdge(); }
     void logError(const QString& text) override;
     CodeViewCycle* codeViewCycle() const { return m_codeView; }
+
+    // SourceFilesHost
+    SourceViewer* viewSourceViewer() const override { return m_codeReader; }
+    bool readBackShownTask() override;
+    void showShownTask() override;
+    FindPane* findPane() const { return m_findPane; }
+    SourceTrees* sourceTrees() const { return m_sourceTrees; }
 
     // Runs one command of this window: the boxes it raises open over this
     // window. Every action of the window runs its command through here.
@@ -466,6 +477,8 @@ private:
     QWidget* m_canvasPage = nullptr;
     CodeEditor* m_codeEditor = nullptr;
     CodeViewCycle* m_codeView = nullptr;
+    FindPane* m_findPane = nullptr;
+    SourceTrees* m_sourceTrees = nullptr;
     SourceViewer* m_codeReader = nullptr;
     Debugger* m_gdbManager = nullptr;
     TraceDisplay* m_simulator = nullptr;
