@@ -81,6 +81,18 @@ void SourceTrees::updateFileEditExplore()
     }
 }
 
+bool SourceTrees::isTaskEntry(Project* project, const QString& text)
+{
+    Machine* zarn = project->zarnMachine;
+    for (int i = 0; zarn && i < zarn->states.size(); ++i) {
+        const GState* box = zarn->stateAt(i);
+        if (box && !box->deleted && CodeViewCycle::sourceItemText(box->code, box->name) == text) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool SourceTrees::toggleFolder(QTreeWidgetItem* item)
 {
     if (item->childCount() == 0) {
@@ -154,7 +166,7 @@ void SourceTrees::fileReadTreeChanged(QTreeWidgetItem* item, int)
     Project* project = m_host->commandProject();
     const QString folderPath = item->data(0, Qt::UserRole).toString();
     QString name = item->data(0, Qt::UserRole + 1).toString();
-    if (folderPath == generatedFolder() && project->codeFiles.contains(name)) {
+    if (folderPath == generatedFolder() && isTaskEntry(project, name)) {
         // A task's entry opens the generated file itself.
         static const QRegularExpression taskFile(QStringLiteral("m[0-9]+.c"),
                                                  QRegularExpression::InvertedGreedinessOption);

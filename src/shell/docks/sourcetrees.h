@@ -4,6 +4,7 @@
 #include <QObject>
 
 class MyTreeWidget;
+class Project;
 class QTreeWidgetItem;
 class SourceFilesHost;
 
@@ -33,6 +34,9 @@ private:
     // A folder item only opens or closes; true when item is one.
     static bool toggleFolder(QTreeWidgetItem* item);
     bool inTaskCodeView() const;
+    // True when text names a live task box's entry; the source item map is
+    // filled only when the editor shows the code view.
+    static bool isTaskEntry(Project* project, const QString& text);
 
     SourceFilesHost* m_host;
     MyTreeWidget* m_editTree;
