@@ -1,6 +1,7 @@
 #include "shell/programservices.h"
 
 #include "build/stm32commands.h"
+#include "editor/configmanager.h"
 #include "editor/customtextedit.h"
 #include "files/filedialogs.h"
 #include "shell/commands/windowboardhost.h"
@@ -33,6 +34,14 @@ ServiceFactory services(const std::optional<ToolPaths>& tools)
         const ToolPaths paths = tools ? *tools : ToolPaths::forProgram();
         return new Stm32Commands(window, std::make_unique<WindowBoardHost>(mainWindow, paths),
                                  host);
+    };
+    factory.taskConfigurator = [](QWidget* window, ServiceHost* host) -> TaskConfigurator* {
+        auto* mainWindow = qobject_cast<MainWindow*>(window);
+        if (!mainWindow) {
+            return nullptr;
+        }
+        return new ConfigManager(window, host, mainWindow->project(),
+                                 mainWindow->codeProjectFile());
     };
     return factory;
 }

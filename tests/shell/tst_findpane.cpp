@@ -117,6 +117,11 @@ void TestFindPane::allFilesListsEveryMatch()
     QCOMPARE(listed(window),
              (QStringList{"in File Src/cvmain.c Found: cnt", "in File Src/cvmain.c Found: cnt",
                           "in File Src/domain.c Found: cnt"}));
+    // Left for a person to look at.
+    QWidget* pane = window.findPane()->form()->FindTextList->parentWidget();
+    pane->resize(560, 210);
+    QDir().mkpath(QStringLiteral(CORVANE_PICTURES));
+    pane->grab().save(QStringLiteral(CORVANE_PICTURES "/findpane.png"));
     QListWidgetItem* last = window.findPane()->form()->FindTextList->item(2);
     QCOMPARE(last->data(Qt::UserRole).toString(), f.folder() + "/Src/domain.c");
     QCOMPARE(last->data(Qt::UserRole + 1).toInt(), 21);
