@@ -111,26 +111,19 @@ Step showTask(bool edits)
     };
 }
 
-// The entry code of the first state of the first task, in its state view,
-// through the Task menu entry; the real dialog is answered, its body edited
-// when `edits` is set.
-Step entryAction(bool edits)
+// The Task menu's entry action: it enters the code view at the state's entry
+// function, which reads nothing back and changes nothing.
+Step entryAction()
 {
-    return [edits](MainWindow& window) {
+    return [](MainWindow& window) {
         objects::rightClick(window, window.project()->zarnMachine->states.first());
         window.actions()->boxViewEntry->trigger();
         Machine* task = window.project()->currentMachine;
         QVERIFY(task && task != window.project()->zarnMachine && !task->states.isEmpty());
         objects::select(window, {task->states.first()});
         QVERIFY(window.actions()->entryActionEntry->isEnabled());
-        DialogRunner::expect([edits](QDialog* dialog) {
-            auto* action = qobject_cast<ActionProperties*>(dialog);
-            QVERIFY(action);
-            if (edits)
-                action->te_description->setText("void taskEntryAction()\n{\n    go();\n}");
-            QTest::mouseClick(action->ok, Qt::LeftButton);
-        });
         window.actions()->entryActionEntry->trigger();
+        QVERIFY(window.codeViewShown());
     };
 }
 
@@ -373,6 +366,7 @@ private slots:
                                     })}
                 << edits << marks << 0;
         }
+        QTest::newRow("entry action") << Command{{}, entryAction()} << false << 0 << 0;
         QTest::newRow("task settings changed")
             << Command{showTask(false), settingsDialog(true)} << true << 1 << 1;
         for (const bool edits : {false, true}) {
@@ -383,8 +377,6 @@ private slots:
             QTest::addRow("timer %s", suffix)
                 << Command{showTask(edits), [](MainWindow& w) { w.interfaceTimer(); }} << edits
                 << marks << 0;
-            QTest::addRow("entry action %s", suffix)
-                << Command{{}, entryAction(edits)} << edits << marks << marks;
             QTest::addRow("block %s", suffix)
                 << Command{showTask(edits), [](MainWindow& w) { w.interfaceBlock(); }} << edits
                 << marks << 0;
