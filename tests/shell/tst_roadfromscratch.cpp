@@ -11,6 +11,7 @@
 #include "codeanswers.h"
 #include "codegen/sourcewriter.h"
 #include "codegentest.h"
+#include "diagram/statemanager.h"
 #include "dialogs/actionproperties.h"
 #include "dialogs/blockproperties.h"
 #include "dialogs/timerproperties.h"
@@ -154,7 +155,9 @@ void TestRoadFromScratch::builtInTheWindowTracesWhatTheRoadSays()
                                                           "        timerStart(5);\n"
                                                           "    }\n}"),
                                            &ActionProperties::ok);
-        w.actions()->entryActionEntry->trigger();
+        // The Task menu's entry now jumps into the code view; the entry
+        // code's own dialog writes it here.
+        w.stateManager()->editEntryAction(node(w, state));
         QVERIFY(node(w, state)->entry_actions.startsWith(QStringLiteral("{\n    if (started)")));
     }
 

@@ -227,6 +227,7 @@ public:
     Project* project() const { return m_project; }
     MainActions* actions() const { return m_actions; }
     MainDocks* docks() const { return m_docks; }
+    StateManager* stateManager() const { return m_stateManager; }
     OutputView* outputView() const { return m_outputView; }
     StatusBar* statusBarWidget() const { return m_statusBarWidget; }
     QStackedWidget* centralStack() const { return m_centralStack; }
