@@ -13,8 +13,9 @@ struct __cv_data
 {
     /* per state, the transition functions indexed by event number */
     const proto_t* const* stateHandler;
-    /* number of states, the length of stateHandler */
-    uint8_t taskNum;
+    /* number of states, the length of stateHandler; up to 256, one more than a state
+       number (one byte, as the trace frames carry it) can hold */
+    uint16_t taskNum;
     /* timer service, called when the task's timer runs out */
     proto_t tsr;
     /* start-up function, called once by sysInit */

@@ -95,4 +95,20 @@
         <translation>Signal</translation>
     </message>
 </context>
+<context>
+    <name>SerialTraceLink</name>
+    <message>
+        <source>unkown data</source>
+        <translation>unknown data</translation>
+    </message>
+</context>
+<context>
+    <name>Simulator</name>
+    <message>
+        <source>unkown data
+</source>
+        <translation>unknown data
+</translation>
+    </message>
+</context>
 </TS>

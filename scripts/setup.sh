@@ -56,17 +56,19 @@ case "${1:-}" in
         install_missing
         build build/release -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_TESTS=OFF
         shift
-        # The program runs in build/release, where the build put its
-        # translations and library folders; a folder given first is taken
-        # relative to where the script was called.
-        if [ $# -gt 0 ] && (cd "$caller" && [ -d "$1" ]); then
-            set -- "$(cd "$caller" && cd "$1" && pwd)" "${@:2}"
+        # The program finds its own files (translations, manual, libraries)
+        # beside itself in build/release; it starts in the folder the script
+        # was called from, so that its file dialogs open where the user
+        # works, and a folder given first is taken relative to that folder.
+        program="$here/build/release/src/corvane"
+        cd "$caller"
+        if [ $# -gt 0 ] && [ -d "$1" ]; then
+            set -- "$(cd "$1" && pwd)" "${@:2}"
         fi
-        cd build/release
         if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-            exec ./src/corvane "$@"
+            exec "$program" "$@"
         else
-            exec xvfb-run -a ./src/corvane "$@"
+            exec xvfb-run -a "$program" "$@"
         fi
         ;;
     test)

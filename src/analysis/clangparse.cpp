@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 ClangParse::ClangParse(QObject* parent) : QObject(parent) {}
 
 QString ClangParse::generatedFolder(const QString& projectFolder)
@@ -18,7 +20,7 @@ QString ClangParse::generatedFolder(const QString& projectFolder)
     return projectFolder + QStringLiteral("/corvane");
 }
 
-QStringList ClangParse::arguments(const QString& projectFolder)
+QStringList ClangParse::readArguments(const QString& projectFolder)
 {
     m_defaultFlags = false;
     const QString generated = generatedFolder(projectFolder);
@@ -43,7 +45,8 @@ bool ClangParse::parse(const QString& text)
     m_failure = Failure();
     m_result = TaskSource();
     const QString projectFolder = QFileInfo(m_clangCompletePath).absolutePath();
-    const QStringList args = arguments(projectFolder);
+    const QStringList args = readArguments(projectFolder);
+    m_arguments = args;
     if (args.isEmpty()) {
         m_failure.kind = FailureKind::FlagsUnreadable;
         m_failure.messages << Message{0, 0, tr("Cannot read %1").arg(m_clangCompletePath)};
@@ -54,6 +57,7 @@ bool ClangParse::parse(const QString& text)
     const QString generated = generatedFolder(projectFolder);
     const QString sourcePath =
         m_sourcePath.isEmpty() ? generated + QStringLiteral("/m.c") : m_sourcePath;
+    m_usedSourcePath = sourcePath;
     UnsavedFiles unsaved;
     unsaved.add(sourcePath, text);
     if (m_project) {
@@ -74,7 +78,8 @@ bool ClangParse::parse(const QString& text)
         return false;
     }
 
-    const Utf8Columns columns(text);
+    // Only an error needs its column in characters; most texts have none.
+    std::optional<Utf8Columns> columns;
     const unsigned count = clang_getNumDiagnostics(unit.get());
     for (unsigned i = 0; i < count; ++i) {
         Diagnostic diagnostic(clang_getDiagnostic(unit.get(), i));
@@ -90,7 +95,10 @@ bool ClangParse::parse(const QString& text)
         clang_getFileLocation(location, nullptr, &line, &column, nullptr);
         Message message;
         message.line = int(line);
-        message.column = inText ? columns.toCharColumn(int(line), int(column)) : int(column);
+        if (inText && !columns) {
+            columns.emplace(text);
+        }
+        message.column = inText ? columns->toCharColumn(int(line), int(column)) : int(column);
         message.text = takeString(clang_getDiagnosticSpelling(diagnostic.get()));
         m_failure.messages << message;
     }

@@ -62,6 +62,10 @@ public:
     const Failure& failure() const { return m_failure; }
     // Whether the last parse ran with the default flags (no compile-flags file).
     bool usedDefaultFlags() const { return m_defaultFlags; }
+    // The compiler arguments of the last parse, the text's file name left out.
+    QStringList arguments() const { return m_arguments; }
+    // The file names the text and its in-memory headers were given.
+    QString sourcePath() const { return m_usedSourcePath; }
 
     TaskSource& result() { return m_result; }
     const TaskSource& result() const { return m_result; }
@@ -73,13 +77,15 @@ signals:
     void showMessage(const QString& text, int milliseconds);
 
 private:
-    QStringList arguments(const QString& projectFolder);
+    QStringList readArguments(const QString& projectFolder);
 
     QString m_sourcePath;
     QString m_clangCompletePath;
     Project* m_project = nullptr;
     Machine* m_task = nullptr;
     bool m_defaultFlags = false;
+    QStringList m_arguments;
+    QString m_usedSourcePath;
     Failure m_failure;
     TaskSource m_result;
 };

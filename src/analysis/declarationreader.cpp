@@ -8,7 +8,7 @@
 #include "model/machine.h"
 #include "model/transitioninfo.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -54,20 +54,31 @@ QString DeclarationReader::Function::unwritableParameter() const
 DeclarationReader::DeclarationReader(const QString& text, const Machine* task)
     : m_text(text), m_task(task)
 {
-    // libclang counts bytes of the UTF-8 text; every byte of a character maps to it.
-    m_charOfByte.reserve(size_t(text.size()) + 1);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text.at(i).unicode();
-        int bytes = unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
-        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() &&
-            text.at(i + 1).isLowSurrogate()) {
-            m_charOfByte.insert(m_charOfByte.end(), 4, int(i));
-            ++i;
-            continue;
-        }
-        m_charOfByte.insert(m_charOfByte.end(), size_t(bytes), int(i));
+    // libclang counts bytes of the UTF-8 text; every byte of a character maps to it. A text
+    // of ASCII only needs no map.
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype size = text.size();
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = units[i];
+        bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : QChar::isSurrogate(unit) ? 2 : 3;
     }
-    m_charOfByte.push_back(int(text.size()));
+    if (bytes != size) {
+        m_charOfByte.resize(size_t(bytes) + 1);
+        int* out = m_charOfByte.data();
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t unit = units[i];
+            // A surrogate pair is four bytes, two for each half.
+            const int length = unit < 0x80                ? 1
+                               : unit < 0x800             ? 2
+                               : QChar::isSurrogate(unit) ? 2
+                                                          : 3;
+            for (int k = 0; k < length; ++k) {
+                *out++ = int(i);
+            }
+        }
+        *out = int(size);
+    }
 
     if (!task) {
         return;
@@ -102,6 +113,9 @@ DeclarationReader::DeclarationReader(const QString& text, const Machine* task)
 
 int DeclarationReader::charIndex(unsigned byteOffset) const
 {
+    if (m_charOfByte.empty()) {
+        return int(qMin(qsizetype(byteOffset), m_text.size()));
+    }
     return m_charOfByte[qMin(size_t(byteOffset), m_charOfByte.size() - 1)];
 }
 
@@ -383,29 +397,59 @@ void DeclarationReader::readCfg(CXCursor cursor, const QString& name)
 void DeclarationReader::cutGeneratedLines()
 {
     // The generated lines around the user's text, and the banners over the generated
-    // functions, also where the function under one is gone.
-    static const QList<QRegularExpression> lines{
-        QRegularExpression(QStringLiteral("^#include[ \\t]+\"task\\.h\"[^\\n]*\\n"),
-                           QRegularExpression::MultilineOption),
-        QRegularExpression(QStringLiteral("^#include[ \\t]+\"globaltype\\.h\"[^\\n]*\\n"),
-                           QRegularExpression::MultilineOption),
-        QRegularExpression(QStringLiteral("^#define[ \\t]+xprintf[^\\n]*\\n"),
-                           QRegularExpression::MultilineOption),
-        QRegularExpression(
-            QStringLiteral("^/(\\*{138}|\\*{70})\\n\\*\\*[^\\n]*\\n(\\*{138}|\\*{70})/\\n"),
-            QRegularExpression::MultilineOption),
-    };
-    for (const QRegularExpression& pattern : lines) {
-        auto matches = pattern.globalMatch(m_text);
-        while (matches.hasNext()) {
-            const QRegularExpressionMatch match = matches.next();
-            cut(int(match.capturedStart()), int(match.capturedEnd()));
-        }
-    }
+    // functions, also where the function under one is gone. One pass over the lines: a
+    // regular expression per kind took longer than the declarations' walk.
     static const QString marker =
-        QStringLiteral("/* User Include, Variable and function Define */\n");
-    const int at = int(m_text.indexOf(marker));
-    if (at == 0 || (at > 0 && m_text.at(at - 1) == QLatin1Char('\n'))) {
-        cut(at, at + int(marker.size()));
+        QStringLiteral("/* User Include, Variable and function Define */");
+    const QStringView text(m_text);
+    const auto isStars = [](QStringView line, bool opening) {
+        const qsizetype stars = line.size() - 1;
+        if (stars != 70 && stars != 138) {
+            return false;
+        }
+        if (opening ? line.front() != QLatin1Char('/') : line.back() != QLatin1Char('/')) {
+            return false;
+        }
+        const QStringView run = opening ? line.mid(1) : line.first(stars);
+        return std::all_of(run.begin(), run.end(), [](QChar c) { return c == QLatin1Char('*'); });
+    };
+    const auto isDirective = [](QStringView line, QLatin1String directive, QLatin1String name) {
+        if (!line.startsWith(directive)) {
+            return false;
+        }
+        const QStringView rest = line.mid(directive.size());
+        return !rest.isEmpty() &&
+               (rest.front() == QLatin1Char(' ') || rest.front() == QLatin1Char('\t')) &&
+               rest.trimmed().startsWith(name);
+    };
+    bool markerCut = false;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), at);
+        if (end < 0) {
+            break; // a generated line always ends with a line break
+        }
+        const QStringView line = text.mid(at, end - at);
+        const qsizetype next = end + 1;
+        if (isDirective(line, QLatin1String("#include"), QLatin1String("\"task.h\"")) ||
+            isDirective(line, QLatin1String("#include"), QLatin1String("\"globaltype.h\"")) ||
+            isDirective(line, QLatin1String("#define"), QLatin1String("xprintf"))) {
+            cut(int(at), int(next));
+        } else if (!markerCut && line == marker) {
+            markerCut = true;
+            cut(int(at), int(next));
+        } else if (line.startsWith(QLatin1String("/*")) && isStars(line, true)) {
+            const qsizetype titleEnd = text.indexOf(QLatin1Char('\n'), next);
+            const qsizetype closeEnd =
+                titleEnd < 0 ? -1 : text.indexOf(QLatin1Char('\n'), titleEnd + 1);
+            if (closeEnd >= 0 && text.mid(next, titleEnd - next).startsWith(QLatin1String("**")) &&
+                text.mid(titleEnd + 1, closeEnd - titleEnd - 1).size() == line.size() &&
+                isStars(text.mid(titleEnd + 1, closeEnd - titleEnd - 1), false)) {
+                cut(int(at), int(closeEnd + 1));
+                at = closeEnd + 1;
+                continue;
+            }
+        }
+        at = next;
     }
 }

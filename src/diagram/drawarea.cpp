@@ -383,7 +383,7 @@ void DrawArea::mouseMoveEvent(QMouseEvent* event)
         if (m_leftPressed) {
             m_dragging = true;
             m_leftPressed = false;
-            m_selectTool->startDrag(machine, p, zoom);
+            m_selectTool->startDrag(machine);
         } else if (m_dragging) {
             QWidget* top = QWidget::window();
             if (m_selectTool->dragKind() == SelectTool::Drag::Frame &&
@@ -513,9 +513,18 @@ void DrawArea::wheelEvent(QWheelEvent* event)
     int d = event->angleDelta().y();
     if (d == 0)
         d = event->angleDelta().x();
-    const QPoint p = event->position().toPoint();
     if (event->modifiers() & Qt::ControlModifier) {
-        stepZoomAt(p, d >= 0);
+        // Zooms about the pointer: the view scrolls by as much as the model
+        // point under the pointer moved on the grown or shrunk canvas, so it
+        // stays under the pointer. (Bringing the point to the centre of the
+        // view moved it by the pointer's distance from the centre.)
+        const QPointF p = event->position();
+        const double before = getZoom();
+        setUpdatesEnabled(false);
+        m_zoom->step(this, d >= 0);
+        const double grown = getZoom() / before - 1.0;
+        if (grown != 0.0)
+            emit scrollWidget(roundToInt(p.x() * grown), roundToInt(p.y() * grown));
         emit zoomedToPercentage(truncToInt(getZoom() * 100.0 + 0.5));
         setUpdatesEnabled(true);
         repaint();

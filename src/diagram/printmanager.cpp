@@ -16,7 +16,7 @@
 #include <cmath>
 
 PrintManager::PrintManager(QWidget* window, CanvasWindow* canvasWindow)
-    : QObject(window), window(window), printer(new QPrinter),
+    : QObject(window), window(window),
       draw(new Draw(nullptr, canvasWindow ? canvasWindow->canvasOptions() : nullptr, canvasWindow)),
       m_canvasWindow(canvasWindow)
 {
@@ -73,6 +73,8 @@ void PrintManager::print()
     if (!machine)
         return;
 
+    if (!printer)
+        printer = new QPrinter;
     QPrintDialog dialog(printer, window);
     if (DialogRunner::exec(&dialog) != QDialog::Accepted)
         return;

@@ -11,9 +11,10 @@ class QPainter;
 class QPrinter;
 class QWidget;
 
-// Prints the shown machine of a main window on one page. The printer lives
-// as long as the window, so the settings chosen in the print dialog are
-// offered again at the next printout.
+// Prints the shown machine of a main window on one page. The printer is
+// made at the first printout (it loads the print system, which the start of
+// the window need not wait for) and then lives as long as the window, so the
+// settings chosen in the print dialog are offered again at the next one.
 class PrintManager : public QObject
 {
     Q_OBJECT
@@ -43,7 +44,8 @@ public:
     void paintPage(Machine* machine, QPainter* painter, const QSize& page);
 
     QWidget* window;
-    QPrinter* printer;
+    // Null until the first printout.
+    QPrinter* printer = nullptr;
     Draw* draw;
 
 private:

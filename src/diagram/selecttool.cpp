@@ -152,6 +152,9 @@ void SelectTool::press(Machine* machine, const QPoint& pixel, double zoom, bool 
             if (kind == ObjectKind::State) {
                 m_pressedState = static_cast<GState*>(hit);
                 m_frame = m_selection->boundingRect(placeholder);
+                // What is grabbed is settled here: a fast first move may
+                // already land outside the circle.
+                m_pressOnSelected = true;
             } else if (kind == ObjectKind::Transition) {
                 m_grabbed = static_cast<GTransition*>(hit);
             }
@@ -169,7 +172,7 @@ void SelectTool::press(Machine* machine, const QPoint& pixel, double zoom, bool 
     }
 }
 
-void SelectTool::startDrag(Machine* machine, const QPoint& pixel, double zoom)
+void SelectTool::startDrag(Machine* machine)
 {
     delete m_editCopy;
     m_editCopy = nullptr;
@@ -199,7 +202,6 @@ void SelectTool::startDrag(Machine* machine, const QPoint& pixel, double zoom)
                 m_press += correction;
             }
         }
-        m_pressOnSelected = m_selection->onSelectedState(machine, pixel.x(), pixel.y(), zoom);
     }
     takePreviousGeometry();
 }
@@ -421,6 +423,10 @@ void SelectTool::release(Project* project, Machine* machine, const QPoint& pixel
             log->recordTransitionChange(m_grabbed);
         *m_grabbed = *m_editCopy;
         m_grabbed->dragged = false;
+        // An end brought onto the other end's state makes a loop, which is
+        // never straight.
+        if (m_grabbed->start && m_grabbed->start == m_grabbed->end)
+            m_grabbed->straight = false;
         delete m_editCopy;
         m_editCopy = nullptr;
         emit updateCanvasSize(truncToInt(m.x()) + 100, truncToInt(m.y()) + 100, zoom);

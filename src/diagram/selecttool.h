@@ -49,7 +49,7 @@ public:
     void press(Machine* machine, const QPoint& pixel, double zoom, bool shift);
     // The first move after the press: takes the copy to drag, or puts a
     // single dragged state on course for its grid point.
-    void startDrag(Machine* machine, const QPoint& pixel, double zoom);
+    void startDrag(Machine* machine);
     Drag dragKind() const;
     // A later move; returns the pixels to repaint.
     QRect drag(Machine* machine, const QPoint& pixel, double zoom);

@@ -1,6 +1,7 @@
 #include "dialogs/optgeneraldlgimpl.h"
 
 #include "dialogs/dialogslog.h"
+#include "files/folders.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -15,7 +16,7 @@ OptGeneralDlgImpl::~OptGeneralDlgImpl() = default;
 
 void OptGeneralDlgImpl::init()
 {
-    const QDir folder(QDir::current().filePath(QStringLiteral("po")));
+    const QDir folder(programFile(QStringLiteral("po")));
     if (!folder.exists()) {
         qCDebug(lcDialogs, "po folder not set!");
         return;

@@ -29,6 +29,13 @@ public:
     // caller asks its own overwrite question.
     virtual QString getSaveFileName(Dialog dialog, const QString& selected,
                                     const QString& filter) = 0;
+    // An existing folder, starting in start; the dialog shows folders only.
+    virtual QString getExistingDirectory(const QString& title, const QString& start)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(start);
+        return QString();
+    }
     // The question before a save whose state codes are not valid: true when
     // the user answers Yes, false for No and Cancel.
     virtual bool askStateCodes(const QString& text) = 0;

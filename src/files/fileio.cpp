@@ -146,11 +146,13 @@ bool FileIO::saveAs(Project* project)
     if (QFile::exists(name) && !overwriteAccepted()) {
         return false;
     }
-    // A project only lives in the folder of an STM32CubeMX project: the
-    // build takes the board's make file and sources from there.
+    // The STM32 build takes the board's make file and sources from the
+    // folder of an STM32CubeMX project; a project drawn before there is one
+    // (or for a target that needs none) may still be kept anywhere. The
+    // board commands refuse later when they find no board project.
     const QDir folder(QFileInfo(name).absolutePath());
-    if (folder.entryList({QStringLiteral("*.ioc")}, QDir::Files | QDir::Hidden).isEmpty()) {
-        warningMessage(tr("Don't find STM32CubeMX project (*.ioc) in this folder."));
+    if (folder.entryList({QStringLiteral("*.ioc")}, QDir::Files | QDir::Hidden).isEmpty() &&
+        confirmMessage(tr("Don't find STM32CubeMX project (*.ioc) in this folder.")) != MessageOk) {
         return false;
     }
     m_fileName = name;
@@ -433,4 +435,13 @@ bool FileIO::writeFile(const QString& path,
                        QLatin1Char('\n') + result.dropped.join(QLatin1Char('\n')));
     }
     return true;
+}
+
+QString FileIO::askExistingDirectory(const QString& title, const QString& start)
+{
+    if (!m_dialogs) {
+        qCDebug(lcFiles) << "no file dialogs; the folder dialog counts as cancelled";
+        return QString();
+    }
+    return m_dialogs->getExistingDirectory(title, start);
 }

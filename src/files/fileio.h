@@ -120,6 +120,9 @@ public:
     // "Task saved" or "Driver saved".
     static QString taskSavedText(bool driver);
 
+    // A folder of the user's choice; null when cancelled or without dialogs.
+    QString askExistingDirectory(const QString& title, const QString& start);
+
 signals:
     void sbMessage(const QString& text, int milliseconds = 1000);
     void setWaitCursor();

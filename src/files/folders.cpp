@@ -2,6 +2,7 @@
 
 #include "files/fileslog.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -40,11 +41,25 @@ QString settingsFilePath(const QString& fileName)
 
 } // namespace
 
+QString programFile(const QString& relative)
+{
+    const QDir beside(QCoreApplication::applicationDirPath());
+    for (const QString& folder :
+         {beside.absolutePath(), beside.absoluteFilePath(QStringLiteral(".."))}) {
+        const QString path = QDir::cleanPath(folder + QLatin1Char('/') + relative);
+        if (QFileInfo::exists(path)) {
+            return path;
+        }
+    }
+    return QDir::current().absoluteFilePath(relative);
+}
+
 QDir languageFolder()
 {
-    QDir dir = QDir::current();
-    if (!dir.cd(QStringLiteral("po"))) {
+    QDir dir(programFile(QStringLiteral("po")));
+    if (!dir.exists()) {
         qCDebug(lcFiles, "Not find the languange folder");
+        return QDir::current();
     }
     return dir;
 }

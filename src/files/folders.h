@@ -12,8 +12,15 @@
 
 #include <optional>
 
-// The translations folder "po" under the working folder, or the working
-// folder itself when there is none.
+// One of the program's own files or folders (the translations "po", the
+// manual "help/corvane.qhc", the libraries "libs/task" and "libs/driver"):
+// found beside the program, in its folder or the one above it (the build
+// tree holds the program in src/), whatever the working folder is; the
+// working folder's when the program's folders hold none.
+QString programFile(const QString& relative);
+
+// The translations folder "po" (programFile), or the working folder itself
+// when there is none.
 QDir languageFolder();
 
 // Absolute paths of the settings files; the files themselves are not touched.

@@ -55,7 +55,13 @@ void Options::applyDialog(const OptionPages& pages, const std::function<void()>&
     }
     tooltips = pages.tooltips();
     drawBox = pages.drawBox();
-    initialDescriptor = replaceWhitespace(pages.initialDescriptor(), QLatin1Char('_'));
+    // Only what the user typed becomes one word: the default text holds a
+    // blank, and rewriting it on every OK would change the diagram without
+    // an edit.
+    const QString descriptor = pages.initialDescriptor();
+    if (descriptor != initialDescriptor) {
+        initialDescriptor = replaceWhitespace(descriptor, QLatin1Char('_'));
+    }
     connectionShow = pages.connectionShow();
     printHeader = pages.printHeader();
     if (updateMenuBar) {

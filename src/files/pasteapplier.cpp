@@ -265,6 +265,9 @@ void PasteApplier::endMachine(bool isTask)
     // beside an initial state would disagree with it.
     delete m_pendingArrow;
     m_pendingArrow = nullptr;
+    // A missing name list, or a count the limit question raised, leaves a
+    // list shorter than its count; the DOM reader fills the same way.
+    m->fitNamesToCounts();
 
     if (isTask) {
         m_project->addMachine(m);
@@ -276,9 +279,9 @@ void PasteApplier::endMachine(bool isTask)
     if (m_createNew) {
         return;
     }
-    m_project->undoLog->recordPaste(m_pastedStates, m_pastedTransitions, m_initialBefore,
-                                    m->initialState, m_arrowBefore, m->initialTransition,
-                                    m_mooreBefore, m_inputsBefore, m_outputsBefore);
+    m_project->undoLog->recordPaste(
+        m_pastedStates, m_pastedTransitions, m_initialBefore, m->initialState, m_arrowBefore,
+        m->initialTransition, m_mooreBefore, m_inputsBefore, m_outputsBefore, isTask ? m : nullptr);
     m_recorded = true;
     m_pastedStates.clear();
     m_pastedTransitions.clear();

@@ -359,6 +359,34 @@ Project* ProjectReader::readProjectDocument(Project* project, const QDomDocument
             return refuse(QStringLiteral("connection machine codes leave no room for an import."));
         }
         codeOffset = int(offset);
+        // Task i of the project is the task of box i: an import that brought
+        // a task without its box, or a box or connection without its task,
+        // would leave something half-taken that the next save writes and the
+        // next import pairs wrongly. It is refused whole.
+        int tasks = 0;
+        int boxes = 0;
+        int connections = 0;
+        for (QDomElement child = root.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement()) {
+            if (child.tagName() == QLatin1String("zarntask")) {
+                ++tasks;
+            } else if (child.tagName() == QLatin1String("zarn")) {
+                for (QDomElement node = child.firstChildElement(); !node.isNull();
+                     node = node.nextSiblingElement()) {
+                    if (node.tagName() == QLatin1String("state")) {
+                        ++boxes;
+                    } else if (node.tagName() == QLatin1String("transition")) {
+                        ++connections;
+                    }
+                }
+            }
+        }
+        if (tasks != boxes || (tasks == 0 && connections > 0)) {
+            return refuse(QStringLiteral("%1 tasks and %2 task boxes in the file: every task "
+                                         "needs a box of its own.")
+                              .arg(tasks)
+                              .arg(boxes));
+        }
     }
 
     ProjectCheck::Target target;

@@ -103,8 +103,9 @@ void GState::addTransition(Project* project, GState* end, TransitionInfo* info, 
         c2x = sx + 2.0 * (ex - sx) / 3.0;
         c2y = sy + 2.0 * (ey - sy) / 3.0;
     }
-    auto* transition =
-        new GTransition(this, end, info, sx, sy, c1x, c1y, c2x, c2y, ex, ey, description, straight);
+    // A self-loop is never straight, whatever the caller asks.
+    auto* transition = new GTransition(this, end, info, sx, sy, c1x, c1y, c2x, c2y, ex, ey,
+                                       description, straight && end != this);
     outgoing.append(transition);
     if (machine)
         machine->adoptTransition(transition);

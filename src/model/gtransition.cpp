@@ -123,6 +123,10 @@ void GTransition::move(double dx, double dy)
     c2y += dy;
     endx += dx;
     endy += dy;
+    // Recomputed rather than moved: what is saved is then what a reopen,
+    // which lays a straight transition's thirds afresh, gives.
+    if (straight)
+        layThirds();
 }
 
 void GTransition::moveStart(double dx, double dy, bool keepThirds, bool first, bool second)
@@ -137,10 +141,7 @@ void GTransition::moveStart(double dx, double dy, bool keepThirds, bool first, b
             c2y += dy;
         }
     } else if (straight && keepThirds) {
-        c1x += dx * 2.0 / 3.0;
-        c1y += dy * 2.0 / 3.0;
-        c2x += dx / 3.0;
-        c2y += dy / 3.0;
+        layThirds();
     }
 }
 
@@ -156,10 +157,7 @@ void GTransition::moveEnd(double dx, double dy, bool keepThirds, bool second, bo
             c1y += dy;
         }
     } else if (straight && keepThirds) {
-        c1x += dx / 3.0;
-        c1y += dy / 3.0;
-        c2x += dx * 2.0 / 3.0;
-        c2y += dy * 2.0 / 3.0;
+        layThirds();
     }
 }
 
@@ -209,10 +207,13 @@ void GTransition::straighten()
         c1y = c1.y();
         c2x = c2.x();
         c2y = c2.y();
+        // A loop is never straight: the thirds of its chord would flatten
+        // it at the next move of one of its ends.
+        straight = false;
     } else {
         layThirds();
+        straight = true;
     }
-    straight = true;
 }
 
 void GTransition::bezierPoint(double t, double& x, double& y) const

@@ -572,6 +572,13 @@ void Machine::setMooreOutputNames(int count, const QString& text)
     nummooreout = int(mooreOutputNames.size());
 }
 
+void Machine::fitNamesToCounts()
+{
+    fillOrCut(inputNames, numin, QStringLiteral("i_"));
+    fillOrCut(outputNames, numout, QStringLiteral("o_"));
+    fillOrCut(mooreOutputNames, nummooreout, QStringLiteral("s_out"));
+}
+
 namespace {
 
 // One part of the compact form read as a range; false for a plain name.

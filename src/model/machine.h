@@ -97,6 +97,10 @@ public:
     void setInputNames(int count, const QString& text);
     void setOutputNames(int count, const QString& text);
     void setMooreOutputNames(int count, const QString& text);
+    // Each name list filled (with filler names) or cut to its count, the
+    // names it holds kept: what a read or a paste leaves must save as it
+    // reopens.
+    void fitNamesToCounts();
     // The compact form of a name list: parts separated by ",", each a name
     // or "base[hi..lo]" (hi >= lo) standing for base[hi] down to base[lo].
     // Parts are trimmed; an empty part is a blank name and keeps its place.

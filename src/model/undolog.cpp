@@ -22,6 +22,29 @@ void UndoLog::clear()
 {
     qDeleteAll(records);
     records.clear();
+    qDeleteAll(m_connectionRecords);
+    m_connectionRecords.clear();
+}
+
+void UndoLog::openTaskView()
+{
+    if (m_inTaskView) {
+        qDeleteAll(records);
+        records.clear();
+        return;
+    }
+    m_connectionRecords.swap(records);
+    m_inTaskView = true;
+}
+
+void UndoLog::showConnections()
+{
+    if (!m_inTaskView)
+        return;
+    qDeleteAll(records);
+    records.clear();
+    records.swap(m_connectionRecords);
+    m_inTaskView = false;
 }
 
 Machine* UndoLog::currentMachine() const
@@ -238,9 +261,10 @@ void UndoLog::recordMachineChange(Machine* machine)
 void UndoLog::recordPaste(const QList<GState*>& states, const QList<GTransition*>& transitions,
                           GState* initialBefore, GState* initialAfter, GITransition* arrowBefore,
                           GITransition* arrowAfter, int mooreBefore, int inputsBefore,
-                          int outputsBefore)
+                          int outputsBefore, Machine* addedTask)
 {
-    UndoRecord* record = newRecord(Pasted, nullptr);
+    UndoRecord* record = newRecord(Pasted, addedTask);
+    record->addedTask = addedTask;
     record->statesA = states;
     record->transitionsB = transitions;
     record->stateA = initialBefore;
@@ -597,6 +621,16 @@ void undoPasted(const UndoContext& c, UndoRecord* r)
         m->setNumInputs(r->numin);
     if (m->numout != r->numout)
         m->setNumOutputs(r->numout);
+    m->fitNamesToCounts();
+    if (r->addedTask && c.project && c.project->machines.removeAll(r->addedTask) > 0) {
+        // Left behind, an empty task without a box would be saved and paired
+        // with the next imported box.
+        if (c.project->currentMachine == r->addedTask)
+            c.project->currentMachine = c.project->zarnMachine;
+        if (c.project->codeMachine == r->addedTask)
+            c.project->codeMachine = nullptr;
+        changed = true;
+    }
     if (changed && c.window) {
         c.window->resetCanvas();
         c.window->updateAll();

@@ -22,7 +22,14 @@ public:
     UndoLog& operator=(const UndoLog&) = delete;
     ~UndoLog();
 
+    // Empties the log, the records set aside for the connection view too.
     void clear();
+    // A task's state view starts with an empty log of its own; the
+    // connection view's records (deleted, moved or pasted task boxes) are set
+    // aside until the connection view is shown again, which drops the task
+    // view's records and brings them back.
+    void openTaskView();
+    void showConnections();
     // Reverts the newest record in the machine it was recorded in, restores
     // the project's changed flag and discards the record.
     void undo();
@@ -42,8 +49,8 @@ public:
     void recordMachineChange(Machine* machine);
     void recordPaste(const QList<GState*>& states, const QList<GTransition*>& transitions,
                      GState* initialBefore, GState* initialAfter, GITransition* arrowBefore,
-                     GITransition* arrowAfter, int mooreBefore, int inputsBefore,
-                     int outputsBefore);
+                     GITransition* arrowAfter, int mooreBefore, int inputsBefore, int outputsBefore,
+                     Machine* addedTask = nullptr);
 
     // Private copies as the records make them.
     static GState* copyState(Machine* machine, GState* state);
@@ -55,5 +62,7 @@ public:
 
 private:
     UndoRecord* newRecord(UndoType type, Machine* machine);
+    QList<UndoRecord*> m_connectionRecords;
+    bool m_inTaskView = false;
     Machine* currentMachine() const;
 };

@@ -71,6 +71,9 @@ public:
     // The machine the edit was made in (for every kind, so that undo applies
     // the record there).
     Machine* machine;
+    // A paste that brought a task of its own: undoing it takes the task out
+    // of the project too (it stays a child of the project until that goes).
+    Machine* addedTask = nullptr;
     QString name;
     int machineType;
     int numin;

@@ -22,7 +22,7 @@ ServiceFactory ServiceFactory::standIns()
     factory.debugger = [](QWidget* window, ServiceHost* host) -> Debugger* {
         return new DebuggerStandIn(window, host);
     };
-    factory.traceDisplay = [](QWidget* window, ServiceHost* host) -> TraceDisplay* {
+    factory.traceDisplay = [](QWidget* window, ServiceHost* host, TraceHost*) -> TraceDisplay* {
         return new TraceDisplayStandIn(window, host);
     };
     // Task Configure has no stand-in: the editor library's ConfigManager is

@@ -7,6 +7,7 @@ class BoardCommands;
 class CodeEditor;
 class Debugger;
 class FileDialogs;
+class LiveDisplay;
 class QObject;
 class QUrl;
 class QWidget;
@@ -14,6 +15,7 @@ class ServiceHost;
 class SourceViewer;
 class TaskConfigurator;
 class TraceDisplay;
+class TraceHost;
 
 // What the other subsystems supply to a main window. main fills it; each
 // entry makes its object for the given window, with the window as its
@@ -24,7 +26,10 @@ struct ServiceFactory
     std::function<CodeEditor*(QWidget* window)> codeEditor;
     std::function<SourceViewer*(QWidget* window)> sourceViewer;
     std::function<Debugger*(QWidget* window, ServiceHost* host)> debugger;
-    std::function<TraceDisplay*(QWidget* window, ServiceHost* host)> traceDisplay;
+    std::function<TraceDisplay*(QWidget* window, ServiceHost* host, TraceHost* traceHost)>
+        traceDisplay;
+    // The debug session's live display; null while no library supplies it.
+    std::function<LiveDisplay*(QWidget* window, TraceHost* traceHost)> liveDisplay;
     // Made for one run of a task's configuration, then deleted.
     std::function<TaskConfigurator*(QWidget* window, ServiceHost* host)> taskConfigurator;
     std::function<BoardCommands*(QWidget* window, ServiceHost* host)> boardCommands;

@@ -20,6 +20,9 @@ public:
     virtual bool running() const = 0;
     // Runs the serial port dialog and keeps the chosen port and baud rate.
     virtual void configurePort(SerialSettings& serial) = 0;
+    // Replays the remembered picture of the task with this id (its node's
+    // code); clear empties the trace log view first.
+    virtual void taskInit(int id, bool clear) = 0;
 
 public slots:
     // The task with this index entered the state with this index.
@@ -29,4 +32,6 @@ public slots:
 signals:
     // The display's 1000 ms tick.
     void timeOut();
+    // The session ended, whatever ended it: once per session.
+    void sessionEnded();
 };

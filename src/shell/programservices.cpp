@@ -4,6 +4,8 @@
 #include "editor/configmanager.h"
 #include "editor/customtextedit.h"
 #include "files/filedialogs.h"
+#include "livetrace/simulator.h"
+#include "livetrace/simulatordata.h"
 #include "shell/commands/windowboardhost.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/seams/qtfiledialogs.h"
@@ -23,6 +25,13 @@ ServiceFactory services(const std::optional<ToolPaths>& tools)
     factory.codeEditor = [](QWidget* window) -> CodeEditor* { return new CustomTextEdit(window); };
     factory.fileDialogs = [](QWidget* window) -> std::unique_ptr<FileDialogs> {
         return std::make_unique<QtFileDialogs>(window);
+    };
+    factory.traceDisplay = [](QWidget* window, ServiceHost*,
+                              TraceHost* traceHost) -> TraceDisplay* {
+        return new Simulator(window, traceHost);
+    };
+    factory.liveDisplay = [](QWidget* window, TraceHost* traceHost) -> LiveDisplay* {
+        return new SimulatorData(window, traceHost);
     };
     const BoardCommandsFactory standInBoard = factory.boardCommands;
     factory.boardCommands = [standInBoard, tools](QWidget* window,

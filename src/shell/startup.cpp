@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "files/folders.h"
 #include "files/options.h"
 #include "model/messages.h"
 #include "shell/maincontrol.h"
@@ -10,7 +11,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLoggingCategory>
+#include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -34,7 +38,7 @@ QString selectInterfaceLanguage(QTranslator& translator)
         qCDebug(lcShell, "Most appropriate system locale: %s", qPrintable(language));
     }
 
-    const QDir po(QDir::current().absoluteFilePath(QStringLiteral("po")));
+    const QDir po(programFile(QStringLiteral("po")));
     if (!po.exists()) {
         qCDebug(lcShell, "Not find the languange folder");
         return QStringLiteral("English");
@@ -66,10 +70,41 @@ void openStartWindows(MainControl& control, const QStringList& arguments)
     }
 }
 
+namespace {
+
+// Quits the event loop once the first window is shown on the screen.
+class QuitOnFirstExpose : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_done && event->type() == QEvent::Expose) {
+            const auto* window = qobject_cast<QWindow*>(watched);
+            if (window && window->isExposed()) {
+                m_done = true;
+                // The bench times the start-up to this line, not the end.
+                std::fputs("shown\n", stdout);
+                std::fflush(stdout);
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_done = false;
+};
+
+} // namespace
+
 int runCorvane(int& argc, char** argv, const ServiceFactory& services)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("corvane"));
+    // The debug lines are for whoever asks for them through QT_LOGGING_RULES
+    // (whose rules take precedence over these); a user's terminal gets the
+    // warnings only.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
 
     MessageBoxHandler messageBoxes;
     setMessageHandler(&messageBoxes);
@@ -84,7 +119,13 @@ int runCorvane(int& argc, char** argv, const ServiceFactory& services)
     {
         MainControl control(language, services);
         // The toolkit has taken its own options out of the arguments.
-        openStartWindows(control, QApplication::arguments().mid(1));
+        QStringList arguments = QApplication::arguments().mid(1);
+        // For timing the start-up: the program ends once a window is mapped.
+        QuitOnFirstExpose quitter;
+        if (arguments.removeAll(QStringLiteral("--quit-after-show")) > 0) {
+            app.installEventFilter(&quitter);
+        }
+        openStartWindows(control, arguments);
         result = QApplication::exec();
     }
     setMessageHandler(nullptr);

@@ -4,6 +4,8 @@
 // task's text with the copy's flags, and a field-by-field picture of a task.
 #include "analysis/blockcode.h"
 #include "analysis/clangparse.h"
+#include "analysis/slotprototypes.h"
+#include "codegen/sourcegenerator.h"
 #include "files/projectreader.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
@@ -14,6 +16,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -120,6 +124,52 @@ inline QStringList picture(const Machine* task, bool normalise = false)
     }
     lines << QStringLiteral("dirty=%1").arg(task->dirty);
     return lines;
+}
+
+// clang-14 -fsyntax-only on the text with the parse's flags, the headers written where the
+// parse had them in memory. The exit code and the first error line ("file:line:..."); -1
+// when clang-14 did not finish in time.
+struct ClangRun
+{
+    int exitCode = -1;
+    int firstErrorLine = 0;
+};
+
+inline ClangRun runClang(const ClangParse& parse, Project* project, const QString& text)
+{
+    const QString source = parse.sourcePath();
+    const QString folder = QFileInfo(source).absolutePath();
+    QDir().mkpath(folder);
+    const auto write = [](const QString& path, const QString& content) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(content.toUtf8()) >= 0;
+    };
+    if (!write(source, text) ||
+        !write(folder + QStringLiteral("/task.h"), partialTaskHeader(project->headerText, text)) ||
+        !write(folder + QStringLiteral("/globaltype.h"),
+               SourceGenerator(project).globalTypeText())) {
+        return {};
+    }
+    QProcess clang;
+    clang.start(QStringLiteral("/usr/bin/clang-14"), QStringList{QStringLiteral("-fsyntax-only")} +
+                                                         parse.arguments() + QStringList{source});
+    if (!clang.waitForFinished(30000)) {
+        clang.kill();
+        clang.waitForFinished(5000);
+        return {};
+    }
+    ClangRun run;
+    run.exitCode = clang.exitCode();
+    const QStringList lines =
+        QString::fromUtf8(clang.readAllStandardError()).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (line.contains(QLatin1String(" error: ")) ||
+            line.contains(QLatin1String(" fatal error: "))) {
+            run.firstErrorLine = line.section(QLatin1Char(':'), 1, 1).toInt();
+            break;
+        }
+    }
+    return run;
 }
 
 } // namespace readbacktest

@@ -215,6 +215,14 @@ private slots:
         QCOMPARE(first.line, lineOf(text, at));
         QVERIFY2(first.text.contains(says), qPrintable(first.text));
         QCOMPARE(parse->usedDefaultFlags(), !flags);
+        // clang-14 refuses a broken text at the same line; a refused one still compiles.
+        const ClangRun clang = runClang(*parse, model.get(), text);
+        if (kind == int(ClangParse::FailureKind::Errors)) {
+            QVERIFY(clang.exitCode > 0);
+            QCOMPARE(clang.firstErrorLine, first.line);
+        } else {
+            QCOMPARE(clang.exitCode, 0);
+        }
 
         // Refused: nothing changes; kept raw, the text is the block exactly.
         const QStringList before = picture(machine);

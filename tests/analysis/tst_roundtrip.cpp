@@ -3,6 +3,7 @@
 #include "analysis/readback.h"
 #include "codegen/generationchecks.h"
 #include "codegen/sourcegenerator.h"
+#include "codegen/sourcewriter.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -59,6 +60,8 @@ private slots:
         QSignalSpy logged(&checks, &GenerationChecks::logError);
         auto parse = parseText(model.get(), machine, dir.path(), text);
         QVERIFY2(parse->parseOk(), qPrintable(messages(*parse)));
+        // clang-14 with the same flags agrees that the text compiles.
+        QCOMPARE(runClang(*parse, model.get(), text).exitCode, 0);
         model->changed = false;
         const bool normalOnce = machine->block != normalBlock(machine->block);
         QCOMPARE(ReadBack::apply(machine, parse->result(), checks), normalOnce);
@@ -76,6 +79,24 @@ private slots:
         QVERIFY(!ReadBack::apply(machine, second->result(), checks));
         QVERIFY(!model->changed);
         QCOMPARE(generator.machineCode(machine, true), again);
+
+        // The build form of the task read back still compiles.
+        const QString projectFile = dir.filePath(QStringLiteral("roundtrip.zarn"));
+        QCOMPARE(SourceWriter(model.get()).genSourceFilesOnly(projectFile), QStringList());
+        const int id = generator.nodeOf(machine)->code;
+        QProcess gcc;
+        gcc.setProcessChannelMode(QProcess::MergedChannels);
+        gcc.start(QStringLiteral(CORVANE_C_COMPILER),
+                  {QStringLiteral("-fsyntax-only"), QStringLiteral("-I") + dir.filePath("Inc"),
+                   QStringLiteral("-I") + dir.filePath("corvane"),
+                   dir.filePath(QStringLiteral("corvane/m%1.c").arg(id))});
+        const bool finished = gcc.waitForFinished(60000);
+        if (!finished) {
+            gcc.kill();
+            gcc.waitForFinished(5000);
+        }
+        QVERIFY(finished);
+        QVERIFY2(gcc.exitCode() == 0, gcc.readAll().constData());
     }
 };
 

@@ -13,11 +13,13 @@
 #include "model/project.h"
 #include "model/selection.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <memory>
@@ -89,6 +91,8 @@ private slots:
     void gridSnap_data();
     void gridSnap();
     void scrollSlots();
+    void wheelZoomKeepsThePointUnderThePointer_data();
+    void wheelZoomKeepsThePointUnderThePointer();
     void resizeFollowsTheShownMachine();
     void backgroundFollowsTheProject();
     void paintsTheMachineThenTheDragOverlay();
@@ -272,6 +276,52 @@ void TestCanvas::scrollSlots()
     // The zoom commands zoom about the canvas point under the centre.
     const int frame = view.frameWidth();
     QCOMPARE(view.viewCentre(), QPoint(200 + 770 - frame, 150 + 570 - frame));
+}
+
+void TestCanvas::wheelZoomKeepsThePointUnderThePointer_data()
+{
+    QTest::addColumn<QPoint>("pointer");
+    QTest::newRow("lower right corner of the view") << QPoint(390, 290);
+    QTest::newRow("upper left corner of the view") << QPoint(5, 5);
+    QTest::newRow("centre") << QPoint(200, 150);
+}
+
+void TestCanvas::wheelZoomKeepsThePointUnderThePointer()
+{
+    QFETCH(QPoint, pointer);
+    ShownTask shown;
+    shown.project->currentMachine->setCanvasSize(3000, 3000);
+    ScrollView view(nullptr, &shown.window);
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.resizeCanvas();
+    view.horizontalScrollBar()->setValue(900);
+    view.verticalScrollBar()->setValue(700);
+    DrawArea* canvas = view.drawArea();
+    // The model point under a pointer at this place of the viewport.
+    auto modelPoint = [&] {
+        const QPoint onCanvas = canvas->mapFrom(view.viewport(), pointer);
+        return QPointF(onCanvas) / canvas->getZoom();
+    };
+    const QPointF before = modelPoint();
+    for (const int delta : {120, 120, 120, -120, -120, -120, -120, -120, 120, 120}) {
+        const QPointF at = canvas->mapFrom(view.viewport(), QPointF(pointer));
+        QWheelEvent event(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &event);
+        const QPointF now = modelPoint();
+        // Within a pixel's rounding at this zoom.
+        const double slack = 1.5 / canvas->getZoom();
+        QVERIFY2(std::fabs(now.x() - before.x()) < slack && std::fabs(now.y() - before.y()) < slack,
+                 qPrintable(QStringLiteral("%1,%2 moved to %3,%4 at zoom %5")
+                                .arg(before.x())
+                                .arg(before.y())
+                                .arg(now.x())
+                                .arg(now.y())
+                                .arg(canvas->getZoom())));
+    }
+    QVERIFY(std::fabs(canvas->getZoom() - 1.0) < 1e-9);
 }
 
 void TestCanvas::resizeFollowsTheShownMachine()

@@ -103,6 +103,8 @@ private slots:
     void doubleClick();
     void selectToolByMouse();
     void gridCorrectionByMouse();
+    void fastDragMoves_data();
+    void fastDragMoves();
     void escapeMidBand();
     void canvasSizeFollowsTheZoom();
     void dragOut();
@@ -339,10 +341,11 @@ void TstDrawAreaInput::wheel_data()
     QTest::addColumn<int>("percentage");
     QTest::addColumn<QPoint>("scroll");
 
+    // Zooming scrolls by as much as the point under the pointer moved.
     QTest::newRow("Control away zooms in")
-        << int(Qt::ControlModifier) << QPoint(0, 120) << 1.2 << 120 << QPoint();
+        << int(Qt::ControlModifier) << QPoint(0, 120) << 1.2 << 120 << QPoint(100, 80);
     QTest::newRow("Control towards zooms out")
-        << int(Qt::ControlModifier) << QPoint(0, -120) << 1 / 1.2 << 83 << QPoint();
+        << int(Qt::ControlModifier) << QPoint(0, -120) << 1 / 1.2 << 83 << QPoint(-83, -67);
     QTest::newRow("Shift scrolls across")
         << int(Qt::ShiftModifier) << QPoint(0, 120) << 1.0 << -1 << QPoint(120, 0);
     QTest::newRow("Shift, sideways wheel")
@@ -373,9 +376,7 @@ void TstDrawAreaInput::wheel()
     QCOMPARE(percentages.size(), percentage < 0 ? 0 : 1);
     if (percentage >= 0) {
         QCOMPARE(percentages.first().at(0).toInt(), percentage);
-        QCOMPARE(centres.size(), 1);
-        const bool in = zoom > 1;
-        QCOMPARE(centres.first().at(0).toInt(), in ? 600 : 416);
+        QCOMPARE(centres.size(), 0);
     }
     QCOMPARE(scrolls.size(), scroll.isNull() ? 0 : 1);
     if (!scroll.isNull()) {
@@ -477,6 +478,40 @@ void TstDrawAreaInput::gridCorrectionByMouse()
     c.move(QPoint(13, 29));
     c.release(QPoint(13, 29));
     QCOMPARE(QPointF(d->xpos, d->ypos), QPointF(10, 32));
+}
+
+// The first move of a fast drag already lands outside the circle it
+// pressed: the state grabbed at the press moves all the same.
+void TstDrawAreaInput::fastDragMoves_data()
+{
+    QTest::addColumn<int>("stepsOut");
+    QTest::addColumn<QPoint>("step");
+
+    QTest::newRow("100 %, across") << 0 << QPoint(60, 0);
+    QTest::newRow("100 %, down") << 0 << QPoint(0, 60);
+    QTest::newRow("48 %, across") << 4 << QPoint(60, 0);
+}
+
+void TstDrawAreaInput::fastDragMoves()
+{
+    QFETCH(int, stepsOut);
+    QFETCH(QPoint, step);
+
+    Canvas c;
+    for (int i = 0; i < stepsOut; ++i)
+        c.area.zoomOut(QPoint(0, 0));
+    const double zoom = c.area.getZoom();
+    const QPoint from(int(100 * zoom), int(100 * zoom));
+    c.press(from);
+    c.move(from + step);
+    c.release(from + step);
+    QCOMPARE(c.listed(), QString("A"));
+    // Moved by the step, give or take the grid and a pixel's rounding.
+    QVERIFY2(std::fabs(c.f.a->xpos - (100 + step.x() / zoom)) < 12,
+             qPrintable(QString::number(c.f.a->xpos)));
+    QVERIFY2(std::fabs(c.f.a->ypos - (100 + step.y() / zoom)) < 12,
+             qPrintable(QString::number(c.f.a->ypos)));
+    QCOMPARE(c.f.records(), 1);
 }
 
 void TstDrawAreaInput::escapeMidBand()

@@ -23,7 +23,7 @@ struct Gestures
     void drag(const QPoint& from, const QPoint& to, bool shift = false, double zoom = 1.0)
     {
         tool.press(shown(), from, zoom, shift);
-        tool.startDrag(shown(), from, zoom);
+        tool.startDrag(shown());
         tool.drag(shown(), to, zoom);
         release(to, shift, true, zoom);
     }
@@ -181,7 +181,7 @@ void TstSelectTool::escapeEndsTheBand()
     g.drag(QPoint(50, 50), QPoint(350, 150));
     const Machine* m = g.shown();
     g.tool.press(g.shown(), QPoint(700, 50), 1.0, false);
-    g.tool.startDrag(g.shown(), QPoint(700, 50), 1.0);
+    g.tool.startDrag(g.shown());
     g.tool.drag(g.shown(), QPoint(800, 400), 1.0);
     QCOMPARE(g.tool.dragKind(), SelectTool::Drag::RubberBand);
     g.tool.escape(true);
@@ -295,7 +295,7 @@ void TstSelectTool::selfLoopFromAStraightEdge()
     g.sel->selectTransition(f.ab, true);
     QVERIFY(f.ab->straight);
     g.tool.press(g.shown(), QPoint(140, 100), 1.0, false);
-    g.tool.startDrag(g.shown(), QPoint(140, 100), 1.0);
+    g.tool.startDrag(g.shown());
     g.tool.drag(g.shown(), QPoint(290, 70), 1.0);
     QVERIFY(g.tool.selfLoopPreview());
     QVERIFY(f.ab->dragged);
@@ -311,6 +311,19 @@ void TstSelectTool::selfLoopFromAStraightEdge()
     QVERIFY(distance(QPointF(f.ab->c1x, f.ab->c1y), centre(f.b)) > 100);
     QVERIFY(distance(QPointF(f.ab->c2x, f.ab->c2y), centre(f.b)) > 100);
     QCOMPARE(f.records(), 1);
+    // A loop is stored as a loop: its end dragged along the circle keeps
+    // both control points out there instead of laying them on the chord.
+    QVERIFY(!f.ab->straight);
+    const QPointF c1(f.ab->c1x, f.ab->c1y);
+    g.sel->deselectAll(g.shown());
+    g.sel->selectTransition(f.ab, true);
+    g.drag(QPoint(int(f.ab->endx), int(f.ab->endy)), QPoint(300, 135));
+    QCOMPARE(f.ab->startState(), f.b);
+    QCOMPARE(f.ab->endState(), f.b);
+    QCOMPARE(QPointF(f.ab->c1x, f.ab->c1y), c1);
+    // A chord's thirds would lie inside the circle.
+    QVERIFY(distance(QPointF(f.ab->c2x, f.ab->c2y), centre(f.b)) > 60);
+    QCOMPARE(f.records(), 2);
 }
 
 void TstSelectTool::controlPoints_data()
@@ -407,7 +420,7 @@ void TstSelectTool::dragOutMovesNothing()
     g.drag(QPoint(50, 50), QPoint(350, 150));
     const QString before = f.text();
     g.tool.press(g.shown(), QPoint(100, 100), 1.0, false);
-    g.tool.startDrag(g.shown(), QPoint(100, 100), 1.0);
+    g.tool.startDrag(g.shown());
     QCOMPARE(g.tool.dragKind(), SelectTool::Drag::Frame);
     g.tool.leaveWindow();
     g.release(QPoint(-50, 100), false, true, 1.0);
@@ -445,7 +458,7 @@ void TstSelectTool::deletedObjectsStaySafe()
 
     Machine empty;
     g.tool.press(&empty, QPoint(10, 10), 1.0, false);
-    g.tool.startDrag(&empty, QPoint(10, 10), 1.0);
+    g.tool.startDrag(&empty);
     g.tool.drag(&empty, QPoint(20, 20), 1.0);
     g.tool.release(f.project, &empty, QPoint(20, 20), 1.0, false, true, false);
     g.tool.release(f.project, nullptr, QPoint(20, 20), 1.0, false, true, false);

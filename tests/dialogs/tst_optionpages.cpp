@@ -292,7 +292,8 @@ void TstOptionPages::okWritesOptionsAndLanguage()
     QVERIFY(options.save(serial));
 
     QCOMPARE(menuBarUpdates, 1);
-    QCOMPARE(options.initialDescriptor, stored);
+    // An untouched field keeps its text; the file holds it as one word.
+    QCOMPARE(options.initialDescriptor, typed.isEmpty() ? QStringLiteral("init state") : stored);
     QCOMPARE(rcValue(QStringLiteral("initial_descriptor")), stored);
     QCOMPARE(rcValue(QStringLiteral("drawbox")), QStringLiteral("1"));
     QCOMPARE(rcValue(QStringLiteral("tooltips")), QStringLiteral("1"));

@@ -426,7 +426,11 @@ void TestFileIO::saveAsWritesOnlyIntoBoardFolder_data()
     QTest::newRow("existing file, overwrite")
         << true << "board" << true << MessageOk << "board.zarn";
     QTest::newRow("existing file, cancel") << true << "board" << true << MessageCancel << "";
-    QTest::newRow("folder without ioc file") << false << "board" << false << MessageOk << "";
+    // Asked, not refused: a new project may be kept anywhere.
+    QTest::newRow("folder without ioc file, OK")
+        << false << "board" << false << MessageOk << "board.zarn";
+    QTest::newRow("folder without ioc file, Cancel")
+        << false << "board" << false << MessageCancel << "";
 }
 
 void TestFileIO::saveAsWritesOnlyIntoBoardFolder()
@@ -461,7 +465,10 @@ void TestFileIO::saveAsWritesOnlyIntoBoardFolder()
 
     QCOMPARE(service.dialogs->requests.size(), 1);
     QCOMPARE(service.dialogs->requests.at(0).selected, boardProject());
-    QCOMPARE(m_messages.confirms.size(), exists ? 1 : 0);
+    const QString noBoard =
+        QStringLiteral("Don't find STM32CubeMX project (*.ioc) in this folder.");
+    QCOMPARE(m_messages.confirms.contains(noBoard), !withIoc);
+    QCOMPARE(m_messages.confirms.size(), (exists ? 1 : 0) + (withIoc ? 0 : 1));
     QCOMPARE(saved, !written.isEmpty());
     QCOMPARE(project->changed, !saved);
     if (saved) {
@@ -480,10 +487,7 @@ void TestFileIO::saveAsWritesOnlyIntoBoardFolder()
     if (exists) {
         QCOMPARE(readFile(target + QStringLiteral("/board.zarn")), oldText);
     }
-    QCOMPARE(m_messages.warnings,
-             withIoc ? QStringList()
-                     : QStringList{QStringLiteral(
-                           "Don't find STM32CubeMX project (*.ioc) in this folder.")});
+    QVERIFY(m_messages.warnings.isEmpty());
 
     // A later Save writes to the previous name, with no dialog. (An
     // unchanged project would save to the very same bytes.)

@@ -1,5 +1,6 @@
 #include "files/folders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,6 +43,7 @@ private slots:
     void identifiers();
 
     void languageFolderFallsBackToWorkingFolder();
+    void programFilesAreFoundBesideTheProgram();
     void unusedHelpersMakeTheirFolders();
 
 private:
@@ -362,6 +364,31 @@ void TestFolders::languageFolderFallsBackToWorkingFolder()
 
     QVERIFY(QDir().mkdir(work + QStringLiteral("/po")));
     QCOMPARE(languageFolder().absolutePath(), QDir(work).canonicalPath() + QStringLiteral("/po"));
+}
+
+// Started with a folder named, the program still finds its translations,
+// manual and libraries: beside itself or one folder up (the build tree
+// keeps the program in src/), whatever the working folder.
+void TestFolders::programFilesAreFoundBesideTheProgram()
+{
+    const QString name =
+        QStringLiteral("programfile-probe-%1").arg(QCoreApplication::applicationPid());
+    const QString work = m_outside->path();
+    QVERIFY(QDir::setCurrent(work));
+    QVERIFY(QDir().mkpath(work + QLatin1Char('/') + name));
+    QCOMPARE(programFile(name), QDir(work).absoluteFilePath(name));
+
+    const QDir program(QCoreApplication::applicationDirPath());
+    for (const QString& folder :
+         {program.absolutePath(),
+          QDir::cleanPath(program.absoluteFilePath(QStringLiteral("..")))}) {
+        const QString beside = folder + QLatin1Char('/') + name;
+        QVERIFY(QDir().mkpath(beside + QStringLiteral("/libs")));
+        QCOMPARE(programFile(name), beside);
+        QCOMPARE(programFile(name + QStringLiteral("/libs")), beside + QStringLiteral("/libs"));
+        QVERIFY(QDir(beside).removeRecursively());
+    }
+    QCOMPARE(programFile(name), QDir(work).absoluteFilePath(name));
 }
 
 void TestFolders::unusedHelpersMakeTheirFolders()

@@ -359,6 +359,7 @@ void TestOptions::applyDialogTakesPagesAndWritesLanguage()
 {
     Options options;
     FakePages pages;
+    pages.descriptor = QStringLiteral("go  on");
     int menuRefreshes = 0;
     options.applyDialog(pages, [&menuRefreshes] { ++menuRefreshes; });
 
@@ -366,15 +367,21 @@ void TestOptions::applyDialogTakesPagesAndWritesLanguage()
     QCOMPARE(readFile(configure() + QStringLiteral("/language")), QByteArray("German\n"));
     QCOMPARE(options.tooltips, false);
     QCOMPARE(options.drawBox, true);
-    QCOMPARE(options.initialDescriptor, QStringLiteral("init_state"));
+    QCOMPARE(options.initialDescriptor, QStringLiteral("go__on"));
     QCOMPARE(options.connectionShow, 2);
     QCOMPARE(options.printHeader, false);
 
     SerialSettings serial;
     QVERIFY(options.save(serial));
     QVERIFY(readFile(configure() + QStringLiteral("/rc"))
-                .contains("\ninitial_descriptor init_state\nprint_header 0\n"));
+                .contains("\ninitial_descriptor go__on\nprint_header 0\n"));
     QCOMPARE(Options::readLanguage(), QStringLiteral("German"));
+
+    // OK on an untouched field keeps its text, blanks and all.
+    Options untouched;
+    FakePages same;
+    untouched.applyDialog(same);
+    QCOMPARE(untouched.initialDescriptor, QStringLiteral("init state"));
 }
 
 void TestOptions::applyDialogKeepsPagesWhenLanguageCannotBeWritten()
@@ -389,7 +396,7 @@ void TestOptions::applyDialogKeepsPagesWhenLanguageCannotBeWritten()
     QCOMPARE(menuRefreshes, 1);
     QCOMPARE(options.tooltips, false);
     QCOMPARE(options.drawBox, true);
-    QCOMPARE(options.initialDescriptor, QStringLiteral("init_state"));
+    QCOMPARE(options.initialDescriptor, QStringLiteral("init state"));
     QCOMPARE(options.connectionShow, 2);
     QCOMPARE(options.printHeader, false);
     QCOMPARE(readFile(configure() + QStringLiteral("/language/inside")), QByteArray("untouched"));

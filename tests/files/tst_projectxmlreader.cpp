@@ -89,6 +89,8 @@ private Q_SLOTS:
     void documentWithoutZarnGetsEmptyConnectionMachine();
     void pasteRoundTripKeepsTextOutsideLatin1();
     void truncatedPayloadAddsNothing();
+    void importPairsEveryTaskWithABox_data();
+    void importPairsEveryTaskWithABox();
 };
 
 void TestProjectXmlReader::roundTripGivesSameBytes()
@@ -192,7 +194,8 @@ void TestProjectXmlReader::roundTripModelHoldsWhatWasWritten()
     QCOMPARE(running->outgoing.at(1)->info->type, 2);
     const GTransition* loop = running->outgoing.at(2);
     QCOMPARE(loop->endState(), running);
-    QVERIFY(loop->straight);
+    // Written straight, read as the loop it is.
+    QVERIFY(!loop->straight);
     QCOMPARE(running->incoming.size(), 2); // from idle and the self-loop
     QCOMPARE(blink->phantomState->outgoing.size(), 1);
     const GTransition* loose = blink->phantomState->outgoing.at(0);
@@ -694,6 +697,51 @@ void TestProjectXmlReader::truncatedPayloadAddsNothing()
     QCOMPARE(snapshot(target.get()), before);
     QCOMPARE(reader.readProjectText(target.get(), payload, false), target.get());
     QCOMPARE(target->machines.size(), 6);
+}
+
+// A task (or a connection) without its box was left in the project
+// unseen, saved with it, and paired with the box of the next import.
+void TestProjectXmlReader::importPairsEveryTaskWithABox_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("task without a box")
+        << QByteArray("<corvane><zarntask name=\"t\" numout=\"1\"/></corvane>") << false;
+    QTest::newRow("connection without boxes")
+        << QByteArray("<corvane><zarn><transition xpos=\"1\" ypos=\"1\" endx=\"9\" "
+                      "endy=\"9\"/></zarn></corvane>")
+        << false;
+    QTest::newRow("box without a task")
+        << QByteArray("<corvane><zarn><state code=\"0\" xpos=\"50\" ypos=\"50\" "
+                      "radius=\"40\"/></zarn></corvane>")
+        << false;
+    QTest::newRow("a box for its task")
+        << QByteArray("<corvane><zarn><state code=\"0\" xpos=\"50\" ypos=\"50\" "
+                      "radius=\"40\"/></zarn><zarntask name=\"t\"/></corvane>")
+        << true;
+}
+
+void TestProjectXmlReader::importPairsEveryTaskWithABox()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, taken);
+
+    std::unique_ptr<Project> target = readWhole(fixture::readData("import_base.zarn"));
+    QVERIFY(target);
+    const QByteArray before = snapshot(target.get());
+    const qsizetype tasks = target->machines.size();
+    const int boxes = target->zarnMachine->stateCount();
+    ProjectReader reader;
+    const bool read = reader.readProjectText(target.get(), text, false) == target.get();
+    QCOMPARE(read, taken);
+    if (!taken) {
+        QVERIFY(reader.lastError().contains(QStringLiteral("box")));
+        QCOMPARE(snapshot(target.get()), before);
+        return;
+    }
+    QCOMPARE(target->machines.size(), tasks + 1);
+    QCOMPARE(target->zarnMachine->stateCount(), boxes + 1);
 }
 
 QTEST_MAIN(TestProjectXmlReader)

@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -45,6 +46,16 @@ bool loadSax(Project* project, const QByteArray& text)
 {
     XMLHandler handler(project, nullptr, true, true);
     return handler.parse(text);
+}
+
+QList<QByteArray> transitionLines(const QByteArray& text)
+{
+    QList<QByteArray> lines;
+    for (const QByteArray& line : text.split('\n')) {
+        if (line.trimmed().startsWith("<transition "))
+            lines << line;
+    }
+    return lines;
 }
 
 QString real(double value)
@@ -193,6 +204,8 @@ private Q_SLOTS:
     void readersAgreeOnWrittenDocuments_data();
     void readersAgreeOnWrittenDocuments();
     void everyAttributeSurvivesBothReaders();
+    void documentsReopenAsSaved_data();
+    void documentsReopenAsSaved();
     void conditionFlagsAreRead_data();
     void conditionFlagsAreRead();
     void olderVocabulary();
@@ -306,6 +319,76 @@ void TestXmlHandler::everyAttributeSurvivesBothReaders()
     XMLHandler handler(&sax, nullptr, true, true);
     QVERIFY2(handler.parse(first), qPrintable(handler.errorString()));
     QCOMPARE(ProjectWriter::projectFileText(&sax), first);
+}
+
+// Documents the fuzzer found saving one thing and reopening as another:
+// save, open, save gives the same bytes through either reader, and every
+// count equals its list's length.
+void TestXmlHandler::documentsReopenAsSaved_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    // Its transitions as the reopen gives them.
+    QTest::addColumn<bool>("alreadySaved");
+    QTest::addColumn<QByteArray>("never");
+
+    QTest::newRow("task without its name lists")
+        << QByteArray("<corvane><zarntask numout=\"1\"/></corvane>") << false << QByteArray();
+    QTest::newRow("task with fewer names than inputs")
+        << QByteArray("<corvane><zarntask numin=\"3\" numout=\"2\" nummooreout=\"1\">"
+                      "<inputnames>a,b</inputnames></zarntask></corvane>")
+        << false << QByteArray();
+    QByteArray loop = fixture::readData(QStringLiteral("minimal.zarn"));
+    QVERIFY(loop.contains("straight=\"0\""));
+    loop.replace("straight=\"0\"", "straight=\"1\"");
+    QTest::newRow("older file with a straight self-loop")
+        << loop << false << QByteArray("straight=\"1\"");
+
+    // States moved by offsets that thirds do not hold exactly.
+    std::unique_ptr<Project> built(fixture::buildProject());
+    for (Machine* m : built->machines) {
+        for (GState* s : m->states)
+            s->move(10.1, 0.7);
+    }
+    for (GState* s : built->zarnMachine->states)
+        s->move(0.3, 1.0 / 3.0);
+    QTest::newRow("moved straight transitions")
+        << ProjectWriter::projectFileText(built.get()) << true << QByteArray();
+}
+
+void TestXmlHandler::documentsReopenAsSaved()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, alreadySaved);
+    QFETCH(QByteArray, never);
+
+    auto domRead = [](const QByteArray& in, Project* p) {
+        ProjectReader reader;
+        return reader.readProjectText(p, in, true) == p;
+    };
+    auto saxRead = [](const QByteArray& in, Project* p) {
+        XMLHandler handler(p, nullptr, true, true);
+        return handler.parse(in);
+    };
+    QByteArray first[2];
+    for (int r = 0; r < 2; ++r) {
+        const auto read = r == 0 ? std::function<bool(const QByteArray&, Project*)>(domRead)
+                                 : std::function<bool(const QByteArray&, Project*)>(saxRead);
+        Project once(nullptr);
+        QVERIFY(read(text, &once));
+        for (const Machine* m : once.machines) {
+            QCOMPARE(m->inputNames.size(), qsizetype(m->numin));
+            QCOMPARE(m->outputNames.size(), qsizetype(m->numout));
+            QCOMPARE(m->mooreOutputNames.size(), qsizetype(m->nummooreout));
+        }
+        first[r] = ProjectWriter::projectFileText(&once);
+        if (alreadySaved)
+            QCOMPARE(transitionLines(first[r]), transitionLines(text));
+        if (!never.isEmpty())
+            QVERIFY(!first[r].contains(never));
+        Project twice(nullptr);
+        QVERIFY(read(first[r], &twice));
+        QCOMPARE(ProjectWriter::projectFileText(&twice), first[r]);
+    }
 }
 
 void TestXmlHandler::conditionFlagsAreRead_data()
@@ -488,7 +571,9 @@ void TestXmlHandler::pasteIntoTask()
     // The task keeps its own properties, names, code and initial state.
     QCOMPARE(task->name, QStringLiteral("target"));
     QCOMPARE(task->arrowtype, 4);
-    QCOMPARE(task->inputNames, QStringList({"go"}));
+    // Its names are kept; the raised count gets a filler name, as a reopen
+    // would give it.
+    QCOMPARE(task->inputNames, QStringList({"go", "i_0"}));
     QCOMPARE(task->block, QString());
     QCOMPARE(task->initialState, a);
     QVERIFY(task->initialTransition->end == a);
@@ -710,6 +795,10 @@ void TestXmlHandler::pastedTaskIsRecorded()
     QVERIFY(pasted->phantomState->outgoing.isEmpty());
     QCOMPARE(pasted->numin, 0);
     QCOMPARE(target->states.size(), 3);
+    // Everything the paste added goes, the task too: an empty task left
+    // behind would be saved and paired with the next imported box.
+    QCOMPARE(project.machines, QList<Machine*>{target});
+    QVERIFY(project.currentMachine != pasted);
 }
 
 void TestXmlHandler::pasteBeyondTaskLimitIsRefused_data()

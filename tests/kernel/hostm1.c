@@ -1,4 +1,5 @@
-/* Task 1: one state with a self transition, no timer service and no start-up function. */
+/* Task 1: 256 states, as many as the file rules allow; the first and the last have a self
+   transition, the others none. No timer service and no start-up function. */
 #include "hosttask.h"
 
 static const uint8_t __cv_id = 1;
@@ -9,14 +10,15 @@ static void __cv_trans_only_evtX_only() { __cv_event_only_evtX(); }
 static const proto_t __cv_state_fun_only[] = {
     __cv_trans_only_evtX_only, 
 };
-static const proto_t* __cv_all_[] = {
-    __cv_state_fun_only, 
+static const proto_t* __cv_all_[256] = {
+    [0] = __cv_state_fun_only,
+    [255] = __cv_state_fun_only,
 };
 
 extern const struct __cv_data __cv_data_1;
 const struct __cv_data __cv_data_1 = {
     __cv_all_,
-    1,
+    256,
     0,
     0,
 };

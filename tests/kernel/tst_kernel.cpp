@@ -86,8 +86,14 @@ void TestKernel::edgeCases_data()
     QTest::newRow("transition changes the state table used next")
         << "post 0 0; run; post 0 1; run"
         << "calls=0:idle-A,0:busy-B state0=0 ev0=0";
-    QTest::newRow("state beyond the task's states has no transitions") << "state 1 3; post 1 0; run"
-                                                                       << "ret=1 calls=- ev1=1";
+    QTest::newRow("state beyond the task's states has no transitions") << "state 0 3; post 0 0; run"
+                                                                       << "ret=1 calls=- ev0=1";
+    QTest::newRow("state without transitions") << "state 1 3; post 1 0; run"
+                                               << "ret=1 calls=- ev1=1";
+    // The count of a 256-state task does not fit a byte; its last state
+    // still has its transitions.
+    QTest::newRow("last of 256 states") << "state 1 255; post 1 0; run"
+                                        << "calls=1:only-X state1=255";
 
     // States.
     QTest::newRow("state change is recorded and reported") << "state 1 7"

@@ -122,7 +122,8 @@ void TstGTransition::straighteningLaysThirdsOrSelfLoop()
                   QString(), false);
     t.straighten();
     const Points p = pointsOf(t);
-    QVERIFY(t.straight);
+    // A loop is laid around its state but never flagged straight.
+    QCOMPARE(t.straight, !selfLoop);
     QVERIFY(near(p.start, start));
     QVERIFY2(near(p.c1, c1), qPrintable(QStringLiteral("%1,%2").arg(p.c1.x()).arg(p.c1.y())));
     QVERIFY2(near(p.c2, c2), qPrintable(QStringLiteral("%1,%2").arg(p.c2.x()).arg(p.c2.y())));

@@ -30,6 +30,7 @@
 #include "services/codeeditor.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
+#include "shell/programservices.h"
 #include "shelltestservices.h"
 
 #include <QApplication>
@@ -111,19 +112,26 @@ Step showTask(bool edits)
     };
 }
 
-// The Task menu's entry action: it enters the code view at the state's entry
-// function, which reads nothing back and changes nothing.
-Step entryAction()
+// The entry code of the first state of the first task, in its state view,
+// through the Task menu entry; the real dialog is answered, its body edited
+// when `edits` is set.
+Step entryAction(bool edits)
 {
-    return [](MainWindow& window) {
+    return [edits](MainWindow& window) {
         objects::rightClick(window, window.project()->zarnMachine->states.first());
         window.actions()->boxViewEntry->trigger();
         Machine* task = window.project()->currentMachine;
         QVERIFY(task && task != window.project()->zarnMachine && !task->states.isEmpty());
         objects::select(window, {task->states.first()});
         QVERIFY(window.actions()->entryActionEntry->isEnabled());
+        DialogRunner::expect([edits](QDialog* dialog) {
+            auto* action = qobject_cast<ActionProperties*>(dialog);
+            QVERIFY(action);
+            if (edits)
+                action->te_description->setText("void taskEntryAction()\n{\n    go();\n}");
+            QTest::mouseClick(action->ok, Qt::LeftButton);
+        });
         window.actions()->entryActionEntry->trigger();
-        QVERIFY(window.codeViewShown());
     };
 }
 
@@ -366,7 +374,6 @@ private slots:
                                     })}
                 << edits << marks << 0;
         }
-        QTest::newRow("entry action") << Command{{}, entryAction()} << false << 0 << 0;
         QTest::newRow("task settings changed")
             << Command{showTask(false), settingsDialog(true)} << true << 1 << 1;
         for (const bool edits : {false, true}) {
@@ -377,6 +384,8 @@ private slots:
             QTest::addRow("timer %s", suffix)
                 << Command{showTask(edits), [](MainWindow& w) { w.interfaceTimer(); }} << edits
                 << marks << 0;
+            QTest::addRow("entry action %s", suffix)
+                << Command{{}, entryAction(edits)} << edits << marks << marks;
             QTest::addRow("block %s", suffix)
                 << Command{showTask(edits), [](MainWindow& w) { w.interfaceBlock(); }} << edits
                 << marks << 0;
@@ -403,6 +412,16 @@ private slots:
         // The fixture's connection view has one task box at (100, 100).
         QTest::newRow("task box moved")
             << Command{{}, onCanvas({100, 100}, {130, 140})} << true << 1 << 1;
+        // One 60 px step: the box grabbed at the press still moves.
+        QTest::newRow("task box moved in one fast step")
+            << Command{{},
+                       [](MainWindow& w) {
+                           DrawArea* canvas = w.canvasView()->drawArea();
+                           QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, {100, 100});
+                           moveOnCanvas(canvas, {160, 100});
+                           QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, {160, 100});
+                       }}
+            << true << 1 << 1;
         QTest::newRow("task box clicked")
             << Command{{}, onCanvas({100, 100}, {100, 100})} << false << 0 << 0;
         QTest::newRow("rubber band")
@@ -410,6 +429,15 @@ private slots:
         QTest::newRow("output line")
             << Command{{}, [](MainWindow& w) { w.logLine(QStringLiteral("make: done")); }} << false
             << 0 << 0;
+        QTest::newRow("project Enable Trace")
+            << Command{{}, [](MainWindow& w) { w.actions()->projectTraceAct->trigger(); }} << true
+            << 1 << 0;
+        QTest::newRow("Trace Configure... OK")
+            << Command{{}, answered(&MainWindow::comportMenu, [](QDialog* d) { d->accept(); })}
+            << false << 0 << 0;
+        QTest::newRow("Trace Configure... Cancel")
+            << Command{{}, answered(&MainWindow::comportMenu, [](QDialog* d) { d->reject(); })}
+            << false << 0 << 0;
         QTest::newRow("options OK")
             << Command{{}, answered(&MainWindow::editOptions, [](QDialog* d) { d->accept(); })}
             << false << 0 << 0;
@@ -435,6 +463,9 @@ private slots:
             << Command{{}, dropped("base.zarn.txt")} << false << 0 << 0;
         QTest::newRow("refused task file dropped")
             << Command{{}, dropped("cut.task")} << false << 0 << 0;
+        // A task without a box is refused whole: nothing hidden stays.
+        QTest::newRow("task file without a box dropped")
+            << Command{{}, dropped("boxless.task")} << false << 0 << 0;
         addObjectCommandRows();
     }
 
@@ -450,9 +481,11 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("minimal.zarn"));
         QVERIFY(QFile::copy(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"), path));
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
-        // The real code editor: the stand-in knows no save point.
+        // The real code editor (the stand-in knows no save point) and the real
+        // trace display, whose port dialog the table answers.
         ServiceFactory services = shellTestServices();
         services.codeEditor = [](QWidget* w) -> CodeEditor* { return new CustomTextEdit(w); };
+        services.traceDisplay = programServices().traceDisplay;
         MainControl control(QStringLiteral("English"), services);
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileOpenRecent(path);

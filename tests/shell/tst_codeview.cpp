@@ -4,9 +4,11 @@
 
 #include "../analysis/readbacktest.h"
 #include "codegen/sourcegenerator.h"
+#include "files/filedialogs.h"
 #include "model/selection.h"
 #include "services/codeeditor.h"
 #include "shell/commands/codeviewcycle.h"
+#include "shell/commands/sourcecommands.h"
 #include "shell/docks/outputview.h"
 #include "shell/frame/mainactions.h"
 #include "shell/frame/maindocks.h"
@@ -40,6 +42,23 @@ void typeText(MainWindow& window, const QString& text)
     cursor.insertText(text);
 }
 
+// Answers the folder dialog with a folder (null: cancelled); every other dialog is cancelled.
+class FolderDialogs : public FileDialogs
+{
+public:
+    explicit FolderDialogs(QString* answer) : m_answer(answer) {}
+    QString getOpenFileName(Dialog, const QString&) override { return QString(); }
+    QString getSaveFileName(Dialog, const QString&, const QString&) override { return QString(); }
+    bool askStateCodes(const QString&) override { return false; }
+    QString getExistingDirectory(const QString& title, const QString&) override
+    {
+        return title == QLatin1String("Select Code output Directory") ? *m_answer : QString();
+    }
+
+private:
+    QString* m_answer;
+};
+
 } // namespace
 
 class TestCodeView : public QObject
@@ -50,6 +69,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<MainControl> m_control;
     std::unique_ptr<MainWindow> m_window;
+    QString m_folderAnswer;
 
     // A window on a fresh copy, in the state view of task `task`.
     MainWindow& openTask(int task, bool withFlags = true)
@@ -60,7 +80,12 @@ private:
         copyCodeview(*m_dir, withFlags);
         const QString file = m_dir->path() + QStringLiteral("/codeview.zarn");
         QFile::copy(dataPath(QStringLiteral("codeview/codeview.zarn")), file);
-        m_control = std::make_unique<MainControl>(QStringLiteral("English"), shellTestServices());
+        ServiceFactory services = shellTestServices();
+        QString* answer = &m_folderAnswer;
+        services.fileDialogs = [answer](QWidget*) {
+            return std::unique_ptr<FileDialogs>(new FolderDialogs(answer));
+        };
+        m_control = std::make_unique<MainControl>(QStringLiteral("English"), services);
         m_window.reset(m_control->newWindow());
         m_window->fileOpenRecent(file);
         m_window->setViewKind(ViewKind::States);
@@ -158,7 +183,7 @@ private slots:
         MainWindow& window = openTask(0);
         GState* waiting = task(0)->stateByName(QStringLiteral("Wait_ack"));
         window.canvasSelection()->selectState(waiting, true);
-        window.entryAction();
+        window.codeViewCycle()->entryAction();
         QVERIFY(window.codeViewShown());
         QPlainTextEdit* edit = editWidget(window);
         QCOMPARE(edit->textCursor().block().text(), QStringLiteral("    ticks = 0;"));
@@ -215,6 +240,47 @@ private slots:
         window.project()->changed = false;
         window.actions()->checkCodeAct->trigger();
         QVERIFY(window.project()->codeEdited);
+        QVERIFY(!window.project()->changed);
+    }
+
+    void exportWritesEveryFileOrSaysWhy()
+    {
+        MainWindow& window = openTask(0);
+        QTemporaryDir out;
+        // Cancelled: nothing written, the folder is not taken.
+        m_folderAnswer.clear();
+        QVERIFY(!window.fileExportCode());
+        QVERIFY(QDir(out.path()).isEmpty());
+
+        m_folderAnswer = out.path();
+        QVERIFY(window.fileExportCode());
+        for (const char* name : {"task.h", "globaltype.h", "m0.c", "m1.c", "task.c"}) {
+            QVERIFY2(QFileInfo(out.filePath(QLatin1String(name))).isFile(), name);
+        }
+        QCOMPARE(SourceCommands::exportFolder(), out.path());
+
+        // A dirty task is named and nothing is exported; its box is selected.
+        QTemporaryDir second;
+        m_folderAnswer = second.path();
+        task(1)->dirty = true;
+        QVERIFY(!window.fileExportCode());
+        QVERIFY(QDir(second.path()).isEmpty());
+        QVERIFY(window.project()->zarnMachine->stateAt(1)->selected);
+    }
+
+    void correctCodesNeedsAShownMachine()
+    {
+        MainWindow& window = openTask(0);
+        task(0)->states.at(0)->code = 5;
+        window.machineCorrectCodes();
+        QCOMPARE(task(0)->states.at(0)->code, 5);
+        window.cppAction();
+        window.project()->changed = false;
+        window.machineCorrectCodes();
+        QCOMPARE(task(0)->states.at(0)->code, 0);
+        QVERIFY(window.project()->changed);
+        window.project()->changed = false;
+        window.machineCorrectCodes();
         QVERIFY(!window.project()->changed);
     }
 

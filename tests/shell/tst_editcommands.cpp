@@ -8,6 +8,7 @@
 #include "diagram/scrollview.h"
 #include "diagram/selecttool.h"
 #include "files/mimemachine.h"
+#include "files/projectwriter.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/machine.h"
@@ -18,11 +19,13 @@
 #include "model/undolog.h"
 #include "services/standins/codeeditorstandin.h"
 #include "shell/commands/editcommands.h"
+#include "shell/frame/mainactions.h"
 #include "shell/frame/maindocks.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
 #include "shelltestservices.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDockWidget>
@@ -208,6 +211,50 @@ private slots:
         QVERIFY(!pumpValve->deleted);
         QVERIFY(!valveTank->deleted);
         QVERIFY(!window->project()->changed);
+    }
+
+    // One key must not lose a task for good: the connection view offers
+    // Undo for what its log holds, also after a task's view was opened.
+    void deletedBoxComesBackWithUndo()
+    {
+        MainControl control(QStringLiteral("English"), services());
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->fileOpenRecent(kFixture);
+        const QByteArray before = ProjectWriter::projectFileText(window->project());
+        QAction* undo = window->actions()->undoAct;
+        DrawArea* canvas = window->canvasView()->drawArea();
+        auto deleteBox = [&](int index) {
+            const GState* node = box(*window, index);
+            const QPoint at(int(node->xpos), int(node->ypos));
+            QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, at);
+            QCOMPARE(window->canvasSelection()->selectedStates().size(), 1);
+            QTest::keyClick(canvas, Qt::Key_Delete);
+            QVERIFY(box(*window, index)->deleted);
+            QCOMPARE(window->project()->undoLog->records.size(), 1);
+        };
+
+        deleteBox(1);
+        QVERIFY(undo->isVisible());
+        QVERIFY(undo->isEnabled());
+        undo->trigger();
+        QCOMPARE(ProjectWriter::projectFileText(window->project()), before);
+        QVERIFY(!undo->isEnabled());
+
+        // A task's view has a log of its own; the way back finds the
+        // connection view's again.
+        deleteBox(1);
+        window->canvasSelection()->deselectAll(window->project()->currentMachine);
+        window->canvasSelection()->selectState(box(*window, 0), true);
+        window->componentView();
+        QCOMPARE(window->canvasViewKind(), ViewKind::States);
+        QVERIFY(!undo->isEnabled());
+        window->connectionView();
+        QVERIFY(undo->isVisible());
+        QVERIFY(undo->isEnabled());
+        undo->trigger();
+        QCOMPARE(ProjectWriter::projectFileText(window->project()), before);
     }
 
     void selectAllGroupsAndFramesWhatItSelected()

@@ -244,10 +244,11 @@ void putOnClipboard(bool diagram)
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
-// The connection view as its visibility set leaves it.
+// The connection view as its visibility set leaves it (Undo shows in both
+// views: deleting a box there takes its whole task).
 const char* const connectionSet =
     "projectMenu:V boardMenu:V helpMenu:V taskMenu:v new:V open:V recent:V saveAs:V close:V "
-    "quit:V connectionView:v initOrder:V projectTrace:K undo:v copy:V paste:V trace:v debug:v "
+    "quit:V connectionView:v initOrder:V projectTrace:K undo:V copy:V paste:V trace:v debug:v "
     "codeView:v formatCode:v checkCode:v timer:v text=newObject=New_task "
     "text=newLink=New_connection text=straighten=Strengten_connection dock.Task:V dock.Driver:V "
     "bar.Monitor_Toolbar:v bar.Code_Toolbar:v bar.Debug_Toolbar:v dock.Var\\Function_List:v "

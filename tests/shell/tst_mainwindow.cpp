@@ -1,3 +1,5 @@
+#include "canvasdrops.h"
+#include "diagram/scrollview.h"
 #include "dialogs/dialogrunner.h"
 #include "files/optionpages.h"
 #include "files/options.h"
@@ -222,6 +224,43 @@ private slots:
         }
     }
 
+    // The box is kept between questions; Enter still means Yes after an
+    // earlier No.
+    void saveQuestionDefaultsToYesEveryTime()
+    {
+        MainControl control(QStringLiteral("English"), testServices());
+        QPointer<MainWindow> window = control.newWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTemporaryDir folder;
+        const QString first = folder.filePath(QStringLiteral("first.zarn"));
+        const QString second = folder.filePath(QStringLiteral("second.zarn"));
+        for (const QString& path : {first, second}) {
+            QVERIFY(QFile::copy(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"), path));
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        }
+        window->fileOpenRecent(first);
+        QVERIFY(window->project());
+        window->project()->changed = true;
+        answerSaveQuestion(Answer::No);
+        QVERIFY(window->fileClose());
+        QCOMPARE(DialogRunner::runs().size(), 1);
+        window->fileOpenRecent(second);
+        {
+            QFile emptied(second);
+            QVERIFY(emptied.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        }
+        window->project()->changed = true;
+        DialogRunner::expect([](QDialog* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            QVERIFY(box);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QVERIFY(window->close());
+        QCOMPARE(DialogRunner::runs().size(), 2);
+        QVERIFY(QFileInfo(second).size() > 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void closeTakesTheOptionPagesAndWritesTheLanguage()
     {
         QFile::remove(settingsFile(QStringLiteral("language")));
@@ -295,6 +334,35 @@ private slots:
         QCOMPARE(parent, static_cast<QWidget*>(first.data()));
         delete first;
         QVERIFY(!MainWindow::lastMainWindow());
+    }
+
+    // A gesture on the older window's canvas reaches no command, yet its
+    // refusal belongs over that window, not over the newest.
+    void canvasRefusalsOpenOverTheirWindow()
+    {
+        MessageBoxHandler boxes;
+        setMessageHandler(&boxes);
+        MainControl control(QStringLiteral("English"), testServices());
+        std::unique_ptr<MainWindow> older(control.newWindow());
+        std::unique_ptr<MainWindow> newer(control.newWindow());
+        older->fileOpenRecent(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"));
+        QVERIFY(older->project());
+        QCOMPARE(MainWindow::lastMainWindow(), newer.get());
+
+        QWidget* parent = nullptr;
+        QString text;
+        DialogRunner::expect([&parent, &text](QDialog* dialog) {
+            parent = dialog->parentWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                text = box->text();
+            dialog->accept();
+        });
+        const DropAnswer answer =
+            dropFileOnCanvas(older->canvasView()->drawArea(),
+                             QStringLiteral(CORVANE_TEST_DATA "/drop/cut.task"), QPoint(200, 200));
+        QVERIFY(!answer.dropped || answer.action == Qt::IgnoreAction || !text.isEmpty());
+        QVERIFY2(text.contains(QStringLiteral("could not be opened")), qPrintable(text));
+        QCOMPARE(parent, static_cast<QWidget*>(older.get()));
     }
 
     void keysSetFlagsAndEscapeEmitsOnce()

@@ -11,7 +11,6 @@
 #include "codeanswers.h"
 #include "codegen/sourcewriter.h"
 #include "codegentest.h"
-#include "diagram/statemanager.h"
 #include "dialogs/actionproperties.h"
 #include "dialogs/blockproperties.h"
 #include "dialogs/timerproperties.h"
@@ -155,9 +154,7 @@ void TestRoadFromScratch::builtInTheWindowTracesWhatTheRoadSays()
                                                           "        timerStart(5);\n"
                                                           "    }\n}"),
                                            &ActionProperties::ok);
-        // The Task menu's entry now jumps into the code view; the entry
-        // code's own dialog writes it here.
-        w.stateManager()->editEntryAction(node(w, state));
+        w.actions()->entryActionEntry->trigger();
         QVERIFY(node(w, state)->entry_actions.startsWith(QStringLiteral("{\n    if (started)")));
     }
 

@@ -137,6 +137,8 @@ private slots:
         MainControl control(QStringLiteral("English"), shellTestServices());
         std::unique_ptr<MainWindow> window(control.newWindow());
         window->fileNew();
+        // Past the trace-flag check, which comes before the display is asked.
+        window->project()->debug = true;
         window->machineSimulate();
         QCOMPARE(window->canvasInputMode(), CanvasMode::Select);
         window->machineDebug();

@@ -4,12 +4,14 @@
 
 #include "model/project.h"
 #include "shell/frame/mainwindow.h"
+#include "shell/shelllog.h"
 #include "shell/startup.h"
 #include "shelltestservices.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -41,6 +43,9 @@ void inspectAndClose()
     check(!QApplication::arguments().contains(QStringLiteral("-style")),
           "the toolkit's options are not arguments");
     check(QDir::currentPath() == expectedFolder, "the folder becomes the working folder");
+    check(!lcShell().isDebugEnabled() && !QLoggingCategory::defaultCategory()->isDebugEnabled(),
+          "debug lines stay out of the user's terminal");
+    check(lcShell().isWarningEnabled(), "warnings still reach it");
     for (MainWindow* window : windows) {
         check(window->project() != nullptr, "the window holds the project");
         check(window->isMaximized(), "the window is maximised");
@@ -62,6 +67,8 @@ void scheduleInspection()
 
 int main(int, char**)
 {
+    // The run decides about debug output as a user's program would.
+    qunsetenv("QT_LOGGING_RULES");
     QTemporaryDir work;
     expectedFolder = work.filePath(QStringLiteral("Ördner"));
     QDir().mkdir(expectedFolder);

@@ -75,6 +75,12 @@ void TstTranslation::englishMendsTheMisspellings_data()
     QTest::newRow("rename event") << "EventPropertiesDlgImpl"
                                   << "rename  Event"
                                   << "Rename Event";
+    QTest::newRow("unknown trace data, serial") << "SerialTraceLink"
+                                                << "unkown data"
+                                                << "unknown data";
+    QTest::newRow("unknown trace data, debug") << "Simulator"
+                                               << "unkown data\n"
+                                               << "unknown data\n";
     // Odd grammar and case are the program's own and stay.
     QTest::newRow("zoom out") << "MainWindow"
                               << "Zoom out"

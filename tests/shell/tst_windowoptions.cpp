@@ -123,7 +123,8 @@ void TstWindowOptions::okStoresTheOptions()
 
     QVERIFY(window->options().drawBox);
     QVERIFY(!window->options().printHeader);
-    QCOMPARE(window->options().initialDescriptor, QStringLiteral("init_state"));
+    // The untouched descriptor keeps its text (the diagram does not change).
+    QCOMPARE(window->options().initialDescriptor, QStringLiteral("init state"));
     QCOMPARE(rcValue(QStringLiteral("initial_descriptor")), QStringLiteral("init_state"));
     QCOMPARE(rcValue(QStringLiteral("drawbox")), QStringLiteral("1"));
     QCOMPARE(rcValue(QStringLiteral("print_header")), QStringLiteral("0"));

@@ -25,6 +25,8 @@ void TraceDisplayStandIn::configurePort(SerialSettings&)
     m_host->notAvailable(tr("Trace Configure..."));
 }
 
+void TraceDisplayStandIn::taskInit(int, bool) {}
+
 void TraceDisplayStandIn::onState(unsigned, unsigned) {}
 
 void TraceDisplayStandIn::closeDlg() {}

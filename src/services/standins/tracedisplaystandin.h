@@ -18,6 +18,7 @@ public:
     void stopSimulation() override;
     bool running() const override;
     void configurePort(SerialSettings& serial) override;
+    void taskInit(int id, bool clear) override;
 
 public slots:
     void onState(unsigned task, unsigned state) override;

@@ -8,6 +8,7 @@
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/machine.h"
+#include "model/messages.h"
 #include "model/project.h"
 #include "model/transitioninfo.h"
 #include "services/codeeditor.h"
@@ -219,6 +220,9 @@ bool CodeViewCycle::getBlock()
     }
     if (!ok) {
         ReadBack::keepRaw(task, text);
+        if (parse.failure().kind == ClangParse::FailureKind::FlagsUnreadable) {
+            warningMessage(tr("Please loading/update the cube project."));
+        }
         const QList<ClangParse::Message>& messages = parse.failure().messages;
         for (int i = 0; i < messages.size() && i < maxLoggedErrors; ++i) {
             const ClangParse::Message& m = messages.at(i);

@@ -190,6 +190,9 @@ void EditCommands::connectionView()
     }
     w->leaveCodeView();
     w->showConnectionView();
+    // What the connection view's log held before a task's view opened is
+    // undoable again.
+    w->commandProject()->undoLog->showConnections();
     w->updateAll();
     w->repaintViewport();
 }

@@ -50,6 +50,8 @@ public:
     virtual bool sessionRunning() const = 0;
     // Back to the select mode with its cursor.
     virtual void selectMode() = 0;
+    // A trace session restarted on a project just taken in: its task selector.
+    virtual void traceSessionRestarted() = 0;
     virtual void resetCanvas() = 0;
     // Edits made in the code view go back into the task.
     virtual void readBackCode() = 0;

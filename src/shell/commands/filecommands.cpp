@@ -18,6 +18,7 @@
 #include "services/tracedisplay.h"
 #include "shell/commands/filecommandhost.h"
 #include "shell/commands/foldertrust.h"
+#include "shell/frame/askingwindow.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -93,7 +94,11 @@ void FileCommands::refreshMRU(QMenu* menu)
     m_host.canvasFileIO()->loadMru(shown);
     for (const QString& path : std::as_const(shown)) {
         QAction* entry = menu->addAction(path);
-        connect(entry, &QAction::triggered, this, [this, path] { fileOpenRecent(path); });
+        connect(entry, &QAction::triggered, this, [this, path] {
+            // The entry is this window's: its boxes open over it.
+            AskingWindow asking(m_host.dialogParent());
+            fileOpenRecent(path);
+        });
     }
 }
 
@@ -191,7 +196,12 @@ bool FileCommands::askSave()
     if (!w->commandProject() || !w->commandProject()->changed) {
         return true;
     }
-    switch (DialogRunner::exec(w->saveQuestion())) {
+    QMessageBox* question = w->saveQuestion();
+    // The box is kept between questions and would otherwise preselect the
+    // button pressed last time: Enter after an earlier No would throw the
+    // edits away.
+    question->setDefaultButton(QMessageBox::Yes);
+    switch (DialogRunner::exec(question)) {
     case QMessageBox::Yes:
         return fileSave();
     case QMessageBox::No:
@@ -248,7 +258,9 @@ void FileCommands::takeIn(Project* project)
     w->canvasView()->drawArea()->resetState();
     w->canvasView()->resizeCanvas();
     if (w->sessionRunning()) {
-        if (!w->traceDisplay()->startSimulation(project->currentMachine)) {
+        if (w->traceDisplay()->startSimulation(project->currentMachine)) {
+            w->traceSessionRestarted();
+        } else {
             w->selectMode();
         }
     } else {

@@ -1,6 +1,7 @@
 #include "shell/commands/helplauncher.h"
 
 #include "dialogs/dialogrunner.h"
+#include "files/folders.h"
 #include "model/messages.h"
 
 #include <QDir>
@@ -86,7 +87,7 @@ bool HelpLauncher::start()
     if (process->state() == QProcess::Running)
         return true;
 
-    const QString collection = QDir::current().absolutePath() + QStringLiteral("/help/corvane.qhc");
+    const QString collection = programFile(QStringLiteral("help/corvane.qhc"));
     if (!QFileInfo(collection).isFile()) {
         warningMessage(tr("The manual %1 is missing.").arg(collection));
         return false;

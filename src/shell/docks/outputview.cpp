@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextCursor>
 
 OutputView::OutputView(QWidget* parent) : QTextBrowser(parent)
@@ -11,11 +12,26 @@ OutputView::OutputView(QWidget* parent) : QTextBrowser(parent)
     setStyleSheet(QStringLiteral("margin: 0px"));
 }
 
+// Lines are plain text: a board's trace value "<b>1</b>" is shown as written,
+// not as a bold 1 (append() would take it for markup).
 void OutputView::log(const QString& text)
 {
     if (text.isEmpty())
         return;
-    append(text);
+    QScrollBar* bar = verticalScrollBar();
+    const bool atBottom = bar->value() >= bar->maximum();
+    const QTextCursor current = textCursor();
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::End);
+    if (document()->isEmpty())
+        cursor.setCharFormat(current.charFormat());
+    else
+        cursor.insertBlock(current.blockFormat(), current.charFormat());
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    if (atBottom)
+        bar->setValue(bar->maximum());
     moveCursor(QTextCursor::End);
 }
 

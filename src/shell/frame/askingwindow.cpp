@@ -11,6 +11,12 @@ QList<QPointer<QWidget>>& askingStack()
     return stack;
 }
 
+QPointer<QWidget>& lastInput()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
 } // namespace
 
 AskingWindow::AskingWindow(QWidget* window)
@@ -30,5 +36,10 @@ QWidget* AskingWindow::current()
         if (*it)
             return it->data();
     }
-    return nullptr;
+    return lastInput().data();
+}
+
+void AskingWindow::markInput(QWidget* window)
+{
+    lastInput() = window;
 }

@@ -14,6 +14,10 @@ public:
     AskingWindow& operator=(const AskingWindow&) = delete;
     ~AskingWindow();
 
-    // Null when no command of a living window is running.
+    // The innermost window running a command; else the window whose canvas
+    // took the user's last press, key or drop (gestures on the canvas reach
+    // the window's companions without passing a command); null when neither
+    // lives.
     static QWidget* current();
+    static void markInput(QWidget* window);
 };

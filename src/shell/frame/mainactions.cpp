@@ -426,7 +426,6 @@ void MainActions::showStateViewMenus(bool shown)
     if (taskMenu)
         setShown(taskMenu->menuAction(), shown);
     setShown(connectionViewAct, shown);
-    setShown(undoAct, shown);
     for (QAction* action : {traceAct, debugAct, codeViewAct, formatCodeAct, checkCodeAct, timerAct})
         setShown(action, shown);
     if (shown) {
@@ -476,6 +475,8 @@ void MainActions::updateConnectionViewActions(const WindowState& state)
     setEnabled(connStraightenEntry, nT > 0);
     setEnabled(editConnectionAct, nT == 1);
     setEnabled(deleteEntry, n > 0 && !m5);
+    // Deleting a box takes its whole task: Undo follows the log here too.
+    setEnabled(undoAct, p && state.undoAvailable && !m5);
     setEnabled(copyAct, n > 0 && !m5);
     setEnabled(boxDeleteEntry, true);
     setEnabled(connDeleteEntry, true);

@@ -1,6 +1,7 @@
 #include "shell/frame/maindocks.h"
 
 #include "diagram/interfacetree.h"
+#include "files/folders.h"
 
 #include "shell/docks/corvanelist.h"
 #include "shell/docks/mytreewidget.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMainWindow>
@@ -107,13 +109,18 @@ MainDocks::MainDocks(QMainWindow* window, OutputView* outputLog, OutputView* tra
     watchList = debuggerList(window, "watchList", QAbstractItemView::MultiSelection);
     watchDock = newDock(window, "watch", "watchDock", right, movableFloatable, right, watchList);
 
-    taskLibrary = new CorvaneList(window, workFolder + QStringLiteral("/libs/task"),
-                                  QStringLiteral("*.task"));
+    // The working folder's libraries when it has them, else the program's.
+    const auto library = [&workFolder](const QString& relative) {
+        const QString own = workFolder + QLatin1Char('/') + relative;
+        return QFileInfo(own).isDir() ? own : programFile(relative);
+    };
+    taskLibrary =
+        new CorvaneList(window, library(QStringLiteral("libs/task")), QStringLiteral("*.task"));
     taskLibrary->setObjectName(QStringLiteral("taskLibrary"));
     taskDock = newDock(window, "Task", "taskDock", left, movableFloatable, left | right,
                        libraryHolder(window, taskLibrary, 0), true);
-    driverLibrary = new CorvaneList(window, workFolder + QStringLiteral("/libs/driver"),
-                                    QStringLiteral("*.driver"));
+    driverLibrary =
+        new CorvaneList(window, library(QStringLiteral("libs/driver")), QStringLiteral("*.driver"));
     driverLibrary->setObjectName(QStringLiteral("driverLibrary"));
     driverDock = newDock(window, "Driver", "driverDock", left, movableFloatable, left | right,
                          libraryHolder(window, driverLibrary, 1), true);

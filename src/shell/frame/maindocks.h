@@ -27,7 +27,8 @@ public:
     // Builds every dock in creation order, adds it to its area, groups the
     // tab stacks and sets the corners and the tab shape. outputLog and
     // traceLogView are the window's logs for the Output and xprintf docks.
-    // The library lists look in workFolder's "libs/task" and "libs/driver".
+    // The library lists look in workFolder's "libs/task" and "libs/driver"
+    // when they exist, else in the program's own.
     MainDocks(QMainWindow* window, OutputView* outputLog, OutputView* traceLogView,
               const QString& workFolder);
     ~MainDocks() override;

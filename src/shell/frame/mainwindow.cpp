@@ -1,6 +1,7 @@
 #include "shell/frame/mainwindow.h"
 
 #include "shell/commands/codeviewcycle.h"
+#include "shell/commands/sourcecommands.h"
 
 #include "codegen/generationchecks.h"
 #include "diagram/codedialogs.h"
@@ -43,6 +44,7 @@
 #include "shell/commands/foldertrust.h"
 #include "shell/commands/helplauncher.h"
 #include "shell/commands/settingcommands.h"
+#include "shell/commands/tracecommands.h"
 #include "shell/docks/findpane.h"
 #include "shell/docks/outputview.h"
 #include "shell/docks/sourcetrees.h"
@@ -52,6 +54,7 @@
 #include "shell/frame/menumanager.h"
 #include "shell/frame/statusbar.h"
 #include "shell/frame/windowcontrol.h"
+#include "trace/serialportlist.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -75,6 +78,8 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -117,6 +122,7 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     setCentralWidget(m_centralStack);
     m_centralStack->setCurrentIndex(0);
     m_codeView = new CodeViewCycle(this, this);
+    m_sourceCommands = new SourceCommands(this, this);
     connect(m_codeEditor, &CodeEditor::modificationChanged, this, &MainWindow::editorTextChanged);
 
     m_gdbManager = services.debugger(this, this);
@@ -146,13 +152,18 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     m_machineManager->setInterfaceDialogs(m_codeDialogs.get());
     m_stateManager->setInterfaceDialogs(m_codeDialogs.get());
     m_settingCommands = std::make_unique<SettingCommands>(this, services.codeEditor);
+    // The board settings offer the serial ports present when the dialog opens.
+    m_settingCommands->serialPorts = [] {
+        QList<QPair<QString, QString>> ports;
+        for (const SerialPortList::Entry& entry : SerialPortList::ports())
+            ports.append({entry.device, entry.port});
+        return ports;
+    };
 
     m_fileIO = new FileIO(this, services.fileDialogs ? services.fileDialogs(this) : nullptr);
     m_fileCommands = new FileCommands(*this, this);
     m_editCommands = new EditCommands(*this, this);
     m_printManager = new PrintManager(this, this);
-
-    createSaveQuestionBox();
 
     m_fileIO->loadOptions(m_options, m_serial);
     if (m_control) {
@@ -161,8 +172,13 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
 
     createOptionsDialog();
 
-    m_simulator = services.traceDisplay(this, this);
+    m_simulator = services.traceDisplay(this, this, this);
     connect(m_simulator, &TraceDisplay::timeOut, this, &MainWindow::onTimeout);
+    m_traceCommands =
+        new TraceCommands(this, m_simulator,
+                          {m_actions->traceAct, m_actions->traceProgress, m_docks->xprintfDock,
+                           m_docks->disassemblyDock, m_docks->traceLog, m_docks->traceSelector},
+                          this);
 
     createBuildProgress();
     m_boardCommands = services.boardCommands(this, this);
@@ -222,6 +238,10 @@ void MainWindow::closeProject()
     }
     if (m_findPane) {
         m_findPane->stopSearch();
+    }
+    // A session must not outlive the project it shows.
+    if (m_traceCommands) {
+        m_traceCommands->endForProject();
     }
     // The canvas selection must not keep naming objects that go with the
     // project.
@@ -433,6 +453,10 @@ TraceDisplay* MainWindow::traceDisplay() const
 
 QMessageBox* MainWindow::saveQuestion() const
 {
+    // Made at the first question: its standard icon loads files the start
+    // of the window need not wait for.
+    if (!m_saveQuestionBox)
+        const_cast<MainWindow*>(this)->createSaveQuestionBox();
     return m_saveQuestionBox;
 }
 
@@ -547,6 +571,24 @@ bool MainWindow::registerAction(const QString& id, QAction* action, const QStrin
 QAction* MainWindow::registeredAction(const QString& id) const
 {
     return m_registry.action(id);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Double clicks, adds and drops on the canvas reach the companions
+    // without a command: the boxes they raise still belong over this window.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::Drop:
+        AskingWindow::markInput(this);
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::runCommand(const std::function<void()>& command)
@@ -884,17 +926,67 @@ void MainWindow::showShownTask()
 
 void MainWindow::entryAction()
 {
-    m_codeView->entryAction();
+    // From the code view the entry is a jump into its body; on the canvas the code is
+    // edited in its own dialog, as the tests of the dialogs' road rely on.
+    if (m_codeViewShown) {
+        m_codeView->entryAction();
+    } else if (m_project && m_viewKind == ViewKind::States) {
+        m_stateManager->editEntryAction(commandNode());
+    }
 }
 
 void MainWindow::exitAction()
 {
-    m_codeView->exitAction();
+    if (m_codeViewShown) {
+        m_codeView->exitAction();
+    } else if (m_project && m_viewKind == ViewKind::States) {
+        m_stateManager->editExitAction(commandNode());
+    }
 }
 
 void MainWindow::transitionCodeAction()
 {
     m_codeView->transitionCodeAction();
+}
+
+void MainWindow::genSourceFilesOnly()
+{
+    m_sourceCommands->genSourceFilesOnly();
+}
+
+bool MainWindow::fileExportCode()
+{
+    return m_sourceCommands->fileExportCode();
+}
+
+void MainWindow::generateCpp()
+{
+    m_sourceCommands->generateCpp();
+}
+
+void MainWindow::projectCorrectId()
+{
+    m_sourceCommands->projectCorrectId();
+}
+
+void MainWindow::projectDestory()
+{
+    m_sourceCommands->projectDestory();
+}
+
+void MainWindow::generateC99()
+{
+    m_sourceCommands->generateC99();
+}
+
+void MainWindow::machineCorrectCodes()
+{
+    m_sourceCommands->machineCorrectCodes();
+}
+
+bool MainWindow::openFolder(const QString& folder)
+{
+    return openDesktop(QUrl::fromLocalFile(folder));
 }
 
 QString MainWindow::codeProjectFile() const
@@ -932,14 +1024,12 @@ bool MainWindow::checkMachineFramework()
 
 void MainWindow::machineSimulate()
 {
-    if (m_simulator->running()) {
-        m_simulator->stopSimulation();
-        setMode(CanvasMode::Select);
-        repaintViewport();
-    } else if (m_simulator->startSimulation(m_project ? m_project->currentMachine : nullptr)) {
-        setMode(CanvasMode::Session);
-    }
-    updateAll();
+    m_traceCommands->machineSimulate();
+}
+
+void MainWindow::enableDebug()
+{
+    m_traceCommands->enableDebug();
 }
 
 void MainWindow::machineDebug()
@@ -958,7 +1048,7 @@ void MainWindow::machineDebug()
 
 void MainWindow::comportMenu()
 {
-    m_simulator->configurePort(m_serial);
+    m_traceCommands->comportMenu();
 }
 
 void MainWindow::jlinkDialogShow()
@@ -966,7 +1056,10 @@ void MainWindow::jlinkDialogShow()
     m_gdbManager->configure();
 }
 
-void MainWindow::onTimeout() {}
+void MainWindow::onTimeout()
+{
+    m_traceCommands->onTimeout();
+}
 
 void MainWindow::updateFileRead(const QString&, const QString&, const QString&) {}
 
@@ -1170,12 +1263,6 @@ void MainWindow::connectActions()
     connectCommand(a->timerAct, [code] { code->timerAction(); });
     connectCommand(a->callTipAct, [code] { code->showCallTips(); });
     connectCommand(a->viewDefineAct, [code] { code->showDeclare(); });
-    for (QAction* entry : {a->entryActionEntry, a->stateEntryActionEntry}) {
-        connectCommand(entry, [code] { code->entryAction(); });
-    }
-    for (QAction* entry : {a->exitActionEntry, a->stateExitActionEntry}) {
-        connectCommand(entry, [code] { code->exitAction(); });
-    }
     connectCommand(a->transActionEntry, [code] { code->transitionCodeAction(); });
     connect(m_codeEditor, &CodeEditor::showError, code,
             [code](int line, int column, const QString& text, bool clear) {
@@ -1200,6 +1287,7 @@ void MainWindow::connectActions()
     connectCommand(a->traceAct, [this] { machineSimulate(); });
     connectCommand(a->debugAct, [this] { machineDebug(); });
     connectCommand(a->traceConfigureAct, [this] { comportMenu(); });
+    connectCommand(a->projectTraceAct, [this] { enableDebug(); });
     connectCommand(a->jlinkConfigureAct, [this] { jlinkDialogShow(); });
     connectCommand(a->openCubeAct, [this] { stm32Cube(); });
     connectCommand(a->loadCubeAct, [this] { stm32Load(); });
@@ -1313,6 +1401,7 @@ void MainWindow::connectSignals()
     connectRunners();
     connectActions();
     DrawArea* canvas = m_scrollView->drawArea();
+    canvas->installEventFilter(this);
     connect(canvas, &DrawArea::zoomedToPercentage, this, &MainWindow::updateStatusZoom);
     connect(canvas, &DrawArea::setMode, this, &MainWindow::setMode);
     connect(this, &MainWindow::escapePressed, canvas, &DrawArea::escapePressed);
@@ -1436,4 +1525,115 @@ void MainWindow::filePrint()
     m_printManager->print();
     setCursor(windowCursor);
     canvasViewport()->setCursor(viewportCursor);
+}
+
+void MainWindow::traceSessionRestarted()
+{
+    m_traceCommands->showSwitch();
+}
+
+bool MainWindow::traceStateViewShown() const
+{
+    return m_viewKind == ViewKind::States;
+}
+
+Project* MainWindow::traceProject() const
+{
+    return m_project;
+}
+
+Selection* MainWindow::traceSelection() const
+{
+    return canvasSelection();
+}
+
+// Frames arrive a thousand a second: the canvas paints with the next event
+// loop pass, never on the spot.
+void MainWindow::traceRepaint()
+{
+    m_scrollView->drawArea()->update();
+}
+
+// A board tracing at full rate writes millions of lines an hour: the log
+// keeps its newest lines. It drops the oldest a thousand at a time, since
+// every drop lays the whole log out again.
+void MainWindow::traceLog(const QString& text)
+{
+    constexpr int keptLines = 10000;
+    constexpr int dropAtOnce = 1000;
+    OutputView* log = m_docks->traceLog;
+    log->log(text);
+    QTextDocument* document = log->document();
+    if (document->blockCount() > keptLines + dropAtOnce) {
+        QTextCursor cursor(document);
+        cursor.movePosition(QTextCursor::Start);
+        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
+                            document->blockCount() - keptLines);
+        cursor.removeSelectedText();
+    }
+}
+
+void MainWindow::traceLogError(const QString& text)
+{
+    m_docks->traceLog->logError(text);
+}
+
+void MainWindow::traceLogImportant(const QString& text)
+{
+    m_docks->traceLog->logImportant(text);
+}
+
+void MainWindow::traceLogClear()
+{
+    m_docks->traceLog->clear();
+}
+
+QTreeWidget* MainWindow::traceWatchTree()
+{
+    return m_docks->traceValueTree;
+}
+
+SerialSettings& MainWindow::traceSerialSettings()
+{
+    return m_serial;
+}
+
+QWidget* MainWindow::traceDialogParent()
+{
+    return this;
+}
+
+Project* MainWindow::traceCommandProject() const
+{
+    return m_project;
+}
+
+void MainWindow::traceCommandSetMode(CanvasMode mode)
+{
+    setMode(mode);
+}
+
+bool MainWindow::traceCommandDebugRunning() const
+{
+    return m_debugRunning;
+}
+
+LiveDisplay* MainWindow::traceCommandDebugDisplay() const
+{
+    return nullptr;
+}
+
+SerialSettings& MainWindow::traceCommandSerial()
+{
+    return m_serial;
+}
+
+void MainWindow::traceCommandRepaint()
+{
+    repaintViewport();
+}
+
+void MainWindow::traceCommandRefresh()
+{
+    updateAll();
 }

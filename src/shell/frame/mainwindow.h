@@ -5,9 +5,12 @@
 #include "files/serialsettings.h"
 #include "process/helpprocess.h"
 #include "services/servicehost.h"
+#include "services/tracehost.h"
 #include "shell/commands/codeviewhost.h"
 #include "shell/commands/editcommandhost.h"
 #include "shell/commands/filecommandhost.h"
+#include "shell/commands/sourcecommandhost.h"
+#include "shell/commands/tracecommands.h"
 #include "shell/docks/sourcefileshost.h"
 #include "shell/frame/actionregistry.h"
 #include "shell/frame/newtaskkind.h"
@@ -24,6 +27,7 @@
 class BoardCommands;
 class CodeEditor;
 class CodeViewCycle;
+class SourceCommands;
 class Debugger;
 class Edit;
 class MainActions;
@@ -82,7 +86,10 @@ class MainWindow : public QMainWindow,
                    public FileCommandHost,
                    public EditCommandHost,
                    public CodeViewHost,
-                   public SourceFilesHost
+                   public SourceFilesHost,
+                   public SourceCommandHost,
+                   public TraceHost,
+                   public TraceCommandHost
 {
     Q_OBJECT
 
@@ -193,6 +200,29 @@ public:
     void showConnectionView() override;
     void announceAllSelected() override;
     void announceObjectsPasted() override;
+    void traceSessionRestarted() override;
+
+    // TraceHost
+    bool traceStateViewShown() const override;
+    Project* traceProject() const override;
+    Selection* traceSelection() const override;
+    void traceRepaint() override;
+    void traceLog(const QString& text) override;
+    void traceLogError(const QString& text) override;
+    void traceLogImportant(const QString& text) override;
+    void traceLogClear() override;
+    QTreeWidget* traceWatchTree() override;
+    SerialSettings& traceSerialSettings() override;
+    QWidget* traceDialogParent() override;
+
+    // TraceCommandHost
+    Project* traceCommandProject() const override;
+    void traceCommandSetMode(CanvasMode mode) override;
+    bool traceCommandDebugRunning() const override;
+    LiveDisplay* traceCommandDebugDisplay() const override;
+    SerialSettings& traceCommandSerial() override;
+    void traceCommandRepaint() override;
+    void traceCommandRefresh() override;
 
     // CodeViewHost
     QString codeProjectFile() const override;
@@ -216,6 +246,10 @@ public:
     FindPane* findPane() const { return m_findPane; }
     SourceTrees* sourceTrees() const { return m_sourceTrees; }
 
+    // SourceCommandHost
+    bool openFolder(const QString& folder) override;
+    SourceCommands* sourceCommands() const { return m_sourceCommands; }
+
     // Runs one command of this window: the boxes it raises open over this
     // window. Every action of the window runs its command through here.
     void runCommand(const std::function<void()>& command);
@@ -227,7 +261,6 @@ public:
     Project* project() const { return m_project; }
     MainActions* actions() const { return m_actions; }
     MainDocks* docks() const { return m_docks; }
-    StateManager* stateManager() const { return m_stateManager; }
     OutputView* outputView() const { return m_outputView; }
     StatusBar* statusBarWidget() const { return m_statusBarWidget; }
     QStackedWidget* centralStack() const { return m_centralStack; }
@@ -327,12 +360,21 @@ public slots:
     void editDeselectAll();
     // Called with true when the code editor's text becomes modified.
     void editorTextChanged(bool modified);
-    // The code view: the toggle, the model into the editor and back, the jumps.
+    // The code view: the toggle, the model into the editor and back, the jumps. Entry and
+    // exit jump from the code view; on the canvas they open the code dialog.
     void cppAction();
     bool getBlock();
     void entryAction();
     void exitAction();
     void transitionCodeAction();
+    // Writing the generated sources; only the meta-object reaches most of them.
+    void genSourceFilesOnly();
+    bool fileExportCode();
+    void generateCpp();
+    void projectCorrectId();
+    void projectDestory();
+    void generateC99();
+    void machineCorrectCodes();
     // False when a task is bound to another series than the project's; the
     // boxes of such tasks are then selected.
     bool checkMachineFramework() override;
@@ -342,6 +384,8 @@ public slots:
     // Starts or stops the debug session.
     void machineDebug();
     void comportMenu();
+    // Inverts the project's trace flag.
+    void enableDebug();
     void jlinkDialogShow();
     // The trace display's tick.
     void onTimeout();
@@ -402,6 +446,7 @@ signals:
     void changeView();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -480,9 +525,12 @@ private:
     CodeViewCycle* m_codeView = nullptr;
     FindPane* m_findPane = nullptr;
     SourceTrees* m_sourceTrees = nullptr;
+    SourceCommands* m_sourceCommands = nullptr;
     SourceViewer* m_codeReader = nullptr;
     Debugger* m_gdbManager = nullptr;
     TraceDisplay* m_simulator = nullptr;
+    // The trace session's commands.
+    TraceCommands* m_traceCommands = nullptr;
     BoardCommands* m_boardCommands = nullptr;
     MenuManager* m_menuManager = nullptr;
     // The actions, tool bars, menus and context menus with their refresh.

@@ -186,10 +186,11 @@ void MainWindow::componentView()
     GState* box = commandNode();
     if (!box || !m_project)
         return;
-    // Undo must not reach back into the connection view from a task's view.
-    m_project->undoLog->clear();
     const int index = m_project->zarnMachine ? m_project->zarnMachine->indexOfState(box) : -1;
     if (Machine* task = m_project->machineAt(index)) {
+        // Undo must not reach back into the connection view from a task's
+        // view.
+        m_project->undoLog->openTaskView();
         m_viewKind = ViewKind::States;
         canvasSelection()->deselectAll(m_project->currentMachine);
         m_project->currentMachine = task;

@@ -17,30 +17,7 @@ QString trFileIO(const char* text)
 
 } // namespace
 
-QtFileDialogs::QtFileDialogs(QWidget* window) : m_window(window)
-{
-    m_projectDialog =
-        makeDialog(trFileIO(QT_TRANSLATE_NOOP("FileIO", "corvane zarn(*.zarn)")), false);
-    m_stm32Dialog =
-        makeDialog(trFileIO(QT_TRANSLATE_NOOP("FileIO", "stm32cubemx project(*.ioc)")), false);
-    m_importDialog = makeDialog(QString(), true);
-    m_exportDialog = makeDialog(QString(), false);
-
-    m_stateCodeQuestion = std::make_unique<QMessageBox>();
-    m_stateCodeQuestion->setWindowTitle(QStringLiteral("corvane"));
-    m_stateCodeQuestion->setIcon(QMessageBox::Critical);
-    m_stateCodeQuestion->setStandardButtons(QMessageBox::Yes | QMessageBox::No |
-                                            QMessageBox::Cancel);
-    m_stateCodeQuestion->setDefaultButton(QMessageBox::Yes);
-    m_stateCodeQuestion->setEscapeButton(QMessageBox::Cancel);
-    m_stateCodeQuestion->button(QMessageBox::Yes)
-        ->setText(trFileIO(QT_TRANSLATE_NOOP("FileIO", "Yes")));
-    m_stateCodeQuestion->button(QMessageBox::No)
-        ->setText(trFileIO(QT_TRANSLATE_NOOP("FileIO", "No")));
-    m_stateCodeQuestion->button(QMessageBox::Cancel)
-        ->setText(trFileIO(QT_TRANSLATE_NOOP("FileIO", "Cancel")));
-    m_stateCodeQuestion->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-}
+QtFileDialogs::QtFileDialogs(QWidget* window) : m_window(window) {}
 
 QtFileDialogs::~QtFileDialogs()
 {
@@ -78,6 +55,23 @@ QString QtFileDialogs::getSaveFileName(Dialog dialog, const QString& selected,
 
 bool QtFileDialogs::askStateCodes(const QString& text)
 {
+    // Made at the first question, like the file dialogs.
+    if (!m_stateCodeQuestion) {
+        m_stateCodeQuestion = std::make_unique<QMessageBox>();
+        m_stateCodeQuestion->setWindowTitle(QStringLiteral("corvane"));
+        m_stateCodeQuestion->setIcon(QMessageBox::Critical);
+        m_stateCodeQuestion->setStandardButtons(QMessageBox::Yes | QMessageBox::No |
+                                                QMessageBox::Cancel);
+        m_stateCodeQuestion->setDefaultButton(QMessageBox::Yes);
+        m_stateCodeQuestion->setEscapeButton(QMessageBox::Cancel);
+        m_stateCodeQuestion->button(QMessageBox::Yes)
+            ->setText(trFileIO(QT_TRANSLATE_NOOP("FileIO", "Yes")));
+        m_stateCodeQuestion->button(QMessageBox::No)
+            ->setText(trFileIO(QT_TRANSLATE_NOOP("FileIO", "No")));
+        m_stateCodeQuestion->button(QMessageBox::Cancel)
+            ->setText(trFileIO(QT_TRANSLATE_NOOP("FileIO", "Cancel")));
+        m_stateCodeQuestion->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    }
     m_stateCodeQuestion->setText(text);
     return m_stateCodeQuestion->exec() == QMessageBox::Yes;
 }
@@ -98,17 +92,29 @@ QFileDialog* QtFileDialogs::makeDialog(const QString& filter, bool contextHelp) 
     return dialog;
 }
 
-QFileDialog* QtFileDialogs::dialogFor(Dialog dialog) const
+QFileDialog* QtFileDialogs::kept(QPointer<QFileDialog>& dialog, bool& made, const char* filter,
+                                 bool contextHelp)
+{
+    if (!made) {
+        made = true;
+        dialog = makeDialog(filter ? trFileIO(filter) : QString(), contextHelp);
+    }
+    return dialog;
+}
+
+QFileDialog* QtFileDialogs::dialogFor(Dialog dialog)
 {
     switch (dialog) {
     case Dialog::Project:
-        return m_projectDialog;
+        return kept(m_projectDialog, m_projectMade,
+                    QT_TRANSLATE_NOOP("FileIO", "corvane zarn(*.zarn)"), false);
     case Dialog::BoardProject:
-        return m_stm32Dialog;
+        return kept(m_stm32Dialog, m_stm32Made,
+                    QT_TRANSLATE_NOOP("FileIO", "stm32cubemx project(*.ioc)"), false);
     case Dialog::Import:
-        return m_importDialog;
+        return kept(m_importDialog, m_importMade, nullptr, true);
     case Dialog::Export:
-        return m_exportDialog;
+        return kept(m_exportDialog, m_exportMade, nullptr, false);
     case Dialog::Task:
         return makeDialog(trFileIO(QT_TRANSLATE_NOOP("FileIO", "corvane task(*.task)")), false);
     }
@@ -131,4 +137,9 @@ QString QtFileDialogs::run(QFileDialog* dialog, const QString& filter, Dialog ki
         delete guard;
     }
     return name;
+}
+
+QString QtFileDialogs::getExistingDirectory(const QString& title, const QString& start)
+{
+    return QFileDialog::getExistingDirectory(m_window, title, start, QFileDialog::ShowDirsOnly);
 }

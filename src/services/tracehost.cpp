@@ -1,0 +1,3 @@
+#include "services/tracehost.h"
+
+TraceHost::~TraceHost() = default;

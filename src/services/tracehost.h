@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+class Project;
+class QTreeWidget;
+class QWidget;
+class Selection;
+struct SerialSettings;
+
+// What the live task displays need of their main window: the view, the
+// project and its canvas selection, the trace log view of the "xprintf"
+// dock, its watch tree, and the serial port settings. Message boxes go
+// through the model's message seam, dialogs through DialogRunner.
+class TraceHost
+{
+public:
+    virtual ~TraceHost();
+
+    // The canvas shows one task's states (not the connection view).
+    virtual bool traceStateViewShown() const = 0;
+    virtual Project* traceProject() const = 0;
+    virtual Selection* traceSelection() const = 0;
+    // Schedules a repaint of the canvas; it never paints on the spot.
+    virtual void traceRepaint() = 0;
+
+    // The trace log view: plain lines, red error lines, bold green lines.
+    virtual void traceLog(const QString& text) = 0;
+    virtual void traceLogError(const QString& text) = 0;
+    virtual void traceLogImportant(const QString& text) = 0;
+    virtual void traceLogClear() = 0;
+    virtual QTreeWidget* traceWatchTree() = 0;
+
+    // The port and rate the serial port dialog keeps (rc "serial" and "rate").
+    virtual SerialSettings& traceSerialSettings() = 0;
+    virtual QWidget* traceDialogParent() = 0;
+};

@@ -1,0 +1,3 @@
+#include "shell/commands/sourcecommandhost.h"
+
+SourceCommandHost::~SourceCommandHost() = default;

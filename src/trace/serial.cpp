@@ -1,0 +1,107 @@
+#include "trace/serial.h"
+
+#include "trace/serialportlist.h"
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcTrace)
+
+namespace {
+constexpr int PresenceCheckMs = 1000;
+} // namespace
+
+Serial::Serial(const QString& portName, int baudRate, QObject* parent)
+    : QObject(parent), m_portName(portName), m_baudRate(baudRate)
+{
+    m_port.setPortName(portName);
+    m_port.setBaudRate(baudRate);
+    m_port.setFlowControl(QSerialPort::NoFlowControl);
+    m_port.setParity(QSerialPort::NoParity);
+    m_port.setDataBits(QSerialPort::Data8);
+    m_port.setStopBits(QSerialPort::OneStop);
+    m_port.setReadBufferSize(BufferSize);
+    connect(&m_port, &QSerialPort::errorOccurred, this, &Serial::onError);
+    m_presence.setInterval(PresenceCheckMs);
+    connect(&m_presence, &QTimer::timeout, this, &Serial::checkPresent);
+}
+
+Serial::~Serial()
+{
+    m_port.disconnect(this);
+    m_port.close();
+}
+
+bool Serial::open()
+{
+    if (m_port.isOpen()) {
+        m_error = tr("Device (%0) already open").arg(m_portName);
+        return false;
+    }
+    if (!SerialPortList::contains(m_portName)) {
+        // Nothing was tried on the port; the device's own default text says so.
+        m_error = QIODevice::tr("Unknown error");
+        return false;
+    }
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        m_error = m_port.errorString();
+        qCDebug(lcTrace) << "device failed to open:" << m_error;
+        return false;
+    }
+    m_port.setBaudRate(m_baudRate);
+    m_error.clear();
+    m_presence.start();
+    qCDebug(lcTrace) << "listening for data on" << m_portName;
+    return true;
+}
+
+void Serial::close()
+{
+    m_presence.stop();
+    if (m_port.isOpen()) {
+        m_port.close();
+    }
+}
+
+bool Serial::isOpen() const
+{
+    return m_port.isOpen();
+}
+
+QString Serial::errorString() const
+{
+    return m_error.isEmpty() ? QIODevice::tr("Unknown error") : m_error;
+}
+
+QByteArray Serial::readAvailable()
+{
+    if (!m_port.isOpen() || m_exitQueued) {
+        return QByteArray();
+    }
+    return m_port.read(BufferSize);
+}
+
+void Serial::onError(QSerialPort::SerialPortError error)
+{
+    if (m_port.isOpen() &&
+        (error == QSerialPort::ReadError || error == QSerialPort::ResourceError)) {
+        exitOnce();
+    }
+}
+
+void Serial::checkPresent()
+{
+    if (!SerialPortList::contains(m_portName)) {
+        exitOnce();
+    }
+}
+
+// The error arrives inside the port's own read; the exit runs after it.
+void Serial::exitOnce()
+{
+    if (m_exitQueued) {
+        return;
+    }
+    m_exitQueued = true;
+    m_presence.stop();
+    QMetaObject::invokeMethod(this, &Serial::comExit, Qt::QueuedConnection);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+#include <QTimer>
+
+// One serial port of the trace link, read by polling only: 8N1 at the given
+// baud rate, no flow control. It opens only a port that is present now
+// (SerialPortList), and reports once, through comExit(), that the port has
+// gone: a read or resource error (a pty whose far side closed keeps raising
+// ReadError until the port is closed) or the port missing from the list at
+// the once-a-second check.
+class Serial : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The most one poll takes from the port; the rest waits for the next.
+    static constexpr int BufferSize = 131072;
+
+    Serial(const QString& portName, int baudRate, QObject* parent = nullptr);
+    ~Serial() override;
+
+    // Opens the port for reading and writing; false with errorString() set
+    // when it is absent, already open, refused or busy.
+    bool open();
+    void close();
+    bool isOpen() const;
+    QString errorString() const;
+    const QString& portName() const { return m_portName; }
+
+    // The bytes the port holds now, at most BufferSize.
+    QByteArray readAvailable();
+
+signals:
+    void comExit();
+
+private:
+    void onError(QSerialPort::SerialPortError error);
+    void checkPresent();
+    void exitOnce();
+
+    QString m_portName;
+    int m_baudRate;
+    QSerialPort m_port;
+    QTimer m_presence;
+    QString m_error;
+    bool m_exitQueued = false;
+};

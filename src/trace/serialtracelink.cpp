@@ -1,0 +1,100 @@
+#include "trace/serialtracelink.h"
+
+#include "trace/serial.h"
+
+SerialTraceLink::SerialTraceLink(QObject* parent) : QObject(parent)
+{
+    m_poll.setInterval(PollMs);
+    connect(&m_poll, &QTimer::timeout, this, &SerialTraceLink::notifyOnly);
+}
+
+SerialTraceLink::~SerialTraceLink()
+{
+    delete m_serial.data();
+}
+
+void SerialTraceLink::setPort(const QString& portName, int baudRate)
+{
+    m_portName = portName;
+    m_baudRate = baudRate;
+}
+
+bool SerialTraceLink::openSerial()
+{
+    if (m_serial) {
+        // One link holds one port; a second open would lose the first.
+        emit logError(tr("Open failed: %0").arg(tr("Device (%0) already open").arg(m_portName)));
+        return false;
+    }
+    if (m_portName.isEmpty()) {
+        emit logError(tr("Unable to open, select a device first."));
+        return false;
+    }
+    auto* serial = new Serial(m_portName, m_baudRate, this);
+    if (!serial->open()) {
+        emit logError(tr("Open failed: %0").arg(serial->errorString()));
+        delete serial;
+        return false;
+    }
+    m_serial = serial;
+    connect(serial, &Serial::comExit, this, &SerialTraceLink::closeSerialExit);
+    m_feed.reset();
+    emit log(tr("Serial port opened."));
+    m_poll.start();
+    return true;
+}
+
+bool SerialTraceLink::isOpen() const
+{
+    return m_serial != nullptr;
+}
+
+// Stops the poll, drops what waits and lets go of the port. The port is
+// closed here, so it can be opened again at once; the object itself goes
+// later, since this may run inside its own signal.
+void SerialTraceLink::release()
+{
+    m_poll.stop();
+    m_feed.reset();
+    if (m_serial) {
+        m_serial->disconnect(this);
+        m_serial->close();
+        m_serial->deleteLater();
+        m_serial = nullptr;
+    }
+}
+
+void SerialTraceLink::closeSerial()
+{
+    if (!m_serial) {
+        return;
+    }
+    release();
+    emit log(tr("Serial port closed."));
+}
+
+void SerialTraceLink::closeSerialExit()
+{
+    if (!m_serial) {
+        return;
+    }
+    release();
+    emit comExit();
+    emit log(tr("Serial port exit."));
+}
+
+void SerialTraceLink::notifyOnly()
+{
+    if (!m_serial) {
+        return;
+    }
+    const QByteArray bytes = m_serial->readAvailable();
+    if (!bytes.isEmpty()) {
+        dataArrived(bytes);
+    }
+}
+
+void SerialTraceLink::dataArrived(const QByteArray& bytes)
+{
+    m_feed.feed(bytes, [this](const QList<TraceMessage>& batch) { emit messages(batch); });
+}

@@ -1,0 +1,212 @@
+#include "guipace.h"
+#include "testpty.h"
+#include "trace/serialportlist.h"
+#include "trace/serialtracelink.h"
+#include "trace/traceframe.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+QByteArray stateFrame(int task, int state)
+{
+    QByteArray data;
+    data.append(char(task)).append(char(state));
+    return TraceFrame::encode(5, data);
+}
+
+// Every message the link hands over, flattened.
+struct Received
+{
+    explicit Received(SerialTraceLink& link)
+    {
+        QObject::connect(&link, &SerialTraceLink::messages, &link,
+                         [this](const QList<TraceMessage>& batch) { messages += batch; });
+        QObject::connect(&link, &SerialTraceLink::log, &link,
+                         [this](const QString& text) { lines << text; });
+        QObject::connect(&link, &SerialTraceLink::logError, &link,
+                         [this](const QString& text) { errors << text; });
+    }
+    QList<TraceMessage> messages;
+    QStringList lines;
+    QStringList errors;
+};
+
+// A board on a pty with the link set to its port, named for the port list.
+struct Board
+{
+    Board() : received(link)
+    {
+        TestPty::name({pty.path()});
+        link.setPort(pty.path(), 115200);
+    }
+    TestPty pty;
+    SerialTraceLink link;
+    Received received;
+};
+} // namespace
+
+// The serial link on a pseudo-terminal standing for the board.
+class TestSerialTraceLink : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { qunsetenv("CORVANE_SERIAL_PORTS"); }
+
+    void portListNamesExistingPathsOnly()
+    {
+        TestPty pty;
+        QVERIFY(pty.ok());
+        TestPty::name({pty.path(), QStringLiteral("/dev/nonexistent-corvane")});
+        QVERIFY(SerialPortList::contains(pty.path()));
+        QVERIFY(!SerialPortList::contains(QStringLiteral("/dev/nonexistent-corvane")));
+        pty.unplug();
+        QTRY_VERIFY(!SerialPortList::contains(pty.path()));
+    }
+
+    void refusedOpens_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no port") << QString() << "Unable to open, select a device first.";
+        QTest::newRow("not present") << "/dev/pts/corvane-none"
+                                     << "Open failed: Unknown error";
+    }
+
+    void refusedOpens()
+    {
+        QFETCH(QString, port);
+        QFETCH(QString, error);
+        SerialTraceLink link;
+        Received received(link);
+        link.setPort(port, 115200);
+        QVERIFY(!link.openSerial());
+        QVERIFY(!link.isOpen());
+        QCOMPARE(received.errors, QStringList{error});
+        QVERIFY(received.lines.isEmpty());
+    }
+
+    void frameSplitAtEveryPosition()
+    {
+        Board board;
+        QVERIFY(board.pty.ok());
+        auto& [pty, link, received] = board;
+        QVERIFY(link.openSerial());
+        QCOMPARE(received.lines, QStringList{"Serial port opened."});
+        const QByteArray frame = stateFrame(1, 2);
+        for (int split = 1; split < frame.size(); ++split) {
+            received.messages.clear();
+            QVERIFY(pty.write(frame.left(split)));
+            QTest::qWait(2 * SerialTraceLink::PollMs);
+            QVERIFY(received.messages.isEmpty());
+            QVERIFY(pty.write(frame.mid(split)));
+            QTRY_COMPARE(received.messages.size(), 1);
+            QCOMPARE(received.messages.first().kind, TraceMessage::Kind::State);
+            QCOMPARE(received.messages.first().id, 1u);
+            QCOMPARE(received.messages.first().value, 2u);
+        }
+    }
+
+    // Megabytes of noise are counted, not logged, and the GUI keeps its pace.
+    void garbageIsCountedAndTheGuiKeepsTime()
+    {
+        Board board;
+        QVERIFY(board.pty.ok());
+        auto& [pty, link, received] = board;
+        QVERIFY(link.openSerial());
+
+        QByteArray garbage(4 * 1024 * 1024, Qt::Uninitialized);
+        QRandomGenerator random(30);
+        for (char& byte : garbage) {
+            // No preamble start, so no frame can hide in the noise.
+            byte = char(random.bounded(0x55));
+        }
+        GuiPace gui;
+        gui.start();
+        QVERIFY(pty.write(garbage + stateFrame(0, 1), 60000));
+        QTRY_COMPARE_WITH_TIMEOUT(received.messages.size(), 1, 10000);
+        gui.stop();
+        QCOMPARE(received.messages.first().value, 1u);
+        QCOMPARE(link.counters().frames, 1u);
+        QCOMPARE(link.counters().droppedBytes, quint64(garbage.size()));
+        QVERIFY(received.errors.isEmpty());
+        QCOMPARE(received.lines, QStringList{"Serial port opened."});
+        QVERIFY2(gui.worstGapMs() < 500, qPrintable(QString::number(gui.worstGapMs())));
+    }
+
+    void unpluggedBoardExitsOnce()
+    {
+        Board board;
+        QVERIFY(board.pty.ok());
+        auto& [pty, link, received] = board;
+        QSignalSpy exits(&link, &SerialTraceLink::comExit);
+        QVERIFY(link.openSerial());
+        pty.unplug();
+        QTRY_COMPARE(exits.count(), 1);
+        QVERIFY(!link.isOpen());
+        QTest::qWait(1500);
+        QCOMPARE(exits.count(), 1);
+        QCOMPARE(received.lines, (QStringList{"Serial port opened.", "Serial port exit."}));
+    }
+
+    void stoppedLinkReopensAtOnce()
+    {
+        Board board;
+        QVERIFY(board.pty.ok());
+        auto& [pty, link, received] = board;
+        QVERIFY(link.openSerial());
+        link.closeSerial();
+        QVERIFY(!link.isOpen());
+        QVERIFY(link.openSerial());
+        QVERIFY(pty.write(stateFrame(0, 1)));
+        QTRY_COMPARE(received.messages.size(), 1);
+        QCOMPARE(received.lines, (QStringList{"Serial port opened.", "Serial port closed.",
+                                              "Serial port opened."}));
+    }
+
+    void onePortHasOneLink()
+    {
+        TestPty pty;
+        QVERIFY(pty.ok());
+        TestPty::name({pty.path()});
+        SerialTraceLink first;
+        SerialTraceLink second;
+        Received refused(second);
+        first.setPort(pty.path(), 115200);
+        second.setPort(pty.path(), 115200);
+        QVERIFY(first.openSerial());
+        QVERIFY(!second.openSerial());
+        QCOMPARE(refused.errors.size(), 1);
+        QVERIFY2(refused.errors.first().startsWith("Open failed: "),
+                 qPrintable(refused.errors.first()));
+    }
+
+    void twoLinksSeeOnlyTheirOwnBoard()
+    {
+        TestPty ptyA;
+        TestPty ptyB;
+        QVERIFY(ptyA.ok() && ptyB.ok());
+        TestPty::name({ptyA.path(), ptyB.path()});
+        SerialTraceLink linkA;
+        SerialTraceLink linkB;
+        Received a(linkA);
+        Received b(linkB);
+        linkA.setPort(ptyA.path(), 115200);
+        linkB.setPort(ptyB.path(), 115200);
+        QVERIFY(linkA.openSerial());
+        QVERIFY(linkB.openSerial());
+        QVERIFY(ptyA.write(stateFrame(0, 1)));
+        QVERIFY(ptyB.write(stateFrame(1, 0) + stateFrame(1, 1)));
+        QTRY_COMPARE(b.messages.size(), 2);
+        QTRY_COMPARE(a.messages.size(), 1);
+        QCOMPARE(a.messages.first().id, 0u);
+        QCOMPARE(b.messages.first().id, 1u);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSerialTraceLink)
+#include "tst_serialtracelink.moc"
