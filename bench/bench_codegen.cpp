@@ -1,12 +1,19 @@
 // Source generation on a large project: 32 tasks of 256 states with four transitions each,
 // entry and exit code in every state (the shape of bench_projectxml).
 //
-// Prints the time of genSourceFilesOnly next to writing the same bytes with QFile into the
-// same kind of folder, median of several rounds. Aim: at most 3 times the plain writes.
+// Times genSourceFilesOnly into an empty folder and again with nothing changed, against two
+// floors measured in the same run, interleaved, median of several rounds: the same bytes
+// written durably in one batch (each beside its target, one sync, renames) and the same
+// bytes written with plain QFile writes. The old way, a QSaveFile a file (a sync each), is
+// printed beside them. Goals: at most 1.5x the durable floor and 3x the plain writes; the
+// generation with nothing changed at most 0.2x the first.
+//
 // The same for the generators beside the kernel: CodeGenMakefile made and generate() run,
-// and CodeGenCmd made with every task source and the tables written; there each round
+// CodeGenCmd made with every task source and the tables written, and CodeGenArduino made
+// and generate() run with the project's and every task's trace on; there each round
 // times the generator and then the plain writes, so both meet the same state of the disk.
 
+#include "codegen/codegenarduino.h"
 #include "codegen/codegencmd.h"
 #include "codegen/codegenmakefile.h"
 #include "codegen/parttext.h"
@@ -27,12 +34,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -74,6 +84,62 @@ double plainWrite(const Files& files, const QString& folder)
             return -1;
         }
     }
+    return clock.nsecsElapsed() / 1e6;
+}
+
+void clearFolder(const QString& folder)
+{
+    QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        dir.remove(name);
+    }
+}
+
+// The same bytes, put down the way a durable batch must: each written beside its target,
+// the data synced once, then renamed into place.
+bool writeDurably(const QString& folder, const Files& files)
+{
+    for (const auto& [name, bytes] : files) {
+        QFile file(folder + QLatin1String("/.") + name + QLatin1String(".new"));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(bytes) != bytes.size()) {
+            return false;
+        }
+    }
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0 || ::syncfs(fd) != 0) {
+        return false;
+    }
+    for (const auto& [name, bytes] : files) {
+        const QByteArray from =
+            QFile::encodeName(folder + QLatin1String("/.") + name + QLatin1String(".new"));
+        const QByteArray to = QFile::encodeName(folder + QLatin1Char('/') + name);
+        if (std::rename(from.constData(), to.constData()) != 0) {
+            return false;
+        }
+    }
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+bool writeSaveFiles(const QString& folder, const Files& files)
+{
+    for (const auto& [name, bytes] : files) {
+        QSaveFile file(folder + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+            !file.commit()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+double timed(const std::function<bool()>& work, bool& good)
+{
+    QElapsedTimer clock;
+    clock.start();
+    good = work() && good;
     return clock.nsecsElapsed() / 1e6;
 }
 
@@ -132,6 +198,19 @@ std::unique_ptr<CodeGen> makefileRun(Project* project)
     return generator;
 }
 
+// CodeGenArduino made, its src made as the window's command does, and generate() run.
+std::unique_ptr<CodeGen> arduinoRun(Project* project)
+{
+    auto generator = std::make_unique<CodeGenArduino>(project);
+    QDir().mkpath(generator->sourceFolder());
+    const QString failure = generator->generate();
+    if (!failure.isEmpty()) {
+        std::fprintf(stderr, "sketch generation failed: %s\n", qPrintable(failure));
+        return nullptr;
+    }
+    return generator;
+}
+
 // CodeGenCmd made, every task source written and the tables.
 std::unique_ptr<CodeGen> commandRun(Project* project)
 {
@@ -170,16 +249,44 @@ int main(int argc, char** argv)
     const QString projectFile = dir.filePath(QStringLiteral("bench.zarn"));
     const QString generated = dir.filePath(QStringLiteral("corvane"));
 
-    QList<double> generate;
-    for (int i = 0; i < Rounds; ++i) {
-        QElapsedTimer clock;
-        clock.start();
+    const auto generate = [&] {
         const QStringList failures = SourceWriter(project.get()).genSourceFilesOnly(projectFile);
-        generate << clock.nsecsElapsed() / 1e6;
         if (!failures.isEmpty()) {
             std::fprintf(stderr, "generation failed: %s\n", qPrintable(failures.join('\n')));
-            return 1;
         }
+        return failures.isEmpty();
+    };
+    bool good = generate();
+
+    // The bytes of the floors are the generated files themselves.
+    const Files files = readFiles(generated);
+    qint64 total = 0;
+    for (const auto& file : files) {
+        total += file.second.size();
+    }
+    const QString durable = dir.filePath(QStringLiteral("durable"));
+    const QString saved = dir.filePath(QStringLiteral("saved"));
+    const QString plain = dir.filePath(QStringLiteral("plain"));
+    for (const QString& folder : {durable, saved, plain}) {
+        QDir().mkpath(folder);
+    }
+
+    QList<double> first;
+    QList<double> again;
+    QList<double> durableMs;
+    QList<double> savedMs;
+    QList<double> plainMs;
+    for (int i = 0; i < Rounds; ++i) {
+        for (const QString& folder : {generated, durable, saved, plain}) {
+            clearFolder(folder);
+        }
+        ::sync();
+        first << timed(generate, good);
+        again << timed(generate, good);
+        durableMs << timed([&] { return writeDurably(durable, files); }, good);
+        savedMs << timed([&] { return writeSaveFiles(saved, files); }, good);
+        plainMs << plainWrite(files, plain);
+        good = good && plainMs.last() >= 0;
     }
 
     {
@@ -196,24 +303,24 @@ int main(int argc, char** argv)
                     static_cast<long long>(n));
     }
 
-    // The floor: the same bytes written file by file with QFile.
-    const Files files = readFiles(generated);
-    qint64 total = 0;
-    for (const auto& file : files) {
-        total += file.second.size();
-    }
-    const QString plain = dir.filePath(QStringLiteral("plain"));
-    QDir().mkpath(plain);
-    QList<double> write;
-    for (int i = 0; i < Rounds; ++i) {
-        write << plainWrite(files, plain);
-        if (write.last() < 0) {
-            return 1;
-        }
-    }
+    const double g = median(first);
+    const double a = median(again);
     std::printf("project: %d tasks x %d states x %d transitions, %lld files, %.1f MB generated\n",
                 Tasks, States, Events, static_cast<long long>(files.size()), total / 1e6);
-    report("genSourceFilesOnly", median(generate), median(write));
+    std::printf("median of %d interleaved rounds\n", Rounds);
+    std::printf("generation %8.1f ms   durable batch (one sync) %8.1f ms   ratio %.2f (goal <= "
+                "1.5)\n",
+                g, median(durableMs), g / median(durableMs));
+    std::printf("generation %8.1f ms   QFile writes             %8.1f ms   ratio %.2f (goal <= "
+                "3)\n",
+                g, median(plainMs), g / median(plainMs));
+    std::printf("generation %8.1f ms   QSaveFile a file         %8.1f ms   ratio %.2f\n", g,
+                median(savedMs), g / median(savedMs));
+    std::printf("nothing changed %8.1f ms   against the first: ratio %.2f (goal <= 0.2)\n", a,
+                a / g);
+    if (!good) {
+        return 1;
+    }
 
     // Numbered by the writer above, so the make-file generator changes nothing.
     Project* shape = project.get();
@@ -223,6 +330,16 @@ int main(int argc, char** argv)
         !compare(
             "CodeGenCmd + task sources + tables", [shape] { return commandRun(shape); },
             dir.filePath(QStringLiteral("command")))) {
+        return 1;
+    }
+    // The sketch with every task traced: the trace macro and the trace sender are written.
+    shape->debug = true;
+    for (GState* node : shape->zarnMachine->states) {
+        node->vartrace = true;
+    }
+    if (!compare(
+            "CodeGenArduino + generate (trace on)", [shape] { return arduinoRun(shape); },
+            dir.filePath(QStringLiteral("arduino")))) {
         return 1;
     }
     return 0;

@@ -1,17 +1,18 @@
-// Project file speed on a large project: 32 tasks of 256 states with four
-// transitions each and entry and exit code in every state (about 14 MB),
-// timed as a user waits for it, the median of several rounds each.
+// Project file speed on large projects: tasks of 256 states with four
+// transitions each and entry and exit code in every state, timed as a user
+// waits for it, the median of interleaved rounds each.
 //
-// Save: FileIO writing the project file (write, flush, commit), against a
-// bare QXmlStreamWriter writing the same elements into a QSaveFile.
-// Open: FileIO::openProject from the file, against QDomDocument::setContent
-// on the same bytes and against one QXmlStreamReader pass that touches every
-// attribute. Memory: the open's peak above what the process held before,
-// divided by the file size.
+// Save (32 tasks): FileIO writing the project file (write, flush, commit),
+// against a bare QXmlStreamWriter writing the same elements into a QSaveFile.
+// Open (2 to 64 tasks, about 1 to 30 MB): FileIO::openProject from the file,
+// against one QXmlStreamReader pass over the same bytes that touches every
+// attribute and text, and against QDomDocument::setContent. Memory: the
+// open's peak above what the process held before, divided by the file size.
+// The exponent is the slope of the open's time over the file size on a
+// log-log scale (1: linear).
 //
-// Goals: save at most 1.5x the bare writer; open at most 1.5x setContent
-// now. The streaming open, later, aims at 3x the streaming pass and 10x the
-// file in memory.
+// Goals: save at most 1.5x the bare writer; open at most 2x the streaming
+// pass and at most 1x setContent; peak memory at most 8x the file.
 
 #include "files/fileio.h"
 #include "files/projectwriter.h"
@@ -38,6 +39,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
@@ -46,10 +48,10 @@
 
 namespace {
 
-constexpr int taskCount = 32;
+constexpr int saveTaskCount = 32;
 constexpr int statesPerTask = 256;
 constexpr int transitionsPerState = 4;
-constexpr int rounds = 7;
+constexpr int rounds = 5;
 
 QString stateCode(int task, int state, const char* what)
 {
@@ -59,7 +61,7 @@ QString stateCode(int task, int state, const char* what)
         .arg(task);
 }
 
-std::unique_ptr<Project> buildLargeProject()
+std::unique_ptr<Project> buildLargeProject(int taskCount)
 {
     auto project = std::make_unique<Project>(nullptr);
     project->type = QStringLiteral("stm32");
@@ -256,18 +258,21 @@ bool saveWithStreamWriter(Project* project, const QString& path)
 }
 
 // One pass of the streaming reader over the text, every attribute's value
-// looked at; the number of attributes.
+// and every text looked at; the number of attributes.
 qint64 streamingPass(const QByteArray& text)
 {
     QXmlStreamReader reader(text);
     qint64 attributes = 0;
     qint64 characters = 0;
     while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
             for (const QXmlStreamAttribute& attribute : reader.attributes()) {
                 characters += attribute.value().size();
                 ++attributes;
             }
+        } else if (token == QXmlStreamReader::Characters) {
+            characters += reader.text().size();
         }
     }
     return reader.hasError() ? -1 : attributes + (characters < 0 ? 1 : 0);
@@ -321,6 +326,70 @@ void printRatio(const char* what, double ms, const char* floorName, double floor
                 floorMs, ms / floorMs, goal);
 }
 
+bool writeFirst(Project* project, const QString& path)
+{
+    QSaveFile first(path);
+    return first.open(QIODevice::WriteOnly) &&
+           ProjectWriter::writeProjectFile(project, &first).written && first.commit();
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct OpenFigures
+{
+    double megabytes = 0;
+    double openMs = 0;
+    double passMs = 0;
+    double domMs = 0;
+    double peakRatio = -1;
+    bool read = false;
+};
+
+// The open of one project file against its floors, interleaved.
+OpenFigures timeOpen(FileIO& io, const QString& path, int taskCount)
+{
+    const QByteArray text = fileBytes(path);
+    std::vector<double> openMs;
+    std::vector<double> domMs;
+    std::vector<double> passMs;
+    long openPeakKb = -1;
+    bool read = true;
+    for (int i = 0; i < rounds; ++i) {
+        domMs.push_back(elapsed([&] {
+            QDomDocument document;
+            if (!document.setContent(text)) {
+                std::fprintf(stderr, "setContent failed\n");
+            }
+        }));
+        passMs.push_back(elapsed([&] { streamingPass(text); }));
+        malloc_trim(0);
+        const long before = statusKb("VmRSS:");
+        const bool peakReset = resetPeak();
+        // The project is freed after the clock stops: a user waits for the
+        // open, not for the project to go.
+        std::unique_ptr<Project> opened;
+        openMs.push_back(elapsed([&] { opened.reset(io.openProject(path)); }));
+        const long peak = statusKb("VmHWM:");
+        read = read && opened && opened->machines.size() == taskCount;
+        opened.reset();
+        if (peakReset && before >= 0 && peak >= before) {
+            openPeakKb = qMax(openPeakKb, peak - before);
+        }
+    }
+    OpenFigures figures;
+    figures.megabytes = text.size() / 1e6;
+    figures.openMs = median(openMs);
+    figures.passMs = median(passMs);
+    figures.domMs = median(domMs);
+    figures.peakRatio = openPeakKb >= 0 ? openPeakKb * 1024.0 / double(text.size()) : -1;
+    figures.read = read;
+    return figures;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -339,86 +408,70 @@ int main(int argc, char** argv)
     const QString path = folder.filePath(QStringLiteral("large.zarn"));
     const QString barePath = folder.filePath(QStringLiteral("bare.zarn"));
 
-    std::unique_ptr<Project> project = buildLargeProject();
-    // The file service saves to the name of the file it opened last; a
-    // first file gives it one.
+    bool good = true;
+    // Save: the file service saves to the name of the file it opened last;
+    // a first file gives it one.
     FileIO io;
     {
-        QSaveFile first(path);
-        if (!first.open(QIODevice::WriteOnly) ||
-            !ProjectWriter::writeProjectFile(project.get(), &first).written || !first.commit()) {
-            std::fprintf(stderr, "first save failed\n");
+        std::unique_ptr<Project> project = buildLargeProject(saveTaskCount);
+        std::unique_ptr<Project> opened;
+        if (!writeFirst(project.get(), path) || !(opened.reset(io.openProject(path)), opened)) {
+            std::fprintf(stderr, "first save or open failed\n");
             return 1;
         }
-        std::unique_ptr<Project> opened(io.openProject(path));
-        if (!opened) {
-            std::fprintf(stderr, "first open failed\n");
-            return 1;
+        // Each round times the floor and ours one after the other, so both
+        // meet the heap and the disk in the same state.
+        std::vector<double> saveMs;
+        std::vector<double> bareMs;
+        for (int i = 0; i < rounds; ++i) {
+            bareMs.push_back(
+                elapsed([&] { good &= saveWithStreamWriter(project.get(), barePath); }));
+            saveMs.push_back(elapsed([&] { good &= io.writeProject(project.get()); }));
         }
+        std::printf("save: %d tasks x %d states x %d transitions, file %.1f MB, median of %d "
+                    "rounds\n",
+                    saveTaskCount, statesPerTask, transitionsPerState, fileBytes(path).size() / 1e6,
+                    rounds);
+        printRatio("save", median(saveMs), "QXmlStreamWriter+QSaveFile:", median(bareMs),
+                   "goal <= 1.5");
     }
 
-    // Each round times the floor and ours one after the other, so both meet
-    // the heap and the disk in the same state.
-    std::vector<double> saveMs;
-    std::vector<double> bareMs;
-    bool saved = true;
-    for (int i = 0; i < rounds; ++i) {
-        bareMs.push_back(elapsed([&] { saved &= saveWithStreamWriter(project.get(), barePath); }));
-        saveMs.push_back(elapsed([&] { saved &= io.writeProject(project.get()); }));
-    }
-
-    QByteArray text;
-    {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            text = file.readAll();
-        }
-    }
-    std::vector<double> openMs;
-    std::vector<double> domMs;
-    std::vector<double> passMs;
-    int tasksRead = 0;
-    qint64 attributes = 0;
-    long openPeakKb = -1;
-    for (int i = 0; i < rounds; ++i) {
-        domMs.push_back(elapsed([&] {
-            QDomDocument document;
-            if (!document.setContent(text)) {
-                std::fprintf(stderr, "setContent failed\n");
+    std::printf("\nopen, median of %d interleaved rounds:\n", rounds);
+    std::printf("%6s %8s %10s %10s %10s %8s %8s %8s\n", "tasks", "MB", "open ms", "pass ms",
+                "dom ms", "/pass", "/dom", "peak/MB");
+    std::vector<OpenFigures> all;
+    for (int tasks : {2, 4, 8, 16, 32, 64}) {
+        const QString sized = folder.filePath(QStringLiteral("open%1.zarn").arg(tasks));
+        {
+            std::unique_ptr<Project> project = buildLargeProject(tasks);
+            if (!writeFirst(project.get(), sized)) {
+                std::fprintf(stderr, "writing %d tasks failed\n", tasks);
+                return 1;
             }
-        }));
-        passMs.push_back(elapsed([&] { attributes = streamingPass(text); }));
-        malloc_trim(0);
-        const long before = statusKb("VmRSS:");
-        const bool peakReset = resetPeak();
-        // The project is freed after the clock stops: a user waits for the
-        // open, not for the project to go.
-        std::unique_ptr<Project> read;
-        openMs.push_back(elapsed([&] { read.reset(io.openProject(path)); }));
-        const long peak = statusKb("VmHWM:");
-        tasksRead = read ? int(read->machines.size()) : -1;
-        read.reset();
-        if (peakReset && before >= 0 && peak >= before) {
-            openPeakKb = qMax(openPeakKb, peak - before);
         }
+        const OpenFigures f = timeOpen(io, sized, tasks);
+        good &= f.read;
+        all.push_back(f);
+        std::printf("%6d %8.1f %10.1f %10.1f %10.1f %8.2f %8.2f %8.1f\n", tasks, f.megabytes,
+                    f.openMs, f.passMs, f.domMs, f.openMs / f.passMs, f.openMs / f.domMs,
+                    f.peakRatio);
+        QFile::remove(sized);
     }
-
-    std::printf("project: %d tasks x %d states x %d transitions, file %.1f MB, %lld attributes\n",
-                taskCount, statesPerTask, transitionsPerState, text.size() / 1e6,
-                static_cast<long long>(attributes));
-    std::printf("median of %d rounds\n", rounds);
-    printRatio("save", median(saveMs), "QXmlStreamWriter+QSaveFile:", median(bareMs),
-               "goal <= 1.5");
-    printRatio("open", median(openMs), "QDomDocument::setContent:", median(domMs), "goal <= 1.5");
-    printRatio("open", median(openMs), "QXmlStreamReader pass:", median(passMs),
-               "later, streaming open: goal <= 3");
-    if (openPeakKb >= 0) {
-        std::printf("open peak memory: %.1f MB, %.1f x the file   (later, streaming open: goal <= "
-                    "10)\n",
-                    openPeakKb / 1024.0, openPeakKb * 1024.0 / double(text.size()));
-    } else {
-        std::printf("open peak memory: unknown (no /proc/self/clear_refs)\n");
+    const OpenFigures& small = all.front();
+    const OpenFigures& large = all.back();
+    double worstPass = 0;
+    double worstDom = 0;
+    double worstPeak = 0;
+    for (const OpenFigures& f : all) {
+        worstPass = std::max(worstPass, f.openMs / f.passMs);
+        worstDom = std::max(worstDom, f.openMs / f.domMs);
+        worstPeak = std::max(worstPeak, f.peakRatio);
     }
-    std::printf("tasks read back: %d\n", tasksRead);
-    return saved && tasksRead == taskCount ? 0 : 1;
+    const double exponent =
+        std::log(large.openMs / small.openMs) / std::log(large.megabytes / small.megabytes);
+    std::printf("open / QXmlStreamReader pass: worst ratio %.2f   (goal <= 2)\n", worstPass);
+    std::printf("open / QDomDocument::setContent: worst ratio %.2f   (goal <= 1)\n", worstDom);
+    std::printf("open peak memory: worst %.1f x the file   (goal <= 8)\n", worstPeak);
+    std::printf("open time over file size: exponent %.2f   (1: linear)\n", exponent);
+    return good ? 0 : 1;
 }

@@ -2,10 +2,12 @@
 // project holds a task of 256 states and 1024 transitions, all selected, in
 // the connection view and in the task's state view.
 //
-// Prints the time per call next to a floor measured in the same run:
-// setting every action's visible, enabled and checked state once directly.
-// Aim: updateAll stays a small multiple of that floor (at most 10).
+// Prints the time per call next to a floor measured in the same run,
+// interleaved, median of several rounds: setting every action's visible,
+// enabled and checked state once directly. Goal: updateAll with nothing
+// changed at most 3x that floor in either view.
 
+#include "largetask.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/ioinfobin.h"
@@ -31,43 +33,8 @@
 
 namespace {
 
-constexpr int stateCount = 256;
-constexpr int transitionsPerState = 4;
 constexpr int callsPerRound = 200;
 constexpr int rounds = 7;
-
-Project* buildProject()
-{
-    auto* project = new Project(nullptr);
-    const QFont font(QStringLiteral("Helvetica"), 8);
-    Machine* zarn =
-        project->newZarnMachine(QStringLiteral("zarn"), QStringLiteral("1.0"), QString(), QString(),
-                                0, 0, QString(), 0, QString(), 0, QString(), font, font, 4, false);
-    zarn->newState(QStringLiteral("pump"), QString(), 0, nullptr, 50, 50, 40, 1.0, QPen(), false,
-                   false, QString(), QString());
-    Machine* task = project->newMachine(QStringLiteral("pump"), QStringLiteral("1.0"), QString(),
-                                        QString(), 0, 0, QString(), 4, QStringLiteral("a,b,c,d"), 0,
-                                        QString(), font, font, 4, true);
-    QList<GState*> states;
-    for (int i = 0; i < stateCount; ++i) {
-        states << task->newState(QStringLiteral("S%1").arg(i), QString(), i, nullptr,
-                                 100 + (i % 16) * 120, 100 + (i / 16) * 120, 40, 1.0, QPen(), false,
-                                 false, QString(), QString());
-    }
-    const char* events[] = {"a", "b", "c", "d"};
-    for (int i = 0; i < stateCount; ++i) {
-        for (int k = 0; k < transitionsPerState; ++k) {
-            GState* from = states.at(i);
-            GState* to = states.at((i + k + 1) % stateCount);
-            const IOInfoBin input(4, QString::fromLatin1(events[k]), 0);
-            const IOInfoBin output(0, QString(), 0);
-            from->addTransition(project, to, new TransitionInfoBin(&input, &output), from->xpos,
-                                from->ypos, to->xpos, to->ypos, 0, 0, 0, 0, QString(), true, false);
-        }
-    }
-    project->currentMachine = zarn;
-    return project;
-}
 
 void selectAll(Selection* selection, Machine* machine)
 {
@@ -80,19 +47,24 @@ void selectAll(Selection* selection, Machine* machine)
     }
 }
 
-// Median time of one call, in microseconds.
-double perCall(const std::function<void()>& call)
+double median(std::vector<double> values)
 {
-    std::vector<double> times;
-    for (int round = 0; round < rounds; ++round) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Median time of one call over the rounds, in microseconds.
+double perCall(const std::function<void()>& call, int times = rounds)
+{
+    std::vector<double> samples;
+    for (int round = 0; round < times; ++round) {
         QElapsedTimer timer;
         timer.start();
         for (int i = 0; i < callsPerRound; ++i)
             call();
-        times.push_back(double(timer.nsecsElapsed()) / 1000.0 / callsPerRound);
+        samples.push_back(double(timer.nsecsElapsed()) / 1000.0 / callsPerRound);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(samples);
 }
 
 } // namespace
@@ -106,30 +78,44 @@ int main(int argc, char** argv)
 
     MainControl control(QStringLiteral("English"), ServiceFactory::standIns());
     std::unique_ptr<MainWindow> window(control.newWindow());
-    window->takeProject(buildProject());
+    window->takeProject(largeTaskProject(1));
     Project* project = window->project();
     Machine* task = project->machines.last();
 
     const QList<QAction*> actions = window->findChildren<QAction*>();
-    const double floor = perCall([&] {
+    const auto floorPass = [&] {
         for (QAction* action : actions) {
             action->setVisible(action->isVisible());
             action->setEnabled(action->isEnabled());
             action->setChecked(action->isChecked());
         }
-    });
-
-    std::printf("actions: %d, floor %.2f us per pass\n", int(actions.size()), floor);
-    if (!window->canvasSelection())
-        std::printf("(the window has no canvas selection yet: counts stay 0)\n");
-    for (int view : {1, 2}) {
+    };
+    const auto show = [&](int view) {
         window->setViewKind(ViewKind(view));
         project->currentMachine = view == 1 ? project->zarnMachine : task;
         selectAll(window->canvasSelection(), project->currentMachine);
         window->updateAll();
-        const double refresh = perCall([&] { window->updateAll(); });
-        std::printf("view %d: updateAll %.2f us per call, ratio to floor %.2f\n", view, refresh,
-                    refresh / floor);
+    };
+    if (!window->canvasSelection())
+        std::printf("(the window has no canvas selection yet: counts stay 0)\n");
+    // Each round: the floor, then each view settled and refreshed with
+    // nothing changed.
+    std::vector<double> floors;
+    std::vector<double> refresh[2];
+    for (int round = 0; round < rounds; ++round) {
+        floors.push_back(perCall(floorPass, 1));
+        for (int view : {1, 2}) {
+            show(view);
+            refresh[view - 1].push_back(perCall([&] { window->updateAll(); }, 1));
+        }
+    }
+    const double floor = median(floors);
+    std::printf("actions: %d, floor %.2f us per pass, median of %d interleaved rounds\n",
+                int(actions.size()), floor, rounds);
+    for (int view : {1, 2}) {
+        const double r = median(refresh[view - 1]);
+        std::printf("view %d: updateAll %.2f us per call, ratio to floor %.2f   (goal <= 3)\n",
+                    view, r, r / floor);
     }
     // Switching views applies the visibility sets each time.
     int view = 1;
@@ -138,7 +124,7 @@ int main(int argc, char** argv)
         window->setViewKind(ViewKind(view));
         window->updateAll();
     });
-    std::printf("view switch: updateAll %.2f us per call, ratio to floor %.2f\n", switching,
-                switching / floor);
+    std::printf("view switch: updateAll %.2f us per call, ratio to floor %.2f   (views change)\n",
+                switching, switching / floor);
     return 0;
 }

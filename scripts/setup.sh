@@ -17,6 +17,7 @@ packages=(
     libqscintilla2-qt6-dev libclang-14-dev libclang-common-14-dev clang-format clang-14
     xvfb xauth
     gcc-arm-none-eabi libnewlib-arm-none-eabi qemu-system-arm gdb-multiarch
+    gcc-avr binutils-avr avr-libc arduino-core-avr arduino-builder libsimavr-dev
 )
 
 install_missing() {

@@ -1,5 +1,6 @@
 #include "build/stm32commands.h"
 
+#include "build/arduinotools.h"
 #include "build/boardproject.h"
 #include "build/buildlog.h"
 #include "build/headerflags.h"
@@ -349,6 +350,11 @@ void Stm32Commands::genProjectIni(Project* project)
 void Stm32Commands::startPlatformBuild(Project* project)
 {
     m_platform->startPlatformBuild(project);
+}
+
+void Stm32Commands::arduinoUrl()
+{
+    ArduinoTools(m_host).arduinoUrl();
 }
 
 void Stm32Commands::boardCheckFinished(HelpProcess& runner, int exitCode,

@@ -36,6 +36,8 @@ public:
     void stm32Explore(Project* project) override;
     void genProjectIni(Project* project) override;
     void startPlatformBuild(Project* project) override;
+    // The Arduino tools command (ArduinoTools), choosing the program through the host.
+    void arduinoUrl() override;
 
     void boardCheckFinished(HelpProcess& runner, int exitCode,
                             QProcess::ExitStatus status) override;

@@ -23,7 +23,7 @@ QString CodeGen::sourceFolder() const
     return m_workFolder.absolutePath() + QLatin1String("/link");
 }
 
-void CodeGen::makeWorkFolder()
+void CodeGen::makeWorkFolder(SourceFolder source)
 {
     const QString name = QUuid::createUuid().toString(QUuid::Id128);
     const QDir build = buildFolder();
@@ -39,13 +39,12 @@ void CodeGen::makeWorkFolder()
         qCDebug(lcCodegen).noquote() << text;
         m_warnings << text;
     }
-    if (m_workFolderMade && !dir.exists(QStringLiteral("link")) &&
-        !dir.mkdir(QStringLiteral("link"))) {
+    m_workFolder = QDir(build.absolutePath() + QLatin1Char('/') + name);
+    m_workFolderName = name;
+    if (m_workFolderMade && source == SourceFolder::Make && !QDir().mkpath(sourceFolder())) {
         qCDebug(lcCodegen) << "link not created";
         m_warnings << QStringLiteral("link not created");
     }
-    m_workFolder = QDir(build.absolutePath() + QLatin1Char('/') + name);
-    m_workFolderName = name;
 }
 
 void CodeGen::removeWorkFolder()
@@ -65,24 +64,24 @@ void CodeGen::setChanged()
     }
 }
 
-QList<PartText*> CodeGen::collectAllParts()
+QList<PartText*> CodeGen::collectAllParts(TaskSourceText::Dialect dialect)
 {
-    TaskCollector collector(m_project);
+    TaskCollector collector(m_project, dialect);
     const QList<PartText*> parts = collector.collectProject();
     m_warnings += collector.warnings();
     return parts;
 }
 
-void CodeGen::collectOneTask(Machine* task, PartText* parts)
+void CodeGen::collectOneTask(Machine* task, PartText* parts, TaskSourceText::Dialect dialect)
 {
-    TaskCollector collector(m_project);
+    TaskCollector collector(m_project, dialect);
     collector.collectTask(task, parts);
     m_warnings += collector.warnings();
 }
 
-void CodeGen::collectOneState(GState* state, PartText* parts)
+void CodeGen::collectOneState(GState* state, PartText* parts, TaskSourceText::Dialect dialect)
 {
-    TaskCollector collector(m_project);
+    TaskCollector collector(m_project, dialect);
     collector.collectState(state, parts);
     m_warnings += collector.warnings();
 }

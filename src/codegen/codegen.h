@@ -40,8 +40,8 @@ public:
     QString workFolderName() const { return m_workFolderName; }
     QString platformFolderName() const { return m_platformFolderName; }
     bool isChanged() const { return m_changed; }
-    // Where generate() writes: the folder "link" of the work folder.
-    QString sourceFolder() const;
+    // Where generate() writes: here the folder "link" of the work folder.
+    virtual QString sourceFolder() const;
     // What was reported on the way: folders not made, transitions left out.
     QStringList warnings() const { return m_warnings; }
 
@@ -58,16 +58,27 @@ public slots:
 protected:
     explicit CodeGen(Project* project);
 
-    // Makes <build folder>/<32 hex digits>/link; what could not be made goes to warnings().
-    void makeWorkFolder();
+    // Whether makeWorkFolder() makes the source folder too.
+    enum class SourceFolder
+    {
+        Make,
+        Leave
+    };
+
+    // Makes <build folder>/<32 hex digits> and, unless left, sourceFolder(); what could not
+    // be made goes to warnings().
+    void makeWorkFolder(SourceFolder source = SourceFolder::Make);
     void removeWorkFolder();
     bool hasWorkFolder() const { return m_workFolderMade; }
     // Sets the changed flag; the project's work folder is no longer up to date.
     void setChanged();
     // The collector's work for the members; what it leaves out goes to warnings().
-    QList<PartText*> collectAllParts();
-    void collectOneTask(Machine* task, PartText* parts);
-    void collectOneState(GState* state, PartText* parts);
+    QList<PartText*>
+    collectAllParts(TaskSourceText::Dialect dialect = TaskSourceText::Dialect::Makefile);
+    void collectOneTask(Machine* task, PartText* parts,
+                        TaskSourceText::Dialect dialect = TaskSourceText::Dialect::Makefile);
+    void collectOneState(GState* state, PartText* parts,
+                         TaskSourceText::Dialect dialect = TaskSourceText::Dialect::Makefile);
     // Writes <work>/link/m<id>.c in the dialect; the failure text, empty on success.
     QString writeTaskSource(const PartText& parts, TaskSourceText::Dialect dialect) const;
     // Writes a file of the link folder whole, as UTF-8; the failure text, empty on success.

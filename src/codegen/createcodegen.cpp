@@ -1,5 +1,6 @@
 #include "codegen/createcodegen.h"
 
+#include "codegen/codegenarduino.h"
 #include "codegen/codegencmd.h"
 #include "codegen/codegenmakefile.h"
 
@@ -20,6 +21,5 @@ CodeGen* createCodeGen(const QString& platform, Project* project)
     if (kind.startsWith(QLatin1String("makefile"))) {
         return new CodeGenMakefile(project);
     }
-    // The Arduino generator comes with the Arduino road.
-    return nullptr;
+    return new CodeGenArduino(project);
 }

@@ -184,7 +184,18 @@ QString SourceGenerator::machineCode(Machine* task, bool codeView)
     const QList<Interface*> signalList =
         task->interface ? functions(task->interface->users) : QList<Interface*>();
 
+    // A task's source is many times its user texts: its room is taken once
+    // instead of doubling step by step through megabytes.
+    qsizetype room = 4096 + task->block.size();
+    for (const GState* state : states) {
+        room += 1024 + state->entry_actions.size() + state->exit_actions.size() +
+                16 * state->name.size();
+        for (const GTransition* transition : state->outgoing) {
+            room += 512 + transition->description.size();
+        }
+    }
     QString code;
+    code.reserve(room);
     code += QLatin1String("#include \"task.h\"\n#include \"globaltype.h\"\n");
     if (m_project->debug && node->vartrace) {
         code += QLatin1String("#define xprintf(fmt, x) sysTrace(__cv_id, #x, fmt, x)\n");

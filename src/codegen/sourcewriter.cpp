@@ -1,5 +1,6 @@
 #include "codegen/sourcewriter.h"
 
+#include "codegen/generatedfiles.h"
 #include "codegen/sourcegenerator.h"
 
 #include "model/gstate.h"
@@ -12,8 +13,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
-#include <utility>
-
 SourceWriter::SourceWriter(Project* project) : m_project(project) {}
 
 QString SourceWriter::writeWhole(const QString& path, const QByteArray& bytes)
@@ -25,11 +24,8 @@ QString SourceWriter::writeWhole(const QString& path, const QByteArray& bytes)
             .arg(QDir::toNativeSeparators(path), tr("it is a symbolic link"));
     }
     // Bytes that would not change stay untouched, so make does not rebuild what they feed.
-    if (info.isFile() && info.size() == bytes.size()) {
-        QFile old(path);
-        if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes) {
-            return QString();
-        }
+    if (GeneratedFiles::holds(path, bytes)) {
+        return QString();
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
@@ -146,12 +142,12 @@ QStringList SourceWriter::writeInto(const QString& folder)
 
     // Texts first, so that only stale generated files are removed and unchanged ones keep
     // their time.
-    QList<std::pair<QString, QString>> files;
+    GeneratedFiles files(folder);
     QStringList failures;
-    files.append(
-        {QStringLiteral("task.h"),
-         taskHeaderText(m_project->headerText + QLatin1Char('\n') + generator.zarnCodeHeader())});
-    files.append({QStringLiteral("globaltype.h"), generator.globalTypeText()});
+    files.add(QStringLiteral("task.h"),
+              taskHeaderText(m_project->headerText + QLatin1Char('\n') + generator.zarnCodeHeader())
+                  .toUtf8());
+    files.add(QStringLiteral("globaltype.h"), generator.globalTypeText().toUtf8());
     for (int i = 0; i < m_project->taskCount(); ++i) {
         Machine* task = m_project->machineAt(i);
         GState* node = generator.nodeOf(task);
@@ -169,20 +165,11 @@ QStringList SourceWriter::writeInto(const QString& folder)
             failures << generator.error();
             continue;
         }
-        files.append({QStringLiteral("m%1.c").arg(node->code), code});
+        files.add(QStringLiteral("m%1.c").arg(node->code), code.toUtf8());
     }
-    files.append({QStringLiteral("task.c"), generator.taskCpp()});
+    files.add(QStringLiteral("task.c"), generator.taskCpp().toUtf8());
 
-    QStringList names;
-    for (const auto& file : files) {
-        names << file.first;
-    }
-    failures = removeGeneratedFiles(folder, names) + failures;
-    for (const auto& [name, text] : files) {
-        const QString failure = writeWhole(folder + QLatin1Char('/') + name, text.toUtf8());
-        if (!failure.isEmpty()) {
-            failures << failure;
-        }
-    }
+    failures = removeGeneratedFiles(folder, files.names()) + failures;
+    failures += files.commit();
     return failures;
 }

@@ -11,9 +11,10 @@ class Project;
 // went well); a failure costs its own file only.
 //
 // Before writing, the live task boxes are renumbered 0..n-1 in list order as saving does,
-// so the task sources and the tables of task.c always agree. Each file is written whole
-// through a save file, as UTF-8 with LF line breaks; a file whose bytes would not change is
-// not written again, so make rebuilds only what an edit reached.
+// so the task sources and the tables of task.c always agree. Each file is written whole, as
+// UTF-8 with LF line breaks; a file whose bytes would not change is not written again, so
+// make rebuilds only what an edit reached. A generation's files go down as one durable
+// batch (GeneratedFiles).
 class SourceWriter
 {
     Q_DECLARE_TR_FUNCTIONS(SourceWriter)

@@ -61,10 +61,12 @@ QString bodyOf(const QString& code)
 }
 
 // The forwarding function under the interface's own name.
-QString wrapper(const Interface* function, const QString& id)
+QString wrapper(const Interface* function, const QString& id, bool plainStatic)
 {
     const QString& name = function->funName;
-    QString text = isSpecial(name) ? QString() : QStringLiteral("static inline ");
+    QString text = plainStatic       ? QStringLiteral("static ")
+                   : isSpecial(name) ? QString()
+                                     : QStringLiteral("static inline ");
     text += function->funType + QLatin1Char(' ') + name + QLatin1Char('(') + params(function) +
             QLatin1String("){\n");
     const QString call =
@@ -89,7 +91,10 @@ QString eventOf(const GTransition* transition)
 }
 } // namespace
 
-TaskCollector::TaskCollector(Project* project) : m_project(project) {}
+TaskCollector::TaskCollector(Project* project, TaskSourceText::Dialect dialect)
+    : m_project(project), m_dialect(dialect)
+{
+}
 
 QList<PartText*> TaskCollector::collectProject()
 {
@@ -199,6 +204,7 @@ void TaskCollector::collectTask(Machine* task, PartText* parts)
     if (!task->interface) {
         return;
     }
+    const bool plainStatic = m_dialect == TaskSourceText::Dialect::Arduino;
     for (const Interface* slot : task->interface->providers) {
         if (!slot) {
             continue;
@@ -211,21 +217,22 @@ void TaskCollector::collectTask(Machine* task, PartText* parts)
                                        ? QString(prototype + QLatin1String("{\n\n}\n"))
                                        : QString(prototype + QLatin1Char('\n') +
                                                  bodyOf(slot->code)));
-        parts->staticProviders << wrapper(slot, id);
+        parts->staticProviders << wrapper(slot, id, plainStatic);
     }
     for (const Interface* signal : task->interface->users) {
         if (!signal) {
             continue;
         }
-        parts->userPrototypes << (isSpecial(signal->funName) ? QString()
-                                                             : QStringLiteral("static ")) +
+        parts->userPrototypes << (isSpecial(signal->funName) && !plainStatic
+                                      ? QString()
+                                      : QStringLiteral("static ")) +
                                      signal->funType + QLatin1String(" m") + id + QLatin1Char('_') +
                                      signal->funName + QLatin1Char('(') + params(signal) +
                                      QLatin1Char(')');
         parts->userReturnTypes << signal->funType;
         parts->userBodies << QString();
         parts->userCodes << bodyOf(signal->code);
-        parts->staticUsers << wrapper(signal, id);
+        parts->staticUsers << wrapper(signal, id, plainStatic);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "codegen/tasksourcetext.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
@@ -23,7 +25,9 @@ class TaskCollector
     Q_DECLARE_TR_FUNCTIONS(TaskCollector)
 
 public:
-    explicit TaskCollector(Project* project);
+    // The Arduino dialect makes every wrapper and signal prototype plainly "static".
+    explicit TaskCollector(Project* project,
+                           TaskSourceText::Dialect dialect = TaskSourceText::Dialect::Makefile);
 
     // The linked parts of every live task box, in box order; the caller owns them.
     QList<PartText*> collectProject();
@@ -37,6 +41,7 @@ private:
     void link(const QList<PartText*>& parts);
 
     Project* m_project;
+    TaskSourceText::Dialect m_dialect;
     Machine* m_task = nullptr;
     QStringList m_warnings;
 };

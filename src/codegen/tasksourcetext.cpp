@@ -35,20 +35,24 @@ bool hasCode(const QStringList& bodies, qsizetype position)
 
 // A signal's function: its own code when no connection feeds it, else the calls of the
 // connected slots; a value is returned from the first of them.
-QString signalFunction(const PartText& parts, qsizetype j)
+QString signalFunction(const PartText& parts, qsizetype j, bool arduino, QStringList* warnings)
 {
     const QString& prototype = parts.userPrototypes.at(j);
     const QString calls = parts.userBodies.value(j);
+    const bool isVoid = parts.userReturnTypes.value(j) == QLatin1String("void");
     if (calls.isEmpty()) {
         const QString code = parts.userCodes.value(j);
+        if (code.isEmpty() && !isVoid && arduino && warnings) {
+            *warnings << QStringLiteral("siganl have no return for none void funtion");
+        }
         return code.isEmpty() ? QString(prototype + QLatin1String("{\n}\n"))
                               : QString(prototype + nl + code + nl);
     }
     const QStringList pieces = calls.split(QLatin1Char(';'));
     QString text = prototype + QLatin1String("{\n");
-    if (parts.userReturnTypes.value(j) == QLatin1String("void")) {
+    if (isVoid) {
         for (const QString& call : pieces) {
-            text += call + QLatin1String(";\n");
+            text += (arduino ? QLatin1String("\t") : QLatin1String()) + call + QLatin1String(";\n");
         }
     } else {
         text += QLatin1String("\treturn(") + pieces.first() + QLatin1String(");\n");
@@ -82,7 +86,7 @@ struct Names
     QStringList events;
 };
 
-QString stateActions(const PartText& parts, const QString& id)
+QString stateActions(const PartText& parts, const QString& id, bool arduino)
 {
     const Names names(parts, id);
     QString text;
@@ -94,12 +98,18 @@ QString stateActions(const PartText& parts, const QString& id)
                                                : names.states.value(end, {-1, stateName(id, end)});
         const QString event = names.event(parts, t);
         text += QLatin1String("void ") + fromName + event + QLatin1String("(){\n");
+        // The sketch's order: the new state is set before the old one's exit code runs.
+        if (arduino && start != end) {
+            text += QLatin1String("\ttaskSetState(__id,") + toName + QLatin1String(");\n");
+        }
         if (start != end && hasCode(parts.exitFunctions, from)) {
             text += QLatin1Char('\t') + fromName + QLatin1String("_exit();\n");
         }
         text += QLatin1Char('\t') + fromName + event + QLatin1String("_code();\n");
         if (start != end) {
-            text += QLatin1String("\ttaskSetState(__id,") + toName + QLatin1String(");\n");
+            if (!arduino) {
+                text += QLatin1String("\ttaskSetState(__id,") + toName + QLatin1String(");\n");
+            }
             if (hasCode(parts.entryFunctions, to)) {
                 text += QLatin1Char('\t') + toName + QLatin1String("_entry();\n");
             }
@@ -109,7 +119,7 @@ QString stateActions(const PartText& parts, const QString& id)
     return text;
 }
 
-QString stateInit(const PartText& parts, const QString& id)
+QString stateInit(const PartText& parts, const QString& id, bool arduino)
 {
     QString text = QLatin1String("void m") + id + QLatin1String("_state_init(){\n");
     qsizetype position = -1;
@@ -121,10 +131,12 @@ QString stateInit(const PartText& parts, const QString& id)
     }
     if (parts.initialState >= 0 && position >= 0) {
         const QString initial = stateName(id, parts.states.at(position));
-        text += QLatin1String("\ttaskSetState(__id,") + initial + QLatin1String(");\n");
-        if (hasCode(parts.entryFunctions, position)) {
-            text += QLatin1Char('\t') + initial + QLatin1String("_entry();\n");
-        }
+        const QString entry = hasCode(parts.entryFunctions, position)
+                                  ? QLatin1Char('\t') + initial + QLatin1String("_entry();\n")
+                                  : QString();
+        // The sketch runs the entry code before the state is set.
+        text += (arduino ? entry : QString()) + QLatin1String("\ttaskSetState(__id,") + initial +
+                QLatin1String(");\n") + (arduino ? QString() : entry);
     }
     return text + QLatin1String("\n}\n");
 }
@@ -141,7 +153,15 @@ QString joined(const QStringList& list, QLatin1String after)
 
 QString TaskSourceText::text(const PartText& parts, Dialect dialect)
 {
+    return text(parts, dialect, Context{false, false, nullptr});
+}
+
+QString TaskSourceText::text(const PartText& parts, Dialect dialect, const Context& context)
+{
     const bool command = dialect == Dialect::Command;
+    const bool arduino = dialect == Dialect::Arduino;
+    // The sketch's helpers are plain static functions (C++ takes them as they are).
+    const QLatin1String helper(arduino ? "static void " : "static inline void ");
     const QString& id = parts.taskId;
 
     static const QRegularExpression include(QStringLiteral("^\\s*#include\\s+[<\"](\\S+)[\">]"));
@@ -156,9 +176,23 @@ QString TaskSourceText::text(const PartText& parts, Dialect dialect)
     }
 
     QString text;
-    text += (command ? QLatin1String("/*task name: ") : QLatin1String("/*title: ")) +
+    if (arduino) {
+        text += QLatin1String("/****************************\n"
+                              "  Corvane sketch task (made) \n"
+                              "****************************/\n\n");
+    }
+    text += (command || arduino ? QLatin1String("/*task name: ") : QLatin1String("/*title: ")) +
             parts.taskName + QLatin1String("*/\n") + parts.includeText + nl;
-    if (command) {
+    if (arduino) {
+        if (context.globalTypes) {
+            text += QLatin1String("#include \"globaltype.h\"\n");
+        }
+        // sysTrace is only linked in when the project traces.
+        text += parts.vartrace && context.projectTrace
+                    ? QLatin1String("#define __trace(fmt,x) sysTrace(__cv_id,#x,fmt,x)\n")
+                    : QLatin1String("#define __trace(fmt,x)  \n");
+        text += QLatin1String("/* block 1 */\n") + joined(includes, nl);
+    } else if (command) {
         text += QLatin1String("/* block 1 */\n") + includes.join(nl) + nl;
     } else {
         text += QLatin1String("/* block 1*/\n") + joined(includes, nl);
@@ -191,15 +225,15 @@ QString TaskSourceText::text(const PartText& parts, Dialect dialect)
     const QLatin1String post(parts.highPriority ? "\ttaskPriorEvent(__id,m"
                                                 : "\ttaskPostEvent(__id,m");
     for (qsizetype k = 0; k < parts.events.size(); ++k) {
-        text += QLatin1String("static inline void ") + parts.events.at(k) + QLatin1String("(){\n") +
-                post + id + QLatin1String("_event") + QString::number(k) + QLatin1String(");\n}\n");
+        text += helper + parts.events.at(k) + QLatin1String("(){\n") + post + id +
+                QLatin1String("_event") + QString::number(k) + QLatin1String(");\n}\n");
     }
     if (!parts.events.isEmpty()) {
         text += nl;
     }
 
-    text += QLatin1String("/* timerout api define */\n"
-                          "static inline void __timeout(uint32_t time){\n"
+    text += QLatin1String("/* timerout api define */\n") + helper +
+            QLatin1String("__timeout(uint32_t time){\n"
                           "\ttaskSetTick(__id,time);\n"
                           "}\n");
     text += QLatin1String("/* extern provider prototype define */\n") +
@@ -215,7 +249,7 @@ QString TaskSourceText::text(const PartText& parts, Dialect dialect)
 
     text += QLatin1String("/* user function define */\n");
     for (qsizetype j = 0; j < parts.userPrototypes.size(); ++j) {
-        text += signalFunction(parts, j);
+        text += signalFunction(parts, j, arduino, context.warnings);
     }
     if (command || !parts.userPrototypes.isEmpty()) {
         text += nl;
@@ -228,10 +262,10 @@ QString TaskSourceText::text(const PartText& parts, Dialect dialect)
     text += QLatin1String("/* exit function */\n") +
             actionFunctions(parts, parts.exitFunctions, QLatin1String("_exit"));
 
-    text += QLatin1String("/* state action function */\n") + stateActions(parts, id);
+    text += QLatin1String("/* state action function */\n") + stateActions(parts, id, arduino);
     if (command || !parts.transitionStarts.isEmpty()) {
         text += nl;
     }
-    text += QLatin1String("/* state init function */\n") + stateInit(parts, id);
+    text += QLatin1String("/* state init function */\n") + stateInit(parts, id, arduino);
     return text;
 }

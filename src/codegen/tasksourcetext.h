@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class PartText;
 
@@ -16,7 +17,21 @@ public:
         Makefile,
         // The command-line generator.
         Command,
+        // The Arduino sketch generator: C++ sources, plain static helpers, a trace macro.
+        Arduino,
+    };
+
+    // What the Arduino dialect needs beyond the task's parts.
+    struct Context
+    {
+        // The project's trace flag: the task's own flag traces only when this one is set too.
+        bool projectTrace;
+        // Whether the project has global types, so globaltype.h is written.
+        bool globalTypes;
+        // Receives what the writer found doubtful; may be null.
+        QStringList* warnings;
     };
 
     static QString text(const PartText& parts, Dialect dialect);
+    static QString text(const PartText& parts, Dialect dialect, const Context& context);
 };

@@ -216,6 +216,13 @@ void Draw::drawStates(Machine* machine, QPainter* painter, int offsetX, int offs
     const bool printer = isPrinter(painter);
     const bool connectionView = viewKind() == ViewKind::Connections;
 
+    const QRectF visible = visibleArea(painter, offsetX, offsetY, zoom);
+    // A name is wrapped within its circle's width, but as many lines as it
+    // has characters may stand above and below.
+    const double lineHeight =
+        visible.isNull() ? 0.0 : QFontMetricsF(machine->stateFont, painter->device()).height();
+    const double frameMargin = 3.0 / std::min(zoom, 1.0) + 2.0 * lineHeight + 2.0;
+
     // Backwards, so that a state earlier in the list lies over a later one.
     for (qsizetype i = machine->states.size() - 1; i >= 0; --i) {
         const GState* state = machine->states.at(i);
@@ -224,6 +231,12 @@ void Draw::drawStates(Machine* machine, QPainter* painter, int offsetX, int offs
         const double x = state->xpos;
         const double y = state->ypos;
         const int r = state->radius;
+        if (!visible.isNull()) {
+            const double across = r + frameMargin + state->pen.widthF();
+            const double down = std::max(across, lineHeight * (state->name.size() + 4));
+            if (!visible.intersects(QRectF(x - across, y - down, 2 * across, 2 * down)))
+                continue;
+        }
 
         painter->setFont(machine->stateFont);
         setViewport(painter, offsetX, offsetY, zoom);
@@ -312,7 +325,10 @@ void Draw::drawTransitions(Machine* machine, QPainter* painter, int offsetX, int
     setViewport(painter, offsetX, offsetY, zoom);
     const bool printer = isPrinter(painter);
 
+    const QRectF visible = visibleArea(painter, offsetX, offsetY, zoom);
     auto paintOne = [&](GTransition* transition, bool red, bool handles) {
+        if (!visible.isNull() && !reaches(machine, transition, painter, visible, zoom))
+            return;
         painter->setPen(red ? redPen : blackPen);
         drawCurve(painter, transition);
         drawArrowHead(transition, painter, blackPen, machine->arrowtype);
@@ -433,13 +449,11 @@ void Draw::drawTransitionLabel(Machine* machine, GTransition* transition, QPaint
     const QString text = labelText(machine, transition);
     const bool hasValue = !transition->info->inputText(machine, m_options).isEmpty() ||
                           !transition->info->outputText(machine, m_options).isEmpty();
-    const QFontMetrics metrics(painter->font(), painter->device());
-    const QRect measured = metrics.boundingRect(
-        QRect(truncToInt(point.x()), truncToInt(point.y()), 1000, 100), labelFlags, text);
-    const int w = measured.width();
-    const int h = measured.height();
     if (text.isEmpty() || !hasValue)
         return;
+    const QSize measured = labelSize(painter, text);
+    const int w = measured.width();
+    const int h = measured.height();
 
     // Without a frame the box is white on white and only hides the curve
     // behind the text.
@@ -449,6 +463,67 @@ void Draw::drawTransitionLabel(Machine* machine, GTransition* transition, QPaint
     painter->drawRect(QRect(truncToInt(tx - 5), truncToInt(ty - 5), w + 10, h + 10));
     painter->setPen(solidPen(black));
     painter->drawText(QRect(truncToInt(tx), truncToInt(ty), w, h), labelFlags, text);
+}
+
+QRectF Draw::visibleArea(QPainter* painter, int offsetX, int offsetY, double zoom) const
+{
+    if (!painter->hasClipping())
+        return QRectF();
+    // The clip in model units: the mapping is the one every routine sets.
+    setViewport(painter, offsetX, offsetY, zoom);
+    const QRectF area = painter->clipBoundingRect();
+    // An empty clip shows nothing, but a null rectangle stands for all.
+    return area.isNull() ? QRectF(-1e300, -1e300, 0.5, 0.5) : area;
+}
+
+bool Draw::reaches(const Machine* machine, const GTransition* transition, const QPainter* painter,
+                   const QRectF& visible, double zoom) const
+{
+    // The curve lies within its control points; the head, the line and the
+    // handles stand out of them by a few units.
+    const double out = 2.0 * headLength + handleHalfSide(zoom) + 4.0;
+    double left = std::min({transition->xpos, transition->c1x, transition->c2x, transition->endx});
+    double right = std::max({transition->xpos, transition->c1x, transition->c2x, transition->endx});
+    double top = std::min({transition->ypos, transition->c1y, transition->c2y, transition->endy});
+    double bottom =
+        std::max({transition->ypos, transition->c1y, transition->c2y, transition->endy});
+    if (visible.intersects(
+            QRectF(left - out, top - out, right - left + 2 * out, bottom - top + 2 * out)))
+        return true;
+    const QString text = labelText(machine, transition);
+    if (text.isEmpty())
+        return false;
+    QPainter* measuring = const_cast<QPainter*>(painter);
+    const QFont font = measuring->font();
+    measuring->setFont(machine->transFont);
+    const QSize size = labelSize(measuring, text);
+    measuring->setFont(font);
+    const QPointF point = labelPoint(transition);
+    const QRectF box(point.x() - size.width() / 2.0 - 8, point.y() - size.height() / 2.0 - 8,
+                     size.width() + 16, size.height() + 16);
+    return visible.intersects(box);
+}
+
+QSize Draw::labelSize(const QPainter* painter, const QString& text) const
+{
+    const QPaintDevice* device = painter->device();
+    const QString font = painter->font().key() + QLatin1Char('@') +
+                         QString::number(device ? device->logicalDpiX() : 0) + QLatin1Char('x') +
+                         QString::number(device ? device->logicalDpiY() : 0);
+    // A few thousand labels at the most on any task; a table grown past
+    // that holds texts long edited away.
+    if (font != m_labelSizesFont || m_labelSizes.size() > 20000) {
+        m_labelSizes.clear();
+        m_labelSizesFont = font;
+    }
+    const auto known = m_labelSizes.constFind(text);
+    if (known != m_labelSizes.constEnd())
+        return *known;
+    // The width and height do not depend on where the box stands.
+    const QFontMetrics metrics(painter->font(), painter->device());
+    const QSize size = metrics.boundingRect(QRect(0, 0, 1000, 100), labelFlags, text).size();
+    m_labelSizes.insert(text, size);
+    return size;
 }
 
 Draw::DescriptorPlace Draw::placeDescriptor(const GITransition* arrow, QPainter* painter,

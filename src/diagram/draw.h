@@ -2,10 +2,13 @@
 
 #include "diagram/viewkind.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPen>
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
+#include <QSize>
 #include <QString>
 
 class CanvasWindow;
@@ -117,7 +120,21 @@ private:
     bool endsAtPlaceholder(const Machine* machine, const GTransition* transition) const;
     QString frameworkOf(const GState* node) const;
     void drawCentredName(QPainter* painter, const QRect& rect, const QString& text) const;
+    // The painter's clip in model units, null when it has none: a canvas
+    // repainting part of itself paints only what reaches that part.
+    QRectF visibleArea(QPainter* painter, int offsetX, int offsetY, double zoom) const;
+    // Whether anything painted for the transition can reach the area.
+    bool reaches(const Machine* machine, const GTransition* transition, const QPainter* painter,
+                 const QRectF& visible, double zoom) const;
+    // The size of a transition label's text in the painter's font on its
+    // device.
+    QSize labelSize(const QPainter* painter, const QString& text) const;
 
     Options* m_options;
     CanvasWindow* m_window;
+    // Label sizes by text, for one font on one resolution: a label's text
+    // is laid out once to be painted, not a second time to be measured. An
+    // edited label has a text of its own.
+    mutable QHash<QString, QSize> m_labelSizes;
+    mutable QString m_labelSizesFont;
 };

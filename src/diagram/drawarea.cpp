@@ -6,6 +6,7 @@
 #include "diagram/grid.h"
 #include "diagram/pendingtransition.h"
 #include "diagram/pixels.h"
+#include "diagram/scenecache.h"
 #include "diagram/selecttool.h"
 #include "diagram/tooltipsv.h"
 #include "diagram/zoom.h"
@@ -62,6 +63,7 @@ DrawArea::DrawArea(QWidget* parent, CanvasWindow* window, const QString& name)
     m_toolTip = new ToolTipSV(this);
     m_selectTool = new SelectTool(m_selection, m_grid.get(), this);
     m_pending = std::make_unique<PendingTransition>();
+    m_scene = std::make_unique<SceneCache>();
     m_drop = std::make_unique<CanvasDrop>(this, window);
     if (window)
         connect(m_selection, &Selection::updateAll, this, [window] { window->updateAll(); });
@@ -163,22 +165,63 @@ void DrawArea::resizeContentsNotSmaller(int width, int height)
     resizeContents(width, height, false);
 }
 
-void DrawArea::paintEvent(QPaintEvent*)
+void DrawArea::paintEvent(QPaintEvent* event)
 {
     Machine* machine = shownMachine(m_window);
-    if (!machine)
+    if (!machine) {
+        m_scene->clear();
         return;
+    }
     QPainter painter(this);
-    painter.setBrush(Qt::NoBrush);
-    painter.setRenderHint(QPainter::Antialiasing, true);
     const double zoom = m_zoom->value();
-    m_draw->drawStates(machine, &painter, 0, 0, zoom);
-    m_draw->drawTransitions(machine, &painter, 0, 0, zoom);
-    if (machine->draw_it)
-        m_draw->drawInitialTransition(machine, machine->initialTransition, &painter, 0, 0, zoom,
-                                      &m_initialArrowRect, false, false);
+    if (m_sceneCaching && sceneStill()) {
+        // Each frame of the drag copies the scene and paints the overlay: a
+        // large task painted whole takes longer than a frame.
+        const QRect exposed = event->rect();
+        if (!m_scene->covers(exposed, machine, zoom, size())) {
+            m_scene->render(visibleRegion().boundingRect() | exposed, machine, zoom, *this,
+                            [this, machine, zoom](QPainter* p, int x, int y) {
+                                QRect arrowText;
+                                paintScene(p, machine, x, y, zoom, &arrowText);
+                            });
+        }
+        m_scene->drawTo(&painter, exposed);
+        painter.setBrush(Qt::NoBrush);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+    } else {
+        m_scene->clear();
+        // What lies wholly outside the exposed part is not painted at all.
+        painter.setClipRect(event->rect());
+        paintScene(&painter, machine, 0, 0, zoom, &m_initialArrowRect);
+    }
     if (m_dragging)
         paintDragOverlay(&painter);
+}
+
+void DrawArea::paintScene(QPainter* painter, Machine* machine, int offsetX, int offsetY,
+                          double zoom, QRect* initialArrowRect)
+{
+    painter->setBrush(Qt::NoBrush);
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    m_draw->drawStates(machine, painter, offsetX, offsetY, zoom);
+    m_draw->drawTransitions(machine, painter, offsetX, offsetY, zoom);
+    if (machine->draw_it)
+        m_draw->drawInitialTransition(machine, machine->initialTransition, painter, offsetX,
+                                      offsetY, zoom, initialArrowRect, false, false);
+}
+
+bool DrawArea::sceneStill() const
+{
+    if (!m_dragging || !m_selectTool || inputMode() != CanvasMode::Select)
+        return false;
+    const SelectTool::Drag kind = m_selectTool->dragKind();
+    return kind == SelectTool::Drag::Frame || kind == SelectTool::Drag::RubberBand;
+}
+
+void DrawArea::setSceneCaching(bool on)
+{
+    m_sceneCaching = on;
+    m_scene->clear();
 }
 
 void DrawArea::paintDragOverlay(QPainter* painter)

@@ -18,6 +18,7 @@ class GTransition;
 class Grid;
 class Machine;
 class PendingTransition;
+class SceneCache;
 class Project;
 class QPainter;
 class Selection;
@@ -71,6 +72,10 @@ public:
     SelectTool* selectTool() const { return m_selectTool; }
     // The transition being drawn out of a state in mode 3, or null.
     GTransition* pendingTransition() const;
+    // On (the default), a selection frame or rubber band dragged over the
+    // canvas is painted over a picture of the scene taken when the drag
+    // began; off, every frame paints the whole scene (for comparisons).
+    void setSceneCaching(bool on);
 
 signals:
     void zoomedToPercentage(int percentage);
@@ -136,6 +141,10 @@ private:
     void releasePending(Machine* machine, const QPoint& point, double zoom);
     void showContextMenuAt(const QPoint& point);
     void paintSelectOverlay(QPainter* painter, Machine* machine, double zoom);
+    void paintScene(QPainter* painter, Machine* machine, int offsetX, int offsetY, double zoom,
+                    QRect* initialArrowRect);
+    // A drag under way leaves the scene as it is.
+    bool sceneStill() const;
 
     CanvasWindow* m_window;
     std::unique_ptr<Zoom> m_zoom;
@@ -150,4 +159,6 @@ private:
     // pointer.
     QPointF m_lastPoint;
     ToolTipSV* m_toolTip = nullptr;
+    std::unique_ptr<SceneCache> m_scene;
+    bool m_sceneCaching = true;
 };

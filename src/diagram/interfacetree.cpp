@@ -41,16 +41,26 @@ InterfaceTree::~InterfaceTree() = default;
 
 void InterfaceTree::rebuild(const Project* project)
 {
-    clear();
     const Machine* task = project ? project->currentMachine : nullptr;
     if (!task || task == project->zarnMachine) {
+        m_shown.clear();
+        clear();
         return;
     }
-    addBranch(this, QStringLiteral("signal"), functionNames(task->interface->users));
-    addBranch(this, QStringLiteral("slot"), functionNames(task->interface->providers));
+    const QList<QStringList> branches{functionNames(task->interface->users),
+                                      functionNames(task->interface->providers), task->inputNames};
+    // Every refresh of the window asks; the tree is built again only when
+    // what it lists changed.
+    if (topLevelItemCount() > 0 && branches == m_shown) {
+        return;
+    }
+    m_shown = branches;
+    clear();
+    addBranch(this, QStringLiteral("signal"), branches.at(0));
+    addBranch(this, QStringLiteral("slot"), branches.at(1));
     // One item per event, as the task holds them: the joined text would be
     // split at commas and compressed into ranges.
-    addBranch(this, QStringLiteral("event"), task->inputNames);
+    addBranch(this, QStringLiteral("event"), branches.at(2));
     addBranch(this, QStringLiteral("timer"), {});
     expandAll();
 }

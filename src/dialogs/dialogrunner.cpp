@@ -4,6 +4,7 @@
 
 #include <QColorDialog>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QList>
 #include <QPointer>
@@ -67,6 +68,19 @@ QColor DialogRunner::getColor(const QColor& initial, QWidget* parent, const QStr
     if (exec(&dialog) != QDialog::Accepted)
         return QColor();
     return dialog.selectedColor();
+}
+
+QString DialogRunner::getExistingDirectory(QWidget* parent, const QString& title,
+                                           const QString& folder)
+{
+    if (!state().testMode)
+        return QFileDialog::getExistingDirectory(parent, title, folder);
+    QFileDialog dialog(parent, title, folder);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (exec(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 QFont DialogRunner::getFont(bool* ok, const QFont& initial, QWidget* parent, const QString& title)

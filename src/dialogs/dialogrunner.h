@@ -30,6 +30,11 @@ public:
     static QFont getFont(bool* ok, const QFont& initial, QWidget* parent,
                          const QString& title = QString());
 
+    // An existing folder chosen by the user, folders only; empty when the chooser was
+    // cancelled.
+    static QString getExistingDirectory(QWidget* parent, const QString& title,
+                                        const QString& folder);
+
     // Test form: while it is on, runs take queued handlers, and a run with
     // none queued is rejected with a warning instead of waiting for a user.
     static void setTestMode(bool on);

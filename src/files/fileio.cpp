@@ -66,33 +66,60 @@ Project* FileIO::openProject(const QString& path)
 
 Project* FileIO::openFile(Project* project, const QString& path, bool wholeProject)
 {
+    m_lastError = ReadError();
+    QByteArray text;
+    if (!readFileText(path, text, m_lastError)) {
+        if (m_lastError.message.isEmpty()) {
+            m_lastError.message = QStringLiteral("xml file is empty.");
+        }
+        return nullptr;
+    }
     ProjectReader reader;
     // The reader's notices (a driver for another framework) belong in the
     // window's status bar like the service's own.
     connect(&reader, &ProjectReader::statusMessage, this, &FileIO::sbMessage);
-    m_lastError = ReadError();
-    const QDomDocument document = readXmlFile(path, &m_lastError);
-    Project* read = reader.readProjectDocument(project, document, wholeProject);
-    if (!read && m_lastError.message.isEmpty()) {
+    Project* read = reader.readProjectText(project, text, wholeProject);
+    if (read) {
+        return read;
+    }
+    const ProjectReader::TextError& why = reader.textError();
+    if (why.line > 0) {
+        qCDebug(lcFiles).noquote().nospace()
+            << "parse file error at row" << why.line << ",colum" << why.column;
+    }
+    if (!why.message.isEmpty()) {
+        m_lastError.line = why.line;
+        m_lastError.column = why.column;
+        m_lastError.message = why.message;
+    } else {
         m_lastError.message = reader.lastError();
     }
-    return read;
+    return nullptr;
+}
+
+bool FileIO::readFileText(const QString& path, QByteArray& text, ReadError& reason)
+{
+    if (path.isEmpty()) {
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qCDebug(lcFiles).noquote().nospace() << "Open file error: " << path;
+        reason.message = file.errorString();
+        return false;
+    }
+    text = file.readAll();
+    return true;
 }
 
 QDomDocument FileIO::readXmlFile(const QString& path, ReadError* error)
 {
     ReadError ignored;
     ReadError& reason = error ? *error : ignored;
-    if (path.isEmpty()) {
+    QByteArray text;
+    if (!readFileText(path, text, reason)) {
         return QDomDocument();
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qCDebug(lcFiles).noquote().nospace() << "Open file error: " << path;
-        reason.message = file.errorString();
-        return QDomDocument();
-    }
-    const QByteArray text = file.readAll();
     // Shapes that hold the parser for minutes (deep nesting, thousands of
     // attributes on one element) are refused before it runs.
     if (!ProjectXml::checkShape(text, &reason.message)) {

@@ -129,6 +129,8 @@ signals:
     void setPreviousCursor();
 
 private:
+    // The bytes of a file; false, with the reason, when there is none to read.
+    static bool readFileText(const QString& path, QByteArray& text, ReadError& reason);
     bool stateCodesAccepted(Project* project);
     bool overwriteAccepted() const;
     QString askOpenFileName(FileDialogs::Dialog dialog, const QString& filter);

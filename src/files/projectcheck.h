@@ -43,6 +43,9 @@ public:
     bool check(const QList<XmlEvent>& events);
     // The events walked from a parsed document.
     bool check(const QDomElement& root);
+    // One event of a document read in a single pass, in document order;
+    // Stop when the document is refused. Not to be mixed with a walk.
+    XmlEvents::Next feed(const XmlEvent& event);
     QString reason() const { return m_reason; }
     // The document has a connection machine element that the reader takes.
     bool hasConnectionMachine() const { return m_hasConnectionMachine; }
@@ -50,7 +53,6 @@ public:
 private:
     bool fail(const QString& why);
     bool failHere(const QString& why);
-    XmlEvents::Next feed(const XmlEvent& event);
     bool takes(const XmlEvent& event);
     XmlEvents::Next start(const XmlEvent& event);
     bool startTaken(const XmlEvent& event);

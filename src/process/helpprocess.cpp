@@ -35,10 +35,12 @@ HelpProcess::~HelpProcess()
     stop();
 }
 
-QString HelpProcess::childSearchPath(const QStringList& paths, const QString& inherited)
+QString HelpProcess::childSearchPath(const QStringList& paths, const QString& inherited,
+                                     const QStringList& after)
 {
     QStringList entries = absoluteEntries(paths);
     entries += absoluteEntries(inherited.split(QLatin1Char(':')));
+    entries += absoluteEntries(after);
     return entries.join(QLatin1Char(':'));
 }
 
@@ -69,7 +71,8 @@ bool HelpProcess::startProcess()
         return failStart(tr("no program to start"));
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QString searchPath = childSearchPath(paths, environment.value(QStringLiteral("PATH")));
+    const QString searchPath =
+        childSearchPath(paths, environment.value(QStringLiteral("PATH")), pathsAfter);
     environment.insert(QStringLiteral("PATH"), searchPath);
     for (const QString& entry : extraEnvironment) {
         const qsizetype equals = entry.indexOf(QLatin1Char('='));

@@ -32,9 +32,10 @@ public:
     // waits at most 1000 ms more. Nothing happens without a child.
     void stop();
 
-    // The child's PATH: paths, then the given inherited search path, joined
-    // with ":", empty and relative entries dropped.
-    static QString childSearchPath(const QStringList& paths, const QString& inherited);
+    // The child's PATH: paths, then the given inherited search path, then
+    // after, joined with ":", empty and relative entries dropped.
+    static QString childSearchPath(const QStringList& paths, const QString& inherited,
+                                   const QStringList& after = {});
     // The absolute path of the program: a name with a "/" as it is (made
     // absolute against the current folder), a bare name looked up in the
     // folders of searchPath. Empty when nothing executable is found.
@@ -44,6 +45,8 @@ public:
     QStringList arguments;
     // The folders searched before the program's own search path.
     QStringList paths;
+    // The folders searched after it.
+    QStringList pathsAfter;
     // Empty: the child starts in the program's current folder.
     QString workingFolder;
     // Set in the child's environment over the inherited one, each "NAME=value".

@@ -60,3 +60,23 @@ QString ToolPaths::armFolder() const
     const QString found = HelpProcess::resolveProgram(compiler, m_searchPath);
     return found.isEmpty() ? QString() : QFileInfo(found).absolutePath();
 }
+
+QString ToolPaths::python() const
+{
+    if (!m_python.isEmpty()) {
+        return m_python;
+    }
+    const QString bundled = m_toolsFolder + QStringLiteral("/Python27/python");
+    if (!m_toolsFolder.isEmpty() && isExecutableFile(bundled)) {
+        return QFileInfo(bundled).absoluteFilePath();
+    }
+    return HelpProcess::resolveProgram(QStringLiteral("python3"), m_searchPath);
+}
+
+QString ToolPaths::platformLauncher() const
+{
+    if (!m_launcher.isEmpty()) {
+        return m_launcher;
+    }
+    return m_toolsFolder + QStringLiteral("/corvane.py");
+}

@@ -24,6 +24,16 @@ public:
     // that does; empty when none does.
     QString armFolder() const;
 
+    // The Python interpreter that runs the PlatformIO launcher:
+    // tools/Python27/python when executable, else python3 on the search path;
+    // empty when neither is there.
+    QString python() const;
+    // The launcher script that hands its arguments to PlatformIO:
+    // tools/corvane.py, whether it exists or not.
+    QString platformLauncher() const;
+    // The program's own tools folder; empty when none was given.
+    QString toolsFolder() const { return m_toolsFolder; }
+
     // Where make() and armFolder() look first, for the message when they find
     // nothing.
     QString ownMakePath() const;
@@ -31,10 +41,14 @@ public:
 
     void setMake(const QString& path) { m_make = path; }
     void setArmFolder(const QString& folder) { m_armFolder = folder; }
+    void setPython(const QString& path) { m_python = path; }
+    void setPlatformLauncher(const QString& path) { m_launcher = path; }
 
 private:
     QString m_toolsFolder;
     QString m_searchPath;
     QString m_make;
     QString m_armFolder;
+    QString m_python;
+    QString m_launcher;
 };

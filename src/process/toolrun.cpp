@@ -2,11 +2,33 @@
 
 #include "process/helpprocess.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 namespace {
 constexpr int termWait = 1000;
 constexpr int killWait = 3000;
+// How often a blocking run looks at its limit and its cancel flag.
+constexpr int blockingSlice = 50;
+
+void fillProcess(HelpProcess* process, const ToolRun::Request& request)
+{
+    process->arguments = QStringList{request.program} + request.arguments;
+    process->paths = request.paths;
+    process->pathsAfter = request.pathsAfter;
+    process->workingFolder = request.workingFolder;
+    process->extraEnvironment = request.environment;
+    process->startTimeout = request.startLimitMs;
+}
+
+void endProcess(HelpProcess* process)
+{
+    process->terminate();
+    if (!process->waitForFinished(termWait)) {
+        process->kill();
+        process->waitForFinished(killWait);
+    }
+}
 } // namespace
 
 ToolRun::ToolRun(QObject* parent) : QObject(parent)
@@ -34,10 +56,7 @@ bool ToolRun::start(const Request& request)
     m_limitMs = request.limitMs;
 
     m_process = std::make_unique<HelpProcess>();
-    m_process->arguments = QStringList{request.program} + request.arguments;
-    m_process->paths = request.paths;
-    m_process->workingFolder = request.workingFolder;
-    m_process->extraEnvironment = request.environment;
+    fillProcess(m_process.get(), request);
     connect(m_process.get(), &QProcess::readyReadStandardOutput, this, &ToolRun::readOutput);
     connect(m_process.get(), &QProcess::finished, this,
             [this](int code, QProcess::ExitStatus status) { childFinished(code, int(status)); });
@@ -123,10 +142,56 @@ void ToolRun::endChild()
     // Ending the child by its id; the finished signal that follows is not ours
     // to report any more.
     m_process->blockSignals(true);
-    m_process->terminate();
-    if (!m_process->waitForFinished(termWait)) {
-        m_process->kill();
-        m_process->waitForFinished(killWait);
-    }
+    endProcess(m_process.get());
     m_process->blockSignals(false);
+}
+
+ToolRun::Outcome ToolRun::runBlocking(const Request& request,
+                                      const std::function<void(const QByteArray&)>& output,
+                                      const std::atomic_bool* cancel)
+{
+    const QString name =
+        request.name.isEmpty() ? QFileInfo(request.program).fileName() : request.name;
+    const int limitMs = request.limitMs > 0 ? request.limitMs : blockingLimitMs;
+    Outcome outcome;
+    HelpProcess process;
+    fillProcess(&process, request);
+    if (!process.startProcess()) {
+        outcome.reason = tr("cannot start %1: %2").arg(request.program, process.errorString());
+        return outcome;
+    }
+    outcome.started = true;
+    const auto pass = [&] {
+        const QByteArray chunk = process.readAllStandardOutput();
+        if (!chunk.isEmpty() && output) {
+            output(chunk);
+        }
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (process.state() != QProcess::NotRunning) {
+        const qint64 left = limitMs - clock.elapsed();
+        const bool cancelled = cancel && cancel->load();
+        if (left <= 0 || cancelled) {
+            endProcess(&process);
+            pass();
+            outcome.reason =
+                cancelled ? tr("%1 was stopped").arg(name)
+                          : tr("%1 did not finish within %2 s").arg(name).arg(limitMs / 1000);
+            return outcome;
+        }
+        process.waitForReadyRead(int(qMin<qint64>(left, blockingSlice)));
+        pass();
+    }
+    pass();
+    if (process.exitStatus() != QProcess::NormalExit) {
+        outcome.reason = tr("%1 crashed").arg(name);
+    } else if (process.exitCode() != 0) {
+        outcome.exitCode = process.exitCode();
+        outcome.reason = tr("%1 exited with code %2").arg(name).arg(outcome.exitCode);
+    } else {
+        outcome.ok = true;
+        outcome.exitCode = 0;
+    }
+    return outcome;
 }

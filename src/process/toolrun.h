@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 class HelpProcess;
@@ -34,13 +36,38 @@ public:
         QString workingFolder;
         // Folders searched ahead of the inherited PATH, in the child's PATH too.
         QStringList paths;
+        // Folders searched after the inherited PATH.
+        QStringList pathsAfter;
         // "NAME=value" entries set over the inherited environment.
         QStringList environment;
         // The time the child may run, in milliseconds; 0 for no limit.
         int limitMs = 0;
         // The tool's name in the reasons; the program's file name when empty.
         QString name;
+        // How long the start may take, in milliseconds.
+        int startLimitMs = 30000;
     };
+
+    // The end of a blocking run: as done() reports it, and whether the child started.
+    struct Outcome
+    {
+        bool ok = false;
+        bool started = false;
+        int exitCode = -1;
+        QString reason;
+    };
+
+    // The limit of a blocking run whose request names none.
+    static constexpr int blockingLimitMs = 30000;
+
+    // Runs the child to its end on the calling thread, which may be any
+    // thread and needs no event loop. The wait is always bounded (by the
+    // request's limit, else blockingLimitMs); a child that passes it, or
+    // that is still running when cancel turns true, is ended by its id.
+    // Output chunks go to output as they come, on the calling thread.
+    static Outcome runBlocking(const Request& request,
+                               const std::function<void(const QByteArray&)>& output,
+                               const std::atomic_bool* cancel = nullptr);
 
     explicit ToolRun(QObject* parent = nullptr);
     ~ToolRun() override;

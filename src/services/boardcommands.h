@@ -29,6 +29,8 @@ public:
     virtual void stm32Explore(Project* project) = 0;
     virtual void genProjectIni(Project* project) = 0;
     virtual void startPlatformBuild(Project* project) = 0;
+    // Prepares an Arduino installation for the AVR boards; on no menu.
+    virtual void arduinoUrl() = 0;
 
     // The runners' ends and output, each with the runner concerned.
     virtual void boardCheckFinished(HelpProcess& runner, int exitCode,

@@ -3,10 +3,12 @@
 #include "process/toolpaths.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class GState;
+class Options;
 class QUrl;
 
 // What the board commands (STM32CubeMX load, firmware build, desktop
@@ -55,4 +57,11 @@ public:
     virtual bool openDesktop(const QUrl& url) = 0;
     // Where make and the ARM tools are taken from.
     virtual ToolPaths toolPaths() const = 0;
+
+    // A program the user picks among the files of a folder whose names begin with one of
+    // names; empty when cancelled. None without a window.
+    virtual QString chooseProgram(const QStringList& names, const QString& folder,
+                                  const QString& title);
+    // The window's settings; null without a window.
+    virtual Options* options();
 };

@@ -80,9 +80,11 @@ void TestCodeGenFamily::factoryServesByPrefix_data()
     QTest::newRow("stm32") << "stm32"
                            << "CodeGenCmd";
     QTest::newRow("case-sensitive") << "STM32F407" << QString();
-    // The Arduino generator comes with the Arduino road.
-    QTest::newRow("arduino") << "arduino" << QString();
-    QTest::newRow("arduino:uno") << "arduino:uno" << QString();
+    QTest::newRow("arduino") << "arduino"
+                             << "CodeGenArduino";
+    QTest::newRow("arduino:uno") << "arduino:uno"
+                                 << "CodeGenArduino";
+    QTest::newRow("Arduino") << "Arduino" << QString();
     QTest::newRow("makefile") << "makefile" << QString();
     QTest::newRow("command") << "command" << QString();
     QTest::newRow("empty") << "" << QString();
@@ -104,6 +106,9 @@ void TestCodeGenFamily::factoryServesByPrefix()
     QVERIFY(generator);
     QCOMPARE(generator->metaObject()->className(), className.toLatin1());
     QCOMPARE(generator->parent(), project.get());
+    if (className != QLatin1String("CodeGenCmd")) {
+        return;
+    }
     // The command generator collects at once.
     QCOMPARE(static_cast<CodeGenCmd*>(generator)->parts().size(), 2);
     QCOMPARE(generator->generate(), QStringLiteral("not support"));

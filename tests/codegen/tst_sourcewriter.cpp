@@ -53,6 +53,7 @@ private slots:
     void folderInTheWayOfAFileCostsOnlyThatFile();
     void fileNamedLikeTheSourceFolderIsReported();
     void linkNamedLikeASourceIsNotWrittenThrough();
+    void unchangedFilesAreLeftAlone();
     void dirtyTaskIsNotWritten();
 };
 
@@ -230,6 +231,40 @@ void TestSourceWriter::linkNamedLikeASourceIsNotWrittenThrough()
     QCOMPARE(contents(dir.filePath("outside.c")), QByteArray("user file\n"));
     QVERIFY(QFileInfo(dir.filePath("out/m0.c")).isSymLink());
     QVERIFY(QFileInfo(dir.filePath("out/m1.c")).isFile());
+}
+
+void TestSourceWriter::unchangedFilesAreLeftAlone()
+{
+    std::unique_ptr<Project> project(loadProject(QStringLiteral("pair.zarn")));
+    QVERIFY(project);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath("corvane");
+    SourceWriter writer(project.get());
+    QCOMPARE(writer.genSourceFilesOnly(dir.filePath("pair.zarn")), QStringList());
+    const QStringList generated = entries(folder);
+    // make decides by times: set them all back, then see which moved.
+    const QDateTime old(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    for (const QString& name : generated) {
+        QFile file(folder + QLatin1Char('/') + name);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(touch(folder + "/m9.c"));
+    project->machineAt(1)->block += QStringLiteral("\nstatic int added;\n");
+
+    QCOMPARE(writer.genSourceFilesOnly(dir.filePath("pair.zarn")), QStringList());
+    // The stale source is gone and nothing staged stays behind.
+    QCOMPARE(entries(folder), generated);
+    QStringList rewritten;
+    for (const QString& name : generated) {
+        if (QFileInfo(folder + QLatin1Char('/') + name).lastModified() != old) {
+            rewritten << name;
+        }
+    }
+    QCOMPARE(rewritten, QStringList{"m1.c"});
+    QCOMPARE(contents(folder + "/m1.c"),
+             SourceGenerator(project.get()).machineCode(project->machineAt(1)).toUtf8());
 }
 
 QTEST_GUILESS_MAIN(TestSourceWriter)

@@ -97,6 +97,9 @@ private slots:
     void wholeSourceMatchesGolden();
     void edgeCases_data();
     void edgeCases();
+    void arduinoSourceMatchesGolden();
+    void arduinoRows_data();
+    void arduinoRows();
     void writtenIntoLinkAsUtf8();
     void missingLinkFolderIsReported();
 };
@@ -210,6 +213,115 @@ void TestTaskSourceText::edgeCases()
     QVERIFY2(text.contains(expected), qPrintable(text));
     QVERIFY(!text.contains(QLatin1String("&&")));
     QVERIFY(!text.contains(QLatin1String("return();")));
+}
+
+namespace {
+// The worker as the Arduino collector leaves it: plain static forwarders.
+void fillArduinoWorker(PartText& parts, States& states)
+{
+    fillWorker(parts, states);
+    parts.vartrace = true;
+    for (QStringList* list : {&parts.staticProviders, &parts.staticUsers}) {
+        list->replaceInStrings(QStringLiteral("static inline "), QStringLiteral("static "));
+    }
+}
+} // namespace
+
+void TestTaskSourceText::arduinoSourceMatchesGolden()
+{
+    PartText parts;
+    States states;
+    fillArduinoWorker(parts, states);
+    QStringList warnings;
+    const QString text = TaskSourceText::text(parts, TaskSourceText::Dialect::Arduino,
+                                              TaskSourceText::Context{true, true, &warnings});
+    QCOMPARE(text, otherData(QStringLiteral("worker.arduino.cpp")));
+    QCOMPARE(warnings, QStringList());
+}
+
+void TestTaskSourceText::arduinoRows_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("projectTrace");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("absent");
+    QTest::addColumn<QStringList>("warnings");
+
+    const QString traced = QStringLiteral("#define __trace(fmt,x) sysTrace(__cv_id,#x,fmt,x)\n");
+    const QString silent = QStringLiteral("#define __trace(fmt,x)  \n/* block 1 */\n");
+    // Decided: the project's trace flag must be set too, or the sketch has no sysTrace.
+    QTest::newRow("trace: task and project") << "" << true << traced << silent << QStringList();
+    QTest::newRow("trace: task only") << "" << false << silent << traced << QStringList();
+    QTest::newRow("trace: project only") << "untraced" << true << silent << traced << QStringList();
+    QTest::newRow("trace: neither") << "untraced" << false << silent << traced << QStringList();
+    QTest::newRow("no global types") << "no types" << true << "#include \"task.h\"\n#define"
+                                     << "globaltype.h" << QStringList();
+    QTest::newRow("no states or events")
+        << "empty" << false
+        << "/* state define */\n/* event define */\n/* event function define */\n"
+           "/* timerout api define */\nstatic void __timeout(uint32_t time){\n"
+        << "enum" << QStringList();
+    QTest::newRow("nothing after no signals and no transitions")
+        << "empty" << false
+        << "/* user function define */\n/* time out call back */\n\n\n/* stateFunctionList */\n\n"
+           "/* entry function */\n\n/* exit function */\n\n/* state action function */\n"
+           "/* state init function */\nvoid m3_state_init(){\n\n}\n"
+        << "inline" << QStringList();
+    QTest::newRow("include lines, one per line")
+        << "" << true << "/* block 1 */\n#include <stdio.h>\n  #include \"x.h\"\n\nstatic uint32_t"
+        << "/* block */\n#include <stdio.h>" << QStringList();
+    QTest::newRow("self transition: its code alone")
+        << "" << true << "void m3_state2_event0(){\n\tm3_state2_event0_code();\n\n}\n"
+        << "taskSetState(__id,m3_state2);\n\tm3_state2_exit" << QStringList();
+    QTest::newRow("no initial state")
+        << "no initial state" << true << "void m3_state_init(){\n\n}\n"
+        << "taskSetState(__id,m3_state0)" << QStringList();
+    // Kept: the sketch runs the entry code before it sets the state.
+    QTest::newRow("initial state with entry code")
+        << "initial two" << true
+        << "void m3_state_init(){\n\tm3_state2_entry();\n\ttaskSetState(__id,m3_state2);\n\n}\n"
+        << "" << QStringList();
+    QTest::newRow("value signal without connection or code")
+        << "silent value" << true << "static int m3_ask(int a){\n}\n"
+        << "return();" << QStringList{"siganl have no return for none void funtion"};
+}
+
+void TestTaskSourceText::arduinoRows()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, projectTrace);
+    QFETCH(QString, expected);
+    QFETCH(QString, absent);
+    QFETCH(QStringList, warnings);
+
+    PartText parts;
+    States states;
+    if (change == QLatin1String("empty")) {
+        parts.taskId = QStringLiteral("3");
+        parts.vartrace = false;
+        parts.highPriority = false;
+        parts.initialState = -1;
+    } else {
+        fillArduinoWorker(parts, states);
+    }
+    if (change == QLatin1String("untraced")) {
+        parts.vartrace = false;
+    } else if (change == QLatin1String("no initial state")) {
+        parts.initialState = -1;
+    } else if (change == QLatin1String("initial two")) {
+        parts.initialState = 2;
+    } else if (change == QLatin1String("silent value")) {
+        parts.userBodies[0].clear();
+    }
+    QStringList found;
+    const QString text = TaskSourceText::text(
+        parts, TaskSourceText::Dialect::Arduino,
+        TaskSourceText::Context{projectTrace, change != QLatin1String("no types"), &found});
+    QVERIFY2(text.contains(expected), qPrintable(text));
+    if (!absent.isEmpty()) {
+        QVERIFY2(!text.contains(absent), qPrintable(text));
+    }
+    QCOMPARE(found, warnings);
 }
 
 void TestTaskSourceText::writtenIntoLinkAsUtf8()

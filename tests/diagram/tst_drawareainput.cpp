@@ -112,6 +112,10 @@ private slots:
     void toolTips();
     void overlays_data();
     void overlays();
+    void partOfTheCanvasPaintsAsTheWhole_data();
+    void partOfTheCanvasPaintsAsTheWhole();
+    void cachedSceneUnderDragPaintsAsAFullRepaint_data();
+    void cachedSceneUnderDragPaintsAsAFullRepaint();
 };
 
 // Mode 3: a press on a state, then the gesture; the request the window gets,
@@ -670,6 +674,119 @@ void TstDrawAreaInput::overlays()
     // Escape dropped the copy; the model did not change.
     QVERIFY(!c.f.ab->dragged);
     QCOMPARE(c.f.records(), 0);
+}
+
+void TstDrawAreaInput::partOfTheCanvasPaintsAsTheWhole_data()
+{
+    QTest::addColumn<int>("zoomSteps");
+    QTest::addColumn<QRect>("part");
+    // Edges of the fixture at zoom 1: A at (100,100), B (300,100), C
+    // (300,300), radius 40; the loose edge from (500,400) to (600,400).
+    QTest::newRow("through a state") << 0 << QRect(120, 60, 60, 90);
+    QTest::newRow("below a state, over its name's room") << 0 << QRect(60, 142, 90, 30);
+    QTest::newRow("a label alone") << 0 << QRect(185, 80, 30, 30);
+    QTest::newRow("an arrow head") << 0 << QRect(250, 90, 20, 20);
+    QTest::newRow("the loose edge's end") << 0 << QRect(590, 390, 30, 30);
+    QTest::newRow("nothing drawn") << 0 << QRect(800, 600, 100, 100);
+    QTest::newRow("zoomed in, across the band of edges") << 2 << QRect(150, 100, 400, 40);
+    QTest::newRow("zoomed out, a corner") << -3 << QRect(0, 0, 90, 70);
+}
+
+void TstDrawAreaInput::partOfTheCanvasPaintsAsTheWhole()
+{
+    QFETCH(int, zoomSteps);
+    QFETCH(QRect, part);
+    Canvas c;
+    for (int i = 0; i < qAbs(zoomSteps); ++i) {
+        if (zoomSteps > 0)
+            c.area.zoomIn(QPoint(0, 0));
+        else
+            c.area.zoomOut(QPoint(0, 0));
+    }
+    DRect bounds;
+    QVERIFY(c.area.selection()->selectAll(c.f.task, bounds));
+    // A repaint of the part leaves out what cannot reach it; nothing that
+    // can may go missing.
+    auto paint = [&c](const QRegion& region) {
+        QImage image(c.area.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        // At the part's own place: the same pixels, not shifted ones.
+        c.area.render(&image, region.boundingRect().topLeft(), region);
+        return image;
+    };
+    const QImage whole = paint(QRegion(c.area.rect())).copy(part);
+    const QImage painted = paint(QRegion(part)).copy(part);
+    QVERIFY(painted == whole);
+}
+
+void TstDrawAreaInput::cachedSceneUnderDragPaintsAsAFullRepaint_data()
+{
+    QTest::addColumn<int>("zoomSteps");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QList<QPoint>>("steps");
+    QTest::addColumn<bool>("scrolled");
+
+    const QList<QPoint> frameSteps{{130, 125}, {160, 140}, {210, 190}, {260, 230}};
+    QTest::newRow("selection frame at zoom 1")
+        << 0 << "all" << QPoint(100, 100) << frameSteps << false;
+    QTest::newRow("selection frame zoomed in")
+        << 2 << "all" << QPoint(144, 144) << frameSteps << false;
+    QTest::newRow("selection frame zoomed out")
+        << -3 << "all" << QPoint(58, 58) << frameSteps << false;
+    QTest::newRow("rubber band") << 1 << "" << QPoint(20, 20)
+                                 << QList<QPoint>{{60, 70}, {300, 200}, {420, 380}} << false;
+    // Only part of the canvas shows: the picture holds that part alone.
+    QTest::newRow("selection frame scrolled")
+        << 1 << "all" << QPoint(120, 120) << QList<QPoint>{{180, 150}, {300, 260}} << true;
+}
+
+void TstDrawAreaInput::cachedSceneUnderDragPaintsAsAFullRepaint()
+{
+    QFETCH(int, zoomSteps);
+    QFETCH(QString, before);
+    QFETCH(QPoint, from);
+    QFETCH(QList<QPoint>, steps);
+    QFETCH(bool, scrolled);
+
+    Canvas c;
+    QWidget view;
+    QRect shown = c.area.rect();
+    if (scrolled) {
+        view.resize(400, 300);
+        c.area.setParent(&view);
+        c.area.move(-90, -70);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        shown = QRect(90, 70, 400, 300);
+    }
+    for (int i = 0; i < qAbs(zoomSteps); ++i) {
+        if (zoomSteps > 0)
+            c.area.zoomIn(QPoint(0, 0));
+        else
+            c.area.zoomOut(QPoint(0, 0));
+    }
+    if (before == "all") {
+        DRect bounds;
+        QVERIFY(c.area.selection()->selectAll(c.f.task, bounds));
+    }
+    c.press(from);
+    // Every step paints over the picture taken at the first one; each must
+    // match the scene painted whole under the same overlay.
+    for (const QPoint& step : steps) {
+        c.move(step);
+        c.area.setSceneCaching(true);
+        c.area.repaint();
+        const QImage cached = c.area.grab(shown).toImage();
+        c.area.setSceneCaching(false);
+        const QImage whole = c.area.grab(shown).toImage();
+        QCOMPARE(cached.size(), whole.size());
+        QVERIFY2(cached == whole,
+                 qPrintable(QStringLiteral("step to %1,%2 differs").arg(step.x()).arg(step.y())));
+    }
+    c.area.setSceneCaching(true);
+    c.release(steps.last());
+    c.area.setParent(nullptr);
 }
 
 QTEST_MAIN(TstDrawAreaInput)

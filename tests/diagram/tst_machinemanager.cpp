@@ -371,6 +371,15 @@ private slots:
         QCOMPARE(outline, QStringList({"signal:send|notify", "slot:receive",
                                        "event:evtStart|evtStop", "timer:"}));
 
+        // A refresh with nothing changed keeps the items; a renamed event
+        // is shown by the next one.
+        const QTreeWidgetItem* events = tree.topLevelItem(2);
+        tree.rebuild(&f.project);
+        QCOMPARE(tree.topLevelItem(2), events);
+        f.task->inputNames[1] = QStringLiteral("evtHalt");
+        tree.rebuild(&f.project);
+        QCOMPARE(tree.topLevelItem(2)->child(1)->text(0), QStringLiteral("evtHalt"));
+
         f.project.currentMachine = f.project.zarnMachine;
         tree.rebuild(&f.project);
         QCOMPARE(tree.topLevelItemCount(), 0);

@@ -1,8 +1,10 @@
-// The DOM reader: whole projects and imports, the round trip through the
+// The project reader: whole projects and imports, the round trip through the
 // writer, hand-written documents with absent, malformed and older values,
 // refusals, and the bounds that keep a hostile file from driving allocation.
 
 #include "files/mimemachine.h"
+#include "files/projectcheck.h"
+#include "files/projectelements.h"
 #include "files/projectreader.h"
 #include "files/projectwriter.h"
 #include "files/projectxml.h"
@@ -412,6 +414,13 @@ void TestProjectXmlReader::boundsRefuseDocument_data()
                                  << QByteArray("radius=\"2000000000\"") << false;
     QTest::newRow("huge arrow") << QByteArray("<itransition xpos=\"0\"")
                                 << QByteArray("<itransition xpos=\"-1e99\"") << false;
+    QTest::newRow("machine inside a machine")
+        << QByteArray("<timer code=\"\"/>")
+        << QByteArray("<zarntask name=\"inner\"/><timer code=\"\"/>") << false;
+    // Refused after a whole task was built: nothing of it may stay.
+    QTest::newRow("later task refused")
+        << QByteArray("</corvane>")
+        << QByteArray("<zarntask name=\"second\" numin=\"40\"/></corvane>") << false;
 }
 
 void TestProjectXmlReader::boundsRefuseDocument()
@@ -432,7 +441,13 @@ void TestProjectXmlReader::boundsRefuseDocument()
         Project* result = reader.readProjectText(target, text, whole);
         QCOMPARE(result == target, accepted);
         if (!accepted) {
-            QVERIFY(reader.lastError().startsWith(QStringLiteral("xml file refused: ")));
+            // Refused in the one pass where the check over the parsed
+            // document refuses it, for the same reason at the same place.
+            ProjectCheck::Target checked;
+            checked.reader = ProjectElements::Dom;
+            ProjectCheck check(checked);
+            QVERIFY(!check.check(ProjectXml::parse(text).documentElement()));
+            QCOMPARE(reader.lastError(), QStringLiteral("xml file refused: ") + check.reason());
             QVERIFY(!target->zarnMachine || !whole);
             QCOMPARE(snapshot(project.get()), before);
         }

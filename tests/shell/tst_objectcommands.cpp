@@ -3,6 +3,7 @@
 // dialogs answered through the seam.
 
 #include "answeringmessages.h"
+#include "diagram/scrollview.h"
 #include "model/messagehandler.h"
 #include "model/messages.h"
 #include "model/undolog.h"
@@ -14,6 +15,7 @@
 #include "shelltestservices.h"
 
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 #include <functional>
@@ -86,6 +88,7 @@ private slots:
     void command_data();
     void command();
     void transitionViewEmptiesTheUndoLog();
+    void canvasFollowsTheShownMachine();
     void objectRule_data();
     void objectRule();
     void contextMenus();
@@ -274,6 +277,36 @@ void TestObjectCommands::transitionViewEmptiesTheUndoLog()
     w.componentView();
     QCOMPARE(announced.count(), 1);
     w.setMode(CanvasMode::Select);
+}
+
+void TestObjectCommands::canvasFollowsTheShownMachine()
+{
+    MainWindow& w = *m_window;
+    // The task of box T reaches far beyond the view.
+    Machine* task = w.project()->machineAt(3);
+    task->newState(QStringLiteral("far"), QString(), task->firstFreeCode(), nullptr, 2500, 2400, 40,
+                   1.0, QPen(), false, false, QString(), QString());
+    ScrollView* view = w.canvasView();
+    // As after an open: the canvas laid out for the connection view.
+    view->resizeCanvas();
+    const QSize viewport = view->viewport()->contentsRect().size();
+    QVERIFY(viewport.width() < 2000 && viewport.height() < 2000);
+    QVERIFY(canvas(w)->width() < 2000);
+
+    select(w, {w.project()->zarnMachine->stateByName("T")});
+    w.componentView();
+    QCOMPARE(shown(w), task);
+    // The canvas takes the task's drawing: all of it can be scrolled to.
+    QCOMPARE(canvas(w)->size(), QSize(task->canvasWidth, task->canvasHeight));
+    QVERIFY(task->canvasWidth >= 2500 + 40 && task->canvasHeight >= 2400 + 40);
+    QVERIFY(view->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(view->verticalScrollBar()->maximum() > 0);
+
+    w.connectionView();
+    QCOMPARE(shown(w), w.project()->zarnMachine);
+    Machine* zarn = w.project()->zarnMachine;
+    QCOMPARE(canvas(w)->size(), view->viewport()->contentsRect().size().expandedTo(
+                                    QSize(zarn->canvasWidth, zarn->canvasHeight)));
 }
 
 void TestObjectCommands::objectRule_data()

@@ -35,6 +35,11 @@ void BoardCommandsStandIn::genProjectIni(Project*)
     m_host->notAvailable(QStringLiteral("PlatformIO"));
 }
 
+void BoardCommandsStandIn::arduinoUrl()
+{
+    m_host->notAvailable(QStringLiteral("Arduino"));
+}
+
 void BoardCommandsStandIn::startPlatformBuild(Project*)
 {
     m_host->notAvailable(QStringLiteral("PlatformIO"));

@@ -23,6 +23,7 @@ public:
     void stm32Explore(Project* project) override;
     void genProjectIni(Project* project) override;
     void startPlatformBuild(Project* project) override;
+    void arduinoUrl() override;
 
     void boardCheckFinished(HelpProcess& runner, int exitCode,
                             QProcess::ExitStatus status) override;

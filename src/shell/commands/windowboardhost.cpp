@@ -1,5 +1,7 @@
 #include "shell/commands/windowboardhost.h"
 
+#include "dialogs/dialogrunner.h"
+#include "dialogs/findfiledialog.h"
 #include "files/fileio.h"
 #include "model/messages.h"
 #include "model/project.h"
@@ -129,4 +131,16 @@ bool WindowBoardHost::openDesktop(const QUrl& url)
 ToolPaths WindowBoardHost::toolPaths() const
 {
     return m_tools;
+}
+
+QString WindowBoardHost::chooseProgram(const QStringList& names, const QString& folder,
+                                       const QString& title)
+{
+    FindFileDialog dialog(m_window, names, folder, title);
+    return DialogRunner::exec(&dialog) == QDialog::Accepted ? dialog.selectedFile : QString();
+}
+
+Options* WindowBoardHost::options()
+{
+    return &m_window->options();
 }

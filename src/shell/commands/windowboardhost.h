@@ -34,6 +34,9 @@ public:
     void closeBuildProgress() override;
     bool openDesktop(const QUrl& url) override;
     ToolPaths toolPaths() const override;
+    QString chooseProgram(const QStringList& names, const QString& folder,
+                          const QString& title) override;
+    Options* options() override;
 
 private:
     MainWindow* m_window;

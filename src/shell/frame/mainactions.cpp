@@ -27,16 +27,24 @@ QString text(const char* source)
 // The format of diagram objects on the clipboard.
 const char* const diagramFormat = "text/corvane-task";
 
+// The refresh runs after every user action: a state is set only when it
+// differs, since a change re-lays out the menus and tool bars that show it.
 void setShown(QAction* action, bool shown)
 {
-    if (action)
+    if (action && action->isVisible() != shown)
         action->setVisible(shown);
 }
 
 void setEnabled(QAction* action, bool enabled)
 {
-    if (action)
+    if (action && action->isEnabled() != enabled)
         action->setEnabled(enabled);
+}
+
+void setShown(QWidget* widget, bool shown)
+{
+    if (widget && widget->isHidden() == shown)
+        widget->setVisible(shown);
 }
 
 void setTexts(QAction* action, const char* source)
@@ -378,22 +386,27 @@ bool MainActions::eventFilter(QObject* watched, QEvent* event)
 
 QDockWidget* MainActions::dock(const char* title) const
 {
+    // Found once: the refresh asks for the same docks every time.
+    QPointer<QDockWidget>& kept = m_docks[title];
+    if (kept)
+        return kept;
     const QString wanted = text(title);
-    // Docks are the window's direct children; a deep search on every
-    // refresh would walk every widget of the window.
+    // Docks are the window's direct children; a deep search would walk
+    // every widget of the window.
     const QList<QDockWidget*> docks =
         m_window->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly);
     for (QDockWidget* dock : docks) {
-        if (dock->windowTitle() == wanted)
+        if (dock->windowTitle() == wanted) {
+            kept = dock;
             return dock;
+        }
     }
     return nullptr;
 }
 
 void MainActions::setDockShown(const char* title, bool shown)
 {
-    if (QDockWidget* found = dock(title))
-        found->setVisible(shown);
+    setShown(dock(title), shown);
 }
 
 // The halves of the visibility set: the entries that belong to one view.
@@ -572,16 +585,14 @@ void MainActions::updateToolStatus(const WindowState& state)
          {"Disassembly", "Register", "Local", "breakpoint", "watch", "View Source Files"})
         setDockShown(title, ds && c);
     setDockShown("Source Files", states && !m5 && !d && c);
-    if (auto* selector = m_window->findChild<QComboBox*>(QStringLiteral("traceSelector")))
-        selector->setVisible(states && m5);
+    if (!m_traceSelector)
+        m_traceSelector = m_window->findChild<QComboBox*>(QStringLiteral("traceSelector"));
+    setShown(m_traceSelector, states && m5);
     setDockShown("Task Interface", states && !c);
     setDockShown("Find", states && c);
-    if (monitorToolBar)
-        monitorToolBar->setVisible(states && !d && !c);
-    if (debugToolBar)
-        debugToolBar->setVisible(states);
-    if (codeToolBar)
-        codeToolBar->setVisible(states);
+    setShown(monitorToolBar, states && !d && !c);
+    setShown(debugToolBar, states);
+    setShown(codeToolBar, states);
     setEnabled(openCubeAct, connections && state.projectOpen);
     setEnabled(jlinkConfigureAct, connections && state.projectOpen);
 }

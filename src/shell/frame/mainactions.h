@@ -3,10 +3,13 @@
 #include "shell/frame/windowstate.h"
 
 #include <QCursor>
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 
 class MenuManager;
 class QAction;
+class QComboBox;
 class QDockWidget;
 class QMainWindow;
 class QMenu;
@@ -197,4 +200,7 @@ private:
     // A widget in a tool bar is shown and hidden through its place there.
     QAction* m_traceProgressPlace = nullptr;
     QAction* m_debugProgressPlace = nullptr;
+    // Kept from their first lookup; the refresh shows and hides them often.
+    mutable QHash<const char*, QPointer<QDockWidget>> m_docks;
+    QPointer<QComboBox> m_traceSelector;
 };

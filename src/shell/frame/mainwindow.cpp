@@ -549,6 +549,8 @@ void MainWindow::showConnectionView()
     if (m_project) {
         m_project->currentMachine = m_project->zarnMachine;
     }
+    // Back to the size of the connection view's drawing.
+    m_scrollView->resizeCanvas();
     setMode(CanvasMode::Select);
 }
 
@@ -1092,6 +1094,11 @@ bool MainWindow::makeAllowedByUser()
 void MainWindow::stm32Explore()
 {
     m_boardCommands->stm32Explore(m_project);
+}
+
+void MainWindow::arduinoUrl()
+{
+    m_boardCommands->arduinoUrl();
 }
 
 void MainWindow::viewZoomIn()

@@ -395,6 +395,8 @@ public slots:
     void stm32Load();
     void stm32Build();
     void stm32Explore();
+    // Prepares an Arduino installation for the AVR boards; reached by no menu.
+    void arduinoUrl();
     // Zoom of the code editor while the code view is shown, otherwise of the
     // canvas about the point under the view's centre.
     void viewZoomIn();

@@ -194,6 +194,9 @@ void MainWindow::componentView()
         m_viewKind = ViewKind::States;
         canvasSelection()->deselectAll(m_project->currentMachine);
         m_project->currentMachine = task;
+        // The canvas takes the task's drawing: left at the connection view's
+        // size, part of a large task could not be scrolled to.
+        m_scrollView->resizeCanvas();
         updateAll();
         repaintViewport();
     }

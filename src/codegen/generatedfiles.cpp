@@ -1,0 +1,164 @@
+#include "codegen/generatedfiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The folder's data and names to disk; false when the system refused.
+bool syncFolder(const QString& folder, bool wholeFileSystem)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) {
+        return false;
+    }
+    // One sync of the file system holding the folder puts the data of every
+    // staged file down at once.
+    const bool synced = wholeFileSystem ? ::syncfs(fd) == 0 : ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+} // namespace
+
+GeneratedFiles::GeneratedFiles(const QString& folder) : m_folder(folder) {}
+
+GeneratedFiles::~GeneratedFiles()
+{
+    for (const File& file : std::as_const(m_files)) {
+        if (!file.staged.isEmpty()) {
+            QFile::remove(file.staged);
+        }
+    }
+}
+
+void GeneratedFiles::add(const QString& name, const QByteArray& bytes)
+{
+    File file{name, QString()};
+    if (holds(pathOf(name), bytes)) {
+        ++m_unchanged;
+    } else {
+        const QString why = stage(file, bytes);
+        if (!why.isEmpty()) {
+            m_failures << why;
+        }
+    }
+    m_files.append(file);
+}
+
+QStringList GeneratedFiles::names() const
+{
+    QStringList names;
+    names.reserve(m_files.size());
+    for (const File& file : m_files) {
+        names.append(file.name);
+    }
+    return names;
+}
+
+QString GeneratedFiles::pathOf(const QString& name) const
+{
+    return m_folder + QLatin1Char('/') + name;
+}
+
+QString GeneratedFiles::failure(const QString& path, const QString& reason)
+{
+    return QCoreApplication::translate("SourceWriter", "Cannot write file %1: %2")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+bool GeneratedFiles::holds(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isSymLink() || info.size() != bytes.size()) {
+        return false;
+    }
+    QFile old(path);
+    if (!old.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    if (bytes.isEmpty()) {
+        return true;
+    }
+    // Compared where the file lies in memory, without a copy of megabytes.
+    if (uchar* mapped = old.map(0, bytes.size())) {
+        const bool same = std::memcmp(mapped, bytes.constData(), size_t(bytes.size())) == 0;
+        old.unmap(mapped);
+        return same;
+    }
+    return old.readAll() == bytes;
+}
+
+QString GeneratedFiles::stage(File& file, const QByteArray& bytes)
+{
+    const QString path = pathOf(file.name);
+    if (QFileInfo(path).isSymLink()) {
+        return failure(path, QCoreApplication::translate("SourceWriter", "it is a symbolic link"));
+    }
+    // Beside the target, so that the rename stays within one file system;
+    // created new, with the permissions a new file gets.
+    QFile staged(pathOf(
+        QStringLiteral(".%1.%2.new").arg(file.name).arg(QCoreApplication::applicationPid())));
+    QFile::remove(staged.fileName());
+    if (!staged.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        staged.write(bytes) != bytes.size() || !staged.flush()) {
+        const QString reason = staged.errorString();
+        staged.close();
+        staged.remove();
+        return failure(path, reason);
+    }
+    staged.close();
+    file.staged = staged.fileName();
+    return QString();
+}
+
+QStringList GeneratedFiles::commit()
+{
+    QStringList failures = m_failures;
+    m_failures.clear();
+    m_written = 0;
+    QList<File*> staged;
+    for (File& file : m_files) {
+        if (!file.staged.isEmpty()) {
+            staged.append(&file);
+        }
+    }
+    if (staged.isEmpty()) {
+        return failures;
+    }
+    if (!syncFolder(m_folder, true)) {
+        // Without the data on disk a rename could leave an empty file after
+        // a crash: every file keeps its old bytes instead.
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        for (File* file : std::as_const(staged)) {
+            QFile::remove(file->staged);
+            file->staged.clear();
+            failures << failure(pathOf(file->name), reason);
+        }
+        return failures;
+    }
+    for (File* file : std::as_const(staged)) {
+        const QString path = pathOf(file->name);
+        if (std::rename(QFile::encodeName(file->staged).constData(),
+                        QFile::encodeName(path).constData()) != 0) {
+            const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+            QFile::remove(file->staged);
+            file->staged.clear();
+            failures << failure(path, reason);
+            continue;
+        }
+        file->staged.clear();
+        ++m_written;
+    }
+    // The new names to disk as well.
+    syncFolder(m_folder, false);
+    return failures;
+}
