@@ -1252,6 +1252,10 @@ void MainWindow::connectActions()
     connectCommand(a->slotsEntry, [this] { interfaceProvider(); });
     connectCommand(a->timerEntry, [this] { interfaceTimer(); });
     connectCommand(a->blockEntry, [this] { interfaceBlock(); });
+    for (QAction* entry : {a->entryActionEntry, a->stateEntryActionEntry})
+        connectCommand(entry, [this] { entryAction(); });
+    for (QAction* entry : {a->exitActionEntry, a->stateExitActionEntry})
+        connectCommand(entry, [this] { exitAction(); });
     connect(a->recentMenu, &QMenu::aboutToShow, this, &MainWindow::refreshMRU);
     connectCommand(a->undoAct, [this] { editUndo(); });
     connectCommand(a->copyAct, [this] { editCopy(); });
