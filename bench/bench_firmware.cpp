@@ -54,6 +54,13 @@ public:
     void showBuildProgress(const std::function<void()>&) override {}
     void setBuildProgress(int) override {}
     void closeBuildProgress() override {}
+    void showOutput() override {}
+    void showPlatformProgress() override {}
+    void setPlatformProgress(int, const QString&) override {}
+    void closePlatformProgress() override {}
+    QStringList platformNames() const override { return {}; }
+    void updatePlatform() override {}
+    bool trustPlatformFolder(const QString&) override { return false; }
     bool openDesktop(const QUrl&) override { return true; }
     ToolPaths toolPaths() const override { return tools; }
 

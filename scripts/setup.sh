@@ -18,6 +18,7 @@ packages=(
     xvfb xauth
     gcc-arm-none-eabi libnewlib-arm-none-eabi qemu-system-arm gdb-multiarch
     gcc-avr binutils-avr avr-libc arduino-core-avr arduino-builder libsimavr-dev
+    python3
 )
 
 install_missing() {

@@ -6,13 +6,13 @@
 #include "build/headerflags.h"
 #include "build/mainsourcerewrite.h"
 #include "build/makefilerewrite.h"
+#include "build/platformcommands.h"
 #include "codegen/sourcewriter.h"
 #include "model/gstate.h"
 #include "model/machine.h"
 #include "model/project.h"
 #include "process/toolrun.h"
 #include "services/boardhost.h"
-#include "services/standins/boardcommandsstandin.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,8 +27,8 @@ const char makeLanguage[] = "LC_ALL=C.UTF-8";
 
 } // namespace
 
-Stm32Commands::Stm32Commands(QObject* parent, BoardHost* host, ServiceHost* serviceHost)
-    : BoardCommands(parent), m_host(host), m_platform(new BoardCommandsStandIn(this, serviceHost))
+Stm32Commands::Stm32Commands(QObject* parent, BoardHost* host, ServiceHost*)
+    : BoardCommands(parent), m_host(host), m_platform(new PlatformCommands(this, host))
 {
 }
 
@@ -342,55 +342,22 @@ void Stm32Commands::stm32Explore(Project* project)
     }
 }
 
+void Stm32Commands::platformBuild(Project* project, bool upload)
+{
+    m_platform->build(project, upload);
+}
+
 void Stm32Commands::genProjectIni(Project* project)
 {
     m_platform->genProjectIni(project);
 }
 
-void Stm32Commands::startPlatformBuild(Project* project)
+void Stm32Commands::explorehex(Project* project)
 {
-    m_platform->startPlatformBuild(project);
+    m_platform->explorehex(project);
 }
 
 void Stm32Commands::arduinoUrl()
 {
     ArduinoTools(m_host).arduinoUrl();
-}
-
-void Stm32Commands::boardCheckFinished(HelpProcess& runner, int exitCode,
-                                       QProcess::ExitStatus status)
-{
-    m_platform->boardCheckFinished(runner, exitCode, status);
-}
-
-void Stm32Commands::createIniFinished(HelpProcess& runner, int exitCode,
-                                      QProcess::ExitStatus status)
-{
-    m_platform->createIniFinished(runner, exitCode, status);
-}
-
-void Stm32Commands::updatePioFinished(HelpProcess& runner, int exitCode,
-                                      QProcess::ExitStatus status)
-{
-    m_platform->updatePioFinished(runner, exitCode, status);
-}
-
-void Stm32Commands::buildFinished(HelpProcess& runner, int exitCode)
-{
-    m_platform->buildFinished(runner, exitCode);
-}
-
-void Stm32Commands::buildOutput(HelpProcess& runner)
-{
-    m_platform->buildOutput(runner);
-}
-
-void Stm32Commands::platformUpdateOutput(HelpProcess& runner)
-{
-    m_platform->platformUpdateOutput(runner);
-}
-
-void Stm32Commands::platformUpdateError(HelpProcess& runner)
-{
-    m_platform->platformUpdateError(runner);
 }

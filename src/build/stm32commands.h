@@ -10,8 +10,8 @@
 
 #include <memory>
 
-class BoardCommandsStandIn;
 class BoardHost;
+class PlatformCommands;
 class ServiceHost;
 
 // The STM32CubeMX road of a main window: taking in the board project beside
@@ -19,7 +19,7 @@ class ServiceHost;
 // run), the firmware build, and handing the board project to the desktop.
 // One make runs at a time per window; make is taken from the host's tool
 // paths, never from the project's folder, and runs only where the user
-// trusts the folder. The PlatformIO commands keep their stand-in answers.
+// trusts the folder. The PlatformIO road is PlatformCommands'.
 class Stm32Commands : public BoardCommands
 {
     Q_OBJECT
@@ -34,24 +34,18 @@ public:
     void stm32Load(Project* project, bool makeAllowed) override;
     void stm32Build(Project* project, bool makeAllowed) override;
     void stm32Explore(Project* project) override;
+    void platformBuild(Project* project, bool upload) override;
     void genProjectIni(Project* project) override;
-    void startPlatformBuild(Project* project) override;
+    void explorehex(Project* project) override;
     // The Arduino tools command (ArduinoTools), choosing the program through the host.
     void arduinoUrl() override;
-
-    void boardCheckFinished(HelpProcess& runner, int exitCode,
-                            QProcess::ExitStatus status) override;
-    void createIniFinished(HelpProcess& runner, int exitCode, QProcess::ExitStatus status) override;
-    void updatePioFinished(HelpProcess& runner, int exitCode, QProcess::ExitStatus status) override;
-    void buildFinished(HelpProcess& runner, int exitCode) override;
-    void buildOutput(HelpProcess& runner) override;
-    void platformUpdateOutput(HelpProcess& runner) override;
-    void platformUpdateError(HelpProcess& runner) override;
 
     // A header run or a build is going on.
     bool isBusy() const;
     // The make of the running header run or build; null when none runs.
     const ToolRun* makeRun() const { return m_run; }
+    // The PlatformIO road.
+    PlatformCommands* platform() const { return m_platform; }
 
     // How long make may take: the header run, the build.
     int headerLimitMs = 60000;
@@ -75,7 +69,7 @@ private:
 
     std::unique_ptr<BoardHost> m_ownedHost;
     BoardHost* m_host;
-    BoardCommandsStandIn* m_platform;
+    PlatformCommands* m_platform;
     QPointer<ToolRun> m_run;
     QString m_folder;
     QByteArray m_headerOutput;

@@ -1,14 +1,11 @@
 #pragma once
 
 #include <QObject>
-#include <QProcess>
 
-class HelpProcess;
 class Project;
 
-// The board commands of the window (STM32CubeMX, make build, PlatformIO) and
-// the slots of the window's build-tool runners. The build library supplies
-// the real ones.
+// The board commands of the window (STM32CubeMX, make build, PlatformIO).
+// The build library supplies the real ones.
 class BoardCommands : public QObject
 {
     Q_OBJECT
@@ -27,20 +24,14 @@ public:
     virtual void stm32Build(Project* project, bool makeAllowed) = 0;
     // Opens the project's folder in the desktop's file browser.
     virtual void stm32Explore(Project* project) = 0;
-    virtual void genProjectIni(Project* project) = 0;
-    virtual void startPlatformBuild(Project* project) = 0;
     // Prepares an Arduino installation for the AVR boards; on no menu.
     virtual void arduinoUrl() = 0;
 
-    // The runners' ends and output, each with the runner concerned.
-    virtual void boardCheckFinished(HelpProcess& runner, int exitCode,
-                                    QProcess::ExitStatus status) = 0;
-    virtual void createIniFinished(HelpProcess& runner, int exitCode,
-                                   QProcess::ExitStatus status) = 0;
-    virtual void updatePioFinished(HelpProcess& runner, int exitCode,
-                                   QProcess::ExitStatus status) = 0;
-    virtual void buildFinished(HelpProcess& runner, int exitCode) = 0;
-    virtual void buildOutput(HelpProcess& runner) = 0;
-    virtual void platformUpdateOutput(HelpProcess& runner) = 0;
-    virtual void platformUpdateError(HelpProcess& runner) = 0;
+    // PlatformIO, reached by no menu: saves when changed, writes the
+    // generated sources and runs PlatformIO's build, with upload its upload.
+    virtual void platformBuild(Project* project, bool upload) = 0;
+    // Creates the project's PlatformIO project, or installs its platform first.
+    virtual void genProjectIni(Project* project) = 0;
+    // Opens the project's PlatformIO folder in the desktop's file browser.
+    virtual void explorehex(Project* project) = 0;
 };

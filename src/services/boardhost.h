@@ -11,8 +11,8 @@ class GState;
 class Options;
 class QUrl;
 
-// What the board commands (STM32CubeMX load, firmware build, desktop
-// commands) need of their main window, and nothing more: the window or a test
+// What the board commands (STM32CubeMX load, firmware build, PlatformIO,
+// desktop commands) need of their main window, and nothing more: the window or a test
 // double implements it.
 class BoardHost
 {
@@ -52,6 +52,23 @@ public:
     virtual void showBuildProgress(const std::function<void()>& cancel) = 0;
     virtual void setBuildProgress(int value) = 0;
     virtual void closeBuildProgress() = 0;
+
+    // Shows the Output dock without emptying the log.
+    virtual void showOutput() = 0;
+
+    // The PlatformIO build's window-modal progress dialog: a new one without
+    // a cancel button, its value and label, and its end.
+    virtual void showPlatformProgress() = 0;
+    virtual void setPlatformProgress(int value, const QString& label) = 0;
+    virtual void closePlatformProgress() = 0;
+
+    // The installed PlatformIO platforms as the controller's last list query
+    // found them, and a new query.
+    virtual QStringList platformNames() const = 0;
+    virtual void updatePlatform() = 0;
+    // Whether the project folder's settings may be handed to PlatformIO:
+    // asks the user once where the folder is not yet trusted.
+    virtual bool trustPlatformFolder(const QString& folder) = 0;
 
     // Hands a file or folder to the desktop's program for it.
     virtual bool openDesktop(const QUrl& url) = 0;

@@ -1,14 +1,12 @@
 #include "shell/maincontrol.h"
 
 #include "files/folders.h"
+#include "files/json.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/shelllog.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
@@ -111,35 +109,47 @@ void MainControl::quitWindow(MainWindow* window)
 
 void MainControl::updatePlatform()
 {
-    if (platformListRunner.state() != QProcess::NotRunning) {
+    if (m_platformList && m_platformList->isRunning()) {
         qCDebug(lcShell, "update platform is running.");
         return;
     }
-    const QString folder = QDir::currentPath();
-    // The Python bundled in the installation's tools folder, else the system's.
-    const QString bundled = folder + QStringLiteral("/tools/Python27/python");
-    const QString python = QFileInfo(bundled).isExecutable() ? bundled : QStringLiteral("python3");
-    platformListRunner.close();
-    platformListRunner.arguments = {python, folder + QStringLiteral("/tools/corvane.py"),
-                                    QStringLiteral("platform"), QStringLiteral("list"),
-                                    QStringLiteral("--json-output")};
-    platformListRunner.paths.clear();
-    platformListRunner.workingFolder.clear();
-    platformListRunner.startProcess();
+    QString python = tools.python();
+    if (python.isEmpty()) {
+        python = QStringLiteral("python3");
+    }
+    auto* run = new ToolRun(this);
+    m_platformList = run;
+    m_platformReply.clear();
+    connect(run, &ToolRun::output, this,
+            [this](const QByteArray& chunk) { m_platformReply += chunk; });
+    connect(run, &ToolRun::done, this, [this, run](bool ok, int, const QString& reason) {
+        run->deleteLater();
+        if (!ok) {
+            qCDebug(lcShell) << "platform list:" << reason;
+            m_platformReply.clear();
+        }
+        platformCmdOutputJson(m_platformReply);
+        m_platformReply.clear();
+    });
+    ToolRun::Request request;
+    request.program = python;
+    request.arguments = {tools.platformLauncher(), QStringLiteral("platform"),
+                         QStringLiteral("list"), QStringLiteral("--json-output")};
+    request.limitMs = platformListLimitMs;
+    request.name = QStringLiteral("PlatformIO");
+    run->start(request);
 }
 
-void MainControl::platformCheckFinished(int, QProcess::ExitStatus)
+void MainControl::platformCmdOutputJson(const QByteArray& reply)
 {
-    platformListRunner.close();
-}
-
-void MainControl::platformCmdOutputJson()
-{
-    const QJsonDocument reply = QJsonDocument::fromJson(platformListRunner.readAllStandardOutput());
     platforms.clear();
-    const QJsonArray list = reply.array();
-    for (const QJsonValue& element : list) {
-        platforms.append(element.toObject().value(QStringLiteral("name")).toString());
+    bool success = false;
+    const QVariant list = parseJson(QString::fromUtf8(reply), success);
+    if (!success || list.typeId() != QMetaType::QVariantList) {
+        return;
+    }
+    for (const QVariant& element : list.toList()) {
+        platforms.append(element.toMap().value(QStringLiteral("name")).toString());
     }
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "process/helpprocess.h"
+#include "process/toolpaths.h"
+#include "process/toolrun.h"
 #include "services/servicefactory.h"
 #include "shell/frame/windowcontrol.h"
 #include "shell/programservices.h"
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -40,10 +42,20 @@ public:
     // entered nor deleted, and files stay.
     static void purgeBuildFolder(const QDateTime& now);
 
-    // Runs the PlatformIO platform-list query.
-    HelpProcess platformListRunner;
-    // Platform names from the last platform-list reply.
+    // WindowControl: the platform list and its query.
+    QStringList platformNames() const override { return platforms; }
+    // Starts the PlatformIO platform-list query unless one runs.
+    void updatePlatform() override;
+    // The query that runs; null when none does.
+    const ToolRun* platformListRun() const { return m_platformList; }
+
+    // Platform names from the last platform-list reply; a query that fails
+    // or answers no list empties it.
     QStringList platforms;
+    // Where the interpreter and the launcher are taken from.
+    ToolPaths tools = ToolPaths::forProgram();
+    // How long the platform-list query may run.
+    int platformListLimitMs = 60000;
     QString interfaceLanguage;
     QStringList recentFiles;
 
@@ -55,14 +67,13 @@ public slots:
     MainWindow* newWindow(const QString& fileName);
     // Deletes the window later when its close went through.
     void quitWindow(MainWindow* window);
-    // Starts the PlatformIO platform-list query unless one runs.
-    void updatePlatform();
-    void platformCheckFinished(int exitCode, QProcess::ExitStatus status);
     // Takes the platform names from the query's JSON reply.
-    void platformCmdOutputJson();
+    void platformCmdOutputJson(const QByteArray& reply);
 
 private:
     MainWindow* createWindow();
 
     ServiceFactory m_services;
+    QPointer<ToolRun> m_platformList;
+    QByteArray m_platformReply;
 };

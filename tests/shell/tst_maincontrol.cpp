@@ -124,39 +124,46 @@ private slots:
         QCOMPARE(window->interfaceLanguage(), QStringLiteral("English"));
     }
 
+    void platformListTakesTheNamesOfTheReply_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QStringList>("names");
+
+        QTest::newRow("list") << QByteArray("[{\"name\":\"ststm32\"},{\"name\":\"atmelavr\"},5]")
+                              << QStringList{"ststm32", "atmelavr", ""};
+        QTest::newRow("not json") << QByteArray("not json") << QStringList();
+        QTest::newRow("failed run")
+            << QByteArray("[{\"name\":\"x\"}]'; exit 1; echo '") << QStringList();
+    }
+
     void platformListTakesTheNamesOfTheReply()
     {
-        const QString saved = QDir::currentPath();
+        QFETCH(QByteArray, reply);
+        QFETCH(QStringList, names);
         QTemporaryDir work;
         QVERIFY(QDir().mkpath(work.filePath(QStringLiteral("tools/Python27"))));
-        // The bundled Python answers with the platform list whatever it is asked.
+        // The bundled Python answers with the reply whatever it is asked, and
+        // counts its starts.
         const QString python = work.filePath(QStringLiteral("tools/Python27/python"));
+        const QString starts = work.filePath(QStringLiteral("starts"));
         QFile script(python);
         QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '[{\"name\":\"ststm32\"},{\"name\":\"atmelavr\"},5]'\n");
+        script.write("#!/bin/sh\necho >> '" + starts.toUtf8() + "'\nsleep 0.3\nprintf '%s' '" +
+                     reply + "'\n");
         script.close();
         QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
-        QVERIFY(QDir::setCurrent(work.path()));
 
         MainControl control(QStringLiteral("English"), shellTestServices());
-        QSignalSpy starts(&control.platformListRunner, &QProcess::started);
+        control.platforms = QStringList{"old"};
+        control.tools = ToolPaths(work.filePath(QStringLiteral("tools")), QString());
         control.updatePlatform();
-        QCOMPARE(control.platformListRunner.arguments.first(), python);
         // A second query while the first runs is not started.
         control.updatePlatform();
-        QVERIFY(control.platformListRunner.waitForFinished(5000));
-        QCOMPARE(starts.count(), 1);
-        control.platformCmdOutputJson();
-        QCOMPARE(control.platforms, (QStringList{"ststm32", "atmelavr", ""}));
-
-        control.platformListRunner.close();
-        control.platformListRunner.arguments = {QStringLiteral("sh"), QStringLiteral("-c"),
-                                                QStringLiteral("echo not json")};
-        QVERIFY(control.platformListRunner.startProcess());
-        QVERIFY(control.platformListRunner.waitForFinished(5000));
-        control.platformCmdOutputJson();
-        QVERIFY(control.platforms.isEmpty());
-        QDir::setCurrent(saved);
+        QTRY_VERIFY_WITH_TIMEOUT(!control.platformListRun(), 5000);
+        QCOMPARE(control.platforms, names);
+        QFile counted(starts);
+        QVERIFY(counted.open(QIODevice::ReadOnly));
+        QCOMPARE(counted.readAll(), QByteArray("\n"));
     }
 
     void purgeDeletesOnlyStaleFolders()

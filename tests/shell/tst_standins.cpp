@@ -80,6 +80,9 @@ private slots:
                                << "Build is not available yet.";
         QTest::newRow("STM32CubeMX") << Use([](StandIns& s) { s.board.stm32Cube(nullptr); })
                                      << "Open STM32CubeMX is not available yet.";
+        QTest::newRow("PlatformIO build")
+            << Use([](StandIns& s) { s.board.platformBuild(nullptr, true); })
+            << "PlatformIO is not available yet.";
     }
 
     void commandSaysItIsNotAvailable()
@@ -92,44 +95,6 @@ private slots:
         QCOMPARE(host.lines, QStringList{line});
         QCOMPARE(standIns.debugger.gdbState(), QStringLiteral("stopped"));
         QVERIFY(!standIns.trace.running());
-    }
-
-    void runnerEndIsReportedAndTheRunnerClosed_data()
-    {
-        QTest::addColumn<QString>("script");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("normal exit") << "exit 3"
-                                     << "update board ok@1000";
-        QTest::newRow("crash") << "kill -9 $$"
-                               << "update board error@1000";
-    }
-
-    void runnerEndIsReportedAndTheRunnerClosed()
-    {
-        QFETCH(QString, script);
-        QFETCH(QString, message);
-        RecordingHost host;
-        StandIns standIns(&host);
-        HelpProcess runner;
-        runner.arguments = {QStringLiteral("sh"), QStringLiteral("-c"), script};
-        QVERIFY(runner.startProcess());
-        QVERIFY(runner.waitForFinished(5000));
-        standIns.board.boardCheckFinished(runner, runner.exitCode(), runner.exitStatus());
-        QCOMPARE(host.messages, QStringList{message});
-        QCOMPARE(runner.state(), QProcess::NotRunning);
-    }
-
-    void windowRoutesRunnerOutputToTheLog()
-    {
-        MainControl control(QStringLiteral("English"), shellTestServices());
-        std::unique_ptr<MainWindow> window(control.newWindow());
-        window->buildRunner().arguments = {QStringLiteral("sh"), QStringLiteral("-c"),
-                                           QStringLiteral("echo built; echo failed >&2")};
-        QVERIFY(window->buildRunner().startProcess());
-        QVERIFY(window->buildRunner().waitForFinished(5000));
-        QCoreApplication::processEvents();
-        // Both channels reach the output log, merged.
-        QCOMPARE(window->outputView()->toPlainText().simplified(), QStringLiteral("built failed"));
     }
 
     void traceAndDebugStayOffWithTheStandIns()

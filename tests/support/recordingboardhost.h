@@ -63,6 +63,24 @@ public:
         cancel = nullptr;
         ++progressClosed;
     }
+    void showOutput() override { ++outputShown; }
+    void showPlatformProgress() override
+    {
+        ++platformProgressShown;
+        platformProgressOpen = true;
+    }
+    void setPlatformProgress(int value, const QString& label) override
+    {
+        platformProgress << QStringLiteral("%1 %2").arg(value).arg(label);
+    }
+    void closePlatformProgress() override { platformProgressOpen = false; }
+    QStringList platformNames() const override { return platforms; }
+    void updatePlatform() override { ++platformQueries; }
+    bool trustPlatformFolder(const QString& folder) override
+    {
+        trustAsked << folder;
+        return trustAnswer;
+    }
     bool openDesktop(const QUrl& url) override
     {
         opened << url;
@@ -91,6 +109,16 @@ public:
     int outputCleared = 0;
     int progressClosed = 0;
     bool progressShown = false;
+
+    // The PlatformIO road.
+    QStringList platforms;
+    QStringList platformProgress;
+    QStringList trustAsked;
+    bool trustAnswer = true;
+    bool platformProgressOpen = false;
+    int platformProgressShown = 0;
+    int platformQueries = 0;
+    int outputShown = 0;
 };
 
 // The service host the PlatformIO stand-in answers to; the board road says nothing there.

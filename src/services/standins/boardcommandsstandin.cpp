@@ -1,6 +1,5 @@
 #include "services/standins/boardcommandsstandin.h"
 
-#include "process/helpprocess.h"
 #include "services/servicehost.h"
 
 BoardCommandsStandIn::BoardCommandsStandIn(QObject* parent, ServiceHost* host)
@@ -30,6 +29,11 @@ void BoardCommandsStandIn::stm32Explore(Project*)
     m_host->notAvailable(tr("Explore Source ..."));
 }
 
+void BoardCommandsStandIn::platformBuild(Project*, bool)
+{
+    m_host->notAvailable(QStringLiteral("PlatformIO"));
+}
+
 void BoardCommandsStandIn::genProjectIni(Project*)
 {
     m_host->notAvailable(QStringLiteral("PlatformIO"));
@@ -40,50 +44,7 @@ void BoardCommandsStandIn::arduinoUrl()
     m_host->notAvailable(QStringLiteral("Arduino"));
 }
 
-void BoardCommandsStandIn::startPlatformBuild(Project*)
+void BoardCommandsStandIn::explorehex(Project*)
 {
     m_host->notAvailable(QStringLiteral("PlatformIO"));
-}
-
-void BoardCommandsStandIn::boardCheckFinished(HelpProcess& runner, int, QProcess::ExitStatus status)
-{
-    finished(runner, status, tr("update board ok"), tr("update board error"));
-}
-
-void BoardCommandsStandIn::createIniFinished(HelpProcess& runner, int, QProcess::ExitStatus status)
-{
-    finished(runner, status, tr("create project ok"), tr("create project error"));
-}
-
-void BoardCommandsStandIn::updatePioFinished(HelpProcess& runner, int, QProcess::ExitStatus status)
-{
-    finished(runner, status, tr("create project ok"), tr("create project error"));
-}
-
-void BoardCommandsStandIn::buildFinished(HelpProcess& runner, int)
-{
-    runner.close();
-}
-
-void BoardCommandsStandIn::buildOutput(HelpProcess& runner)
-{
-    runner.setReadChannel(QProcess::StandardOutput);
-    m_host->logLine(QString::fromLocal8Bit(runner.readAll()));
-}
-
-void BoardCommandsStandIn::platformUpdateOutput(HelpProcess& runner)
-{
-    buildOutput(runner);
-}
-
-void BoardCommandsStandIn::platformUpdateError(HelpProcess& runner)
-{
-    m_host->logLine(QString::fromLocal8Bit(runner.readAllStandardError()));
-}
-
-void BoardCommandsStandIn::finished(HelpProcess& runner, QProcess::ExitStatus status,
-                                    const QString& ok, const QString& error)
-{
-    runner.close();
-    m_host->sbMessage(status == QProcess::NormalExit ? ok : error, 1000);
 }

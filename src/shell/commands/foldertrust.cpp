@@ -9,6 +9,14 @@
 #include <QObject>
 #include <QPushButton>
 
+namespace {
+QString makeQuestion()
+{
+    return QObject::tr("This project folder holds a make file. Opening the project runs make on "
+                       "it, and a make file can run any command. Trust the folder %1?");
+}
+} // namespace
+
 bool FolderTrust::holdsMakeFile(const QString& folder)
 {
     const QDir dir(folder);
@@ -31,7 +39,7 @@ bool FolderTrust::allowOnOpen(const QString& folder, QWidget* parent)
         // about by the command that would run it.
         return false;
     }
-    const bool trusted = ask(folder, parent);
+    const bool trusted = ask(folder, makeQuestion(), parent);
     TrustStore::remember(folder, trusted);
     return trusted;
 }
@@ -42,7 +50,22 @@ bool FolderTrust::allowForCommand(const QString& folder, QWidget* parent)
         return true;
     }
     // Without a make file there is nothing to run and nothing to ask.
-    if (!holdsMakeFile(folder) || !ask(folder, parent)) {
+    if (!holdsMakeFile(folder) || !ask(folder, makeQuestion(), parent)) {
+        return false;
+    }
+    TrustStore::remember(folder, true);
+    return true;
+}
+
+bool FolderTrust::allowForPlatform(const QString& folder, QWidget* parent)
+{
+    if (TrustStore::answer(folder) == TrustStore::Answer::Trusted) {
+        return true;
+    }
+    const QString question =
+        QObject::tr("This project's settings are passed to PlatformIO, and PlatformIO settings can "
+                    "run any command. Trust the folder %1?");
+    if (!ask(folder, question, parent)) {
         return false;
     }
     TrustStore::remember(folder, true);
@@ -54,14 +77,11 @@ QString FolderTrust::notTrustedText()
     return QObject::tr("Make file not run: folder not trusted.");
 }
 
-bool FolderTrust::ask(const QString& folder, QWidget* parent)
+bool FolderTrust::ask(const QString& folder, const QString& question, QWidget* parent)
 {
     const QString shown = TrustStore::canonicalFolder(folder);
     QMessageBox box(QMessageBox::Question, QStringLiteral("Corvane"),
-                    QObject::tr("This project folder holds a make file. Opening the project runs "
-                                "make on it, and a make file can run any command. Trust the "
-                                "folder %1?")
-                        .arg(shown.isEmpty() ? folder : shown),
+                    question.arg(shown.isEmpty() ? folder : shown),
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.button(QMessageBox::Yes)->setText(QObject::tr("Yes"));
     box.button(QMessageBox::No)->setText(QObject::tr("No"));

@@ -24,9 +24,14 @@ public:
     // when make may run.
     static bool allowForCommand(const QString& folder, QWidget* parent);
 
+    // For a PlatformIO run: the project's settings reach PlatformIO, whose
+    // settings can run any command, so a folder not yet trusted is asked
+    // about whether or not it holds a make file; a Yes is kept.
+    static bool allowForPlatform(const QString& folder, QWidget* parent);
+
     // What the status bar shows when make was not run for want of trust.
     static QString notTrustedText();
 
 private:
-    static bool ask(const QString& folder, QWidget* parent);
+    static bool ask(const QString& folder, const QString& question, QWidget* parent);
 };

@@ -6,10 +6,12 @@
 #include "model/messages.h"
 #include "model/project.h"
 #include "model/selection.h"
+#include "shell/commands/foldertrust.h"
 #include "shell/docks/corvanelist.h"
 #include "shell/docks/outputview.h"
 #include "shell/frame/maindocks.h"
 #include "shell/frame/mainwindow.h"
+#include "shell/frame/windowcontrol.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -121,6 +123,61 @@ void WindowBoardHost::closeBuildProgress()
     QObject::disconnect(m_cancel);
     m_window->buildProgress()->reset();
     m_window->buildProgress()->hide();
+}
+
+void WindowBoardHost::showOutput()
+{
+    if (m_window->docks() && m_window->docks()->outputDock) {
+        m_window->docks()->outputDock->show();
+    }
+}
+
+void WindowBoardHost::showPlatformProgress()
+{
+    // A new dialog for every build; the one before goes with its build.
+    delete m_platformProgress;
+    auto* dialog =
+        new QProgressDialog(QStringLiteral("build..."), QStringLiteral("Cancel"), 1, 4, m_window);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumDuration(1000);
+    dialog->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    // PlatformIO's build is not cancelled from here: it ends by itself or by its limit.
+    dialog->setCancelButton(nullptr);
+    m_platformProgress = dialog;
+}
+
+void WindowBoardHost::setPlatformProgress(int value, const QString& label)
+{
+    if (m_platformProgress) {
+        m_platformProgress->setValue(value);
+        m_platformProgress->setLabelText(label);
+    }
+}
+
+void WindowBoardHost::closePlatformProgress()
+{
+    if (m_platformProgress) {
+        m_platformProgress->close();
+        m_platformProgress->deleteLater();
+        m_platformProgress = nullptr;
+    }
+}
+
+QStringList WindowBoardHost::platformNames() const
+{
+    return m_window->control() ? m_window->control()->platformNames() : QStringList();
+}
+
+void WindowBoardHost::updatePlatform()
+{
+    if (m_window->control()) {
+        m_window->control()->updatePlatform();
+    }
+}
+
+bool WindowBoardHost::trustPlatformFolder(const QString& folder)
+{
+    return FolderTrust::allowForPlatform(folder, m_window);
 }
 
 bool WindowBoardHost::openDesktop(const QUrl& url)

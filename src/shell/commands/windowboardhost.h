@@ -4,12 +4,15 @@
 #include "services/boardhost.h"
 
 #include <QMetaObject>
+#include <QPointer>
+#include <QProgressDialog>
 
 class MainWindow;
 
 // The window's side of the board commands: the Output log and its dock, the
 // status bar, the message seam, the save, the selection, the library docks,
-// the build's progress dialog and the desktop, each handed to the window's
+// the build's and PlatformIO's progress dialogs, the controller's platform
+// list, the trust question and the desktop, each handed to the window's
 // own part.
 class WindowBoardHost : public BoardHost
 {
@@ -32,6 +35,13 @@ public:
     void showBuildProgress(const std::function<void()>& cancel) override;
     void setBuildProgress(int value) override;
     void closeBuildProgress() override;
+    void showOutput() override;
+    void showPlatformProgress() override;
+    void setPlatformProgress(int value, const QString& label) override;
+    void closePlatformProgress() override;
+    QStringList platformNames() const override;
+    void updatePlatform() override;
+    bool trustPlatformFolder(const QString& folder) override;
     bool openDesktop(const QUrl& url) override;
     ToolPaths toolPaths() const override;
     QString chooseProgram(const QStringList& names, const QString& folder,
@@ -42,4 +52,5 @@ private:
     MainWindow* m_window;
     ToolPaths m_tools;
     QMetaObject::Connection m_cancel;
+    QPointer<QProgressDialog> m_platformProgress;
 };

@@ -199,11 +199,6 @@ MainWindow::~MainWindow()
     delete m_transitionManager;
     m_transitionManager = nullptr;
     delete m_saveQuestionBox;
-    for (HelpProcess* runner :
-         {&m_iniRunner, &m_boardCheckRunner, &m_buildRunner, &m_platformRunner, &m_makeRunner}) {
-        runner->disconnect(this);
-        runner->stop();
-    }
     livingWindows().removeAll(this);
 }
 
@@ -1096,6 +1091,26 @@ void MainWindow::stm32Explore()
     m_boardCommands->stm32Explore(m_project);
 }
 
+void MainWindow::build()
+{
+    m_boardCommands->platformBuild(m_project, false);
+}
+
+void MainWindow::download()
+{
+    m_boardCommands->platformBuild(m_project, true);
+}
+
+void MainWindow::genProjectIni()
+{
+    m_boardCommands->genProjectIni(m_project);
+}
+
+void MainWindow::explorehex()
+{
+    m_boardCommands->explorehex(m_project);
+}
+
 void MainWindow::arduinoUrl()
 {
     m_boardCommands->arduinoUrl();
@@ -1409,7 +1424,6 @@ void MainWindow::connectSignals()
             qOverload<const QString&, int>(&MainWindow::sbMessage));
     connect(m_fileIO, &FileIO::setWaitCursor, this, &MainWindow::setWaitCursor);
     connect(m_fileIO, &FileIO::setPreviousCursor, this, &MainWindow::setPreviousCursor);
-    connectRunners();
     connectActions();
     DrawArea* canvas = m_scrollView->drawArea();
     canvas->installEventFilter(this);
@@ -1420,38 +1434,6 @@ void MainWindow::connectSignals()
     connect(this, &MainWindow::objectsPasted, canvas, &DrawArea::objectsPasted);
     connect(m_gdbManager, &Debugger::gdbMarkLine, m_codeReader, &SourceViewer::showFileNunmber);
     connect(m_gdbManager, &Debugger::gdbMarkLine, this, &MainWindow::updateFileRead);
-}
-
-void MainWindow::connectRunners()
-{
-    for (HelpProcess* runner : {&m_iniRunner, &m_boardCheckRunner, &m_buildRunner, &m_makeRunner}) {
-        runner->setProcessChannelMode(QProcess::MergedChannels);
-        runner->setReadChannel(QProcess::StandardOutput);
-    }
-    m_platformRunner.setProcessChannelMode(QProcess::SeparateChannels);
-    m_platformRunner.setReadChannel(QProcess::StandardOutput);
-
-    connect(&m_iniRunner, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
-        m_boardCommands->createIniFinished(m_iniRunner, code, status);
-    });
-    connect(&m_iniRunner, &QProcess::readyReadStandardOutput, this,
-            [this] { m_boardCommands->buildOutput(m_iniRunner); });
-    connect(&m_boardCheckRunner, &QProcess::finished, this,
-            [this](int code, QProcess::ExitStatus status) {
-                m_boardCommands->boardCheckFinished(m_boardCheckRunner, code, status);
-            });
-    connect(&m_buildRunner, &QProcess::finished, this,
-            [this](int code) { m_boardCommands->buildFinished(m_buildRunner, code); });
-    connect(&m_buildRunner, &QProcess::readyReadStandardOutput, this,
-            [this] { m_boardCommands->buildOutput(m_buildRunner); });
-    connect(&m_platformRunner, &QProcess::finished, this,
-            [this](int code, QProcess::ExitStatus status) {
-                m_boardCommands->updatePioFinished(m_platformRunner, code, status);
-            });
-    connect(&m_platformRunner, &QProcess::readyReadStandardOutput, this,
-            [this] { m_boardCommands->platformUpdateOutput(m_platformRunner); });
-    connect(&m_platformRunner, &QProcess::readyReadStandardError, this,
-            [this] { m_boardCommands->platformUpdateError(m_platformRunner); });
 }
 
 void MainWindow::applyOptionPages()

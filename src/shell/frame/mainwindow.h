@@ -3,7 +3,6 @@
 #include "diagram/canvaswindow.h"
 #include "files/options.h"
 #include "files/serialsettings.h"
-#include "process/helpprocess.h"
 #include "services/servicehost.h"
 #include "services/tracehost.h"
 #include "shell/commands/codeviewhost.h"
@@ -276,7 +275,7 @@ public:
     bool openDesktop(const QUrl& url) const { return m_openDesktop && m_openDesktop(url); }
     Options& options() { return m_options; }
     SerialSettings& serial() { return m_serial; }
-    HelpProcess& buildRunner() { return m_buildRunner; }
+    WindowControl* control() const { return m_control; }
     QTimer& findTimer() { return m_findTimer; }
     // The options dialog and its pages.
     QDialog* optionsDialog() const { return m_optionsDialog; }
@@ -395,6 +394,11 @@ public slots:
     void stm32Load();
     void stm32Build();
     void stm32Explore();
+    // The PlatformIO commands: on no menu, reached as slots.
+    void build();
+    void download();
+    void genProjectIni();
+    void explorehex();
     // Prepares an Arduino installation for the AVR boards; reached by no menu.
     void arduinoUrl();
     // Zoom of the code editor while the code view is shown, otherwise of the
@@ -467,7 +471,6 @@ private:
     void createOptionsDialog();
     void createBuildProgress();
     void connectSignals();
-    void connectRunners();
     // A settings command of the machine manager, then refresh and repaint.
     void runMachineCommand(void (MachineManager::*command)(Project*));
     // Asks about the project folder's make file unless it is trusted.
@@ -507,13 +510,6 @@ private:
     ViewKind m_menuViewKind = ViewKind::None;
     // Changed only through setMode.
     CanvasMode m_canvasMode = CanvasMode::Select;
-    // The runners of the build tools: PlatformIO set-up, board check,
-    // PlatformIO build, platform install, make.
-    HelpProcess m_iniRunner;
-    HelpProcess m_boardCheckRunner;
-    HelpProcess m_buildRunner;
-    HelpProcess m_platformRunner;
-    HelpProcess m_makeRunner;
     // Drives the find pane's search steps.
     QTimer m_findTimer;
     QProgressDialog* m_buildProgress = nullptr;

@@ -19,4 +19,8 @@ public:
     virtual QStringList& recentFileList() = 0;
     virtual void addRecentFile(const QString& path) = 0;
     virtual void removeRecentFile(const QString& path) = 0;
+    // The installed PlatformIO platforms from the last list query; none by default.
+    virtual QStringList platformNames() const { return {}; }
+    // Queries the installed PlatformIO platforms anew.
+    virtual void updatePlatform() {}
 };
