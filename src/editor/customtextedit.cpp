@@ -575,3 +575,25 @@ void CustomTextEdit::gotoPosition(int line, int index)
     widget->setFocus(Qt::OtherFocusReason);
     widget->setCursorPosition(line, index);
 }
+
+bool CustomTextEdit::findFirst(const QString& text, bool regex, bool caseSensitive, bool wholeWords,
+                               bool wrap, bool forward)
+{
+    return editWidget()->findFirst(text, regex, caseSensitive, wholeWords, wrap, forward);
+}
+
+bool CustomTextEdit::findNext()
+{
+    return editWidget()->findNext();
+}
+
+void CustomTextEdit::setAbsPosition(int offset)
+{
+    // Scintilla counts bytes of UTF-8; the offset counts characters.
+    const QString content = text();
+    const int characters = qBound(0, offset, int(content.size()));
+    const int bytes = int(content.left(characters).toUtf8().size());
+    CodeEditWidget* widget = editWidget();
+    widget->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, bytes);
+    widget->setFocus(Qt::OtherFocusReason);
+}

@@ -43,6 +43,10 @@ public:
     void setIncludeFolders(const QString& folders) override;
     void setProject(Project* project, const QString& projectFile) override;
     void setCompletionWords(const QStringList& words) override;
+    bool findFirst(const QString& text, bool regex, bool caseSensitive, bool wholeWords, bool wrap,
+                   bool forward) override;
+    bool findNext() override;
+    void setAbsPosition(int offset) override;
 
     void clearApis();
     void addApis(const QStringList& words);

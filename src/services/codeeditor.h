@@ -39,6 +39,16 @@ public:
     // The words completion offers besides the language's own, replacing
     // those given before.
     virtual void setCompletionWords(const QStringList&) {}
+    // Selects the first match from the cursor on; false when there is none.
+    virtual bool findFirst(const QString&, bool /*regex*/, bool /*caseSensitive*/,
+                           bool /*wholeWords*/, bool /*wrap*/, bool /*forward*/)
+    {
+        return false;
+    }
+    // The next match of the last findFirst.
+    virtual bool findNext() { return false; }
+    // Puts the cursor at a character index of the text; past the end, at the end.
+    virtual void setAbsPosition(int) {}
 
 public slots:
     virtual void startFomart() {}

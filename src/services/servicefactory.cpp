@@ -4,7 +4,6 @@
 #include "services/standins/codeeditorstandin.h"
 #include "services/standins/debuggerstandin.h"
 #include "services/standins/sourceviewerstandin.h"
-#include "services/standins/taskconfiguratorstandin.h"
 #include "services/standins/tracedisplaystandin.h"
 
 #include <QDesktopServices>
@@ -26,9 +25,8 @@ ServiceFactory ServiceFactory::standIns()
     factory.traceDisplay = [](QWidget* window, ServiceHost* host, TraceHost*) -> TraceDisplay* {
         return new TraceDisplayStandIn(window, host);
     };
-    factory.taskConfigurator = [](QWidget* window, ServiceHost* host) -> TaskConfigurator* {
-        return new TaskConfiguratorStandIn(window, host);
-    };
+    // Task Configure has no stand-in: the editor library's ConfigManager is
+    // made by the program's factory, and a window without one offers nothing.
     factory.boardCommands = [](QWidget* window, ServiceHost* host) -> BoardCommands* {
         return new BoardCommandsStandIn(window, host);
     };

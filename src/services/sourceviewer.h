@@ -16,6 +16,10 @@ public:
     using QObject::QObject;
 
     virtual QWidget* viewerWidget() const = 0;
+    // Shows a file's text read-only, records it as the shown file and
+    // refreshes the breakpoint marks; in the file where the board stopped,
+    // the stop line gets the cursor and the program-counter mark.
+    virtual void showSource(const QString&, const QString&) {}
 
 public slots:
     // Shows the file and marks the line.

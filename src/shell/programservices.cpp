@@ -3,6 +3,7 @@
 #include "build/stm32commands.h"
 #include "debug/codereader.h"
 #include "debug/gdbmanager.h"
+#include "editor/configmanager.h"
 #include "editor/customtextedit.h"
 #include "files/filedialogs.h"
 #include "livetrace/simulator.h"
@@ -61,6 +62,14 @@ ServiceFactory services(const std::optional<ToolPaths>& tools)
             return standIn(window);
         const ToolPaths paths = tools ? *tools : ToolPaths::forProgram();
         return new CodeReader(window, std::make_unique<WindowDebugHost>(mainWindow, paths));
+    };
+    factory.taskConfigurator = [](QWidget* window, ServiceHost* host) -> TaskConfigurator* {
+        auto* mainWindow = qobject_cast<MainWindow*>(window);
+        if (!mainWindow) {
+            return nullptr;
+        }
+        return new ConfigManager(window, host, mainWindow->project(),
+                                 mainWindow->codeProjectFile());
     };
     return factory;
 }

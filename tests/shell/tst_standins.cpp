@@ -8,7 +8,6 @@
 #include "services/servicehost.h"
 #include "services/standins/boardcommandsstandin.h"
 #include "services/standins/debuggerstandin.h"
-#include "services/standins/taskconfiguratorstandin.h"
 #include "services/standins/tracedisplaystandin.h"
 #include "shell/docks/outputview.h"
 #include "shell/frame/mainwindow.h"
@@ -38,14 +37,12 @@ public:
 struct StandIns
 {
     explicit StandIns(RecordingHost* host)
-        : debugger(nullptr, host), trace(nullptr, host), board(nullptr, host),
-          configurator(nullptr, host)
+        : debugger(nullptr, host), trace(nullptr, host), board(nullptr, host)
     {
     }
     DebuggerStandIn debugger;
     TraceDisplayStandIn trace;
     BoardCommandsStandIn board;
-    TaskConfiguratorStandIn configurator;
 };
 
 using Use = std::function<void(StandIns&)>;
@@ -79,9 +76,6 @@ private slots:
             QCOMPARE(serial.portName, QStringLiteral("ttyUSB0"));
             QCOMPARE(serial.baudRate, QStringLiteral("115200"));
         }) << "Trace Configure... is not available yet.";
-        QTest::newRow("task configuration")
-            << Use([](StandIns& s) { s.configurator.configure(nullptr); })
-            << "Task Configure is not available yet.";
         QTest::newRow("build") << Use([](StandIns& s) { s.board.stm32Build(nullptr, false); })
                                << "Build is not available yet.";
         QTest::newRow("STM32CubeMX") << Use([](StandIns& s) { s.board.stm32Cube(nullptr); })

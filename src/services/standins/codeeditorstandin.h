@@ -19,8 +19,6 @@ public:
     QString text() const override;
     void setReadOnly(bool readOnly) override;
     bool isReadOnly() const override;
-    void gotoFunctionBody(const QString& name) override;
-    void gotoPosition(int line, int index) override;
     void setCompletionWords(const QStringList& words) override;
     // Runs clang-format itself, bounded; the text stays as it was when the
     // formatter cannot run.
@@ -28,7 +26,23 @@ public:
 
     // What completion was last given; the plain page offers none.
     QStringList completionWords;
+    void gotoFunctionBody(const QString& name) override;
+    void gotoPosition(int line, int index) override;
+    bool findFirst(const QString& text, bool regex, bool caseSensitive, bool wholeWords, bool wrap,
+                   bool forward) override;
+    bool findNext() override;
+    void setAbsPosition(int offset) override;
 
 private:
     QPlainTextEdit* m_edit;
+    // The last findFirst, repeated by findNext.
+    struct Search
+    {
+        QString text;
+        bool regex = false;
+        bool caseSensitive = false;
+        bool wholeWords = false;
+        bool wrap = false;
+        bool forward = true;
+    } m_search;
 };

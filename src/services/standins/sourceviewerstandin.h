@@ -2,8 +2,10 @@
 
 #include "services/sourceviewer.h"
 
-// Takes the source viewer's place until the real one is built: an empty page
-// that shows nothing.
+class QPlainTextEdit;
+
+// Takes the source viewer's place until the real one is built: a read-only
+// plain text page that puts the cursor on the stop line of the stopped file.
 class SourceViewerStandIn : public SourceViewer
 {
     Q_OBJECT
@@ -12,10 +14,16 @@ public:
     explicit SourceViewerStandIn(QWidget* window);
 
     QWidget* viewerWidget() const override;
+    void showSource(const QString& path, const QString& text) override;
+
+    // What a test reads: the shown file and where the board stopped.
+    QString shownFile;
+    QString stopFile;
+    int stopLine = 0;
 
 public slots:
     void showFileNunmber(const QString& file, const QString& line, const QString& address) override;
 
 private:
-    QWidget* m_page;
+    QPlainTextEdit* m_page;
 };

@@ -92,6 +92,7 @@ void CodeViewCycle::enter()
         // The source viewer shows where the board stopped; the model is not touched.
         m_host->setCodeViewFlag(true);
         m_host->showCentralPage(2);
+        emit entered();
         m_host->updateAll();
         Debugger* debugger = m_host->viewDebugger();
         if (debugger && debugger->gdbState() == QLatin1String("stopped")) {
@@ -125,6 +126,7 @@ void CodeViewCycle::enter()
     project->codeMachine = project->currentMachine;
     project->codeEdited = false;
     setBlock();
+    emit entered();
     m_host->updateAll();
     const int index = project->indexOfMachine(project->codeMachine);
     const GState* box = zarn && index >= 0 ? zarn->stateAt(index) : nullptr;

@@ -42,6 +42,10 @@ public slots:
     void errorItemChanged(QListWidgetItem* item);
     void varItemChanged(QListWidgetItem* item);
 
+signals:
+    // The code view was entered: the source trees are rebuilt.
+    void entered();
+
 private:
     bool active() const;
     bool listsActive() const;

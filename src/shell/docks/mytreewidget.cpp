@@ -47,6 +47,27 @@ void MyTreeWidget::addPathItem(const QString& path)
     expandAll();
 }
 
+void MyTreeWidget::addChildItem(const QString& folder, const QString& text)
+{
+    addPathItem(folder);
+    const int slash = folder.lastIndexOf(QLatin1Char('/'));
+    QTreeWidgetItem* parent =
+        findPathItem(folder.mid(slash + 1), slash < 0 ? QString() : folder.left(slash));
+    if (!parent || text.isEmpty()) {
+        return;
+    }
+    for (int i = 0; i < parent->childCount(); ++i) {
+        if (parent->child(i)->text(0) == text) {
+            return;
+        }
+    }
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, text);
+    item->setData(0, Qt::UserRole, folder);
+    item->setData(0, Qt::UserRole + 1, text);
+    parent->insertChild(0, item);
+}
+
 QTreeWidgetItem* MyTreeWidget::findPathItem(const QString& text, const QString& parentPath)
 {
     if (text.isEmpty()) {

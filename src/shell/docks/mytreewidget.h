@@ -18,6 +18,9 @@ public:
     // A new child goes before the existing children of its parent; a part
     // that exists already is reused.
     void addPathItem(const QString& path);
+    // One item named text under the folder path, whatever text holds ("/"
+    // included); the folder's items are added as by addPathItem.
+    void addChildItem(const QString& folder, const QString& text);
     // The first item with the text whose parent folder path is parentPath;
     // null with an empty text. Clears the selection.
     QTreeWidgetItem* findPathItem(const QString& text, const QString& parentPath);

@@ -47,8 +47,10 @@
 #include "shell/commands/helplauncher.h"
 #include "shell/commands/settingcommands.h"
 #include "shell/commands/tracecommands.h"
+#include "shell/docks/findpane.h"
 #include "shell/docks/mytreewidget.h"
 #include "shell/docks/outputview.h"
+#include "shell/docks/sourcetrees.h"
 #include "shell/frame/askingwindow.h"
 #include "shell/frame/mainactions.h"
 #include "shell/frame/maindocks.h"
@@ -139,6 +141,11 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     createContextMenus();
     createDockWindows();
     m_interfaceTree = m_docks->interfaceTree;
+    m_sourceTrees =
+        new SourceTrees(this, m_docks->sourceFilesTree, m_docks->viewSourceFilesTree, this);
+    connect(m_codeView, &CodeViewCycle::entered, m_sourceTrees,
+            &SourceTrees::updateFileEditExplore);
+    m_findPane = new FindPane(this, m_docks->findPane, this);
 
     m_statusBarWidget = new StatusBar(this);
     setStatusBar(m_statusBarWidget);
@@ -230,6 +237,9 @@ void MainWindow::closeProject()
 {
     if (!m_project) {
         return;
+    }
+    if (m_findPane) {
+        m_findPane->stopSearch();
     }
     // A session must not outlive the project it shows.
     if (m_traceCommands) {
@@ -906,6 +916,16 @@ void MainWindow::cppAction()
 bool MainWindow::getBlock()
 {
     return m_codeView->getBlock();
+}
+
+bool MainWindow::readBackShownTask()
+{
+    return m_codeView->getBlock();
+}
+
+void MainWindow::showShownTask()
+{
+    m_codeView->setBlock();
 }
 
 void MainWindow::entryAction()

@@ -10,6 +10,7 @@
 #include "shell/commands/filecommandhost.h"
 #include "shell/commands/sourcecommandhost.h"
 #include "shell/commands/tracecommands.h"
+#include "shell/docks/sourcefileshost.h"
 #include "shell/frame/actionregistry.h"
 #include "shell/frame/newtaskkind.h"
 #include "shell/frame/windowstate.h"
@@ -35,6 +36,8 @@ class EditCommands;
 class FileCommands;
 class Export;
 class FileIO;
+class FindPane;
+class SourceTrees;
 class InterfaceTree;
 class HelpLauncher;
 class GState;
@@ -83,6 +86,7 @@ class MainWindow : public QMainWindow,
                    public FileCommandHost,
                    public EditCommandHost,
                    public CodeViewHost,
+                   public SourceFilesHost,
                    public SourceCommandHost,
                    public TraceHost,
                    public TraceCommandHost
@@ -234,6 +238,13 @@ public:
     GTransition* contextTransition() const override { return commandEdge(); }
     void logError(const QString& text) override;
     CodeViewCycle* codeViewCycle() const { return m_codeView; }
+
+    // SourceFilesHost
+    SourceViewer* viewSourceViewer() const override { return m_codeReader; }
+    bool readBackShownTask() override;
+    void showShownTask() override;
+    FindPane* findPane() const { return m_findPane; }
+    SourceTrees* sourceTrees() const { return m_sourceTrees; }
 
     // SourceCommandHost
     bool openFolder(const QString& folder) override;
@@ -515,6 +526,8 @@ private:
     QWidget* m_canvasPage = nullptr;
     CodeEditor* m_codeEditor = nullptr;
     CodeViewCycle* m_codeView = nullptr;
+    FindPane* m_findPane = nullptr;
+    SourceTrees* m_sourceTrees = nullptr;
     SourceCommands* m_sourceCommands = nullptr;
     // Made at the first check; it owns its result dialog.
     std::unique_ptr<ICheck> m_integrityCheck;

@@ -1,0 +1,3 @@
+#include "shell/docks/sourcefileshost.h"
+
+SourceFilesHost::~SourceFilesHost() = default;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QObject>
+
+class MyTreeWidget;
+class Project;
+class QTreeWidgetItem;
+class SourceFilesHost;
+
+// The two trees of the board project's sources shown with the code view:
+// "Source Files" opens a file in the code editor (a task's source editable,
+// read back into the task; other files read-only), "View Source Files" opens
+// one in the source viewer while the debugger runs.
+class SourceTrees : public QObject
+{
+    Q_OBJECT
+
+public:
+    SourceTrees(SourceFilesHost* host, MyTreeWidget* editTree, MyTreeWidget* readTree,
+                QObject* parent = nullptr);
+
+    // The folder of the generated sources beside the project file.
+    static QString generatedFolder();
+
+public slots:
+    // Rebuilds both trees; run on each entry into the code view.
+    void updateFileEditExplore();
+    void fileEditTreeChanged(QTreeWidgetItem* item, int column);
+    void fileReadTreeChanged(QTreeWidgetItem* item, int column);
+
+private:
+    void addToBoth(const QString& path);
+    // A folder item only opens or closes; true when item is one.
+    static bool toggleFolder(QTreeWidgetItem* item);
+    bool inTaskCodeView() const;
+    // True when text names a live task box's entry; the source item map is
+    // filled only when the editor shows the code view.
+    static bool isTaskEntry(Project* project, const QString& text);
+
+    SourceFilesHost* m_host;
+    MyTreeWidget* m_editTree;
+    MyTreeWidget* m_readTree;
+};
