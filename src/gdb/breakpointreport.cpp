@@ -1,10 +1,10 @@
 #include "gdb/breakpointreport.h"
 
-BreakpointReport::BreakpointReport() : BreakpointSpec(0) {}
+BreakpointReport::BreakpointReport() : BreakpointRequest(0) {}
 
-void BreakpointReport::takeSpec(const BreakpointSpec& spec)
+void BreakpointReport::takeRequest(const BreakpointRequest& request)
 {
-    static_cast<BreakpointSpec&>(*this) = spec;
+    static_cast<BreakpointRequest&>(*this) = request;
     number = BreakpointNumber();
     multiple = false;
     correctedLineNumber = 0;
@@ -13,7 +13,7 @@ void BreakpointReport::takeSpec(const BreakpointSpec& spec)
 
 QString BreakpointReport::text() const
 {
-    QString out = BreakpointSpec::text() + QStringLiteral(" Number: ") + number.text();
+    QString out = BreakpointRequest::text() + QStringLiteral(" Number: ") + number.text();
     if (pending)
         out += QStringLiteral(" [pending]");
     if (!functionName.isEmpty())

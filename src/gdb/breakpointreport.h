@@ -1,10 +1,10 @@
 #pragma once
 
 #include "gdb/breakpointnumber.h"
-#include "gdb/breakpointspec.h"
+#include "gdb/breakpointrequest.h"
 
-// A breakpoint as the debugger answered it: its specification and what GDB made of it.
-class BreakpointReport : public BreakpointSpec
+// A breakpoint as the debugger answered it: what was asked for and what GDB made of it.
+class BreakpointReport : public BreakpointRequest
 {
 public:
     BreakpointReport();
@@ -15,7 +15,7 @@ public:
     bool multiple = false;
     int correctedLineNumber = 0;
 
-    // Takes every field of `spec` and forgets what GDB said; `pending` stays.
-    void takeSpec(const BreakpointSpec& spec);
+    // Takes every field of `request` and forgets what GDB said; `pending` stays.
+    void takeRequest(const BreakpointRequest& request);
     QString text() const;
 };

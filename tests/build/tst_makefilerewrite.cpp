@@ -97,10 +97,10 @@ void TestMakefileRewrite::ruleText()
     QFETCH(QByteArray, sourceText);
 
     QList<MakefileRewrite::Library> libs;
-    for (const QString& spec : libraries) {
+    for (const QString& entry : libraries) {
         MakefileRewrite::Library library;
-        library.name = spec.section(QLatin1Char(':'), 0, 0);
-        for (const QString& source : spec.section(QLatin1Char(':'), 1).split(QLatin1Char(','))) {
+        library.name = entry.section(QLatin1Char(':'), 0, 0);
+        for (const QString& source : entry.section(QLatin1Char(':'), 1).split(QLatin1Char(','))) {
             library.sources << source.toUtf8();
         }
         libs << library;

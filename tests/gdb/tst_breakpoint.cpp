@@ -1,4 +1,4 @@
-// Breakpoint records: numbers of the form major.minor, the comparison of specifications part by
+// Breakpoint records: numbers of the form major.minor, the comparison of requests part by
 // part, locations, and the text forms.
 #include "gdb/breakpointentrynumber.h"
 #include "gdb/breakpointreport.h"
@@ -8,7 +8,7 @@
 
 #include <functional>
 
-using Change = std::function<void(BreakpointSpec&)>;
+using Change = std::function<void(BreakpointRequest&)>;
 Q_DECLARE_METATYPE(Change)
 
 class TestBreakpoint : public QObject
@@ -24,7 +24,7 @@ private slots:
     void codeBreakpoints_data();
     void codeBreakpoints();
     void locationsTakeReadableFilesOnly();
-    void takeSpecForgetsGdbsAnswerButNotPending();
+    void takeRequestForgetsGdbsAnswerButNotPending();
     void textFormsAreExact();
 };
 
@@ -92,40 +92,40 @@ void TestBreakpoint::eachChangedPartIsNamed_data()
         QTest::newRow(name) << change << parts;
     };
     row(
-        "file", [](BreakpointSpec& s) { s.fileName = QStringLiteral("b.c"); }, 0x0001);
+        "file", [](BreakpointRequest& s) { s.fileName = QStringLiteral("b.c"); }, 0x0001);
     row(
-        "line", [](BreakpointSpec& s) { s.lineNumber = 7; }, 0x0001);
+        "line", [](BreakpointRequest& s) { s.lineNumber = 7; }, 0x0001);
     row(
-        "function", [](BreakpointSpec& s) { s.functionName = QStringLiteral("f"); }, 0x0002);
+        "function", [](BreakpointRequest& s) { s.functionName = QStringLiteral("f"); }, 0x0002);
     row(
-        "address", [](BreakpointSpec& s) { s.address = 16; }, 0x0004);
+        "address", [](BreakpointRequest& s) { s.address = 16; }, 0x0004);
     row(
-        "condition", [](BreakpointSpec& s) { s.condition = "i > 2"; }, 0x0010);
+        "condition", [](BreakpointRequest& s) { s.condition = "i > 2"; }, 0x0010);
     row(
-        "condition blanks only", [](BreakpointSpec& s) { s.condition = "  i>1 "; }, 0);
+        "condition blanks only", [](BreakpointRequest& s) { s.condition = "  i>1 "; }, 0);
     row(
-        "ignore count", [](BreakpointSpec& s) { s.ignoreCount = 2; }, 0x0020);
+        "ignore count", [](BreakpointRequest& s) { s.ignoreCount = 2; }, 0x0020);
     row(
-        "spare id", [](BreakpointSpec& s) { s.spareId = 0; }, 0x0040);
+        "spare id", [](BreakpointRequest& s) { s.spareId = 0; }, 0x0040);
     row(
-        "module", [](BreakpointSpec& s) { s.module = QStringLiteral("m"); }, 0x0080);
+        "module", [](BreakpointRequest& s) { s.module = QStringLiteral("m"); }, 0x0080);
     row(
-        "tracepoint", [](BreakpointSpec& s) { s.tracepoint = true; }, 0x0100);
+        "tracepoint", [](BreakpointRequest& s) { s.tracepoint = true; }, 0x0100);
     row(
-        "enabled", [](BreakpointSpec& s) { s.enabled = false; }, 0x0200);
+        "enabled", [](BreakpointRequest& s) { s.enabled = false; }, 0x0200);
     row(
-        "type", [](BreakpointSpec& s) { s.type = 2; }, 0x0400);
+        "type", [](BreakpointRequest& s) { s.type = 2; }, 0x0400);
     row(
-        "path usage", [](BreakpointSpec& s) { s.pathUsage = 1; }, 0x0800);
+        "path usage", [](BreakpointRequest& s) { s.pathUsage = 1; }, 0x0800);
     row(
-        "command", [](BreakpointSpec& s) { s.command = QStringLiteral("c"); }, 0x1000);
+        "command", [](BreakpointRequest& s) { s.command = QStringLiteral("c"); }, 0x1000);
     row(
-        "message", [](BreakpointSpec& s) { s.message = QStringLiteral("m"); }, 0x2000);
+        "message", [](BreakpointRequest& s) { s.message = QStringLiteral("m"); }, 0x2000);
     // Neither the expression nor the three spare numbers take part: 0x0008 is never set.
     row(
-        "expression", [](BreakpointSpec& s) { s.expression = QStringLiteral("x"); }, 0);
+        "expression", [](BreakpointRequest& s) { s.expression = QStringLiteral("x"); }, 0);
     row(
-        "spares", [](BreakpointSpec& s) { s.spare1 = s.spare2 = s.spare3 = 9; }, 0);
+        "spares", [](BreakpointRequest& s) { s.spare1 = s.spare2 = s.spare3 = 9; }, 0);
 }
 
 void TestBreakpoint::eachChangedPartIsNamed()
@@ -133,11 +133,11 @@ void TestBreakpoint::eachChangedPartIsNamed()
     QFETCH(Change, change);
     QFETCH(int, parts);
 
-    BreakpointSpec base(1);
+    BreakpointRequest base(1);
     base.fileName = QStringLiteral("a.c");
     base.lineNumber = 3;
     base.condition = "i>1";
-    BreakpointSpec other = base;
+    BreakpointRequest other = base;
     change(other);
     QCOMPARE(int(base.differences(other)), parts);
     QCOMPARE(int(other.differences(base)), parts);
@@ -164,9 +164,9 @@ void TestBreakpoint::codeBreakpoints()
     QFETCH(int, type);
     QFETCH(QString, file);
     QFETCH(bool, code);
-    BreakpointSpec spec(type);
-    spec.fileName = file;
-    QCOMPARE(spec.isCodeBreakpoint(), code);
+    BreakpointRequest request(type);
+    request.fileName = file;
+    QCOMPARE(request.isCodeBreakpoint(), code);
 }
 
 void TestBreakpoint::locationsTakeReadableFilesOnly()
@@ -178,24 +178,24 @@ void TestBreakpoint::locationsTakeReadableFilesOnly()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
 
-    BreakpointSpec spec(1);
-    spec.setLocation("\"" + path.toUtf8() + "\":12");
-    QCOMPARE(spec.fileName, path);
-    QCOMPARE(spec.lineNumber, 12);
+    BreakpointRequest request(1);
+    request.setLocation("\"" + path.toUtf8() + "\":12");
+    QCOMPARE(request.fileName, path);
+    QCOMPARE(request.lineNumber, 12);
 
-    spec.setLocation(folder.filePath(QStringLiteral("gone.c")).toUtf8() + ":7");
-    QCOMPARE(spec.fileName, path);
-    QCOMPARE(spec.lineNumber, 7);
+    request.setLocation(folder.filePath(QStringLiteral("gone.c")).toUtf8() + ":7");
+    QCOMPARE(request.fileName, path);
+    QCOMPARE(request.lineNumber, 7);
 
-    spec.setLocation("40");
-    QCOMPARE(spec.lineNumber, 40);
-    QCOMPARE(spec.fileName, path);
+    request.setLocation("40");
+    QCOMPARE(request.lineNumber, 40);
+    QCOMPARE(request.fileName, path);
 
-    spec.setLocation(QByteArray());
-    QCOMPARE(spec.lineNumber, 40);
+    request.setLocation(QByteArray());
+    QCOMPARE(request.lineNumber, 40);
 }
 
-void TestBreakpoint::takeSpecForgetsGdbsAnswerButNotPending()
+void TestBreakpoint::takeRequestForgetsGdbsAnswerButNotPending()
 {
     BreakpointReport report;
     QCOMPARE(report.type, 0);
@@ -205,10 +205,10 @@ void TestBreakpoint::takeSpecForgetsGdbsAnswerButNotPending()
     report.multiple = true;
     report.correctedLineNumber = 9;
 
-    BreakpointSpec spec(3);
-    spec.address = 0x8000044;
-    spec.spare2 = 5;
-    report.takeSpec(spec);
+    BreakpointRequest request(3);
+    request.address = 0x8000044;
+    request.spare2 = 5;
+    report.takeRequest(request);
     QCOMPARE(report.type, 3);
     QCOMPARE(report.address, quint64(0x8000044));
     QCOMPARE(report.spare2, quint32(5));
@@ -221,28 +221,29 @@ void TestBreakpoint::takeSpecForgetsGdbsAnswerButNotPending()
 
 void TestBreakpoint::textFormsAreExact()
 {
-    BreakpointSpec spec(1);
-    spec.fileName = QStringLiteral("/p/main.c");
-    spec.lineNumber = 12;
-    QCOMPARE(spec.text(), QStringLiteral("Type: 1 FileName: /p/main.c:12 PathUsage: 0 [enabled]"));
+    BreakpointRequest request(1);
+    request.fileName = QStringLiteral("/p/main.c");
+    request.lineNumber = 12;
+    QCOMPARE(request.text(),
+             QStringLiteral("Type: 1 FileName: /p/main.c:12 PathUsage: 0 [enabled]"));
 
-    spec.type = 10;
-    spec.address = 255;
-    spec.enabled = false;
-    spec.condition = "i>1";
-    spec.ignoreCount = 2;
-    spec.tracepoint = true;
-    spec.module = QStringLiteral("m");
-    spec.command = QStringLiteral("c");
-    spec.message = QStringLiteral("s");
-    QCOMPARE(spec.text(), QStringLiteral("Type: 10 Address: 255 [disabled] Condition: i>1 "
-                                         "IgnoreCount: 2 [tracepoint] Module: m Command: c "
-                                         "Message: s"));
-    spec = BreakpointSpec(11);
-    spec.expression = QStringLiteral("x[2]");
-    QCOMPARE(spec.text(), QStringLiteral("Type: 11 Expression: x[2] [enabled]"));
-    spec = BreakpointSpec(5);
-    QCOMPARE(spec.text(), QStringLiteral("Type: 5 [enabled]"));
+    request.type = 10;
+    request.address = 255;
+    request.enabled = false;
+    request.condition = "i>1";
+    request.ignoreCount = 2;
+    request.tracepoint = true;
+    request.module = QStringLiteral("m");
+    request.command = QStringLiteral("c");
+    request.message = QStringLiteral("s");
+    QCOMPARE(request.text(), QStringLiteral("Type: 10 Address: 255 [disabled] Condition: i>1 "
+                                            "IgnoreCount: 2 [tracepoint] Module: m Command: c "
+                                            "Message: s"));
+    request = BreakpointRequest(11);
+    request.expression = QStringLiteral("x[2]");
+    QCOMPARE(request.text(), QStringLiteral("Type: 11 Expression: x[2] [enabled]"));
+    request = BreakpointRequest(5);
+    QCOMPARE(request.text(), QStringLiteral("Type: 5 [enabled]"));
 
     BreakpointReport report;
     QCOMPARE(report.text(),

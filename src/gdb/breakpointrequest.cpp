@@ -1,10 +1,10 @@
-#include "gdb/breakpointspec.h"
+#include "gdb/breakpointrequest.h"
 
 #include <QFileInfo>
 
-BreakpointSpec::BreakpointSpec(int type) : type(type) {}
+BreakpointRequest::BreakpointRequest(int type) : type(type) {}
 
-BreakpointSpec::Differences BreakpointSpec::differences(const BreakpointSpec& other) const
+BreakpointRequest::Differences BreakpointRequest::differences(const BreakpointRequest& other) const
 {
     Differences parts;
     if (fileName != other.fileName || lineNumber != other.lineNumber)
@@ -36,14 +36,14 @@ BreakpointSpec::Differences BreakpointSpec::differences(const BreakpointSpec& ot
     return parts;
 }
 
-bool BreakpointSpec::conditionMatches(const QByteArray& other) const
+bool BreakpointRequest::conditionMatches(const QByteArray& other) const
 {
     QByteArray own = condition;
     QByteArray theirs = other;
     return own.replace(' ', QByteArray()) == theirs.replace(' ', QByteArray());
 }
 
-bool BreakpointSpec::isCodeBreakpoint() const
+bool BreakpointRequest::isCodeBreakpoint() const
 {
     if (type == 12 || type == 13)
         return false;
@@ -54,7 +54,7 @@ bool BreakpointSpec::isCodeBreakpoint() const
     return true;
 }
 
-void BreakpointSpec::setLocation(const QByteArray& location)
+void BreakpointRequest::setLocation(const QByteArray& location)
 {
     if (location.isEmpty())
         return;
@@ -69,7 +69,7 @@ void BreakpointSpec::setLocation(const QByteArray& location)
         fileName = info.absoluteFilePath();
 }
 
-QString BreakpointSpec::text() const
+QString BreakpointRequest::text() const
 {
     QString out = QStringLiteral("Type: ") + QString::number(type);
     switch (type) {

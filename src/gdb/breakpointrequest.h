@@ -5,8 +5,8 @@
 #include <QString>
 
 // What a breakpoint asks for: where it is placed and how it behaves. A value record with a text
-// form and a comparison that names the parts in which two specifications differ.
-class BreakpointSpec
+// form and a comparison that names the parts in which two requests differ.
+class BreakpointRequest
 {
 public:
     enum Difference
@@ -30,7 +30,7 @@ public:
 
     // 1 file and line, 2 and 12 function, 3 and 10 address, 11 expression; 12 and 13 are not
     // compiled code, 0 is a new report's.
-    explicit BreakpointSpec(int type);
+    explicit BreakpointRequest(int type);
 
     int type;
     bool enabled = true;
@@ -53,8 +53,8 @@ public:
     QString message;
     bool tracepoint = false;
 
-    Differences differences(const BreakpointSpec& other) const;
-    bool sameAs(const BreakpointSpec& other) const { return differences(other) == 0; }
+    Differences differences(const BreakpointRequest& other) const;
+    bool sameAs(const BreakpointRequest& other) const { return differences(other) == 0; }
     // Equal once every blank is taken out of both.
     bool conditionMatches(const QByteArray& other) const;
     bool isCodeBreakpoint() const;
@@ -63,4 +63,4 @@ public:
     QString text() const;
 };
 
-Q_DECLARE_OPERATORS_FOR_FLAGS(BreakpointSpec::Differences)
+Q_DECLARE_OPERATORS_FOR_FLAGS(BreakpointRequest::Differences)
