@@ -72,7 +72,6 @@ BoardProject::Result BoardProject::take(Project* project, const QString& project
     // board and framework are saved with the project, so a load that changed either
     // leaves a changed project; one that found them as they were marks nothing.
     if (project->board != oldBoard || project->framework != oldFramework) {
-        result.changed = true;
         project->markChanged();
     }
     if (series.isEmpty()) {

@@ -28,9 +28,6 @@ public:
     struct Result
     {
         Stop stop = Stop::None;
-        // Set when the load changed the project's board or series (it has been
-        // marked changed then).
-        bool changed = false;
         // Set once the series is known: the Driver dock shows its drivers.
         bool seriesKnown = false;
     };
