@@ -116,6 +116,19 @@ bool CodeGen::copyFile(const QString& source, const QString& target, bool replac
     return true;
 }
 
+QString CodeGen::platformFolderPath(const QString& name) const
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
+        return QString();
+    }
+    QDir platform = QDir::current();
+    if (!platform.cd(name) || !hasWorkFolder()) {
+        return QString();
+    }
+    return platform.absolutePath();
+}
+
 QString CodeGen::writeTaskSource(const PartText& parts, TaskSourceText::Dialect dialect) const
 {
     return writeSourceFile(QLatin1Char('m') + parts.taskId + QLatin1String(".c"),

@@ -70,6 +70,10 @@ protected:
     void makeWorkFolder(SourceFolder source = SourceFolder::Make);
     void removeWorkFolder();
     bool hasWorkFolder() const { return m_workFolderMade; }
+    // The absolute path of the platform folder `name` under the working folder, or
+    // empty when it is refused: one plain folder name only, so nothing above or beside
+    // the working folder is reached, and only once the work folder exists.
+    QString platformFolderPath(const QString& name) const;
     // Sets the changed flag; the project's work folder is no longer up to date.
     void setChanged();
     // The collector's work for the members; what it leaves out goes to warnings().

@@ -153,17 +153,12 @@ QString CodeGenArduino::generate()
 
 bool CodeGenArduino::setPlatformDir(const QString& name)
 {
-    // One plain folder name: nothing above or beside the working folder is reached.
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
-        return false;
-    }
-    QDir platform = QDir::current();
-    if (!platform.cd(name) || !hasWorkFolder()) {
+    const QString platform = platformFolderPath(name);
+    if (platform.isEmpty()) {
         return false;
     }
     m_platformFolderName = name;
-    return copyFolder(platform.absolutePath() + QLatin1String("/libs"), sketchFolder(), true);
+    return copyFolder(platform + QLatin1String("/libs"), sketchFolder(), true);
 }
 
 void CodeGenArduino::notifyChanged()

@@ -87,17 +87,12 @@ QString CodeGenMakefile::generate()
 
 bool CodeGenMakefile::setPlatformDir(const QString& name)
 {
-    // One plain folder name: nothing above or beside the working folder is reached.
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
-        return false;
-    }
-    QDir platform = QDir::current();
-    if (!platform.cd(name) || !hasWorkFolder()) {
+    const QString platform = platformFolderPath(name);
+    if (platform.isEmpty()) {
         return false;
     }
     m_platformFolderName = name;
-    return copyFolder(platform.absolutePath(), workFolder().absolutePath(), true);
+    return copyFolder(platform, workFolder().absolutePath(), true);
 }
 
 void CodeGenMakefile::notifyChanged()
