@@ -250,7 +250,7 @@ private slots:
         QVERIFY(!f.project.changed);
 
         // OK without an edit stores nothing: the proposal is an empty body
-        // (the Part stored the whole default as the timer's code).
+        // (storing the whole default made the unedited OK a change).
         f.dialogs.accept = true;
         f.dialogs.keepCode = true;
         f.manager.editTimer(&f.project);

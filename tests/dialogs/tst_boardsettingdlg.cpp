@@ -53,7 +53,7 @@ void TstBoardSettingDlg::stringComesBack_data()
                                << "uno"
                                << ""
                                << "board=uno,upload_speed=115200";
-    // Decision: a value is all after the item's first "=" (the Part cut -DX=1 to -DX).
+    // A value is all after the item's first "=", so -DX=1 stays whole.
     QTest::newRow("value with =") << "build_flags=-DX=1"
                                   << ""
                                   << "-DX=1"
@@ -62,7 +62,7 @@ void TstBoardSettingDlg::stringComesBack_data()
                                   << ""
                                   << "-DA"
                                   << "build_flags=-DA";
-    // Decision: other keys stay, after the fourteen (the Part dropped them).
+    // Keys of other case and unknown keys stay as they are, after the fourteen.
     QTest::newRow("other case and unknown keys") << "Board=x,board=uno,custom_x=1"
                                                  << "uno"
                                                  << ""

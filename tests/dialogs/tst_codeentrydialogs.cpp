@@ -85,7 +85,7 @@ void TstCodeEntryDialogs::actionFunctionsAreAccepted_data()
     QTest::newRow("an int parameter") << "void f(int a)\n{\n}" << false << "";
     QTest::newRow("static in front") << "static void f()\n{\n}" << false << "";
     QTest::newRow("parameter list void") << "void f(void)\n{ go(); }" << true << "{ go(); }";
-    // Decision: a void pointer is a parameter (the Part's parser dropped it).
+    // A void pointer is a parameter; only a list of exactly void has none.
     QTest::newRow("void pointer parameter") << "void f(void *p)\n{\n}" << false << "";
     QTest::newRow("empty text") << "" << false << "";
     QTest::newRow("no body") << "void f();" << false << "";

@@ -380,7 +380,7 @@ private slots:
             const char* suffix = edits ? "changed" : "unchanged";
             const int marks = edits ? 1 : 0;
             // The default timer function is an empty body: OK on it stores
-            // nothing (the Part stored the whole default).
+            // nothing.
             QTest::addRow("timer %s", suffix)
                 << Command{showTask(edits), [](MainWindow& w) { w.interfaceTimer(); }} << edits
                 << marks << 0;

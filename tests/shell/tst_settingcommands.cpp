@@ -175,8 +175,8 @@ void TestSettingCommands::globalTypes()
     QFETCH(bool, ok);
 
     Fixture f;
-    // Decision: the connection machine's block from either view (the Part
-    // took the current machine's, a task's own block in its state view).
+    // The connection machine's block from either view, never a task's own
+    // block in its state view.
     Machine* machine = f.project.zarnMachine;
     machine->block = QStringLiteral("#include <stdint.h>\n");
     if (stateView) {

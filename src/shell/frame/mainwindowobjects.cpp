@@ -117,7 +117,7 @@ void MainWindow::setBoxFlag(bool State::*flag, bool on)
     GState* box = commandNode();
     if (!m_project || !box || box->*flag == on)
         return;
-    // Like the Part's flags, no undo step: only the changed flag records it.
+    // Like the project's trace flag, no undo step: only the changed flag records it.
     box->*flag = on;
     commitEdit(m_project);
 }
