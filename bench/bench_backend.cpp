@@ -3,8 +3,8 @@
 // make -j1 running the same 201 command lines; in the same run, objects removed before each
 // round. Prints both medians of 5 rounds and a/b (aim at most 1.2).
 
-#include "build/buildercmd.h"
-#include "build/toolkitstm32.h"
+#include "firmware/buildercmd.h"
+#include "firmware/toolkitstm32.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "shell/programservices.h"
 
-#include "build/stm32commands.h"
+#include "firmware/stm32commands.h"
 #include "debug/codereader.h"
 #include "debug/gdbmanager.h"
 #include "editor/configmanager.h"

@@ -4,7 +4,7 @@
 // closed mid-build ends make.
 #include "answeringmessages.h"
 #include "boardfixture.h"
-#include "build/stm32commands.h"
+#include "firmware/stm32commands.h"
 #include "dialogs/dialogrunner.h"
 #include "files/filedialogs.h"
 #include "files/folders.h"

@@ -4,8 +4,8 @@
 // end closes the progress dialog and says how it went, and the next build runs.
 #include "answeringmessages.h"
 #include "boardfixture.h"
-#include "build/platformcommands.h"
-#include "build/stm32commands.h"
+#include "firmware/platformcommands.h"
+#include "firmware/stm32commands.h"
 #include "dialogs/dialogrunner.h"
 #include "files/filedialogs.h"
 #include "files/folders.h"

@@ -1,6 +1,6 @@
 #include "shell/commands/windowdebughost.h"
 
-#include "build/boardproject.h"
+#include "firmware/boardproject.h"
 #include "diagram/canvasmode.h"
 #include "model/messages.h"
 #include "model/project.h"

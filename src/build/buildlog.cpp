@@ -1,3 +1,0 @@
-#include "build/buildlog.h"
-
-Q_LOGGING_CATEGORY(lcBuild, "corvane.build")

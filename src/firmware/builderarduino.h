@@ -1,0 +1,55 @@
+#pragma once
+
+#include "firmware/builder.h"
+
+#include <QProcess>
+
+// Builds the sketch the Arduino generator wrote: arduino-builder, the IDE's compile
+// driver, compiles <build folder>/<name>/corvane; the check compiles one task source
+// with the kit's avr-gcc. The Arduino program is the one the options name
+// (Options::arduinoPath); its installation root is that program's folder when it holds
+// hardware/arduino/avr, else <folder>/../share/arduino as Debian lays it out.
+class BuilderArduino : public Builder
+{
+    Q_OBJECT
+
+public:
+    explicit BuilderArduino(QObject* parent = nullptr);
+
+    bool build(bool upload) override;
+    bool check(int id, QString& errors) override;
+    void setCommand(const QStringList& paths, const QStringList& command,
+                    const QString& folder) override;
+
+    using Builder::runProgram;
+    // In the current folder, output shown plainly; the archiver's limit.
+    int runProgram(const QStringList& commandLine);
+    // In the build's folder, output classified or plain.
+    int runLogged(const QStringList& commandLine, bool classify);
+    // In the build's folder; the diagnostic lines of the output, each ended by a line
+    // feed, in output. "Cannot start program %1" or "check crashed." when it did not run.
+    int runCheck(const QStringList& commandLine, QString& output);
+
+    // The Arduino installation's root; empty without an Arduino program.
+    QString arduinoRoot() const;
+    static QString arduinoRootOf(const QString& program);
+    // <build folder>/<name>.
+    QString buildPath() const;
+
+    // The board of the fully qualified board name arduino:avr:<board>.
+    QString board = QStringLiteral("uno");
+    // The user's build folder by default.
+    QString buildRoot;
+    // How long the build may run; the archiver and the check have a minute.
+    int buildLimitMs = 600000;
+    int toolLimitMs = 60000;
+
+private slots:
+    void programProcessReadyRead();
+    void programProcessReadyReadError();
+    void programProcessFinished(int exitCode, QProcess::ExitStatus status);
+
+private:
+    RunOptions options(const QString& workingFolder, int limitMs) const;
+    QString compilerFolder() const;
+};

@@ -1,0 +1,3 @@
+#include "firmware/buildlog.h"
+
+Q_LOGGING_CATEGORY(lcFirmware, "corvane.firmware")
