@@ -4,8 +4,8 @@
 // the same task source written by hand, then make -f .rule in the same tree.
 // Prints the medians and a/b. Aim: at most 1.2.
 
-#include "firmware/stm32commands.h"
 #include "codegen/sourcegenerator.h"
+#include "firmware/stm32commands.h"
 #include "largeproject.h"
 #include "model/gtransition.h"
 #include "process/toolpaths.h"

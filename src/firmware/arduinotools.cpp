@@ -1,10 +1,10 @@
 #include "firmware/arduinotools.h"
 
+#include "files/options.h"
 #include "firmware/builderarduino.h"
 #include "firmware/buildlog.h"
 #include "firmware/toolkit.h"
 #include "firmware/toolkitforboard.h"
-#include "files/options.h"
 #include "services/boardhost.h"
 
 #include <QDir>

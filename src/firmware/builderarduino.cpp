@@ -1,8 +1,8 @@
 #include "firmware/builderarduino.h"
 
-#include "firmware/buildlog.h"
 #include "files/folders.h"
 #include "files/options.h"
+#include "firmware/buildlog.h"
 
 #include <QDir>
 #include <QFileInfo>

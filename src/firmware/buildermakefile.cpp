@@ -1,7 +1,7 @@
 #include "firmware/buildermakefile.h"
 
-#include "firmware/buildlog.h"
 #include "files/folders.h"
+#include "firmware/buildlog.h"
 #include "process/toolpaths.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "firmware/makefilerewrite.h"
 
-#include "firmware/buildlog.h"
 #include "codegen/sourcewriter.h"
+#include "firmware/buildlog.h"
 
 #include <QDir>
 #include <QFile>

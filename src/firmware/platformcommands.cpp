@@ -1,8 +1,8 @@
 #include "firmware/platformcommands.h"
 
-#include "firmware/buildlog.h"
 #include "codegen/sourcewriter.h"
 #include "files/folders.h"
+#include "firmware/buildlog.h"
 #include "model/gstate.h"
 #include "model/machine.h"
 #include "model/project.h"

@@ -1,5 +1,6 @@
 #include "firmware/stm32commands.h"
 
+#include "codegen/sourcewriter.h"
 #include "firmware/arduinotools.h"
 #include "firmware/boardproject.h"
 #include "firmware/buildlog.h"
@@ -7,7 +8,6 @@
 #include "firmware/mainsourcerewrite.h"
 #include "firmware/makefilerewrite.h"
 #include "firmware/platformcommands.h"
-#include "codegen/sourcewriter.h"
 #include "model/gstate.h"
 #include "model/machine.h"
 #include "model/project.h"

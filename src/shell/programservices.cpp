@@ -1,11 +1,11 @@
 #include "shell/programservices.h"
 
-#include "firmware/stm32commands.h"
 #include "debug/codereader.h"
 #include "debug/gdbmanager.h"
 #include "editor/configmanager.h"
 #include "editor/customtextedit.h"
 #include "files/filedialogs.h"
+#include "firmware/stm32commands.h"
 #include "livetrace/simulator.h"
 #include "livetrace/simulatordata.h"
 #include "shell/commands/windowboardhost.h"

@@ -2,10 +2,10 @@
 // host, our kernel objects added by the real avr-ar to copies of the C library under the
 // home folder, the installed archives untouched, and a failing row that does not stop the
 // next.
+#include "files/options.h"
 #include "firmware/arduinotools.h"
 #include "firmware/toolkit.h"
 #include "firmware/toolkitforboard.h"
-#include "files/options.h"
 #include "recordingboardhost.h"
 
 #include <QCryptographicHash>

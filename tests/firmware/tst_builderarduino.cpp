@@ -1,11 +1,11 @@
 // The Arduino builder for real: its runners (search path, folder, limits, a crash, a
 // missing program), the check of every generated task source by avr-gcc, and the build of
 // the generated sketch by arduino-builder against Debian's Arduino core.
-#include "firmware/builderarduino.h"
-#include "firmware/createbuilder.h"
 #include "codegen/codegenarduino.h"
 #include "files/options.h"
 #include "files/projectreader.h"
+#include "firmware/builderarduino.h"
+#include "firmware/createbuilder.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/machine.h"

@@ -1,6 +1,6 @@
 #include "boardfixture.h"
-#include "firmware/buildermakefile.h"
 #include "files/folders.h"
+#include "firmware/buildermakefile.h"
 
 #include <QTemporaryDir>
 #include <QTest>

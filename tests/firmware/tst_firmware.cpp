@@ -2,9 +2,9 @@
 // the road project in a folder named with a blank and "ä", the ARM folder a "tools dir" of
 // links to Debian's tools; load, build, run under qemu; then the incremental builds.
 #include "boardfixture.h"
-#include "firmware/stm32commands.h"
 #include "codegentest.h"
 #include "emulatedboard.h"
+#include "firmware/stm32commands.h"
 #include "model/gstate.h"
 #include "model/machine.h"
 #include "recordingboardhost.h"

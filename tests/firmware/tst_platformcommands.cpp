@@ -1,6 +1,6 @@
 #include "boardfixture.h"
-#include "firmware/platformcommands.h"
 #include "files/folders.h"
+#include "firmware/platformcommands.h"
 #include "model/gstate.h"
 #include "model/machine.h"
 #include "model/project.h"

@@ -4,10 +4,10 @@
 // closed mid-build ends make.
 #include "answeringmessages.h"
 #include "boardfixture.h"
-#include "firmware/stm32commands.h"
 #include "dialogs/dialogrunner.h"
 #include "files/filedialogs.h"
 #include "files/folders.h"
+#include "firmware/stm32commands.h"
 #include "model/messages.h"
 #include "model/project.h"
 #include "shell/docks/outputview.h"

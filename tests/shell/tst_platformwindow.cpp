@@ -4,11 +4,11 @@
 // end closes the progress dialog and says how it went, and the next build runs.
 #include "answeringmessages.h"
 #include "boardfixture.h"
-#include "firmware/platformcommands.h"
-#include "firmware/stm32commands.h"
 #include "dialogs/dialogrunner.h"
 #include "files/filedialogs.h"
 #include "files/folders.h"
+#include "firmware/platformcommands.h"
+#include "firmware/stm32commands.h"
 #include "model/messages.h"
 #include "model/project.h"
 #include "shell/docks/outputview.h"

@@ -1,7 +1,7 @@
 #include "shell/commands/windowdebughost.h"
 
-#include "firmware/boardproject.h"
 #include "diagram/canvasmode.h"
+#include "firmware/boardproject.h"
 #include "model/messages.h"
 #include "model/project.h"
 #include "shell/commands/tracecommands.h"
