@@ -27,6 +27,7 @@
 #include "files/fileio.h"
 #include "files/folders.h"
 #include "files/optionpages.h"
+#include "gdb/servercommandline.h"
 #include "model/appinfo.h"
 #include "model/icheck.h"
 #include "model/machine.h"
@@ -1071,6 +1072,11 @@ void MainWindow::comportMenu()
 void MainWindow::jlinkDialogShow()
 {
     m_gdbManager->configure();
+}
+
+QStringList MainWindow::jlinkUrlSearch(const QString& folder)
+{
+    return ServerCommandLine::search(folder);
 }
 
 void MainWindow::onTimeout()
