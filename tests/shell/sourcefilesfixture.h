@@ -9,7 +9,7 @@
 #include "model/machine.h"
 #include "model/project.h"
 #include "services/debugger.h"
-#include "services/standins/sourceviewerstandin.h"
+#include "standins/sourceviewerstandin.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
 #include "shelltestservices.h"

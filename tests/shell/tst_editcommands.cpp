@@ -17,7 +17,7 @@
 #include "model/project.h"
 #include "model/selection.h"
 #include "model/undolog.h"
-#include "services/standins/codeeditorstandin.h"
+#include "standins/codeeditorstandin.h"
 #include "shell/commands/editcommands.h"
 #include "shell/frame/mainactions.h"
 #include "shell/frame/maindocks.h"

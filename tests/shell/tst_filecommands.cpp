@@ -15,7 +15,7 @@
 #include "model/project.h"
 #include "model/selection.h"
 #include "model/undolog.h"
-#include "services/standins/boardcommandsstandin.h"
+#include "standins/boardcommandsstandin.h"
 #include "shell/commands/filecommands.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"

@@ -1,16 +1,23 @@
 #include "canvasdrops.h"
+#include "debug/codereader.h"
+#include "debug/gdbmanager.h"
 #include "diagram/scrollview.h"
+#include "editor/customtextedit.h"
 #include "dialogs/dialogrunner.h"
 #include "files/optionpages.h"
 #include "files/options.h"
 #include "files/serialsettings.h"
+#include "firmware/stm32commands.h"
+#include "livetrace/simulator.h"
 #include "model/gstate.h"
 #include "model/machine.h"
 #include "model/messages.h"
 #include "model/project.h"
 #include "services/servicefactory.h"
+#include "services/sourceviewer.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
+#include "shell/programservices.h"
 #include "shell/seams/messageboxhandler.h"
 #include "shelltestservices.h"
 
@@ -536,6 +543,31 @@ private slots:
         result.sort();
         expected.sort();
         QCOMPARE(result, expected);
+    }
+
+    // The program's factory makes every service from the subsystem's own class; what works
+    // through a main window's hosts is made for a main window only.
+    void programServicesAreTheRealClasses()
+    {
+        const ServiceFactory services = programServices();
+        QWidget plain;
+        std::unique_ptr<CodeEditor> editor(services.codeEditor(&plain));
+        QVERIFY(dynamic_cast<CustomTextEdit*>(editor.get()));
+        editor->setParent(nullptr);
+        QVERIFY(!services.debugger(&plain, nullptr));
+        QVERIFY(!services.sourceViewer(&plain));
+        QVERIFY(!services.boardCommands(&plain, nullptr));
+        QVERIFY(!services.taskConfigurator(&plain, nullptr));
+        QVERIFY(services.openDesktop && services.fileDialogs && services.liveDisplay);
+
+        MainControl control(QStringLiteral("English"), programServices());
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        QVERIFY(window->findChild<GdbManager*>());
+        QVERIFY(window->findChild<Stm32Commands*>());
+        QVERIFY(window->findChild<Simulator*>());
+        std::unique_ptr<SourceViewer> viewer(services.sourceViewer(window.get()));
+        QVERIFY(dynamic_cast<CodeReader*>(viewer.get()));
+        viewer->setParent(nullptr);
     }
 };
 
