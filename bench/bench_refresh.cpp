@@ -15,9 +15,9 @@
 #include "model/project.h"
 #include "model/selection.h"
 #include "model/transitioninfobin.h"
-#include "standins/standinservices.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
+#include "standins/standinservices.h"
 
 #include <QAction>
 #include <QApplication>

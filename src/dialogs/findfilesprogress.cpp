@@ -9,7 +9,8 @@
 FindFilesProgress* FindFilesProgress::attach(FindFiles* finder, QWidget* parent)
 {
     auto* progress = new FindFilesProgress(finder, parent);
-    finder->setProgress([progress](int index, int count) { return progress->report(index, count); });
+    finder->setProgress(
+        [progress](int index, int count) { return progress->report(index, count); });
     return progress;
 }
 

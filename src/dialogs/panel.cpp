@@ -3,8 +3,8 @@
 #include "dialogs/findfilesprogress.h"
 #include "files/findfiles.h"
 
-Panel::Panel(QWidget* parent, const QString& header, const QString& folder,
-             const QString& pattern, const QString& text)
+Panel::Panel(QWidget* parent, const QString& header, const QString& folder, const QString& pattern,
+             const QString& text)
     : QTreeWidget(parent), m_finder(new FindFiles(this)), m_folder(folder), m_text(text),
       m_pattern(pattern)
 {

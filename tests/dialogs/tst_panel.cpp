@@ -66,9 +66,9 @@ void TestPanel::initTestCase()
 
     m_many = m_dir.filePath(QStringLiteral("many"));
     for (int i = 0; i < 3000; ++i) {
-        QVERIFY(writeFile(QStringLiteral("%1/d%2/f%3.c").arg(m_many).arg(i / 500).arg(i, 4, 10,
-                                                                                   QChar('0')),
-                          "int needle;\n"));
+        QVERIFY(writeFile(
+            QStringLiteral("%1/d%2/f%3.c").arg(m_many).arg(i / 500).arg(i, 4, 10, QChar('0')),
+            "int needle;\n"));
     }
 }
 
@@ -92,8 +92,9 @@ void TestPanel::findLists_data()
     QTest::addColumn<QStringList>("listed");
 
     const QString tree = QStringLiteral("tree");
-    QTest::newRow("every file, no link") << tree << QString() << QString()
-                                         << QStringList{"/a.c", "/b.h", "/sub/c.c", "/sub/deep/d.c"};
+    QTest::newRow("every file, no link")
+        << tree << QString() << QString()
+        << QStringList{"/a.c", "/b.h", "/sub/c.c", "/sub/deep/d.c"};
     QTest::newRow("pattern") << tree << "*.c" << QString()
                              << QStringList{"/a.c", "/sub/c.c", "/sub/deep/d.c"};
     QTest::newRow("filter, each file once")
@@ -170,9 +171,8 @@ void TestPanel::cancelCutsTheSearch()
     QVERIFY(!dialog->isVisible());
     QCOMPARE(labels, (QStringList{"Searching file number 0 of 3000...",
                                   "Searching file number 1 of 3000..."}));
-    QCOMPARE(label->text(), QStringLiteral("Searching file number %1 of %2...")
-                                .arg(count / 2)
-                                .arg(count));
+    QCOMPARE(label->text(),
+             QStringLiteral("Searching file number %1 of %2...").arg(count / 2).arg(count));
     // Nothing goes on after the cancel, and the next search runs whole.
     QTest::qWait(50);
     QCOMPARE(panel.topLevelItemCount(), count / 2);

@@ -2,8 +2,8 @@
 // a subsystem library built the same way needs no main window to exist.
 
 #include "services/debugger.h"
-#include "standins/standinservices.h"
 #include "services/servicehost.h"
+#include "standins/standinservices.h"
 
 #include <QTest>
 #include <QWidget>

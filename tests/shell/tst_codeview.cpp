@@ -9,15 +9,15 @@
 #include "files/filedialogs.h"
 #include "model/selection.h"
 #include "services/codeeditor.h"
+#include "services/sourceviewer.h"
 #include "shell/commands/codeviewcycle.h"
-#include "shell/commands/windowdebughost.h"
 #include "shell/commands/sourcecommands.h"
+#include "shell/commands/windowdebughost.h"
 #include "shell/docks/outputview.h"
 #include "shell/frame/mainactions.h"
 #include "shell/frame/maindocks.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
-#include "services/sourceviewer.h"
 #include "shelltestservices.h"
 #include "standins/debuggerstandin.h"
 #include <QStatusBar>
@@ -143,8 +143,7 @@ private slots:
         QVERIFY(window.debugRunning());
         window.actions()->codeViewAct->trigger();
         QVERIFY(window.codeViewShown());
-        QCOMPARE(window.centralStack()->currentWidget(),
-                 window.viewSourceViewer()->viewerWidget());
+        QCOMPARE(window.centralStack()->currentWidget(), window.viewSourceViewer()->viewerWidget());
         // The model is not regenerated into the editor while the board is debugged.
         QCOMPARE(window.codeEditor()->text(), before);
         QVERIFY(window.project()->codeFiles.isEmpty());

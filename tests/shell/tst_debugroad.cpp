@@ -72,8 +72,8 @@ void clickMargin(QsciScintilla* viewer, int line)
 {
     viewer->ensureLineVisible(line);
     const long position = viewer->positionFromLineIndex(line, 0);
-    const int y = int(viewer->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL,
-                                            position));
+    const int y =
+        int(viewer->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, position));
     const int height = int(viewer->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, line));
     QTest::mouseClick(viewer->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(3, y + height / 2));
@@ -235,8 +235,7 @@ void TestDebugRoad::boardIsDebuggedInTheWindow()
 
     // Step Into: the generated main source under the project's folder.
     window->actions()->gdbStepIntoAct->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(reader->shownFile().endsWith(QStringLiteral("Src/cvmain.c")),
-                             StopMs);
+    QTRY_VERIFY_WITH_TIMEOUT(reader->shownFile().endsWith(QStringLiteral("Src/cvmain.c")), StopMs);
     QVERIFY2(QFileInfo(reader->shownFile()).absoluteFilePath() ==
                  QFileInfo(folder + QStringLiteral("/Src/cvmain.c")).absoluteFilePath(),
              qPrintable(reader->shownFile()));

@@ -2,8 +2,8 @@
 #include "debug/codereader.h"
 #include "debug/gdbmanager.h"
 #include "diagram/scrollview.h"
-#include "editor/customtextedit.h"
 #include "dialogs/dialogrunner.h"
+#include "editor/customtextedit.h"
 #include "files/optionpages.h"
 #include "files/options.h"
 #include "files/serialsettings.h"
@@ -486,17 +486,17 @@ private slots:
                                 << QStringList{"a/b c/JLinkGDBServer"};
         QTest::newRow("windows name") << QStringList{"JLinkGDBServer.exe"} << none << none << ""
                                       << QStringList{"JLinkGDBServer.exe"};
-        QTest::newRow("command-line server") << QStringList{"x/JLinkGDBServerCLExe"} << none
-                                             << none << "" << QStringList{"x/JLinkGDBServerCLExe"};
+        QTest::newRow("command-line server") << QStringList{"x/JLinkGDBServerCLExe"} << none << none
+                                             << "" << QStringList{"x/JLinkGDBServerCLExe"};
         QTest::newRow("link left out")
-            << QStringList{"real/JLinkGDBServer"} << none << QStringList{"JLinkGDBServerLink"}
-            << "" << QStringList{"real/JLinkGDBServer"};
+            << QStringList{"real/JLinkGDBServer"} << none << QStringList{"JLinkGDBServerLink"} << ""
+            << QStringList{"real/JLinkGDBServer"};
         QTest::newRow("not executable")
             << none << QStringList{"JLinkGDBServer"} << none << "" << none;
-        QTest::newRow("another program") << QStringList{"gdb", "bin/arm-none-eabi-gdb"} << none
-                                         << none << "" << none;
-        QTest::newRow("missing folder") << QStringList{"JLinkGDBServer"} << none << none
-                                        << "missing" << none;
+        QTest::newRow("another program")
+            << QStringList{"gdb", "bin/arm-none-eabi-gdb"} << none << none << "" << none;
+        QTest::newRow("missing folder")
+            << QStringList{"JLinkGDBServer"} << none << none << "missing" << none;
     }
 
     void jlinkUrlSearchFindsServers()

@@ -9,8 +9,8 @@
 #include "model/machine.h"
 #include "model/project.h"
 #include "services/codeeditor.h"
-#include "standins/boardcommandsstandin.h"
 #include "shell/commands/settingcommands.h"
+#include "standins/boardcommandsstandin.h"
 #include "standins/standinservices.h"
 
 #include <QComboBox>

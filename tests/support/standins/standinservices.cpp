@@ -38,6 +38,6 @@ ServiceFactory standInServices()
 void notAvailable(ServiceHost* host, const QString& command)
 {
     if (host)
-        host->logLine(QCoreApplication::translate("ServiceHost", "%1 is not available yet.")
-                          .arg(command));
+        host->logLine(
+            QCoreApplication::translate("ServiceHost", "%1 is not available yet.").arg(command));
 }
