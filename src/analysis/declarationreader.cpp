@@ -30,6 +30,14 @@ QString bodyText(const QString& body)
     return body == emptyBody ? QString() : body;
 }
 
+// Only white space between the braces of an event function.
+bool eventBodyEmpty(const QString& body)
+{
+    const qsizetype open = body.indexOf(QLatin1Char('{'));
+    const qsizetype close = body.lastIndexOf(QLatin1Char('}'));
+    return open < 0 || close <= open || body.mid(open + 1, close - open - 1).trimmed().isEmpty();
+}
+
 } // namespace
 
 bool DeclarationReader::Function::plain() const
@@ -131,6 +139,10 @@ TaskSource DeclarationReader::read(CXTranslationUnit unit)
     clang_visitChildren(clang_getTranslationUnitCursor(unit), &DeclarationReader::visitTop, this);
     cutGeneratedLines();
     m_source.block = blockCode(m_text, m_source.cutRanges);
+    for (const QString& comment : std::as_const(m_movedComments)) {
+        m_source.block += comment + QLatin1Char('\n');
+    }
+    m_movedComments.clear();
     return std::move(m_source);
 }
 
@@ -170,10 +182,24 @@ void DeclarationReader::cutComment(CXCursor cursor)
         return;
     }
     unsigned offset = 0;
-    clang_getFileLocation(clang_getRangeStart(range), nullptr, nullptr, nullptr, &offset);
+    unsigned line = 0;
+    clang_getFileLocation(clang_getRangeStart(range), nullptr, &line, nullptr, &offset);
     const int start = charIndex(offset);
     clang_getFileLocation(clang_getRangeEnd(range), nullptr, nullptr, nullptr, &offset);
-    cut(start, functionCutEnd(m_text, charIndex(offset)));
+    const int end = charIndex(offset);
+    cut(start, functionCutEnd(m_text, end));
+    const QString comment = m_text.mid(start, end - start);
+    // The generator's banners go by their shape; anything else is the user's and is
+    // kept, at the block's end, since the declaration it stood over is regenerated.
+    static const QString bannerStart = QStringLiteral("/") + QString(70, QLatin1Char('*'));
+    if (comment.startsWith(bannerStart)) {
+        return;
+    }
+    m_movedComments << comment;
+    m_source.notes << QStringLiteral("the comment above %1 (line %2) is kept at the end of the "
+                                     "block")
+                          .arg(spelling(cursor))
+                          .arg(line);
 }
 
 void DeclarationReader::refuse(const Function& f, const QString& reason)
@@ -260,6 +286,12 @@ void DeclarationReader::function(CXCursor cursor, const QString& name)
     if (name.startsWith(QLatin1String("evt")) || m_eventNames.contains(name)) {
         // A function with a result or parameters is no event: it stays the user's.
         if (!f.plain()) {
+            return;
+        }
+        // The kernel only posts an event; a body it would never run must not vanish.
+        if (f.hasBody && !eventBodyEmpty(f.body)) {
+            refuse(f, QStringLiteral("an event function's body stays empty: its code would "
+                                     "never run"));
             return;
         }
         if (!m_source.events.contains(name)) {

@@ -71,4 +71,6 @@ private:
     QSet<QString> m_slotNames;
     QSet<QString> m_bodyNames;
     TaskSource m_source;
+    // Comments the user wrote over recognised declarations, kept for the block's end.
+    QStringList m_movedComments;
 };

@@ -291,7 +291,11 @@ bool CodeViewCycle::getBlock()
         }
     });
     connect(&checks, &GenerationChecks::repaintCanvas, this, [this] { m_host->repaintViewport(); });
+    const QStringList notes = parse.result().notes;
     ReadBack::apply(task, parse.result(), checks);
+    for (const QString& note : notes) {
+        m_host->logError(task->name + QStringLiteral(": ") + note);
+    }
     return true;
 }
 
