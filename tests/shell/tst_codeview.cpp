@@ -638,6 +638,9 @@ private slots:
         window.canvasFileIO()->forgetFileName();
         window.project()->includesetting = m_dir->path() + QStringLiteral("/Inc");
         window.cppAction();
+        // No folder, so no source list that failed to load.
+        QVERIFY(window.statusBar()->currentMessage() !=
+                QStringLiteral("load source file failure."));
         QString text = window.codeEditor()->text();
         text.replace(QStringLiteral("    ticks++;"), QStringLiteral("    ticks += 2;"));
         typeText(window, text);
