@@ -12,7 +12,6 @@
 #include "diagram/machinemanager.h"
 #include "diagram/scrollview.h"
 #include "diagram/statemanager.h"
-#include "dialogs/actionproperties.h"
 #include "dialogs/boardsettingdlgimpl.h"
 #include "dialogs/dialogrunner.h"
 #include "dialogs/globaltypedefine.h"
