@@ -231,9 +231,9 @@ void DeclarationReader::checkUnknownHandlers()
             added << name;
         }
     }
-    const bool renamed = gone.size() == 1 && added.size() == 1 &&
-                         m_task->inputNames.indexOf(gone.first()) ==
-                             m_source.events.indexOf(added.first());
+    const bool renamed =
+        gone.size() == 1 && added.size() == 1 &&
+        m_task->inputNames.indexOf(gone.first()) == m_source.events.indexOf(added.first());
     for (const Function& f : std::as_const(m_unknownHandlers)) {
         const QString suffix = renamed ? QLatin1Char('_') + added.first() : QString();
         if (!renamed || !f.name.endsWith(suffix) ||

@@ -107,8 +107,8 @@ ReadBack::EventRename ReadBack::eventRename(const Machine* task, const TaskSourc
     // renamed.
     for (const GState* state : task->states) {
         if (state && !state->deleted &&
-            source.bodies.contains(QStringLiteral("__cv_event_") + state->name +
-                                   QLatin1Char('_') + gone.first())) {
+            source.bodies.contains(QStringLiteral("__cv_event_") + state->name + QLatin1Char('_') +
+                                   gone.first())) {
             return {};
         }
     }

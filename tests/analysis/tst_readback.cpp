@@ -87,7 +87,8 @@ private slots:
             << 0 << "tick()"
             << "evtTock()"
             << QStringList{"events=evtTock,go_on #2",
-                           "transition run evtTock={\n    if (sigCount(ticks) > 3) {\n        ticks = "
+                           "transition run evtTock={\n    if (sigCount(ticks) > 3) {\n        "
+                           "ticks = "
                            "sigLimit(ticks, 7);\n    }\n}",
                            "transition old evtTock={\n    ticks = 7;\n}"}
             << QStringList{"event tick renamed evtTock"};
@@ -266,11 +267,10 @@ private slots:
             << "static int sigCount(int n)"
             << "static int sigCount(int n[4])" << true << refused << "sigCount(int n[4])"
             << "type name";
-        QTest::newRow("code in an event body")
-            << "static void go_on()\n{\n}\n"
-            << "static void go_on()\n{\n    return;\n}\n" << true << refused
-            << "static void go_on()"
-            << "go_on: an event function's body stays empty";
+        QTest::newRow("code in an event body") << "static void go_on()\n{\n}\n"
+                                               << "static void go_on()\n{\n    return;\n}\n"
+                                               << true << refused << "static void go_on()"
+                                               << "go_on: an event function's body stays empty";
         QTest::newRow("missing board.h") << ""
                                          << "" << false << errors << "#include \"board.h\""
                                          << "'board.h' file not found";

@@ -30,8 +30,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
-#include <QTest>
 #include <QTemporaryFile>
+#include <QTest>
 #include <QTextBlock>
 
 #include <unistd.h>
@@ -538,8 +538,9 @@ private slots:
         window.cppAction();
         const QString generated = window.codeEditor()->text();
         QString text = generated;
-        text.replace(QStringLiteral("static void __cv_event_Wait_ack_go_on()"),
-                     QStringLiteral("/// counts the acks\nstatic void __cv_event_Wait_ack_go_on()"));
+        text.replace(
+            QStringLiteral("static void __cv_event_Wait_ack_go_on()"),
+            QStringLiteral("/// counts the acks\nstatic void __cv_event_Wait_ack_go_on()"));
         typeText(window, text);
         window.cppAction();
         QVERIFY(!task(0)->dirty);
@@ -557,10 +558,10 @@ private slots:
         const int line = int(text.left(text.indexOf(QStringLiteral("static void go_on()")))
                                  .count(QLatin1Char('\n'))) +
                          1;
-        QVERIFY2(window.outputView()->toPlainText().contains(
-                     QStringLiteral("line %1 column 1 error go_on: an event function's body")
-                         .arg(line)),
-                 qPrintable(window.outputView()->toPlainText()));
+        QVERIFY2(
+            window.outputView()->toPlainText().contains(
+                QStringLiteral("line %1 column 1 error go_on: an event function's body").arg(line)),
+            qPrintable(window.outputView()->toPlainText()));
     }
 
     // A text libclang cannot parse at all: each command says it failed, none says "ok".
@@ -606,8 +607,7 @@ private slots:
     {
         MainWindow& window = openTask(0, true, true);
         // No line for the generated folder: task.h is found beside the text only.
-        writeFlags(m_dir->path(),
-                   QStringLiteral("-I%1/Inc\n-DBOARD=1\n").arg(m_dir->path()));
+        writeFlags(m_dir->path(), QStringLiteral("-I%1/Inc\n-DBOARD=1\n").arg(m_dir->path()));
         CapturedStderr captured;
         window.cppAction();
         window.actions()->checkCodeAct->trigger();

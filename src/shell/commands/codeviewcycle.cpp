@@ -166,8 +166,8 @@ void CodeViewCycle::showCanvas()
 {
     m_host->showCentralPage(0);
     if (MainDocks* docks = m_host->viewDocks()) {
-        for (QDockWidget* dock : {docks->errorDock, docks->sourceFilesDock, docks->varListDock,
-                                  docks->findDock}) {
+        for (QDockWidget* dock :
+             {docks->errorDock, docks->sourceFilesDock, docks->varListDock, docks->findDock}) {
             dock->hide();
         }
         docks->varList->clear();
@@ -276,9 +276,8 @@ bool CodeViewCycle::getBlock()
     if (!removals.isEmpty() && !removalsAccepted(task, removals)) {
         // The model stays as it is; the text waits, raw, for the user's next word.
         ReadBack::keepRaw(task, text);
-        m_host->sbMessage(tr("The source of %1 is kept as typed; nothing was removed.")
-                              .arg(task->name),
-                          5000);
+        m_host->sbMessage(
+            tr("The source of %1 is kept as typed; nothing was removed.").arg(task->name), 5000);
         return false;
     }
     GenerationChecks checks(project);
