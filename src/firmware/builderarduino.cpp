@@ -4,11 +4,15 @@
 #include "files/options.h"
 #include "firmware/buildlog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-BuilderArduino::BuilderArduino(QObject* parent) : Builder(parent) {}
+BuilderArduino::BuilderArduino(QObject* parent)
+    : Builder(parent), programFolder(QCoreApplication::applicationDirPath())
+{
+}
 
 void BuilderArduino::setCommand(const QStringList&, const QStringList&, const QString&) {}
 
@@ -38,9 +42,10 @@ QString BuilderArduino::arduinoRoot() const
 Builder::RunOptions BuilderArduino::options(const QString& workingFolder, int limitMs) const
 {
     RunOptions options;
-    // The extra folders are relative to the working folder; empty words add nothing.
+    // Relative extra folders are the program's, never the folder it was started in;
+    // empty words add nothing.
     for (const QString& word : paths.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        options.pathsBefore << QDir::cleanPath(QDir::currentPath() + QLatin1Char('/') + word);
+        options.pathsBefore << QDir::cleanPath(QDir(programFolder).absoluteFilePath(word));
     }
     options.workingFolder = workingFolder;
     options.startLimitMs = 30000;

@@ -40,6 +40,9 @@ public:
     QString board = QStringLiteral("uno");
     // The user's build folder by default.
     QString buildRoot;
+    // What relative words of the setting's paths are taken against: the running
+    // program's folder.
+    QString programFolder;
     // How long the build may run; the archiver and the check have a minute.
     int buildLimitMs = 600000;
     int toolLimitMs = 60000;

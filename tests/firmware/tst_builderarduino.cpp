@@ -163,8 +163,9 @@ void TestBuilderArduino::searchPathAndFolder()
     QCOMPARE(logged.lines.size(), 3);
     const QStringList path = logged.lines.at(0).mid(4).split(QLatin1Char(':'));
     QVERIFY(!path.contains(QString()));
+    // Relative words are the program's folders, whatever folder it was started in.
     for (qsizetype i = 0; i < first.size(); ++i) {
-        QCOMPARE(path.at(i), QDir::currentPath() + QLatin1Char('/') + first.at(i));
+        QCOMPARE(path.at(i), QCoreApplication::applicationDirPath() + QLatin1Char('/') + first.at(i));
     }
     QVERIFY(path.size() > first.size());
     QCOMPARE(logged.lines.at(1), "log " + QDir::currentPath());
