@@ -88,13 +88,19 @@ int BuilderArduino::runCheck(const QStringList& commandLine, QString& output)
     const int code = runProgram(commandLine, checked);
     disconnect(important);
     disconnect(red);
+    const QString compiler = QFileInfo(commandLine.value(0)).fileName();
     if (code < 0) {
+        // The runner's own account of the end is the last red line it gave.
+        const QString end = failures.isEmpty() ? tr("%1 crashed").arg(compiler) : failures.last();
         const QString notStarted =
             QStringLiteral("Cannot start program %1").arg(commandLine.value(0));
-        output = failures.contains(notStarted) ? notStarted : QStringLiteral("check crashed.");
+        output = end == notStarted || end.endsWith(QLatin1Char('.')) ? end : end + QLatin1Char('.');
         return -1;
     }
     output = diagnostics;
+    if (code != 0 && diagnostics.trimmed().isEmpty()) {
+        output = tr("%1 exited with code %2.").arg(compiler).arg(code);
+    }
     return code;
 }
 

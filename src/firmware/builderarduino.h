@@ -27,7 +27,10 @@ public:
     // In the build's folder, output classified or plain.
     int runLogged(const QStringList& commandLine, bool classify);
     // In the build's folder; the diagnostic lines of the output, each ended by a line
-    // feed, in output. "Cannot start program %1" or "check crashed." when it did not run.
+    // feed, in output, with the exit code. A check that did not end by itself gets its
+    // end in output and -1: "Cannot start program %1", "<compiler> did not finish
+    // within <limit> s.", "<compiler> crashed."; one that failed without a word says
+    // "<compiler> exited with code <code>.".
     int runCheck(const QStringList& commandLine, QString& output);
 
     // The Arduino installation's root; empty without an Arduino program.

@@ -181,8 +181,11 @@ void TestBuilderArduino::runnerFailures_data()
     QTest::newRow("missing program")
         << QStringList{"/nonexistent/avr-gcc"} << -1 << "Cannot start program /nonexistent/avr-gcc";
     QTest::newRow("crash") << QStringList{"/bin/sh", "-c", "kill -SEGV $$"} << -1
-                           << "check crashed.";
-    QTest::newRow("past its limit") << QStringList{"/bin/sleep", "20"} << -1 << "check crashed.";
+                           << "sh crashed.";
+    QTest::newRow("past its limit")
+        << QStringList{"/bin/sleep", "20"} << -1 << "sleep did not finish within 1 s.";
+    QTest::newRow("exit code without a word")
+        << QStringList{"/bin/sh", "-c", "echo plain; exit 3"} << 3 << "sh exited with code 3.";
     // Only diagnostics with a file and a line are kept, the column form included.
     QTest::newRow("diagnostics")
         << QStringList{"/bin/sh", "-c",
