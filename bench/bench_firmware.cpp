@@ -55,7 +55,7 @@ public:
     void setBuildProgress(int) override {}
     void closeBuildProgress() override {}
     void showOutput() override {}
-    void showPlatformProgress() override {}
+    void showPlatformProgress(const std::function<void()>&) override {}
     void setPlatformProgress(int, const QString&) override {}
     void closePlatformProgress() override {}
     QStringList platformNames() const override { return {}; }

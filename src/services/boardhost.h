@@ -56,9 +56,9 @@ public:
     // Shows the Output dock without emptying the log.
     virtual void showOutput() = 0;
 
-    // The PlatformIO build's window-modal progress dialog: a new one without
-    // a cancel button, its value and label, and its end.
-    virtual void showPlatformProgress() = 0;
+    // The PlatformIO build's window-modal progress dialog: a new one whose
+    // Cancel calls cancel, its value and label, and its end.
+    virtual void showPlatformProgress(const std::function<void()>& cancel) = 0;
     virtual void setPlatformProgress(int value, const QString& label) = 0;
     virtual void closePlatformProgress() = 0;
 

@@ -11,6 +11,8 @@
 #include "firmware/stm32commands.h"
 #include "model/messages.h"
 #include "model/project.h"
+#include "process/toolrun.h"
+#include "processgroups.h"
 #include "shell/docks/outputview.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
@@ -65,6 +67,7 @@ private slots:
     void cleanup();
     void installCreateBuildAndDownload();
     void noToTrustRunsNothing();
+    void cancelClosesTheDialogAndEndsTheRun();
 
 private:
     QStringList logged() const;
@@ -99,6 +102,8 @@ void TestPlatformWindow::cleanup()
     DialogRunner::setTestMode(false);
     setMessageHandler(nullptr);
     qunsetenv("CORVANE_PIO_EXIT");
+    qunsetenv("CORVANE_PIO_SLEEP");
+    qunsetenv("CORVANE_PIO_ON");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_root.reset();
 }
@@ -190,6 +195,49 @@ void TestPlatformWindow::noToTrustRunsNothing()
              QStringLiteral("PlatformIO not run: folder not trusted."));
     QVERIFY(!platformOf(window.get())->isInstalling());
     QVERIFY(logged().isEmpty());
+}
+
+void TestPlatformWindow::cancelClosesTheDialogAndEndsTheRun()
+{
+    ServiceFactory factory = programServices(m_tools);
+    factory.fileDialogs = [](QWidget*) { return std::unique_ptr<FileDialogs>(); };
+    MainControl control(QStringLiteral("English"), factory);
+    control.tools = m_tools;
+    std::unique_ptr<MainWindow> window(openWindow(control, true));
+    QVERIFY(QTest::qWaitFor(
+        [&window] {
+            return window->statusBar()->currentMessage() == QLatin1String("Load Cube ok.");
+        },
+        60000));
+    PlatformCommands* platform = platformOf(window.get());
+    window->project()->board = QStringLiteral("ststm32;bluepill_f103c8");
+    // A build that would hold the window far longer than anyone waits.
+    qputenv("CORVANE_PIO_SLEEP", "60");
+    qputenv("CORVANE_PIO_ON", "run");
+    window->build();
+    QVERIFY(platform->isBuilding());
+    const qint64 group = platform->buildRun()->processGroup();
+    QVERIFY(group > 0);
+    QProgressDialog* dialog = nullptr;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            for (QProgressDialog* shown : window->findChildren<QProgressDialog*>()) {
+                if (shown != window->buildProgress() && shown->isVisible()) {
+                    dialog = shown;
+                }
+            }
+            return dialog != nullptr;
+        },
+        5000));
+    auto* cancel = dialog->findChild<QPushButton*>();
+    QVERIFY(cancel);
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(!platform->isBuilding());
+    QVERIFY(!processgroups::alive(group));
+    QVERIFY(!anyPlatformDialogShown(window.get()));
+    const QString output = window->outputView()->toPlainText();
+    QVERIFY2(output.endsWith(QLatin1String("Build failed: cancelled")), qPrintable(output));
 }
 
 QTEST_MAIN(TestPlatformWindow)

@@ -64,7 +64,7 @@ public:
         ++progressClosed;
     }
     void showOutput() override { ++outputShown; }
-    void showPlatformProgress() override
+    void showPlatformProgress(const std::function<void()>&) override
     {
         ++platformProgressShown;
         platformProgressOpen = true;

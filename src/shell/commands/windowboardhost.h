@@ -36,7 +36,7 @@ public:
     void setBuildProgress(int value) override;
     void closeBuildProgress() override;
     void showOutput() override;
-    void showPlatformProgress() override;
+    void showPlatformProgress(const std::function<void()>& cancel) override;
     void setPlatformProgress(int value, const QString& label) override;
     void closePlatformProgress() override;
     QStringList platformNames() const override;
