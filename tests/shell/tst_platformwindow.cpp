@@ -46,14 +46,30 @@ PlatformCommands* platformOf(MainWindow* window)
     return commands ? commands->platform() : nullptr;
 }
 
-bool anyPlatformDialogShown(MainWindow* window)
+// The load that opening the project started has ended well.
+bool loaded(MainWindow* window)
+{
+    return QTest::qWaitFor(
+        [window] {
+            return window->statusBar()->currentMessage() == QLatin1String("Load Cube ok.");
+        },
+        60000);
+}
+
+// The PlatformIO progress dialog on screen; null when none is.
+QProgressDialog* shownPlatformDialog(MainWindow* window)
 {
     for (QProgressDialog* dialog : window->findChildren<QProgressDialog*>()) {
         if (dialog != window->buildProgress() && dialog->isVisible()) {
-            return true;
+            return dialog;
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool anyPlatformDialogShown(MainWindow* window)
+{
+    return shownPlatformDialog(window) != nullptr;
 }
 
 } // namespace
@@ -71,6 +87,7 @@ private slots:
 
 private:
     QStringList logged() const;
+    ServiceFactory services() const;
     MainWindow* openWindow(MainControl& control, bool trust);
 
     AnsweringMessages m_boxes;
@@ -127,6 +144,13 @@ QStringList TestPlatformWindow::logged() const
     return runs;
 }
 
+ServiceFactory TestPlatformWindow::services() const
+{
+    ServiceFactory factory = programServices(m_tools);
+    factory.fileDialogs = [](QWidget*) { return std::unique_ptr<FileDialogs>(); };
+    return factory;
+}
+
 MainWindow* TestPlatformWindow::openWindow(MainControl& control, bool trust)
 {
     MainWindow* window = control.newWindow();
@@ -137,16 +161,10 @@ MainWindow* TestPlatformWindow::openWindow(MainControl& control, bool trust)
 
 void TestPlatformWindow::installCreateBuildAndDownload()
 {
-    ServiceFactory factory = programServices(m_tools);
-    factory.fileDialogs = [](QWidget*) { return std::unique_ptr<FileDialogs>(); };
-    MainControl control(QStringLiteral("English"), factory);
+    MainControl control(QStringLiteral("English"), services());
     control.tools = m_tools;
     std::unique_ptr<MainWindow> window(openWindow(control, true));
-    QVERIFY(QTest::qWaitFor(
-        [&window] {
-            return window->statusBar()->currentMessage() == QLatin1String("Load Cube ok.");
-        },
-        60000));
+    QVERIFY(loaded(window.get()));
     PlatformCommands* platform = platformOf(window.get());
     QVERIFY(platform);
     // No command sets a board PlatformIO reads: the test does.
@@ -183,9 +201,7 @@ void TestPlatformWindow::installCreateBuildAndDownload()
 
 void TestPlatformWindow::noToTrustRunsNothing()
 {
-    ServiceFactory factory = programServices(m_tools);
-    factory.fileDialogs = [](QWidget*) { return std::unique_ptr<FileDialogs>(); };
-    MainControl control(QStringLiteral("English"), factory);
+    MainControl control(QStringLiteral("English"), services());
     control.tools = m_tools;
     std::unique_ptr<MainWindow> window(openWindow(control, false));
     window->project()->board = QStringLiteral("ststm32;bluepill_f103c8");
@@ -199,16 +215,10 @@ void TestPlatformWindow::noToTrustRunsNothing()
 
 void TestPlatformWindow::cancelClosesTheDialogAndEndsTheRun()
 {
-    ServiceFactory factory = programServices(m_tools);
-    factory.fileDialogs = [](QWidget*) { return std::unique_ptr<FileDialogs>(); };
-    MainControl control(QStringLiteral("English"), factory);
+    MainControl control(QStringLiteral("English"), services());
     control.tools = m_tools;
     std::unique_ptr<MainWindow> window(openWindow(control, true));
-    QVERIFY(QTest::qWaitFor(
-        [&window] {
-            return window->statusBar()->currentMessage() == QLatin1String("Load Cube ok.");
-        },
-        60000));
+    QVERIFY(loaded(window.get()));
     PlatformCommands* platform = platformOf(window.get());
     window->project()->board = QStringLiteral("ststm32;bluepill_f103c8");
     // A build that would hold the window far longer than anyone waits.
@@ -218,17 +228,8 @@ void TestPlatformWindow::cancelClosesTheDialogAndEndsTheRun()
     QVERIFY(platform->isBuilding());
     const qint64 group = platform->buildRun()->processGroup();
     QVERIFY(group > 0);
-    QProgressDialog* dialog = nullptr;
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            for (QProgressDialog* shown : window->findChildren<QProgressDialog*>()) {
-                if (shown != window->buildProgress() && shown->isVisible()) {
-                    dialog = shown;
-                }
-            }
-            return dialog != nullptr;
-        },
-        5000));
+    QVERIFY(QTest::qWaitFor([&window] { return anyPlatformDialogShown(window.get()); }, 5000));
+    QProgressDialog* dialog = shownPlatformDialog(window.get());
     auto* cancel = dialog->findChild<QPushButton*>();
     QVERIFY(cancel);
     QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
