@@ -177,6 +177,16 @@ void WindowBoardHost::updatePlatform()
     }
 }
 
+bool WindowBoardHost::trustMakeFolder(const QString& folder)
+{
+    if (FolderTrust::allowForCommand(folder, m_window)) {
+        return true;
+    }
+    m_window->sbMessage(FolderTrust::notTrustedText(), 0);
+    m_window->outputView()->logError(FolderTrust::notTrustedText());
+    return false;
+}
+
 bool WindowBoardHost::trustPlatformFolder(const QString& folder)
 {
     return FolderTrust::allowForPlatform(folder, m_window);

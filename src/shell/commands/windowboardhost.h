@@ -41,6 +41,7 @@ public:
     void closePlatformProgress() override;
     QStringList platformNames() const override;
     void updatePlatform() override;
+    bool trustMakeFolder(const QString& folder) override;
     bool trustPlatformFolder(const QString& folder) override;
     bool openDesktop(const QUrl& url) override;
     ToolPaths toolPaths() const override;
