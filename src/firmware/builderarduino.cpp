@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 BuilderArduino::BuilderArduino(QObject* parent)
     : Builder(parent), programFolder(QCoreApplication::applicationDirPath())
@@ -111,7 +110,7 @@ QString BuilderArduino::compilerFolder() const
     if (!root.isEmpty() && QFileInfo(kit).isDir()) {
         return kit;
     }
-    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("avr-gcc"));
+    const QString compiler = tools.program(QStringLiteral("avr-gcc"));
     return compiler.isEmpty() ? QString() : QFileInfo(compiler).absolutePath();
 }
 
@@ -129,7 +128,7 @@ bool BuilderArduino::build(bool)
     // compile driver does the work.
     QString driver = folder + QLatin1String("/arduino-builder");
     if (!QFileInfo(driver).isExecutable()) {
-        driver = QStandardPaths::findExecutable(QStringLiteral("arduino-builder"));
+        driver = tools.program(QStringLiteral("arduino-builder"));
     }
     if (driver.isEmpty()) {
         emit logError(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "firmware/builder.h"
+#include "process/toolpaths.h"
 
 #include <QProcess>
 
@@ -46,6 +47,9 @@ public:
     // What relative words of the setting's paths are taken against: the running
     // program's folder.
     QString programFolder;
+    // Where avr-gcc and arduino-builder are looked for when the Arduino installation
+    // has none of its own.
+    ToolPaths tools = ToolPaths::forProgram();
     // How long the build may run; the archiver and the check have a minute.
     int buildLimitMs = 600000;
     int toolLimitMs = 60000;
