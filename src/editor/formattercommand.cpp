@@ -9,8 +9,8 @@ FormatterCommand FormatterCommand::choose(const ToolPaths& tools)
     if (!found.isEmpty()) {
         command.program = found;
     } else {
-        qCDebug(lcEditor).noquote() << "clang-format is neither in" << tools.toolsFolder()
-                                    << "nor on the search path";
+        qCDebug(lcEditor).noquote()
+            << "clang-format is neither in" << tools.toolsFolder() << "nor on the search path";
     }
     return command;
 }

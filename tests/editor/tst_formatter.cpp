@@ -91,7 +91,10 @@ public:
         return ToolPaths(m_dir.filePath(QStringLiteral("program/tools")),
                          qEnvironmentVariable("PATH"));
     }
-    QString toolPath() const { return m_dir.filePath(QStringLiteral("program/tools/clang-format")); }
+    QString toolPath() const
+    {
+        return m_dir.filePath(QStringLiteral("program/tools/clang-format"));
+    }
     QByteArray recorded(const QString& name) const { return readFile(m_dir.filePath(name)); }
 
 private:

@@ -151,8 +151,7 @@ void TestArduinoTools::init()
 #endif
     QVERIFY(writeScript(m_dir->filePath(QStringLiteral("work/resource/avr-ar")),
                         "#!/bin/sh\necho planted >> \"" +
-                            m_dir->filePath(QStringLiteral("marker")).toUtf8() +
-                            "\"\nexit 0\n"));
+                            m_dir->filePath(QStringLiteral("marker")).toUtf8() + "\"\nexit 0\n"));
     m_savedFolder = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_dir->filePath(QStringLiteral("work"))));
 }
@@ -198,9 +197,9 @@ void TestArduinoTools::rowsOnCopies()
         QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("ide/hardware/tools/avr/bin"))));
         QVERIFY(writeScript(m_dir->filePath(QStringLiteral("ide/hardware/tools/avr/bin/avr-ar")),
                             "#!/bin/sh\nexit 1\n"));
-        QVERIFY(writeScript(own(QStringLiteral("avr-ar")),
-                            "#!/bin/sh\necho run >> \"" + ownMarker.toUtf8() +
-                                "\"\nexec avr-ar \"$@\"\n"));
+        QVERIFY(writeScript(own(QStringLiteral("avr-ar")), "#!/bin/sh\necho run >> \"" +
+                                                               ownMarker.toUtf8() +
+                                                               "\"\nexec avr-ar \"$@\"\n"));
     }
     QMap<QString, QByteArray> before;
     for (const char* arch : {"avr5", "avr51", "avr6"}) {
@@ -213,8 +212,8 @@ void TestArduinoTools::rowsOnCopies()
     ArduinoTools tools(&host);
     tools.homeFolder = m_dir->filePath(QStringLiteral("home"));
     QCOMPARE(tools.updateArchives(m_program), missingObject.isEmpty());
-    QCOMPARE(readAll(ownMarker), kitArchiverFails ? QByteArray("run\nrun\nrun\n")
-                                                  : QByteArray("<missing>"));
+    QCOMPARE(readAll(ownMarker),
+             kitArchiverFails ? QByteArray("run\nrun\nrun\n") : QByteArray("<missing>"));
     QCOMPARE(toolkitForBoard(QStringLiteral("arduino"))->rootPath(),
              m_dir->filePath(QStringLiteral("ide")));
 

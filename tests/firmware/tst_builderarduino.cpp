@@ -165,7 +165,8 @@ void TestBuilderArduino::searchPathAndFolder()
     QVERIFY(!path.contains(QString()));
     // Relative words are the program's folders, whatever folder it was started in.
     for (qsizetype i = 0; i < first.size(); ++i) {
-        QCOMPARE(path.at(i), QCoreApplication::applicationDirPath() + QLatin1Char('/') + first.at(i));
+        QCOMPARE(path.at(i),
+                 QCoreApplication::applicationDirPath() + QLatin1Char('/') + first.at(i));
     }
     QVERIFY(path.size() > first.size());
     QCOMPARE(logged.lines.at(1), "log " + QDir::currentPath());
@@ -180,8 +181,7 @@ void TestBuilderArduino::runnerFailures_data()
 
     QTest::newRow("missing program")
         << QStringList{"/nonexistent/avr-gcc"} << -1 << "Cannot start program /nonexistent/avr-gcc";
-    QTest::newRow("crash") << QStringList{"/bin/sh", "-c", "kill -SEGV $$"} << -1
-                           << "sh crashed.";
+    QTest::newRow("crash") << QStringList{"/bin/sh", "-c", "kill -SEGV $$"} << -1 << "sh crashed.";
     QTest::newRow("past its limit")
         << QStringList{"/bin/sleep", "20"} << -1 << "sleep did not finish within 1 s.";
     QTest::newRow("exit code without a word")

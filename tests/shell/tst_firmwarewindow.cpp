@@ -9,14 +9,14 @@
 #include "files/filedialogs.h"
 #include "files/folders.h"
 #include "firmware/stm32commands.h"
-#include "model/messages.h"
 #include "model/gstate.h"
 #include "model/machine.h"
+#include "model/messages.h"
 #include "model/project.h"
 #include "process/toolrun.h"
 #include "processgroups.h"
-#include "shell/frame/mainactions.h"
 #include "shell/docks/outputview.h"
+#include "shell/frame/mainactions.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
 #include "shell/programservices.h"
@@ -89,8 +89,8 @@ private:
 void plantTools(const QString& folder, const QString& marker)
 {
     const QByteArray script = "#!/bin/sh\necho \"$0\" >> '" + marker.toUtf8() + "'\n";
-    for (const char* name : {"make", "arm-none-eabi-gcc", "tools/make/make",
-                             "tools/4.9/bin/arm-none-eabi-gcc"}) {
+    for (const char* name :
+         {"make", "arm-none-eabi-gcc", "tools/make/make", "tools/4.9/bin/arm-none-eabi-gcc"}) {
         boardfixture::writeFile(folder + QLatin1Char('/') + QLatin1String(name), script, true);
     }
 }
@@ -253,9 +253,9 @@ void TestFirmwareWindow::saveAsIntoAnotherBoardFolderBuildsThere()
     const QString record = m_root->path() + QStringLiteral("/record");
     boardfixture::writeFile(
         arm + QStringLiteral("/arm-none-eabi-gcc"),
-        "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in *corvane/m0.c) pwd >> '" +
-            record.toUtf8() + "/folders'; cat \"$a\" > '" + record.toUtf8() +
-            "/m0.c';; esac; done\nexec '" + real.toUtf8() + "/arm-none-eabi-gcc' \"$@\"\n",
+        "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in *corvane/m0.c) pwd >> '" + record.toUtf8() +
+            "/folders'; cat \"$a\" > '" + record.toUtf8() + "/m0.c';; esac; done\nexec '" +
+            real.toUtf8() + "/arm-none-eabi-gcc' \"$@\"\n",
         true);
     for (const char* tool : {"arm-none-eabi-objcopy", "arm-none-eabi-size", "arm-none-eabi-ar"}) {
         QVERIFY(QFile::link(real + QLatin1Char('/') + QLatin1String(tool),
@@ -287,8 +287,7 @@ void TestFirmwareWindow::saveAsIntoAnotherBoardFolderBuildsThere()
         QCOMPARE(DialogRunner::pending(), 0);
         QCOMPARE(window->project()->boardProjectFile, copy + QStringLiteral("/board.ioc"));
         // The load there runs its header run in the new folder.
-        QVERIFY(QTest::qWaitFor([&window] { return !commandsOf(window.get())->isBusy(); },
-                                60000));
+        QVERIFY(QTest::qWaitFor([&window] { return !commandsOf(window.get())->isBusy(); }, 60000));
         QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Load Cube ok."));
 
         Machine* task = window->project()->machineAt(0);
@@ -296,8 +295,7 @@ void TestFirmwareWindow::saveAsIntoAnotherBoardFolderBuildsThere()
         task->block += QStringLiteral("\n/* edited after Save As */\n");
         window->project()->markChanged();
         window->actions()->buildAct->trigger();
-        QVERIFY(QTest::qWaitFor([&window] { return !commandsOf(window.get())->isBusy(); },
-                                100000));
+        QVERIFY(QTest::qWaitFor([&window] { return !commandsOf(window.get())->isBusy(); }, 100000));
         const QString output = window->outputView()->toPlainText();
         QVERIFY2(output.endsWith(QLatin1String("Build finished.")), qPrintable(output));
         QCOMPARE(m_boxes.warnings, QStringList());
