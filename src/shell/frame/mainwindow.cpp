@@ -1096,7 +1096,7 @@ void MainWindow::stm32Load()
 
 void MainWindow::stm32Build()
 {
-    m_boardCommands->stm32Build(m_project, m_project && makeAllowedByUser());
+    m_boardCommands->stm32Build(m_project);
 }
 
 bool MainWindow::makeAllowedByUser()
