@@ -53,6 +53,8 @@ private slots:
     void dialogHoldsThePages();
     void okStoresTheOptions();
     void cancelDiscardsTheEdits();
+    void keyClosesTheDialogOnEveryPage_data();
+    void keyClosesTheDialogOnEveryPage();
     void pagesShowAllTheirTexts();
     void aboutBoxes();
     void manualWithoutCollectionSaysSo();
@@ -171,6 +173,92 @@ void TstWindowOptions::cancelDiscardsTheEdits()
     delete window;
     QCOMPARE(rcValue(QStringLiteral("tooltips")), QStringLiteral("1"));
     QCOMPARE(rcValue(QStringLiteral("initial_descriptor")), QStringLiteral("init_state"));
+    QCOMPARE(readText(languageFilePath()), QStringLiteral("German\n"));
+}
+
+namespace {
+
+// A user's edit on one page of the options dialog, made with the keyboard
+// focus in the edited field; the field is returned.
+QWidget* editPage(MainWindow& window, int page)
+{
+    window.optionsTabs()->setCurrentIndex(page);
+    QWidget* field = nullptr;
+    switch (page) {
+    case 0:
+        field = window.generalPage()->cmb_language;
+        window.generalPage()->cmb_language->setCurrentText(QStringLiteral("French"));
+        break;
+    case 1:
+        field = window.displayPage()->le_start;
+        window.displayPage()->le_start->selectAll();
+        QTest::keyClicks(field, QStringLiteral("begin here"));
+        break;
+    default:
+        field = window.printingPage()->cb_print_header;
+        QTest::keyClick(field, Qt::Key_Space);
+        break;
+    }
+    field->setFocus();
+    return field;
+}
+
+} // namespace
+
+void TstWindowOptions::keyClosesTheDialogOnEveryPage_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("accept");
+    const char* const pages[] = {"General", "Display", "Printing"};
+    for (int page = 0; page < 3; ++page) {
+        QTest::addRow("Esc on %s", pages[page]) << page << false;
+        QTest::addRow("Enter on %s", pages[page]) << page << true;
+    }
+}
+
+void TstWindowOptions::keyClosesTheDialogOnEveryPage()
+{
+    QFETCH(int, page);
+    QFETCH(bool, accept);
+    std::unique_ptr<MainWindow> window(m_control->newWindow());
+    bool closed = false;
+    DialogRunner::expect([&](QDialog* d) {
+        QTest::keyClick(editPage(*window, page), accept ? Qt::Key_Return : Qt::Key_Escape);
+        closed = !d->isVisible();
+        if (!closed)
+            press(d, QDialogButtonBox::Cancel);
+    });
+    window->actions()->optionsEntry->trigger();
+    QVERIFY(closed);
+
+    if (accept) {
+        QCOMPARE(readText(languageFilePath()),
+                 page == 0 ? QStringLiteral("French\n") : QStringLiteral("German\n"));
+        if (page == 1)
+            QCOMPARE(rcValue(QStringLiteral("initial_descriptor")), QStringLiteral("begin_here"));
+        QCOMPARE(rcValue(QStringLiteral("print_header")),
+                 page == 2 ? QStringLiteral("0") : QStringLiteral("1"));
+        return;
+    }
+    QVERIFY(!QFile::exists(optionsFilePath()));
+    QVERIFY(!QFile::exists(languageFilePath()));
+    QCOMPARE(window->options().initialDescriptor, QStringLiteral("init state"));
+    QVERIFY(window->options().printHeader);
+    QVERIFY(!window->options().drawBox);
+
+    // The page is whole at the next opening, and OK there changes nothing.
+    DialogRunner::expect([&](QDialog* d) {
+        window->optionsTabs()->setCurrentIndex(page);
+        QVERIFY(window->optionsTabs()->currentWidget()->isVisible());
+        QCOMPARE(window->displayPage()->le_start->text(), QStringLiteral("init state"));
+        QVERIFY(window->printingPage()->cb_print_header->isChecked());
+        QCOMPARE(window->generalPage()->getLanguage(), QStringLiteral("German"));
+        press(d, QDialogButtonBox::Ok);
+    });
+    window->actions()->optionsEntry->trigger();
+    QCOMPARE(DialogRunner::pending(), 0);
+    QCOMPARE(window->options().initialDescriptor, QStringLiteral("init state"));
+    QVERIFY(window->options().printHeader);
     QCOMPARE(readText(languageFilePath()), QStringLiteral("German\n"));
 }
 
