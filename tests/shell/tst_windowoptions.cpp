@@ -7,6 +7,7 @@
 #include "dialogs/optgeneraldlgimpl.h"
 #include "dialogs/optprintingdlgimpl.h"
 #include "files/folders.h"
+#include "files/options.h"
 #include "model/messagehandler.h"
 #include "model/messages.h"
 #include "optionsfile.h"
@@ -53,6 +54,7 @@ private slots:
     void dialogHoldsThePages();
     void okStoresTheOptions();
     void cancelDiscardsTheEdits();
+    void optionsAreOneSetForAllWindows();
     void keyClosesTheDialogOnEveryPage_data();
     void keyClosesTheDialogOnEveryPage();
     void pagesShowAllTheirTexts();
@@ -168,12 +170,56 @@ void TstWindowOptions::cancelDiscardsTheEdits()
     window->editOptions();
     QVERIFY(shown);
 
-    // Closing the window after a Cancel writes the old values.
+    // A window whose options nobody changed writes none when it closes.
     QVERIFY(window->close());
     delete window;
-    QCOMPARE(rcValue(QStringLiteral("tooltips")), QStringLiteral("1"));
-    QCOMPARE(rcValue(QStringLiteral("initial_descriptor")), QStringLiteral("init_state"));
-    QCOMPARE(readText(languageFilePath()), QStringLiteral("German\n"));
+    QVERIFY(!QFile::exists(optionsFilePath()));
+    QVERIFY(!QFile::exists(languageFilePath()));
+}
+
+void TstWindowOptions::optionsAreOneSetForAllWindows()
+{
+    MainWindow* first = m_control->newWindow();
+    MainWindow* second = m_control->newWindow();
+    DialogRunner::expect([&](QDialog* d) {
+        QCOMPARE(d, first->optionsDialog());
+        first->generalPage()->cmb_language->setCurrentText(QStringLiteral("French"));
+        QTest::mouseClick(first->displayPage()->cb_drawbox, Qt::LeftButton);
+        QTest::mouseClick(first->printingPage()->cb_print_header, Qt::LeftButton);
+        press(d, QDialogButtonBox::Ok);
+    });
+    first->actions()->optionsEntry->trigger();
+    QCOMPARE(DialogRunner::pending(), 0);
+
+    // The other window works with the new values at once, and its dialog
+    // offers them.
+    QVERIFY(second->options().drawBox);
+    QVERIFY(!second->options().printHeader);
+    DialogRunner::expect([&](QDialog* d) {
+        QCOMPARE(d, second->optionsDialog());
+        QCOMPARE(second->generalPage()->getLanguage(), QStringLiteral("French"));
+        QVERIFY(second->displayPage()->cb_drawbox->isChecked());
+        QVERIFY(!second->printingPage()->cb_print_header->isChecked());
+        press(d, QDialogButtonBox::Cancel);
+    });
+    second->actions()->optionsEntry->trigger();
+    QCOMPARE(DialogRunner::pending(), 0);
+
+    // Quitting the first window, then the second, keeps what the user set.
+    for (MainWindow* window : {first, second}) {
+        QVERIFY(window->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QCOMPARE(rcValue(QStringLiteral("drawbox")), QStringLiteral("1"));
+    QCOMPARE(rcValue(QStringLiteral("print_header")), QStringLiteral("0"));
+    QCOMPARE(readText(languageFilePath()), QStringLiteral("French\n"));
+
+    // So does the next start.
+    m_control = std::make_unique<MainControl>(Options::readLanguage(), shellTestServices());
+    std::unique_ptr<MainWindow> restarted(m_control->newWindow());
+    QVERIFY(restarted->options().drawBox);
+    QVERIFY(!restarted->options().printHeader);
+    QCOMPARE(restarted->generalPage()->getLanguage(), QStringLiteral("French"));
 }
 
 namespace {

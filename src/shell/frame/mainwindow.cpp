@@ -198,7 +198,8 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
 
 MainWindow::~MainWindow()
 {
-    m_fileIO->saveOptions(m_options, m_serial);
+    // No options are written here: a window that did not change them would
+    // write a stale copy over what another window stored.
     FileCommands::removeWorkFolder(m_project);
     closeProject();
     // The check's dialog goes with the check, before the window's children.
@@ -1065,12 +1066,22 @@ void MainWindow::machineDebug()
 
 void MainWindow::comportMenu()
 {
+    const SerialSettings before = m_serial;
     m_traceCommands->comportMenu();
+    if (m_serial.portName != before.portName || m_serial.baudRate != before.baudRate)
+        optionsChanged();
 }
 
 void MainWindow::jlinkDialogShow()
 {
+    const auto values = [this] {
+        return QStringList{m_options.jlinkUrl, m_options.jlinkSpeed, m_options.jlinkPort,
+                           m_options.jlinkFrequency};
+    };
+    const QStringList before = values();
     m_gdbManager->configure();
+    if (values() != before)
+        optionsChanged();
 }
 
 void MainWindow::onTimeout()
@@ -1211,7 +1222,6 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    applyOptionPages();
     m_closing = true;
     if (!askSave()) {
         m_closing = false;
@@ -1485,13 +1495,33 @@ void MainWindow::editOptions()
     // options as they are.
     m_optionDialogPages->fill(&m_options, optionsLanguage());
     if (DialogRunner::exec(m_optionsDialog) != QDialog::Accepted) {
-        // The window's close takes the pages over; it must find them as
-        // the options are, not as the cancelled dialog left them.
+        // The pages must show the options as they are, not as the
+        // cancelled dialog left them.
         m_optionDialogPages->fill(&m_options, optionsLanguage());
         return;
     }
     applyOptionPages();
+    optionsChanged();
+    repaintViewport();
+}
+
+void MainWindow::optionsChanged()
+{
     m_fileIO->saveOptions(m_options, m_serial);
+    for (MainWindow* window : livingWindows()) {
+        if (window != this)
+            window->takeOptions(*this);
+    }
+}
+
+void MainWindow::takeOptions(const MainWindow& from)
+{
+    m_options.takeValues(from.m_options);
+    m_serial = from.m_serial;
+    m_acceptedLanguage = from.optionsLanguage();
+    m_optionDialogPages->fill(&m_options, optionsLanguage());
+    updateMenuBar();
+    updateStatusBar();
     repaintViewport();
 }
 

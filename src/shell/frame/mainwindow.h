@@ -496,6 +496,10 @@ private:
     // The language the General page shows: the one last accepted in this
     // window, else the one the program started in.
     QString optionsLanguage() const;
+    // The options are one set for the program: the window where the user
+    // changed them writes them, and every other window takes them at once.
+    void optionsChanged();
+    void takeOptions(const MainWindow& from);
 
     bool exportPicture(Export& exporter);
 
