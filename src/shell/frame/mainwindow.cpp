@@ -648,12 +648,9 @@ void MainWindow::updateMenuBar()
 void MainWindow::updateTitleBar()
 {
     const QString path = m_project ? m_fileIO->fileName() : QString();
-    if (path.isNull()) {
-        setWindowTitle(QStringLiteral("Corvane"));
-        return;
-    }
-    QString title = QFileInfo(path).fileName();
-    if (m_project->changed)
+    // A project that was never saved has no name yet, but can hold changes.
+    QString title = path.isNull() ? QStringLiteral("Corvane") : QFileInfo(path).fileName();
+    if (m_project && m_project->changed)
         title += QLatin1Char(' ') + tr("(modified)");
     setWindowTitle(title);
 }
