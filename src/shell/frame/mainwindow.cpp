@@ -313,24 +313,24 @@ void MainWindow::showCanvasPosition(double x, double y)
     m_statusBarWidget->repaint();
 }
 
-void MainWindow::showContextState()
+void MainWindow::showContextState(const QPoint& globalPos)
 {
-    m_actions->stateMenu->popup(QCursor::pos());
+    m_actions->stateMenu->popup(globalPos);
 }
 
-void MainWindow::showContextTrans()
+void MainWindow::showContextTrans(const QPoint& globalPos)
 {
-    m_actions->transitionMenu->popup(QCursor::pos());
+    m_actions->transitionMenu->popup(globalPos);
 }
 
-void MainWindow::showContextZarn()
+void MainWindow::showContextZarn(const QPoint& globalPos)
 {
-    m_actions->connectionMenu->popup(QCursor::pos());
+    m_actions->connectionMenu->popup(globalPos);
 }
 
-void MainWindow::showContext()
+void MainWindow::showContext(const QPoint& globalPos)
 {
-    m_actions->canvasMenu->popup(QCursor::pos());
+    m_actions->canvasMenu->popup(globalPos);
 }
 
 void MainWindow::editSelect()
