@@ -19,9 +19,8 @@ void BoardCommandsStandIn::stm32Load(Project*, bool allowed)
     notAvailable(m_host, tr("Load STM32CubeMX Makefile"));
 }
 
-void BoardCommandsStandIn::stm32Build(Project*, bool allowed)
+void BoardCommandsStandIn::stm32Build(Project*)
 {
-    makeAllowed = allowed;
     notAvailable(m_host, tr("Build"));
 }
 
