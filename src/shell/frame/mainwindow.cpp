@@ -47,6 +47,7 @@
 #include "shell/commands/helplauncher.h"
 #include "shell/commands/settingcommands.h"
 #include "shell/commands/tracecommands.h"
+#include "shell/docks/corvanelist.h"
 #include "shell/docks/findpane.h"
 #include "shell/docks/mytreewidget.h"
 #include "shell/docks/outputview.h"
@@ -253,6 +254,18 @@ void MainWindow::closeProject()
     m_project->disconnect(this);
     delete m_project;
     m_project = nullptr;
+}
+
+void MainWindow::clearProjectViews()
+{
+    m_outputView->clear();
+    if (m_docks) {
+        for (CorvaneList* library : {m_docks->taskLibrary, m_docks->driverLibrary}) {
+            if (library) {
+                library->returnToOwnFolder();
+            }
+        }
+    }
 }
 
 QWidget* MainWindow::canvasViewport() const

@@ -106,6 +106,7 @@ public:
     void takeProject(Project* newProject) override;
     // Lets go of the project and deletes it.
     void closeProject() override;
+    void clearProjectViews() override;
 
     // True from the start of a close until it is refused.
     bool isClosing() const { return m_closing; }
