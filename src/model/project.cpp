@@ -42,6 +42,16 @@ int Project::indexOfMachine(Machine* machine) const
     return int(machines.indexOf(machine));
 }
 
+QString Project::taskName(Machine* machine) const
+{
+    if (!machine)
+        return QString();
+    const GState* box = zarnMachine && machine != zarnMachine
+                            ? zarnMachine->stateAt(indexOfMachine(machine))
+                            : nullptr;
+    return box && !box->name.isEmpty() ? box->name : machine->name;
+}
+
 int Project::taskCount() const
 {
     return int(machines.size());

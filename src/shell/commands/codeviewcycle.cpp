@@ -207,8 +207,8 @@ bool CodeViewCycle::getBlock()
     connect(&parse, &ClangParse::showMessage, this,
             [this](const QString& message, int ms) { m_host->sbMessage(message, ms); });
     parse.setClangCompletePath(projectFolder() + QStringLiteral("/.clang_complete"));
-    parse.setSourcePath(ClangParse::generatedFolder(projectFolder()) + QStringLiteral("/m") +
-                        task->name + QStringLiteral(".c"));
+    const QString taskName = project->taskName(task);
+    parse.setSourcePath(ClangParse::taskSourcePath(projectFolder(), taskName));
     parse.setProject(project);
     parse.setTask(task);
     const bool ok = parse.parse(text);
@@ -227,7 +227,7 @@ bool CodeViewCycle::getBlock()
         for (int i = 0; i < messages.size() && i < maxLoggedErrors; ++i) {
             const ClangParse::Message& m = messages.at(i);
             m_host->logError(tr("%1: line %2 column %3 error %4")
-                                 .arg(task->name)
+                                 .arg(taskName)
                                  .arg(m.line)
                                  .arg(m.column)
                                  .arg(m.text));
@@ -236,7 +236,7 @@ bool CodeViewCycle::getBlock()
             docks->outputDock->show();
             docks->outputDock->raise();
         }
-        m_host->sbMessage(tr("The source of %1 has errors; it is kept as typed.").arg(task->name),
+        m_host->sbMessage(tr("The source of %1 has errors; it is kept as typed.").arg(taskName),
                           5000);
         return false;
     }
