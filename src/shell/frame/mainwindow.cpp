@@ -1071,6 +1071,11 @@ void MainWindow::machineDebug()
         m_debugRunning = false;
     } else if (m_project) {
         m_debugRunning = m_gdbManager->startSession();
+        // The source tree of a session is shown even when the code view,
+        // which fills it, was never entered.
+        if (m_debugRunning && m_viewKind == ViewKind::States) {
+            m_sourceTrees->updateFileEditExplore();
+        }
     }
     m_actions->debugAct->setChecked(m_debugRunning);
     updateAll();
