@@ -1677,3 +1677,12 @@ void MainWindow::traceCommandRefresh()
 {
     updateAll();
 }
+
+void MainWindow::traceCommandReport(const QString& text)
+{
+    logError(text);
+    if (m_docks && m_docks->outputDock) {
+        m_docks->outputDock->show();
+    }
+    sbMessage(text, 5000);
+}

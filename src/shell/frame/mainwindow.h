@@ -224,6 +224,7 @@ public:
     SerialSettings& traceCommandSerial() override;
     void traceCommandRepaint() override;
     void traceCommandRefresh() override;
+    void traceCommandReport(const QString& text) override;
 
     // CodeViewHost
     QString codeProjectFile() const override;
