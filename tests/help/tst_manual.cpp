@@ -134,7 +134,8 @@ void TstManual::everyNamedPageExists()
 
     // Every page in the folder is part of the manual.
     const QStringList pages =
-        QDir(kHelpFolder).entryList({QStringLiteral("*.html"), QStringLiteral("*.css")});
+        QDir(kHelpFolder).entryList({QStringLiteral("*.html"), QStringLiteral("*.css"),
+                                     QStringLiteral("*.png")});
     for (const QString& page : pages)
         QVERIFY2(project.files.contains(page), qPrintable(page));
 }
