@@ -22,7 +22,8 @@ QString ClangParse::generatedFolder(const QString& projectFolder)
 
 QString ClangParse::taskSourcePath(const QString& projectFolder, QString taskName)
 {
-    taskName.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
+    taskName.replace(QLatin1Char('/'), QLatin1Char('_'))
+        .replace(QLatin1Char('\\'), QLatin1Char('_'));
     return generatedFolder(projectFolder) + QStringLiteral("/m") + taskName + QStringLiteral(".c");
 }
 

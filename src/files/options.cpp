@@ -127,8 +127,7 @@ void Options::apply(const QMap<QString, QString>& values, SerialSettings& serial
             // out as "_": read back, the default is the default again, or the
             // label would change with a restart nobody asked for.
             QString written = defaultDescriptor();
-            initialDescriptor =
-                value == toIdentifier(written) ? defaultDescriptor() : value;
+            initialDescriptor = value == toIdentifier(written) ? defaultDescriptor() : value;
         } else if (key == QLatin1String("print_header")) {
             printHeader = number != 0;
         }

@@ -165,8 +165,7 @@ void TstInterfaceListDialogs::stepsLeaveTheTask_data()
         << true << QStringList{"select:sloA", "remove", "escape"} << QStringList{} << true;
     const QStringList withB{unchanged.first(), "void sloB()"};
     QTest::newRow("stored then Escape")
-        << true << QStringList{"add", "type:void sloB()\n{\n}", "ok", "escape"} << withB
-        << true;
+        << true << QStringList{"add", "type:void sloB()\n{\n}", "ok", "escape"} << withB << true;
     QTest::newRow("stored then the close button")
         << true << QStringList{"add", "type:void sloB()\n{\n}", "ok", "close-button"} << withB
         << true;
@@ -175,9 +174,8 @@ void TstInterfaceListDialogs::stepsLeaveTheTask_data()
         << true;
     // The text being edited is dropped; what was stored before stays.
     QTest::newRow("stored, then Escape while editing another")
-        << true
-        << QStringList{"add", "type:void sloB()\n{\n}", "ok", "add", "type:void sloC()\n{\n}",
-                       "escape"}
+        << true << QStringList{"add", "type:void sloB()\n{\n}", "ok",
+                               "add", "type:void sloC()\n{\n}", "escape"}
         << withB << true;
     QTest::newRow("Escape without storing")
         << true << QStringList{"select:sloA", "edit", "escape"} << unchanged << false;

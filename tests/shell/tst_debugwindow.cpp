@@ -5,13 +5,13 @@
 #include "boardfixture.h"
 #include "debug/codereader.h"
 #include "debug/gdbmanager.h"
-#include "editor/codeeditwidget.h"
 #include "diagram/canvasmode.h"
+#include "editor/codeeditwidget.h"
 #include "freeports.h"
 #include "model/messages.h"
 #include "model/project.h"
-#include "shell/frame/mainactions.h"
 #include "shell/docks/mytreewidget.h"
+#include "shell/frame/mainactions.h"
 #include "shell/frame/maindocks.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
@@ -21,11 +21,11 @@
 #include <QDockWidget>
 #include <QListWidget>
 #include <QRandomGenerator>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QStackedWidget>
 #include <QTreeWidget>
 
 #include <memory>
@@ -57,11 +57,11 @@ void TestDebugWindow::initTestCase()
     }
     m_project = m_dir.filePath(QStringLiteral("board ä"));
     QString error;
-    const QString image = boardfixture::buildBoardImage(m_dir.filePath(QStringLiteral("out")), &error);
+    const QString image =
+        boardfixture::buildBoardImage(m_dir.filePath(QStringLiteral("out")), &error);
     QVERIFY2(!image.isEmpty(), qPrintable(error));
     QVERIFY(QDir().mkpath(m_project + QStringLiteral("/build")));
-    QVERIFY(QFile::copy(image,
-                        m_project + QStringLiteral("/build/fw.elf")));
+    QVERIFY(QFile::copy(image, m_project + QStringLiteral("/build/fw.elf")));
     QVERIFY(QFile::copy(QStringLiteral(CORVANE_TEST_DATA "/board/stm32f100.ld"),
                         m_project + QStringLiteral("/STM32F100RBTx_FLASH.ld")));
     QFile ioc(m_project + QStringLiteral("/board.ioc"));

@@ -23,8 +23,8 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QProgressBar>
-#include <QStatusBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>

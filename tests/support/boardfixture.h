@@ -20,10 +20,10 @@ inline QString buildBoardImage(const QString& outFolder, QString* error)
 {
     QProcess make;
     make.setProcessChannelMode(QProcess::MergedChannels);
-    make.start(QStringLiteral("make"), {QStringLiteral("-C"),
-                                        QStringLiteral(CORVANE_TEST_DATA "/board"),
-                                        QStringLiteral("O=") + outFolder,
-                                        QStringLiteral("TEMPLATES=" CORVANE_SOURCE_DIR "/images")});
+    make.start(QStringLiteral("make"),
+               {QStringLiteral("-C"), QStringLiteral(CORVANE_TEST_DATA "/board"),
+                QStringLiteral("O=") + outFolder,
+                QStringLiteral("TEMPLATES=" CORVANE_SOURCE_DIR "/images")});
     if (!make.waitForFinished(60000) || make.exitCode() != 0) {
         *error = QString::fromLocal8Bit(make.readAll());
         make.kill();
