@@ -17,7 +17,7 @@ ClangParse::ClangParse(QObject* parent) : QObject(parent) {}
 
 QString ClangParse::generatedFolder(const QString& projectFolder)
 {
-    return projectFolder + QStringLiteral("/corvane");
+    return CompileFlags::generatedFolder(projectFolder);
 }
 
 QString ClangParse::taskSourcePath(const QString& projectFolder, QString taskName)
@@ -30,7 +30,6 @@ QString ClangParse::taskSourcePath(const QString& projectFolder, QString taskNam
 QStringList ClangParse::readArguments(const QString& projectFolder)
 {
     m_defaultFlags = false;
-    const QString generated = generatedFolder(projectFolder);
     if (QFileInfo::exists(m_clangCompletePath)) {
         QFile file(m_clangCompletePath);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -38,13 +37,10 @@ QStringList ClangParse::readArguments(const QString& projectFolder)
         }
     }
     const QString includes = m_project ? m_project->includesetting : QString();
-    CompileFlags flags = CompileFlags::read(m_clangCompletePath, includes, generated);
-    if (flags.origin() != CompileFlags::Origin::None) {
-        m_defaultFlags = flags.origin() != CompileFlags::Origin::FlagsFile;
-        return flags.arguments();
-    }
-    m_defaultFlags = true;
-    return CompileFlags::withResourceDir({QStringLiteral("-I") + generated, QStringLiteral("-xc")});
+    // The editor's checks take the same flags: one text, one verdict.
+    const CompileFlags flags = CompileFlags::forProject(projectFolder, includes);
+    m_defaultFlags = flags.origin() != CompileFlags::Origin::FlagsFile;
+    return flags.arguments();
 }
 
 bool ClangParse::parse(const QString& text)
