@@ -11,6 +11,8 @@
 #include "shell/maincontrol.h"
 #include "shelltestservices.h"
 
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -119,8 +121,8 @@ void TestUserWork::storedSignalStaysHoweverTheDialogCloses()
     QVERIFY(readBytes(m_path).contains("funName=\"sigStored\""));
 }
 
-// The options file of a first start must give the next start the same
-// initial label, as long as the user changed nothing.
+// The options file written at a first start (OK in the options dialog,
+// nothing changed) must give the next start the same initial label.
 void TestUserWork::restartKeepsTheInitialLabel()
 {
     m_window.reset();
@@ -130,8 +132,16 @@ void TestUserWork::restartKeepsTheInitialLabel()
     m_window.reset(m_control->newWindow());
     const QString first = m_window->options().initialDescriptor;
     QCOMPARE(first, QStringLiteral("init state"));
-    m_window.reset();
+    DialogRunner::expect([](QDialog* dialog) {
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    m_window->actions()->optionsEntry->trigger();
     QVERIFY(QFile::exists(optionsFilePath()));
+    m_window.reset();
+    m_control.reset();
+    m_control = std::make_unique<MainControl>(QStringLiteral("English"), shellTestServices());
     m_window.reset(m_control->newWindow());
     QCOMPARE(m_window->options().initialDescriptor, first);
 }
