@@ -20,6 +20,13 @@ QString ClangParse::generatedFolder(const QString& projectFolder)
     return CompileFlags::generatedFolder(projectFolder);
 }
 
+QString ClangParse::taskSourcePath(const QString& projectFolder, QString taskName)
+{
+    taskName.replace(QLatin1Char('/'), QLatin1Char('_'))
+        .replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return generatedFolder(projectFolder) + QStringLiteral("/m") + taskName + QStringLiteral(".c");
+}
+
 QStringList ClangParse::readArguments(const QString& projectFolder)
 {
     m_defaultFlags = false;

@@ -72,6 +72,11 @@ public:
 
     // The generated folder of a project folder, where task.h is looked up.
     static QString generatedFolder(const QString& projectFolder);
+    // Where a task's source is parsed, named after its box (`taskName`), so
+    // that two tasks' messages name different files. A "/" in the name must
+    // not move the file into a folder where the generated headers are not
+    // found.
+    static QString taskSourcePath(const QString& projectFolder, QString taskName);
 
 signals:
     void showMessage(const QString& text, int milliseconds);

@@ -208,6 +208,20 @@ void CodeReader::showFileNunmber(const QString& path, const QString& line, const
     refreshBreakpoints();
 }
 
+void CodeReader::showSource(const QString& path, const QString& text)
+{
+    m_viewer->setReadOnly(false);
+    m_viewer->setText(text);
+    m_viewer->setReadOnly(true);
+    m_shownFile = path;
+    m_viewer->markerDeleteAll(ProgramCounterMarker);
+    if (m_pcLine > 0 && sameFile(path, m_pcFile)) {
+        m_viewer->setCursorPosition(m_pcLine - 1, 0);
+        m_viewer->markerAdd(m_pcLine - 1, ProgramCounterMarker);
+    }
+    refreshBreakpoints();
+}
+
 void CodeReader::marginClicked(int margin, int line, Qt::KeyboardModifiers)
 {
     if (margin != 0 || m_shownFile.isEmpty())

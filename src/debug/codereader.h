@@ -49,6 +49,10 @@ public:
     // A new session's GDB numbers its breakpoints afresh.
     void clearTables();
 
+    // A file picked in the source tree: shown with its breakpoints, and the
+    // arrow only when it is the file the board stopped in.
+    void showSource(const QString& path, const QString& text) override;
+
     void refreshBreakpoints();
     void refreshWatchValues();
 

@@ -756,7 +756,10 @@ void Draw::drawHeader(Machine* machine, QPainter* painter)
     if (!machine || !painter)
         return;
     const int d = painter->window().width() / 40;
-    const QString text = machine->name + QLatin1String("  ") + currentDateText();
+    // Every task's machine carries the same stored name; the box's name
+    // tells which task a printout shows.
+    const QString name = machine->project ? machine->project->taskName(machine) : machine->name;
+    const QString text = name + QLatin1String("  ") + currentDateText();
     painter->setFont(machine->transFont);
     // A selected edge without start leaves a red dotted pen behind on a
     // printout; the header is always black.

@@ -184,7 +184,6 @@ void InterfaceListDialog::editSlot()
 void InterfaceListDialog::okSlot()
 {
     if (!m_editing) {
-        writeBack();
         accept();
         return;
     }
@@ -233,6 +232,12 @@ void InterfaceListDialog::removeSlot()
         te_code->setText(QString());
 }
 
+void InterfaceListDialog::done(int result)
+{
+    writeBack();
+    QDialog::done(result);
+}
+
 void InterfaceListDialog::writeBack()
 {
     if (!m_machine || !m_stored)
@@ -241,7 +246,9 @@ void InterfaceListDialog::writeBack()
         m_slots ? m_machine->interface->providers : m_machine->interface->users;
     QList<Interface*> result;
     for (const auto& entry : m_entries) {
-        Interface* f = entry->original ? entry->original : new Interface;
+        if (!entry->original)
+            entry->original = new Interface;
+        Interface* f = entry->original;
         entry->giveTo(*f);
         result.append(f);
     }
@@ -252,4 +259,6 @@ void InterfaceListDialog::writeBack()
     }
     own = result;
     m_changed = true;
+    // A second close writes nothing again.
+    m_stored = false;
 }

@@ -22,8 +22,10 @@ class QVBoxLayout;
 
 // What the slot and the signal dialogs share. The dialog edits a copy of
 // the task's list of its kind: "OK" and "Cancel" act on the function being
-// edited; with none edited, "OK" writes the copy into the task and closes,
-// while "Cancel", Escape and the close button discard it.
+// edited; with none edited, either closes the dialog. However it closes
+// ("OK", "Cancel", Escape, the close button), what was stored or removed
+// goes into the task: a user who saw a function in the list must find it
+// in the task. A text still being edited is dropped.
 //
 // A function is stored under the name its text gives, its code the body
 // only. A text that is not one function, loses a parameter or names a
@@ -37,7 +39,7 @@ public:
     ~InterfaceListDialog() override;
 
     void setMachine(Machine* machine);
-    // Set once OK wrote a copy that stored or removed a function.
+    // Set once closing wrote a copy that stored or removed a function.
     bool changed() const { return m_changed; }
     bool editing() const { return m_editing; }
 
@@ -63,6 +65,7 @@ public slots:
     void okSlot();
     void cancelSlot();
     void removeSlot();
+    void done(int result) override;
 
 protected:
     // `editsSlots` tells which list of the task is edited: slots, else signals.

@@ -61,8 +61,7 @@ void ConfigManager::configure(Machine* task)
     connect(&parse, &ClangParse::showMessage, this,
             [this](const QString& message, int ms) { m_host->sbMessage(message, ms); });
     parse.setClangCompletePath(folder + QStringLiteral("/.clang_complete"));
-    parse.setSourcePath(ClangParse::generatedFolder(folder) + QStringLiteral("/m") + task->name +
-                        QStringLiteral(".c"));
+    parse.setSourcePath(ClangParse::taskSourcePath(folder, m_project->taskName(task)));
     parse.setProject(m_project);
     parse.setTask(task);
     QList<ConfigEntry> entries;

@@ -179,7 +179,8 @@ bool FileIO::saveAs(Project* project)
     // board commands refuse later when they find no board project.
     const QDir folder(QFileInfo(name).absolutePath());
     if (folder.entryList({QStringLiteral("*.ioc")}, QDir::Files | QDir::Hidden).isEmpty() &&
-        confirmMessage(tr("Don't find STM32CubeMX project (*.ioc) in this folder.")) != MessageOk) {
+        confirmMessage(tr("Don't find STM32CubeMX project (*.ioc) in this folder.") +
+                       QLatin1Char('\n') + tr("Save the project here anyway?")) != MessageOk) {
         return false;
     }
     m_fileName = name;
@@ -241,7 +242,8 @@ bool FileIO::exportMachine(Project* project, Export* exporter, ScrollView* view)
     if (!exporter->acceptsMachine(machine)) {
         return false;
     }
-    const QString selected = m_exportFileName.isNull() ? machine->name : m_exportFileName;
+    const QString selected =
+        m_exportFileName.isNull() ? project->taskName(machine) : m_exportFileName;
     QString name =
         askSaveFileName(Dialog::Export, selected,
                         exporter->fileFilter() + QLatin1String(";;") + tr("All Files (*)"));

@@ -43,9 +43,14 @@ QString flag(bool on)
 } // namespace
 
 Options::Options(QObject* parent, const QString& name)
-    : QObject(parent), initialDescriptor(tr("init state"))
+    : QObject(parent), initialDescriptor(defaultDescriptor())
 {
     setObjectName(name);
+}
+
+QString Options::defaultDescriptor()
+{
+    return tr("init state");
 }
 
 void Options::applyDialog(const OptionPages& pages, const std::function<void()>& updateMenuBar)
@@ -135,7 +140,11 @@ void Options::apply(const QMap<QString, QString>& values, SerialSettings& serial
             drawBox = number != 0;
         } else if (key == QLatin1String("initial_descriptor") ||
                    key == QLatin1String("start_descriptor")) {
-            initialDescriptor = value;
+            // The file holds one word per value, so the default's blank went
+            // out as "_": read back, the default is the default again, or the
+            // label would change with a restart nobody asked for.
+            QString written = defaultDescriptor();
+            initialDescriptor = value == toIdentifier(written) ? defaultDescriptor() : value;
         } else if (key == QLatin1String("print_header")) {
             printHeader = number != 0;
         }

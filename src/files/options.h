@@ -55,6 +55,8 @@ public:
     // The first word of the language file for the start-up code: a null
     // text when the file cannot be read, an empty one when it holds no word.
     static QString readLanguage();
+    // The initial label of a new diagram until the user sets one.
+    static QString defaultDescriptor();
 
     bool isLineBreakSeparator() const override { return lineBreakSeparator; }
     bool isCommaSeparator() const override { return commaSeparator; }

@@ -131,7 +131,7 @@ bool LiveTaskDisplay::handle(const QList<TraceMessage>& messages)
     }
     refresh();
     if (!goesOn) {
-        emit sessionEndRequested();
+        emit sessionEndRequested(m_endReason);
     }
     return goesOn;
 }
@@ -267,7 +267,8 @@ bool LiveTaskDisplay::onTargetError(const QString& file, const QString& line, bo
 {
     const QString text = assertion ? tr("System Assert: File \"%1\" on line %2.")
                                    : tr("System Error: File \"%1\" on line %2.");
-    queueBox(text.arg(file, line));
+    m_endReason = text.arg(file, line);
+    queueBox(m_endReason);
     return m_mode != Mode::Serial;
 }
 

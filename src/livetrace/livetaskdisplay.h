@@ -61,8 +61,9 @@ public:
     bool boxPending() const { return m_boxQueued || m_boxOpen; }
 
 signals:
-    // A target error or assertion ended the serial session.
-    void sessionEndRequested();
+    // A target error or assertion ended the serial session; the reason is
+    // the text the box shows.
+    void sessionEndRequested(const QString& reason);
 
 private:
     void onState(uint id, uint state);
@@ -94,6 +95,7 @@ private:
     QHash<QString, qint64> m_errorShown;
     QElapsedTimer m_errorClock;
     QString m_boxText;
+    QString m_endReason;
     bool m_boxQueued = false;
     bool m_boxOpen = false;
 };

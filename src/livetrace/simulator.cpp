@@ -28,8 +28,10 @@ Simulator::Simulator(QObject* parent, TraceHost* host)
             m_display->handle(batch);
         }
     });
-    connect(m_link, &SerialTraceLink::comExit, this, &Simulator::endSession);
-    connect(m_display, &LiveTaskDisplay::sessionEndRequested, this, &Simulator::endSession);
+    connect(m_link, &SerialTraceLink::comExit, this,
+            [this] { endSession(tr("The serial port went away.")); });
+    connect(m_display, &LiveTaskDisplay::sessionEndRequested, this,
+            [this](const QString& reason) { endSession(reason); });
 }
 
 Simulator::~Simulator()
@@ -69,7 +71,7 @@ void Simulator::stopSimulation()
     endSession();
 }
 
-void Simulator::endSession()
+void Simulator::endSession(const QString& reason)
 {
     if (!m_running) {
         return;
@@ -79,6 +81,9 @@ void Simulator::endSession()
     m_link->closeSerial();
     m_display->clearTracedSelection();
     emit sessionEnded();
+    if (!reason.isEmpty()) {
+        emit sessionLost(reason);
+    }
 }
 
 bool Simulator::running() const

@@ -33,8 +33,9 @@ public:
     void taskInit(int id, bool clear) override;
 
     // Stops the tick, closes the link, drops what waits, clears the traced
-    // selection and emits sessionEnded(); nothing when no session runs.
-    void endSession();
+    // selection and emits sessionEnded(), then sessionLost() with a reason
+    // when one is given; nothing when no session runs.
+    void endSession(const QString& reason = QString());
 
     SerialTraceLink* link() const { return m_link; }
     LiveTaskDisplay* display() const { return m_display; }

@@ -42,6 +42,17 @@ int Project::indexOfMachine(Machine* machine) const
     return int(machines.indexOf(machine));
 }
 
+QString Project::taskName(const Machine* machine) const
+{
+    if (!machine)
+        return QString();
+    // The list holds non-const pointers; the search changes nothing.
+    const GState* box = zarnMachine && machine != zarnMachine
+                            ? zarnMachine->stateAt(indexOfMachine(const_cast<Machine*>(machine)))
+                            : nullptr;
+    return box && !box->name.isEmpty() ? box->name : machine->name;
+}
+
 int Project::taskCount() const
 {
     return int(machines.size());

@@ -23,6 +23,10 @@ public:
 
     Machine* machineAt(int index) const;
     int indexOfMachine(Machine* machine) const;
+    // The name a user knows a task by: its box's name on the connection
+    // view (every task's machine carries the same stored name). Without a
+    // box, as for the connection machine, the machine's own name.
+    QString taskName(const Machine* machine) const;
     int taskCount() const;
     Machine* liveTaskAt(int n) const;
     // The window that shows this project sets itself here when it takes the

@@ -34,4 +34,7 @@ signals:
     void timeOut();
     // The session ended, whatever ended it: once per session.
     void sessionEnded();
+    // The session ended without the user's stop (the port went away, a
+    // target error or assertion); after sessionEnded().
+    void sessionLost(const QString& reason);
 };

@@ -71,6 +71,7 @@ private slots:
     void printedRectIsTheWholeDrawing();
     void headerFollowsTheOption_data();
     void headerFollowsTheOption();
+    void headerNamesTheTaskBox();
     void printsIntoPdfFile_data();
     void printsIntoPdfFile();
     void refusesPrinterWithoutTarget_data();
@@ -177,6 +178,33 @@ void TstPrintManager::headerFollowsTheOption()
         QVERIFY(drawn.top() >= (header ? 1000 / 40 : 10));
         QVERIFY(drawn.bottom() <= 790);
     }
+}
+
+// Every task's machine carries the same stored name: the header names the
+// task by its box.
+void TstPrintManager::headerNamesTheTaskBox()
+{
+    Printing p;
+    std::unique_ptr<Project> project(fixture::newProject({QString(), QString()}));
+    Machine* task = project->machineAt(1);
+    project->machineAt(0)->name = QStringLiteral("COMPONET");
+    task->name = QStringLiteral("COMPONET");
+    project->zarnMachine->stateAt(1)->name = QStringLiteral("blinker");
+    fixture::addState(task, QStringLiteral("off"), 100, 100);
+    task->canvasWidth = 500;
+    task->canvasHeight = 400;
+    p.window.options.printHeader = true;
+
+    RecordingDevice device(1000, 800, true);
+    {
+        QPainter painter(&device);
+        p.manager.paintPage(task, &painter, QSize(1000, 800));
+    }
+    const QStringList texts = device.texts();
+    QVERIFY2(std::any_of(texts.cbegin(), texts.cend(),
+                         [](const QString& text) { return isHeader(text, "blinker"); }),
+             qPrintable(texts.join('|')));
+    QVERIFY(!texts.join('|').contains(QStringLiteral("COMPONET")));
 }
 
 void TstPrintManager::printsIntoPdfFile_data()

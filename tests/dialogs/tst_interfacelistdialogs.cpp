@@ -1,5 +1,5 @@
 // The slot and signal dialogs: what a user's steps leave in the task, and
-// that the dialog's OK alone writes its copy.
+// that what the dialog stored reaches the task however it is closed.
 #include "dialogs/providerproperties.h"
 #include "dialogs/userproperties.h"
 #include "model/interface.h"
@@ -70,8 +70,8 @@ struct Fixture
 };
 
 // Plays the steps on the shown dialog: "select:<name>", "add", "edit",
-// "type:<text>", "ok", "cancel", "remove", and to close it "close-ok" or
-// "escape".
+// "type:<text>", "ok", "cancel", "remove", and to close it "close-ok",
+// "close-cancel", "escape" or "close-button".
 void play(InterfaceListDialog* dialog, const QStringList& steps)
 {
     for (const QString& step : steps) {
@@ -89,12 +89,16 @@ void play(InterfaceListDialog* dialog, const QStringList& steps)
         } else if (step == "ok" || step == "close-ok") {
             QVERIFY((step == "ok") == dialog->editing());
             QTest::mouseClick(dialog->PB_OK, Qt::LeftButton);
-        } else if (step == "cancel") {
+        } else if (step == "cancel" || step == "close-cancel") {
+            QVERIFY((step == "cancel") == dialog->editing());
             QTest::mouseClick(dialog->PB_Cancel, Qt::LeftButton);
         } else if (step == "remove") {
             QTest::mouseClick(dialog->PB_Remove, Qt::LeftButton);
         } else if (step == "escape") {
             QTest::keyClick(dialog, Qt::Key_Escape);
+        } else if (step == "close-button") {
+            // What the title bar's close button sends.
+            QVERIFY(dialog->close());
         } else {
             QFAIL(qPrintable(step));
         }
@@ -154,14 +158,28 @@ void TstInterfaceListDialogs::stepsLeaveTheTask_data()
         << true
         << QStringList{"add", "type:void f()\n{\n}\nvoid g()\n{\n}", "ok", "cancel", "close-ok"}
         << unchanged << false;
-    // Decision: the dialog edits a copy, so Remove acts when OK writes it.
+    // The dialog edits a copy that reaches the task when it closes, however
+    // it closes.
     QTest::newRow("remove then OK")
         << true << QStringList{"select:sloA", "remove", "close-ok"} << QStringList{} << true;
     QTest::newRow("remove then Escape")
-        << true << QStringList{"select:sloA", "remove", "escape"} << unchanged << false;
+        << true << QStringList{"select:sloA", "remove", "escape"} << QStringList{} << true;
+    const QStringList withB{unchanged.first(), "void sloB()"};
     QTest::newRow("stored then Escape")
-        << true << QStringList{"add", "type:void sloB()\n{\n}", "ok", "escape"} << unchanged
-        << false;
+        << true << QStringList{"add", "type:void sloB()\n{\n}", "ok", "escape"} << withB << true;
+    QTest::newRow("stored then the close button")
+        << true << QStringList{"add", "type:void sloB()\n{\n}", "ok", "close-button"} << withB
+        << true;
+    QTest::newRow("stored then Cancel while browsing")
+        << true << QStringList{"add", "type:void sloB()\n{\n}", "ok", "close-cancel"} << withB
+        << true;
+    // The text being edited is dropped; what was stored before stays.
+    QTest::newRow("stored, then Escape while editing another")
+        << true << QStringList{"add", "type:void sloB()\n{\n}", "ok",
+                               "add", "type:void sloC()\n{\n}", "escape"}
+        << withB << true;
+    QTest::newRow("Escape without storing")
+        << true << QStringList{"select:sloA", "edit", "escape"} << unchanged << false;
     QTest::newRow("closed without storing")
         << true << QStringList{"close-ok"} << unchanged << false;
     QTest::newRow("add then cancel without an entry")

@@ -465,8 +465,9 @@ void TestFileIO::saveAsWritesOnlyIntoBoardFolder()
 
     QCOMPARE(service.dialogs->requests.size(), 1);
     QCOMPARE(service.dialogs->requests.at(0).selected, boardProject());
-    const QString noBoard =
-        QStringLiteral("Don't find STM32CubeMX project (*.ioc) in this folder.");
+    // OK saves: the box asks, it does not refuse.
+    const QString noBoard = QStringLiteral(
+        "Don't find STM32CubeMX project (*.ioc) in this folder.\nSave the project here anyway?");
     QCOMPARE(m_messages.confirms.contains(noBoard), !withIoc);
     QCOMPARE(m_messages.confirms.size(), (exists ? 1 : 0) + (withIoc ? 0 : 1));
     QCOMPARE(saved, !written.isEmpty());
@@ -994,6 +995,7 @@ void TestFileIO::userTextsReachTheTranslators_data()
         "File loading...",
         "File exists. Do you want to overwrite it?",
         "Don't find STM32CubeMX project (*.ioc) in this folder.",
+        "Save the project here anyway?",
         "File cannot be written.",
         "Characters that a project file cannot hold were left out of:",
         "corvane task (*.task)",

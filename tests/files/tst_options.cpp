@@ -193,10 +193,13 @@ void TestOptions::rcRoundTripKeepsPairing_data()
 
     QTest::newRow("single words") << QStringLiteral("start") << QStringLiteral("/usr/bin/JLinkGDB")
                                   << QStringLiteral("start") << QStringLiteral("/usr/bin/JLinkGDB");
-    QTest::newRow("blanks") << QStringLiteral("init state")
-                            << QStringLiteral("/opt/SEGGER/JLink V7/JLinkGDBServer")
-                            << QStringLiteral("init_state")
-                            << QStringLiteral("/opt/SEGGER/JLink?V7/JLinkGDBServer");
+    // The default's blank goes out as "_" and comes back as the default, so
+    // a restart does not change the initial label.
+    QTest::newRow("the default, with a blank")
+        << QStringLiteral("init state") << QStringLiteral("/opt/SEGGER/JLink V7/JLinkGDBServer")
+        << QStringLiteral("init state") << QStringLiteral("/opt/SEGGER/JLink?V7/JLinkGDBServer");
+    QTest::newRow("blanks") << QStringLiteral("wait state") << QString()
+                            << QStringLiteral("wait_state") << QString();
     QTest::newRow("padding, tabs and line breaks")
         << QStringLiteral(" \tfirst  state\n") << QStringLiteral("a\tb")
         << QStringLiteral("first__state") << QStringLiteral("a?b");

@@ -133,8 +133,9 @@ void TstManual::everyNamedPageExists()
         QVERIFY2(resolves(project.files, ref), qPrintable(ref));
 
     // Every page in the folder is part of the manual.
-    const QStringList pages =
-        QDir(kHelpFolder).entryList({QStringLiteral("*.html"), QStringLiteral("*.css")});
+    const QStringList pages = QDir(kHelpFolder)
+                                  .entryList({QStringLiteral("*.html"), QStringLiteral("*.css"),
+                                              QStringLiteral("*.png")});
     for (const QString& page : pages)
         QVERIFY2(project.files.contains(page), qPrintable(page));
 }

@@ -57,13 +57,22 @@ void typeText(MainWindow& window, const QString& text)
     cursor.insertText(text);
 }
 
-// Answers the folder dialog with a folder (null: cancelled); every other dialog is cancelled.
+// Answers the folder dialog with a folder (null: cancelled); every other dialog is cancelled,
+// the name a save dialog offered kept.
 class FolderDialogs : public FileDialogs
 {
 public:
-    explicit FolderDialogs(QString* answer) : m_answer(answer) {}
+    explicit FolderDialogs(QString* answer, QString* offered = nullptr)
+        : m_answer(answer), m_offered(offered)
+    {
+    }
     QString getOpenFileName(Dialog, const QString&) override { return QString(); }
-    QString getSaveFileName(Dialog, const QString&, const QString&) override { return QString(); }
+    QString getSaveFileName(Dialog, const QString& selected, const QString&) override
+    {
+        if (m_offered)
+            *m_offered = selected;
+        return QString();
+    }
     bool askStateCodes(const QString&) override { return false; }
     QString getExistingDirectory(const QString& title, const QString&) override
     {
@@ -72,6 +81,7 @@ public:
 
 private:
     QString* m_answer;
+    QString* m_offered;
 };
 
 // A session that starts as the debug session does, through the window's real debug host,
@@ -155,6 +165,7 @@ private:
     std::unique_ptr<MainControl> m_control;
     std::unique_ptr<MainWindow> m_window;
     QString m_folderAnswer;
+    QString m_offeredName;
 
     // A window on a fresh copy, in the state view of task `task`.
     MainWindow& openTask(int task, bool withFlags = true, bool realEditor = false)
@@ -170,8 +181,9 @@ private:
             return new HostedSession(qobject_cast<MainWindow*>(window), host);
         };
         QString* answer = &m_folderAnswer;
-        services.fileDialogs = [answer](QWidget*) {
-            return std::unique_ptr<FileDialogs>(new FolderDialogs(answer));
+        QString* offered = &m_offeredName;
+        services.fileDialogs = [answer, offered](QWidget*) {
+            return std::unique_ptr<FileDialogs>(new FolderDialogs(answer, offered));
         };
         if (realEditor) {
             services.codeEditor = programServices().codeEditor;
@@ -287,6 +299,34 @@ private slots:
         window.cppAction();
         QVERIFY(!task(0)->dirty);
         QCOMPARE(picture(task(0)).mid(1), before.mid(1));
+    }
+
+    // Every task's machine carries the same stored name; what names a task
+    // to the user is its box's name.
+    void messagesNameTheTaskBox()
+    {
+        MainWindow& window = openTask(1);
+        task(0)->name = QStringLiteral("COMPONET");
+        task(1)->name = QStringLiteral("COMPONET");
+        window.cppAction();
+        // The manual's picture of the code view.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QDir().mkpath(QStringLiteral(CORVANE_PICTURES));
+        QVERIFY(window.grab().save(QStringLiteral(CORVANE_PICTURES "/manual-codeview.png")));
+        typeText(window, window.codeEditor()->text() + QStringLiteral("\nstatic int oops = ;\n"));
+        window.cppAction();
+        QVERIFY(task(1)->dirty);
+        const QString log = window.outputView()->toPlainText();
+        QVERIFY2(log.contains(QStringLiteral("bus_io: line ")), qPrintable(log));
+        QVERIFY2(!log.contains(QStringLiteral("COMPONET")), qPrintable(log));
+        QCOMPARE(window.statusBar()->currentMessage(),
+                 QStringLiteral("The source of bus_io has errors; it is kept as typed."));
+        QCOMPARE(task(1)->name, QStringLiteral("COMPONET"));
+
+        m_offeredName.clear();
+        window.actions()->exportPngEntry->trigger();
+        QCOMPARE(m_offeredName, QStringLiteral("bus_io"));
     }
 
     void jumpsPutTheCursorInTheBody()

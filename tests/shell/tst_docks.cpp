@@ -176,7 +176,7 @@ private slots:
     {
         const MainDocks* d = m_window->docks();
         const QString style =
-            QStringLiteral("QListView::item:selected{background-color:rgb(255,0,0,100)}");
+            QStringLiteral("QListView::item:selected{background-color:rgba(255,0,0,100)}");
         QCOMPARE(d->disassemblyList->selectionMode(), QAbstractItemView::SingleSelection);
         for (QListWidget* list : {d->registerList, d->localList, d->breakpointList, d->watchList}) {
             QCOMPARE(list->selectionMode(), QAbstractItemView::MultiSelection);

@@ -194,6 +194,11 @@ void TestFirmwareWindow::openLoadsAndBuildBuilds()
     const QString output = window->outputView()->toPlainText();
     QVERIFY2(output.endsWith(QLatin1String("Build finished.")), qPrintable(output));
     QVERIFY(!window->buildProgress()->isVisible());
+    // The manual's picture of a finished build.
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QDir().mkpath(QStringLiteral(CORVANE_PICTURES));
+    QVERIFY(window->grab().save(QStringLiteral(CORVANE_PICTURES "/manual-build.png")));
     QVERIFY(QFile::exists(QFileInfo(m_projectFile).absolutePath() +
                           QStringLiteral("/build/board.elf")));
     // The load's change was saved before the build; the build itself changed nothing.

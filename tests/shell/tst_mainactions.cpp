@@ -412,7 +412,9 @@ void TstMainActions::refreshFollowsTheTables_data()
         << QString(stateSet) +
                "trace:v debug:VE gdbLoad:VE gdbResume:VE gdbPause:Ve gdbNext:VE "
                "gdbNextInstruction:VE gdbStepInto:VE gdbStepOut:VE gdbReset:VE traceProgress:v "
-               "debugProgress:V selector:V bar.Monitor_Toolbar:v dock.Disassembly:v";
+               "debugProgress:V selector:V bar.Monitor_Toolbar:v dock.Disassembly:V "
+               "dock.Register:V dock.Local:V dock.breakpoint:V dock.watch:V "
+               "dock.View_Source_Files:V";
     QTest::newRow("debug session, target running")
         << state(true, 2, 5, true, 0, 0, false, false, "running") << true
         << QString(stateSet) +

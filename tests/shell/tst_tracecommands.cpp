@@ -24,6 +24,7 @@
 #include <QDockWidget>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -68,6 +69,15 @@ QStringList selectorEntries(MainWindow& w)
         entries << w.docks()->traceSelector->itemText(i);
     }
     return entries;
+}
+
+// The last line of the Output log and whether it is red.
+QPair<QString, bool> lastOutputLine(MainWindow& w)
+{
+    const QTextBlock block = w.outputView()->document()->lastBlock();
+    const bool red = block.begin() != block.end() &&
+                     block.begin().fragment().charFormat().foreground().color() == QColor(Qt::red);
+    return {block.text(), red};
 }
 
 QStringList litStates(const Machine* machine)
@@ -187,6 +197,8 @@ private slots:
         QCOMPARE(logColour(w), QColor(220, 220, 220));
         QCOMPARE(w.actions()->traceProgress->value(), 0);
         QCOMPARE(logText(w), QString("Serial port opened.\nSerial port closed."));
+        // The user's own stop is no news for the Output log.
+        QVERIFY(!w.outputView()->toPlainText().contains("The trace session ended"));
         // The port is free again at once.
         w.actions()->traceAct->trigger();
         QCOMPARE(int(w.canvasInputMode()), 5);
@@ -210,6 +222,11 @@ private slots:
         w.actions()->traceAct->trigger();
         QVERIFY(m_pty.write(stateFrame(0, 1)));
         QTRY_COMPARE(litStates(w.project()->machineAt(0)), QStringList{"on"});
+        // The manual's picture of a session.
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QDir().mkpath(QStringLiteral(CORVANE_PICTURES));
+        QVERIFY(w.grab().save(QStringLiteral(CORVANE_PICTURES "/manual-trace.png")));
     }
 
     void targetErrorEndsTheSession()
@@ -222,6 +239,11 @@ private slots:
         QTRY_COMPARE(m_boxes.warnings, QStringList{"System Error: File \"main.c\" on line 77."});
         QVERIFY(!w.actions()->traceAct->isChecked());
         QVERIFY(logText(w).endsWith("Serial port closed."));
+        // The reason outlives the trace log's dock, which hides now.
+        const QString reason =
+            QStringLiteral("The trace session ended: System Error: File \"main.c\" on line 77.");
+        QCOMPARE(lastOutputLine(w), qMakePair(reason, true));
+        QCOMPARE(w.statusBar()->currentMessage(), reason);
         QCOMPARE(litStates(w.project()->machineAt(0)), QStringList());
         // The link let go of the port: a new session opens it.
         w.actions()->traceAct->trigger();
@@ -241,6 +263,11 @@ private slots:
         QTRY_COMPARE(int(w.canvasInputMode()), 0);
         QTest::qWait(200);
         QCOMPARE(logText(w).count("Serial port exit."), 1);
+        const QString reason =
+            QStringLiteral("The trace session ended: The serial port went away.");
+        QCOMPARE(lastOutputLine(w), qMakePair(reason, true));
+        QCOMPARE(w.statusBar()->currentMessage(), reason);
+        QVERIFY(w.docks()->outputDock->isVisibleTo(&w));
         QVERIFY(!w.actions()->traceAct->isChecked());
         QVERIFY(!w.docks()->xprintfDock->isVisibleTo(&w));
         QCOMPARE(logColour(w), QColor(220, 220, 220));

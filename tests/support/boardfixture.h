@@ -8,10 +8,30 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 
 namespace boardfixture {
+
+// The hand-made STM32F100 board's image built by make into outFolder: the
+// path of its fw.elf, or empty with make's words in error.
+inline QString buildBoardImage(const QString& outFolder, QString* error)
+{
+    QProcess make;
+    make.setProcessChannelMode(QProcess::MergedChannels);
+    make.start(QStringLiteral("make"),
+               {QStringLiteral("-C"), QStringLiteral(CORVANE_TEST_DATA "/board"),
+                QStringLiteral("O=") + outFolder,
+                QStringLiteral("TEMPLATES=" CORVANE_SOURCE_DIR "/images")});
+    if (!make.waitForFinished(60000) || make.exitCode() != 0) {
+        *error = QString::fromLocal8Bit(make.readAll());
+        make.kill();
+        make.waitForFinished(1000);
+        return QString();
+    }
+    return outFolder + QStringLiteral("/fw.elf");
+}
 
 inline bool copyTree(const QString& from, const QString& to)
 {

@@ -239,8 +239,8 @@ bool CodeViewCycle::getBlock()
     connect(&parse, &ClangParse::showMessage, this,
             [this](const QString& message, int ms) { m_host->sbMessage(message, ms); });
     parse.setClangCompletePath(projectFolder() + QStringLiteral("/.clang_complete"));
-    parse.setSourcePath(ClangParse::generatedFolder(projectFolder()) + QStringLiteral("/m") +
-                        task->name + QStringLiteral(".c"));
+    const QString taskName = project->taskName(task);
+    parse.setSourcePath(ClangParse::taskSourcePath(projectFolder(), taskName));
     parse.setProject(project);
     parse.setTask(task);
     const bool ok = parse.parse(text);
@@ -259,7 +259,7 @@ bool CodeViewCycle::getBlock()
         for (int i = 0; i < messages.size() && i < maxLoggedErrors; ++i) {
             const ClangParse::Message& m = messages.at(i);
             m_host->logError(tr("%1: line %2 column %3 error %4")
-                                 .arg(task->name)
+                                 .arg(taskName)
                                  .arg(m.line)
                                  .arg(m.column)
                                  .arg(m.text));
@@ -268,7 +268,7 @@ bool CodeViewCycle::getBlock()
             docks->outputDock->show();
             docks->outputDock->raise();
         }
-        m_host->sbMessage(tr("The source of %1 has errors; it is kept as typed.").arg(task->name),
+        m_host->sbMessage(tr("The source of %1 has errors; it is kept as typed.").arg(taskName),
                           5000);
         return false;
     }
@@ -277,7 +277,7 @@ bool CodeViewCycle::getBlock()
         // The model stays as it is; the text waits, raw, for the user's next word.
         ReadBack::keepRaw(task, text);
         m_host->sbMessage(
-            tr("The source of %1 is kept as typed; nothing was removed.").arg(task->name), 5000);
+            tr("The source of %1 is kept as typed; nothing was removed.").arg(taskName), 5000);
         return false;
     }
     GenerationChecks checks(project);
@@ -293,7 +293,7 @@ bool CodeViewCycle::getBlock()
     const QStringList notes = parse.result().notes;
     ReadBack::apply(task, parse.result(), checks);
     for (const QString& note : notes) {
-        m_host->logError(task->name + QStringLiteral(": ") + note);
+        m_host->logError(taskName + QStringLiteral(": ") + note);
     }
     return true;
 }
@@ -302,7 +302,8 @@ bool CodeViewCycle::removalsAccepted(const Machine* task, const QStringList& rem
 {
     // Enough lines to recognise what goes; the rest is counted.
     constexpr int maxListed = 10;
-    QString question = tr("Reading the code of %1 back removes:").arg(task->name);
+    QString question =
+        tr("Reading the code of %1 back removes:").arg(m_host->commandProject()->taskName(task));
     for (int i = 0; i < removals.size() && i < maxListed; ++i) {
         question += QLatin1Char('\n') + removals.at(i);
     }

@@ -28,6 +28,9 @@ public:
     // Takes the project (owned from now on); the previous one is deleted.
     virtual void takeProject(Project* project) = 0;
     virtual void closeProject() = 0;
+    // Empties what showed the closed project: its output log and the
+    // library entries its board brought.
+    virtual void clearProjectViews() = 0;
     virtual FileIO* canvasFileIO() const = 0;
     virtual MachineManager* commandMachineManager() const = 0;
     virtual BoardCommands* commandBoardCommands() const = 0;

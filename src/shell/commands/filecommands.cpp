@@ -158,6 +158,7 @@ bool FileCommands::fileClose()
         selection->deselectAll(w->commandProject()->currentMachine);
     }
     w->closeProject();
+    w->clearProjectViews();
     w->canvasView()->drawArea()->resetState();
     w->canvasView()->updateBackground();
     w->repaintViewport();

@@ -26,6 +26,9 @@ TraceCommands::TraceCommands(TraceCommandHost* host, TraceDisplay* display,
     : QObject(parent), m_host(host), m_display(display), m_widgets(widgets)
 {
     connect(m_display, &TraceDisplay::sessionEnded, this, &TraceCommands::stopSimulateCommon);
+    connect(m_display, &TraceDisplay::sessionLost, this, [this](const QString& reason) {
+        m_host->traceCommandReport(tr("The trace session ended: %1").arg(reason));
+    });
 }
 
 void TraceCommands::enableDebug()

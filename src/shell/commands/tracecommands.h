@@ -30,6 +30,9 @@ public:
     virtual SerialSettings& traceCommandSerial() = 0;
     virtual void traceCommandRepaint() = 0;
     virtual void traceCommandRefresh() = 0;
+    // A session that ended by itself: the reason must outlive the trace
+    // log's dock, which hides at that moment.
+    virtual void traceCommandReport(const QString& text) = 0;
 };
 
 // The window's widgets the trace commands work on.

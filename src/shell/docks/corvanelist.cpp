@@ -13,7 +13,7 @@
 
 CorvaneList::CorvaneList(QWidget* parent, const QString& folder, const QString& pattern)
     : QListWidget(parent), m_mimeType(LibraryPayload::mimeType()), m_finder(new FindFiles(this)),
-      m_folder(folder), m_pattern(pattern)
+      m_folder(folder), m_homeFolder(folder), m_pattern(pattern)
 {
     FindFilesProgress::attach(m_finder, this);
     setViewMode(QListView::ListMode);
@@ -31,6 +31,11 @@ void CorvaneList::setDirectory(const QString& folder)
 {
     m_folder = folder;
     find();
+}
+
+void CorvaneList::returnToOwnFolder()
+{
+    setDirectory(m_homeFolder);
 }
 
 void CorvaneList::find(const QString& filter)

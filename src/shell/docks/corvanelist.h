@@ -23,6 +23,9 @@ public:
     QString pattern() const { return m_pattern; }
     // Sets the folder and scans it anew.
     void setDirectory(const QString& folder);
+    // Back to the folder it was made with, scanned anew: what a closed
+    // project's board added or pointed it at goes.
+    void returnToOwnFolder();
     // What a drag of the current entry carries: its path under
     // "text/corvane-file". Null without a current entry; the caller owns it.
     QMimeData* dragData() const;
@@ -50,5 +53,6 @@ private:
     QString m_mimeType;
     FindFiles* m_finder;
     QString m_folder;
+    QString m_homeFolder;
     QString m_pattern;
 };

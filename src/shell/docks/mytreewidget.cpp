@@ -12,7 +12,7 @@ MyTreeWidget::MyTreeWidget(QWidget* parent) : QTreeWidget(parent)
 {
     setHeaderHidden(true);
     setItemsExpandable(true);
-    setStyleSheet(QStringLiteral("QTreeView::item:selected{background-color:rgb(255,0,0,100)}"));
+    setStyleSheet(QStringLiteral("QTreeView::item:selected{background-color:rgba(255,0,0,100)}"));
 }
 
 MyTreeWidget::~MyTreeWidget() = default;

@@ -162,7 +162,10 @@ void SourceTrees::fileEditTreeChanged(QTreeWidgetItem* item, int)
 
 void SourceTrees::fileReadTreeChanged(QTreeWidgetItem* item, int)
 {
-    if (!item || !inTaskCodeView() || !m_host->isDebugRunning() || toggleFolder(item)) {
+    // The tree stays shown on the canvas during a session: a pick there
+    // shows the file in the viewer, seen with the code view on.
+    if (!item || !m_host->commandProject() || m_host->canvasViewKind() != ViewKind::States ||
+        !m_host->isDebugRunning() || toggleFolder(item)) {
         return;
     }
     Project* project = m_host->commandProject();

@@ -602,9 +602,11 @@ void MainActions::updateToolStatus(const WindowState& state)
     setEnabled(gdbPauseAct, running);
     for (QAction* action : {gdbStepIntoAct, gdbStepOutAct, gdbNextAct, gdbNextInstructionAct})
         setEnabled(action, stopped);
+    // The session's docks stay whatever the view: a user who started on
+    // the canvas must see where the board stopped.
     for (const char* title :
          {"Disassembly", "Register", "Local", "breakpoint", "watch", "View Source Files"})
-        setDockShown(title, ds && c);
+        setDockShown(title, ds);
     setDockShown("Source Files", states && !m5 && !d && c);
     if (!m_traceSelector)
         m_traceSelector = m_window->findChild<QComboBox*>(QStringLiteral("traceSelector"));

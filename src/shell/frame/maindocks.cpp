@@ -28,7 +28,8 @@ constexpr Features movableFloatable =
 constexpr Features withVerticalTitle = movableFloatable | QDockWidget::DockWidgetVerticalTitleBar;
 
 // Half-transparent red, so a selected row keeps its own colours readable.
-const char* const debuggerListStyle = "QListView::item:selected{background-color:rgb(255,0,0,100)}";
+const char* const debuggerListStyle =
+    "QListView::item:selected{background-color:rgba(255,0,0,100)}";
 
 QDockWidget* newDock(QMainWindow* window, const char* title, const char* name,
                      Qt::DockWidgetArea area, Features features, Qt::DockWidgetAreas allowed,

@@ -49,6 +49,7 @@
 #include "shell/commands/helplauncher.h"
 #include "shell/commands/settingcommands.h"
 #include "shell/commands/tracecommands.h"
+#include "shell/docks/corvanelist.h"
 #include "shell/docks/findpane.h"
 #include "shell/docks/mytreewidget.h"
 #include "shell/docks/outputview.h"
@@ -257,6 +258,18 @@ void MainWindow::closeProject()
     m_project->disconnect(this);
     delete m_project;
     m_project = nullptr;
+}
+
+void MainWindow::clearProjectViews()
+{
+    m_outputView->clear();
+    if (m_docks) {
+        for (CorvaneList* library : {m_docks->taskLibrary, m_docks->driverLibrary}) {
+            if (library) {
+                library->returnToOwnFolder();
+            }
+        }
+    }
 }
 
 QWidget* MainWindow::canvasViewport() const
@@ -1057,6 +1070,11 @@ void MainWindow::machineDebug()
         m_debugRunning = false;
     } else if (m_project) {
         m_debugRunning = m_gdbManager->startSession();
+        // The source tree of a session is shown even when the code view,
+        // which fills it, was never entered.
+        if (m_debugRunning && m_viewKind == ViewKind::States) {
+            m_sourceTrees->updateFileEditExplore();
+        }
     }
     m_actions->debugAct->setChecked(m_debugRunning);
     updateAll();
@@ -1693,4 +1711,13 @@ void MainWindow::traceCommandRepaint()
 void MainWindow::traceCommandRefresh()
 {
     updateAll();
+}
+
+void MainWindow::traceCommandReport(const QString& text)
+{
+    logError(text);
+    if (m_docks && m_docks->outputDock) {
+        m_docks->outputDock->show();
+    }
+    sbMessage(text, 5000);
 }

@@ -106,6 +106,7 @@ public:
     void takeProject(Project* newProject) override;
     // Lets go of the project and deletes it.
     void closeProject() override;
+    void clearProjectViews() override;
 
     // True from the start of a close until it is refused.
     bool isClosing() const { return m_closing; }
@@ -224,6 +225,7 @@ public:
     SerialSettings& traceCommandSerial() override;
     void traceCommandRepaint() override;
     void traceCommandRefresh() override;
+    void traceCommandReport(const QString& text) override;
 
     // CodeViewHost
     QString codeProjectFile() const override;
