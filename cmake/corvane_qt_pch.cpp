@@ -1,0 +1,1 @@
+// Compiles the shared precompiled Qt header (see CorvanePch.cmake); holds no code of its own.
