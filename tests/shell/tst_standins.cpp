@@ -6,13 +6,13 @@
 #include "model/project.h"
 #include "process/helpprocess.h"
 #include "services/servicehost.h"
-#include "services/standins/boardcommandsstandin.h"
-#include "services/standins/debuggerstandin.h"
-#include "services/standins/tracedisplaystandin.h"
 #include "shell/docks/outputview.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
 #include "shelltestservices.h"
+#include "standins/boardcommandsstandin.h"
+#include "standins/debuggerstandin.h"
+#include "standins/tracedisplaystandin.h"
 
 #include <QStatusBar>
 #include <QTest>
@@ -76,7 +76,7 @@ private slots:
             QCOMPARE(serial.portName, QStringLiteral("ttyUSB0"));
             QCOMPARE(serial.baudRate, QStringLiteral("115200"));
         }) << "Trace Configure... is not available yet.";
-        QTest::newRow("build") << Use([](StandIns& s) { s.board.stm32Build(nullptr, false); })
+        QTest::newRow("build") << Use([](StandIns& s) { s.board.stm32Build(nullptr); })
                                << "Build is not available yet.";
         QTest::newRow("STM32CubeMX") << Use([](StandIns& s) { s.board.stm32Cube(nullptr); })
                                      << "Open STM32CubeMX is not available yet.";

@@ -27,7 +27,9 @@
 #include "files/fileio.h"
 #include "files/folders.h"
 #include "files/optionpages.h"
+#include "gdb/servercommandline.h"
 #include "model/appinfo.h"
+#include "model/gstate.h"
 #include "model/icheck.h"
 #include "model/machine.h"
 #include "model/messages.h"
@@ -198,7 +200,8 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
 
 MainWindow::~MainWindow()
 {
-    m_fileIO->saveOptions(m_options, m_serial);
+    // No options are written here: a window that did not change them would
+    // write a stale copy over what another window stored.
     FileCommands::removeWorkFolder(m_project);
     closeProject();
     // The check's dialog goes with the check, before the window's children.
@@ -241,6 +244,7 @@ void MainWindow::closeProject()
     if (m_findPane) {
         m_findPane->stopSearch();
     }
+    m_codeView->forgetProject();
     // A session must not outlive the project it shows.
     if (m_traceCommands) {
         m_traceCommands->endForProject();
@@ -312,24 +316,24 @@ void MainWindow::showCanvasPosition(double x, double y)
     m_statusBarWidget->repaint();
 }
 
-void MainWindow::showContextState()
+void MainWindow::showContextState(const QPoint& globalPos)
 {
-    m_actions->stateMenu->popup(QCursor::pos());
+    m_actions->stateMenu->popup(globalPos);
 }
 
-void MainWindow::showContextTrans()
+void MainWindow::showContextTrans(const QPoint& globalPos)
 {
-    m_actions->transitionMenu->popup(QCursor::pos());
+    m_actions->transitionMenu->popup(globalPos);
 }
 
-void MainWindow::showContextZarn()
+void MainWindow::showContextZarn(const QPoint& globalPos)
 {
-    m_actions->connectionMenu->popup(QCursor::pos());
+    m_actions->connectionMenu->popup(globalPos);
 }
 
-void MainWindow::showContext()
+void MainWindow::showContext(const QPoint& globalPos)
 {
-    m_actions->canvasMenu->popup(QCursor::pos());
+    m_actions->canvasMenu->popup(globalPos);
 }
 
 void MainWindow::editSelect()
@@ -529,20 +533,7 @@ bool MainWindow::askSave()
 
 void MainWindow::leaveCodeView()
 {
-    if (!m_codeViewShown) {
-        return;
-    }
-    // The edits go back into the task while the code view still counts as
-    // shown.
-    m_codeView->getBlock();
-    m_codeViewShown = false;
-    m_centralStack->setCurrentIndex(0);
-    for (QDockWidget* dock :
-         {m_docks->errorDock, m_docks->sourceFilesDock, m_docks->varListDock, m_docks->findDock}) {
-        dock->hide();
-    }
-    m_actions->codeViewAct->setChecked(false);
-    m_docks->varList->clear();
+    m_codeView->leave();
 }
 
 void MainWindow::showConnectionView()
@@ -617,6 +608,11 @@ WindowState MainWindow::windowState() const
         state.undoAvailable = m_project->undoLog && !m_project->undoLog->records.isEmpty();
         state.projectTrace = m_project->debug;
         state.taskDirty = m_project->currentMachine && m_project->currentMachine->dirty;
+        if (m_viewKind == ViewKind::Connections && m_project->zarnMachine) {
+            const Machine* task =
+                m_project->machineAt(m_project->zarnMachine->indexOfState(commandNode()));
+            state.boxTaskDirty = task && task->dirty;
+        }
     }
     // The debugger is asked only while its session runs in the state view.
     if (m_viewKind == ViewKind::States && sessionRunning() && m_debugRunning && m_gdbManager)
@@ -647,12 +643,9 @@ void MainWindow::updateMenuBar()
 void MainWindow::updateTitleBar()
 {
     const QString path = m_project ? m_fileIO->fileName() : QString();
-    if (path.isNull()) {
-        setWindowTitle(QStringLiteral("Corvane"));
-        return;
-    }
-    QString title = QFileInfo(path).fileName();
-    if (m_project->changed)
+    // A project that was never saved has no name yet, but can hold changes.
+    QString title = path.isNull() ? QStringLiteral("Corvane") : QFileInfo(path).fileName();
+    if (m_project && m_project->changed)
         title += QLatin1Char(' ') + tr("(modified)");
     setWindowTitle(title);
 }
@@ -928,11 +921,17 @@ void MainWindow::showShownTask()
     m_codeView->setBlock();
 }
 
+bool MainWindow::codeViewEnterable() const
+{
+    // During a trace or debug session the central stack belongs to the session.
+    return m_project && m_viewKind == ViewKind::States && !sessionRunning() && !m_debugRunning;
+}
+
 void MainWindow::entryAction()
 {
-    // From the code view the entry is a jump into its body; on the canvas the code is
-    // edited in its own dialog, as the tests of the dialogs' road rely on.
-    if (m_codeViewShown) {
+    // The code view is where a task's code is edited; the dialog is for where it cannot be
+    // entered.
+    if (m_codeViewShown || codeViewEnterable()) {
         m_codeView->entryAction();
     } else if (m_project && m_viewKind == ViewKind::States) {
         m_stateManager->editEntryAction(commandNode());
@@ -941,7 +940,7 @@ void MainWindow::entryAction()
 
 void MainWindow::exitAction()
 {
-    if (m_codeViewShown) {
+    if (m_codeViewShown || codeViewEnterable()) {
         m_codeView->exitAction();
     } else if (m_project && m_viewKind == ViewKind::States) {
         m_stateManager->editExitAction(commandNode());
@@ -1065,12 +1064,27 @@ void MainWindow::machineDebug()
 
 void MainWindow::comportMenu()
 {
+    const SerialSettings before = m_serial;
     m_traceCommands->comportMenu();
+    if (m_serial.portName != before.portName || m_serial.baudRate != before.baudRate)
+        optionsChanged();
 }
 
 void MainWindow::jlinkDialogShow()
 {
+    const auto values = [this] {
+        return QStringList{m_options.jlinkUrl, m_options.jlinkSpeed, m_options.jlinkPort,
+                           m_options.jlinkFrequency};
+    };
+    const QStringList before = values();
     m_gdbManager->configure();
+    if (values() != before)
+        optionsChanged();
+}
+
+QStringList MainWindow::jlinkUrlSearch(const QString& folder)
+{
+    return ServerCommandLine::search(folder);
 }
 
 void MainWindow::onTimeout()
@@ -1096,7 +1110,7 @@ void MainWindow::stm32Load()
 
 void MainWindow::stm32Build()
 {
-    m_boardCommands->stm32Build(m_project, m_project && makeAllowedByUser());
+    m_boardCommands->stm32Build(m_project);
 }
 
 bool MainWindow::makeAllowedByUser()
@@ -1211,8 +1225,9 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    applyOptionPages();
     m_closing = true;
+    // The typed text must be in the task before the save question covers it.
+    leaveCodeView();
     if (!askSave()) {
         m_closing = false;
         event->ignore();
@@ -1485,13 +1500,33 @@ void MainWindow::editOptions()
     // options as they are.
     m_optionDialogPages->fill(&m_options, optionsLanguage());
     if (DialogRunner::exec(m_optionsDialog) != QDialog::Accepted) {
-        // The window's close takes the pages over; it must find them as
-        // the options are, not as the cancelled dialog left them.
+        // The pages must show the options as they are, not as the
+        // cancelled dialog left them.
         m_optionDialogPages->fill(&m_options, optionsLanguage());
         return;
     }
     applyOptionPages();
+    optionsChanged();
+    repaintViewport();
+}
+
+void MainWindow::optionsChanged()
+{
     m_fileIO->saveOptions(m_options, m_serial);
+    for (MainWindow* window : livingWindows()) {
+        if (window != this)
+            window->takeOptions(*this);
+    }
+}
+
+void MainWindow::takeOptions(const MainWindow& from)
+{
+    m_options.takeValues(from.m_options);
+    m_serial = from.m_serial;
+    m_acceptedLanguage = from.optionsLanguage();
+    m_optionDialogPages->fill(&m_options, optionsLanguage());
+    updateMenuBar();
+    updateStatusBar();
     repaintViewport();
 }
 

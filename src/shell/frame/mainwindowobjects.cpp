@@ -21,7 +21,6 @@
 #include "shell/frame/mainactions.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QMenu>
 
 #include <memory>
@@ -142,6 +141,11 @@ void MainWindow::configureTaskOf(GState* box)
     Machine* task = m_project->machineAt(index);
     if (!task)
         return;
+    if (task->dirty) {
+        // Its raw text is the only copy of its code: a new block would replace it.
+        sbMessage(tr("The task's code does not read back: fix it in the code view first."), 5000);
+        return;
+    }
     std::unique_ptr<TaskConfigurator> configurator(m_taskConfigurator(this, this));
     if (configurator)
         configurator->configure(task);
@@ -210,9 +214,9 @@ void MainWindow::machineNew()
         m_simulator->closeDlg();
 }
 
-void MainWindow::showContextComponent()
+void MainWindow::showContextComponent(const QPoint& globalPos)
 {
-    m_actions->taskBoxMenu->popup(QCursor::pos());
+    m_actions->taskBoxMenu->popup(globalPos);
     // The menu shows the box's own flags.
     GState* box = commandNode();
     if (m_project && box) {
