@@ -3,11 +3,10 @@
 # include them. Two precompiled headers are made once and every target reuses one of them:
 # Qt Core's headers for the targets without widgets, Core, Gui and Widgets for those that link
 # Qt Widgets. GCC takes a precompiled header only where every macro defined when it was made is
-# defined alike; where a target's own definitions change what the Qt headers say, it finds that
-# the header does not fit and compiles that target's files without it, so a misfit costs time,
-# never a changed result (a target with the string builder is left out, so as not to be warned
-# about it file by file). A target without widgets never sees the widget headers (qApp would
-# name QApplication there).
+# defined alike; where a target's own definitions change what the Qt headers say
+# (QT_USE_QSTRINGBUILDER, say), it finds that the header does not fit and compiles that
+# target's files without it, so a misfit costs time, never a changed result. A target without
+# widgets never sees the widget headers (qApp would name QApplication there).
 #
 # A compiler cache does not take files compiled with a precompiled header unless it is told to
 # be sloppy about them, so with a compiler launcher (ccache) the default is off and the cache
@@ -94,11 +93,6 @@ function(corvane_use_pch target)
             return()
         endif()
     endforeach()
-    # The string builder changes what the Qt string headers declare: no shared header fits.
-    get_target_property(definitions ${target} COMPILE_DEFINITIONS)
-    if(definitions AND "QT_USE_QSTRINGBUILDER" IN_LIST definitions)
-        return()
-    endif()
     corvane_links_widgets(${target} widgets)
     if(widgets)
         target_precompile_headers(${target} REUSE_FROM corvane_qt_pch_widgets)
