@@ -342,11 +342,9 @@ QVariant Reader::number()
     return text.toString();
 }
 
-void escapeInto(QByteArray& out, const QString& text)
+void escapeUtf8Into(QByteArray& out, const QByteArray& bytes)
 {
-    const QByteArray bytes = text.toUtf8();
     out.reserve(out.size() + bytes.size() + 2);
-    out.append('"');
     static const char hex[] = "0123456789abcdef";
     for (const char byte : bytes) {
         const auto c = static_cast<unsigned char>(byte);
@@ -385,6 +383,36 @@ void escapeInto(QByteArray& out, const QString& text)
             break;
         }
     }
+}
+
+void escapeInto(QByteArray& out, const QString& text)
+{
+    out.append('"');
+    // A lone surrogate has no UTF-8 form (the conversion would write "?"): it goes out as its
+    // \uXXXX escape, which the reader turns back into the same code unit.
+    static const char hex[] = "0123456789abcdef";
+    const qsizetype size = text.size();
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (!c.isSurrogate())
+            continue;
+        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        escapeUtf8Into(out, QStringView(text).mid(runStart, i - runStart).toUtf8());
+        const char16_t unit = c.unicode();
+        const char escaped[] = {'\\',
+                                'u',
+                                hex[(unit >> 12) & 0xf],
+                                hex[(unit >> 8) & 0xf],
+                                hex[(unit >> 4) & 0xf],
+                                hex[unit & 0xf]};
+        out.append(escaped, sizeof(escaped));
+        runStart = i + 1;
+    }
+    escapeUtf8Into(out, runStart == 0 ? text.toUtf8() : QStringView(text).mid(runStart).toUtf8());
     out.append('"');
 }
 
@@ -415,8 +443,10 @@ bool writeDouble(QByteArray& out, double value)
         return false;
     }
     QByteArray text = QByteArray::number(value, 'g', QLocale::FloatingPointShortest);
-    if (!text.contains('.') && !text.contains('e')) {
-        text.append(".0");
+    // The reader takes a number for a double only with a ".": 1e+05 becomes 1.0e+05.
+    if (!text.contains('.')) {
+        const qsizetype exponent = text.indexOf('e');
+        text.insert(exponent < 0 ? text.size() : exponent, ".0");
     }
     out.append(text);
     return true;

@@ -14,9 +14,11 @@
 //
 // The writer takes the same values (and QVariantHash, QStringList, dates)
 // and writes them without whitespace as UTF-8. Doubles are written in their
-// shortest round-trip form with ".0" added to a whole number; a value it
-// cannot write (NaN, an infinity, a type that converts to nothing) makes
-// the whole write fail with a null byte array.
+// shortest round-trip form with ".0" added to the mantissa when it has no
+// "." (1.0, 1.0e+05), so that they read back as doubles; a lone surrogate
+// goes out as its \uXXXX escape. A value it cannot write (NaN, an infinity,
+// a type that converts to nothing) makes the whole write fail with a null
+// byte array.
 
 #include <QByteArray>
 #include <QString>

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 QList<QByteArray> lines(const QByteArray& bytes)
@@ -63,7 +65,8 @@ QList<MakefileRewrite::Library> MakefileRewrite::scanLibraries(const QString& fo
 }
 
 QByteArray MakefileRewrite::ruleText(const QByteArray& makefile, const QList<Library>& libraries,
-                                     const QByteArray& sourceText, const QString& armFolder)
+                                     const QByteArray& sourceText, const QString& armFolder,
+                                     QString* note)
 {
     const bool buildMode = !sourceText.isEmpty();
     QByteArray out;
@@ -86,28 +89,57 @@ QByteArray MakefileRewrite::ruleText(const QByteArray& makefile, const QList<Lib
         out += '\n';
     }
 
+    const QList<QByteArray> makefileLines = lines(makefile);
+    const bool listsSources =
+        std::any_of(makefileLines.cbegin(), makefileLines.cend(),
+                    [](const QByteArray& line) { return line.startsWith("C_SOURCE"); });
     bool sourcesPlaced = false;
-    for (const QByteArray& line : lines(makefile)) {
+    if (buildMode && !listsSources) {
+        // Without a list of its own the make file would build none of the generated sources.
+        out += sourceText + '\n';
+        sourcesPlaced = true;
+        if (note) {
+            *note = tr("The make file lists no C_SOURCES: the generated sources were added "
+                       "to .rule on a line of their own.");
+        }
+    }
+    bool continued = false;
+    for (const QByteArray& line : makefileLines) {
+        QByteArray written;
         if (line.startsWith("C_SOURCE")) {
-            // The generated sources go in once; a second list line only opens a continuation.
-            if (buildMode && !sourcesPlaced) {
-                out += sourceText + " \\\n";
-                sourcesPlaced = true;
-            } else {
-                out += "C_SOURCES += \\\n";
-            }
+            // The sources on the line itself stay; only a continued line continues.
+            const bool continues = line.endsWith('\\');
+            const qsizetype assignment = line.indexOf('=');
+            QByteArray own = assignment < 0 ? QByteArray() : line.mid(assignment + 1);
+            if (continues)
+                own.chop(1);
+            own = own.trimmed();
+            if (buildMode)
+                own.replace("Src/main.c", "Src/cvmain.c");
+            // The generated sources go in once; a further list line adds to them.
+            written = buildMode && !sourcesPlaced ? sourceText : QByteArray("C_SOURCES +=");
+            sourcesPlaced = sourcesPlaced || buildMode;
+            if (!own.isEmpty())
+                written += ' ' + own;
+            if (continues)
+                written += " \\";
         } else if (line.startsWith("-include")) {
             // The dependency files tell make which sources a changed header reaches; the
             // header run has no use for them.
-            if (buildMode) {
-                out += line + '\n';
-            }
+            if (!buildMode)
+                continue;
+            written = line;
         } else if (buildMode) {
-            out += QByteArray(line).replace("Src/main.c", "Src/cvmain.c") + '\n';
+            written = QByteArray(line).replace("Src/main.c", "Src/cvmain.c");
         } else {
-            out += line + '\n';
+            written = line;
         }
+        out += written + '\n';
+        continued = written.endsWith('\\');
     }
+    // A make file that ends inside a continuation must not take our first line into it.
+    if (continued)
+        out += '\n';
 
     out += "C_INCLUDES += -Icorvane\n";
     for (const Library& library : libraries) {
@@ -126,7 +158,7 @@ QByteArray MakefileRewrite::ruleText(const QByteArray& makefile, const QList<Lib
 }
 
 QString MakefileRewrite::write(const QString& folder, const QByteArray& sourceText,
-                               const QString& armFolder, QStringList* taskFiles)
+                               const QString& armFolder, QStringList* taskFiles, QString* note)
 {
     const QList<Library> libraries = scanLibraries(folder);
     if (taskFiles) {
@@ -144,5 +176,5 @@ QString MakefileRewrite::write(const QString& folder, const QByteArray& sourceTe
         }
     }
     return SourceWriter::writeWhole(folder + QStringLiteral("/.rule"),
-                                    ruleText(makefile, libraries, sourceText, armFolder));
+                                    ruleText(makefile, libraries, sourceText, armFolder, note));
 }

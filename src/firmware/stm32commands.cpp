@@ -167,10 +167,11 @@ void Stm32Commands::startMake(const QString& make, const QString& armFolder,
 }
 
 bool Stm32Commands::rewrite(Project* project, const QString& folder, const QByteArray& sources,
-                            const QString& armFolder)
+                            const QString& armFolder, QString* ruleNote)
 {
     QStringList taskFiles;
-    const QString ruleFailure = MakefileRewrite::write(folder, sources, armFolder, &taskFiles);
+    const QString ruleFailure =
+        MakefileRewrite::write(folder, sources, armFolder, &taskFiles, ruleNote);
     if (!ruleFailure.isEmpty()) {
         m_host->logError(ruleFailure);
         return false;
@@ -286,7 +287,8 @@ void Stm32Commands::stm32Build(Project* project)
         }
         return;
     }
-    if (!rewrite(project, folder, sourceText(project), armFolder)) {
+    QString ruleNote;
+    if (!rewrite(project, folder, sourceText(project), armFolder, &ruleNote)) {
         return;
     }
     // A make file can run any command: make runs only where the user trusts the folder.
@@ -301,6 +303,9 @@ void Stm32Commands::stm32Build(Project* project)
         }
     });
     m_host->showCleanOutput();
+    if (!ruleNote.isEmpty()) {
+        m_host->log(ruleNote);
+    }
     startMake(make, armFolder, {QStringLiteral("-f"), QStringLiteral(".rule")}, buildLimitMs, true);
 }
 

@@ -58,9 +58,10 @@ public:
 
 private:
     bool findTools(QString* make, QString* armFolder);
-    // Both rewrites; false, with the failure shown, when make must not run.
+    // Both rewrites; false, with the failure shown, when make must not run. The make-file
+    // rewrite's remark, for the build's output, lands in ruleNote.
     bool rewrite(Project* project, const QString& folder, const QByteArray& sources,
-                 const QString& armFolder);
+                 const QString& armFolder, QString* ruleNote = nullptr);
     void startMake(const QString& make, const QString& armFolder, const QStringList& arguments,
                    int limitMs, bool build);
     void headerDone(bool ok, const QString& reason);

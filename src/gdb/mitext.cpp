@@ -112,6 +112,46 @@ template <typename Text, typename Char> void escapeInto(Text& out, unsigned code
     out += original;
 }
 
+// GDB repeats most of its values line after line (file paths, function names, flags, small
+// numbers). A short value met again shares the bytes kept from the last time instead of
+// allocating its own copy: a slot per hash, overwritten by the next value that falls into it.
+class RecentValues
+{
+public:
+    QByteArray value(const char* begin, qsizetype length)
+    {
+        if (length == 0)
+            return QByteArray();
+        if (length > MaxLength)
+            return QByteArray(begin, length);
+        // The length and the first and last eight bytes tell GDB's values apart well enough;
+        // the comparison below decides.
+        quint64 head = 0;
+        quint64 tail = 0;
+        const size_t part = size_t(qMin<qsizetype>(length, 8));
+        memcpy(&head, begin, part);
+        memcpy(&tail, begin + length - qsizetype(part), part);
+        quint64 hash =
+            (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ quint64(length);
+        hash ^= hash >> 29;
+        QByteArray& slot = m_slots[quint32(hash * 0x9E3779B97F4A7C15ull >> 55) % Slots];
+        if (slot.size() != length || memcmp(slot.constData(), begin, size_t(length)) != 0)
+            slot = QByteArray(begin, length);
+        return slot;
+    }
+
+private:
+    static constexpr qsizetype MaxLength = 96;
+    static constexpr quint32 Slots = 512;
+    QByteArray m_slots[Slots];
+};
+
+QByteArray recentValue(const char* begin, qsizetype length)
+{
+    thread_local RecentValues values;
+    return values.value(begin, length);
+}
+
 } // namespace
 
 QByteArray miReadCString(const char*& cursor, const char* end)
@@ -128,7 +168,7 @@ QByteArray miReadCString(const char*& cursor, const char* end)
     const auto* quote = static_cast<const char*>(memchr(start, '"', size_t(end - start)));
     if (quote && !memchr(start, '\\', size_t(quote - start))) {
         cursor = quote + 1;
-        return QByteArray(start, quote - start);
+        return recentValue(start, quote - start);
     }
     const char* scan = start;
     bool escaped = false;

@@ -145,6 +145,18 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Bytes that shape a record, which a result name never holds, and the "=" that ends a name.
+struct NameStops
+{
+    constexpr NameStops() : stops()
+    {
+        for (const char c : {',', '{', '}', '[', ']', '"', '\0', '='})
+            stops[uchar(c)] = true;
+    }
+    bool stops[256];
+};
+constexpr NameStops nameStops;
+
 void skipCommas(const char*& cursor, const char* end)
 {
     while (cursor < end && *cursor == ',')
@@ -209,8 +221,16 @@ void MiValue::readNode(const char*& cursor, const char* end, int depth, bool& ha
     if (cursor >= end || *cursor == '(')
         return;
     const char* const start = cursor;
-    const void* const equals = memchr(cursor, '=', size_t(end - cursor));
-    cursor = equals ? static_cast<const char*>(equals) : end;
+    while (cursor < end && !nameStops.stops[uchar(*cursor)])
+        ++cursor;
+    if (cursor < end && *cursor != '=') {
+        // GDB never writes these in a name: the line is malformed, and what follows cannot be
+        // told apart from what it was meant to be. The rest of the line is given up.
+        gdbNote("MI Parse Error, '" + (*cursor ? QByteArray(1, *cursor) : QByteArray("\\0")) +
+                "' in a result name");
+        cursor = end;
+        return;
+    }
     name = nodeName(start, cursor - start);
     if (cursor < end) {
         ++cursor;

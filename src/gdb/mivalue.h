@@ -12,7 +12,9 @@ class QTextStream;
 // The readers take a cursor into the bytes of one line and the line's end, move the cursor past
 // what they read and fill the node they are called on. No input makes them read outside
 // [cursor, end), loop without consuming a byte or recurse without bound: a bracket that would
-// open deeper than MaxDepth levels makes its node invalid and leaves the cursor on it.
+// open deeper than MaxDepth levels makes its node invalid and leaves the cursor on it. A name
+// that runs into a structural byte (, { } [ ] " or NUL) before its "=" makes the line malformed:
+// the node is invalid and the cursor moves to the end, so nothing after it is read.
 class MiValue
 {
 public:

@@ -10,20 +10,57 @@ QString ServerCommandLine::device(const QString& linkScriptFileName)
     return part.size() < 2 ? part : part.left(part.size() - 2);
 }
 
+// The stored form: each blank as "?" (the settings value is one word), a "?" of the path as
+// "%3F" and a "%" as "%25", so that a path's own "?" is not read back as a blank. Any other
+// "%" reads as itself, as it did before the escapes.
 QString ServerCommandLine::programFromSetting(const QString& jlinkUrl)
 {
-    QString program = jlinkUrl;
-    return program.replace(QLatin1Char('?'), QLatin1Char(' '));
+    QString program;
+    program.reserve(jlinkUrl.size());
+    for (qsizetype i = 0; i < jlinkUrl.size(); ++i) {
+        const QChar c = jlinkUrl.at(i);
+        if (c == QLatin1Char('?')) {
+            program += QLatin1Char(' ');
+        } else if (c == QLatin1Char('%') &&
+                   jlinkUrl.mid(i + 1, 2).compare(QLatin1String("3F"), Qt::CaseInsensitive) == 0) {
+            program += QLatin1Char('?');
+            i += 2;
+        } else if (c == QLatin1Char('%') && jlinkUrl.mid(i + 1, 2) == QLatin1String("25")) {
+            program += QLatin1Char('%');
+            i += 2;
+        } else {
+            program += c;
+        }
+    }
+    return program;
 }
 
 QString ServerCommandLine::settingFromProgram(const QString& program)
 {
-    QString setting = program;
-    return setting.replace(QLatin1Char(' '), QLatin1Char('?'));
+    QString setting;
+    setting.reserve(program.size());
+    for (const QChar c : program) {
+        if (c == QLatin1Char(' '))
+            setting += QLatin1Char('?');
+        else if (c == QLatin1Char('?'))
+            setting += QLatin1String("%3F");
+        else if (c == QLatin1Char('%'))
+            setting += QLatin1String("%25");
+        else
+            setting += c;
+    }
+    return setting;
 }
 
 bool ServerCommandLine::portValid(const QString& port)
 {
+    // ASCII digits and nothing else: no sign, no blank around them, no other script's digits.
+    if (port.isEmpty())
+        return false;
+    for (const QChar c : port) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
     bool ok = false;
     const int number = port.toInt(&ok);
     return ok && number >= 1 && number <= 65534;

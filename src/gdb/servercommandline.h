@@ -17,10 +17,11 @@ public:
     // last two characters (STM32F103C8Tx_FLASH.ld gives STM32F103C8). A part shorter than
     // two characters is taken whole.
     static QString device(const QString& linkScriptFileName);
-    // The stored path keeps each blank as "?".
+    // The stored path keeps each blank as "?", a "?" of the path as "%3F" and a "%" as "%25".
     static QString programFromSetting(const QString& jlinkUrl);
     static QString settingFromProgram(const QString& program);
-    // The port and the trace port above it must both be valid TCP ports.
+    // The port and the trace port above it must both be valid TCP ports; the port is ASCII
+    // digits only.
     static bool portValid(const QString& port);
     // Program first, then the server's arguments.
     static QStringList arguments(const QString& program, const QString& device,

@@ -119,20 +119,17 @@ void QtTelnetPrivate::socketError(QAbstractSocket::SocketError error)
 
 void QtTelnetPrivate::scan()
 {
-    // Joined once per read: what stays pending is at most an unfinished command.
+    // Joined once per read: what stays pending is at most an unfinished command or character.
     const QByteArray data = pendingBytes.size() == 1 ? pendingBytes.first() : pendingBytes.join();
     pendingBytes.clear();
     const uchar* const bytes = reinterpret_cast<const uchar*>(data.constData());
     const qsizetype size = data.size();
     qsizetype position = 0;
     while (position < size) {
-        qsizetype consumed;
-        if (bytes[position] == DM)
-            consumed = 1;
-        else if (bytes[position] == IAC)
-            consumed = parseIAC(bytes + position, size - position);
-        else
-            consumed = parseText(bytes + position, size - position);
+        // A data mark means something only after IAC; on its own it is text like any byte.
+        const qsizetype consumed = bytes[position] == IAC
+                                       ? parseIAC(bytes + position, size - position)
+                                       : parseText(bytes + position, size - position);
         if (consumed <= 0) {
             pendingBytes.append(data.mid(position));
             return;
@@ -317,12 +314,45 @@ bool QtTelnetPrivate::promptWantsAnswer(const QRegularExpression& pattern, QStri
     return !answered;
 }
 
+namespace {
+
+// How many bytes at the end of `bytes` begin a UTF-8 sequence that the next read may complete.
+qsizetype unfinishedUtf8Tail(const uchar* bytes, qsizetype size)
+{
+    for (qsizetype back = 1; back <= 3 && back <= size; ++back) {
+        const uchar byte = bytes[size - back];
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte: its lead lies further back
+        const qsizetype length = byte >= 0xF0 && byte <= 0xF4   ? 4
+                                 : byte >= 0xE0 && byte <= 0xEF ? 3
+                                 : byte >= 0xC2 && byte <= 0xDF ? 2
+                                                                : 1;
+        return back < length ? back : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
 qsizetype QtTelnetPrivate::parseText(const uchar* bytes, qsizetype size)
 {
+    // A run ends at NUL, which it consumes, and at IAC, which starts the next command however
+    // the reads cut the stream.
     qsizetype length = 0;
-    while (length < size && bytes[length] != 0)
+    while (length < size && bytes[length] != 0 && bytes[length] != IAC)
         ++length;
-    const qsizetype consumed = length < size ? length + 1 : length;
+    qsizetype consumed = length;
+    if (length < size) {
+        if (bytes[length] == 0)
+            ++consumed;
+    } else {
+        // A character cut by the read waits for its other bytes; as two halves it would be
+        // two replacement characters.
+        length -= unfinishedUtf8Tail(bytes, length);
+        consumed = length;
+        if (length == 0)
+            return 0;
+    }
     QString text = QString::fromLocal8Bit(reinterpret_cast<const char*>(bytes), length);
 
     if (!loginDone && nullAuthentication) {

@@ -2,11 +2,13 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 Q_DECLARE_METATYPE(QMetaType::Type)
@@ -144,6 +146,7 @@ private slots:
     void copyHelpers();
     void agreesWithQtOnStrictDocuments();
     void writerOutputIsJsonAndReadsBack();
+    void writeReadWriteIsTheIdentity();
     void deepNestingFailsWithoutCrashing();
     void boundedFuzzNeverCrashes();
 };
@@ -224,7 +227,19 @@ void TestJson::writes_data()
     QTest::newRow("1.0") << QVariant(1.0) << QByteArray("1.0");
     QTest::newRow("0.1") << QVariant(0.1) << QByteArray("0.1");
     QTest::newRow("100") << QVariant(100.0) << QByteArray("100.0");
-    QTest::newRow("1e100") << QVariant(1e100) << QByteArray("1e+100");
+    // A mantissa without "." gets one, so that the text reads back as a double, not as text.
+    QTest::newRow("1e100") << QVariant(1e100) << QByteArray("1.0e+100");
+    QTest::newRow("100000") << QVariant(100000.0) << QByteArray("1.0e+05");
+    QTest::newRow("1e-7") << QVariant(1e-7) << QByteArray("1.0e-07");
+    QTest::newRow("-2.5e-300") << QVariant(-2.5e-300) << QByteArray("-2.5e-300");
+    QTest::newRow("lone high surrogate")
+        << QVariant(QString(QChar(0xd800)) + "x") << QByteArray("\"\\ud800x\"");
+    QTest::newRow("lone low surrogate in a key")
+        << QVariant(QVariantMap{{QString(QChar(0xdc01)), 1u}}) << QByteArray("{\"\\udc01\":1}");
+    QTest::newRow("low before high surrogate")
+        << QVariant(QString(QChar(0xdc00)) + QChar(0xd800)) << QByteArray("\"\\udc00\\ud800\"");
+    QTest::newRow("surrogate pair as UTF-8")
+        << QVariant(QString::fromUtf8("\xf0\x9f\x98\x80")) << QByteArray("\"\xf0\x9f\x98\x80\"");
     // Decided: the shortest form that reads back the same value.
     QTest::newRow("1234567.0 (decided)") << QVariant(1234567.0) << QByteArray("1234567.0");
     QTest::newRow("0.1+0.2 (decided)") << QVariant(0.1 + 0.2) << QByteArray("0.30000000000000004");
@@ -342,6 +357,95 @@ void TestJson::writerOutputIsJsonAndReadsBack()
         QVERIFY2(sameValue(value, oracle.toVariant()), written.constData());
         QVERIFY2(sameValue(parseJson(QString::fromUtf8(written)), value), written.constData());
     }
+}
+
+namespace {
+
+// Values of the kinds the reader gives: doubles from any finite bit pattern, strings of any
+// UTF-16 code units (lone surrogates too), integers at their limits, lists and maps.
+QVariant generatedValue(QRandomGenerator& random, int depth)
+{
+    switch (random.bounded(depth > 3 ? 7 : 9)) {
+    case 0: {
+        double value;
+        do {
+            const quint64 bits = random.generate64();
+            memcpy(&value, &bits, sizeof(value));
+        } while (!std::isfinite(value));
+        return value;
+    }
+    case 1:
+        return double(random.bounded(-1000000, 1000000)) * std::pow(10.0, random.bounded(-30, 30));
+    case 2: {
+        QString text;
+        const int length = random.bounded(8);
+        for (int i = 0; i < length; ++i) {
+            static const char16_t units[] = {u'a', u'"',   u'\\',  u'\n',  0,      1,      0x7f,
+                                             0xe9, 0x4e2d, 0xd800, 0xdbff, 0xdc00, 0xdfff, 0xfffd};
+            text += random.bounded(4) ? QChar(units[random.bounded(int(std::size(units)))])
+                                      : QChar(char16_t(random.bounded(0x10000)));
+        }
+        return text;
+    }
+    case 3:
+        return random.bounded(2) ? QVariant(uint(random.generate()))
+                                 : QVariant(-1 - int(random.bounded(0x7fffffff)));
+    case 4:
+        return random.bounded(2) ? QVariant(qulonglong(random.generate64()) | (1ull << 63))
+                                 : QVariant(qlonglong(std::numeric_limits<qlonglong>::min()) +
+                                            qlonglong(random.bounded(1000)));
+    case 5:
+        return random.bounded(2) == 1;
+    case 6:
+        return QVariant();
+    case 7: {
+        QVariantList list;
+        const int count = random.bounded(5);
+        for (int i = 0; i < count; ++i)
+            list << generatedValue(random, depth + 1);
+        return list;
+    }
+    default: {
+        QVariantMap map;
+        const int count = random.bounded(5);
+        for (int i = 0; i < count; ++i)
+            map.insert(generatedValue(random, 4).toString() + QString::number(i),
+                       generatedValue(random, depth + 1));
+        return map;
+    }
+    }
+}
+
+} // namespace
+
+// Writing what the reader gave, reading it and writing again gives the same bytes and an
+// equal value: no number turns into text, no character into "?".
+void TestJson::writeReadWriteIsTheIdentity()
+{
+    const quint32 seed = 8106;
+    QRandomGenerator random(seed);
+    QElapsedTimer clock;
+    clock.start();
+    int trials = 0;
+    while (trials < 20000 && clock.elapsed() < 3000) {
+        const QVariant value = QVariantMap{{QStringLiteral("v"), generatedValue(random, 0)}};
+        bool ok = false;
+        const QByteArray first = serializeJson(value, ok);
+        QVERIFY(ok);
+        const QVariant read = parseJson(QString::fromUtf8(first), ok);
+        QVERIFY(ok);
+        const QByteArray second = serializeJson(read, ok);
+        QVERIFY(ok);
+        if (first != second || !sameValue(read, value)) {
+            QFAIL(qPrintable(QStringLiteral("seed %1, trial %2: %3 wrote back as %4")
+                                 .arg(seed)
+                                 .arg(trials)
+                                 .arg(QString::fromLatin1(first.toPercentEncoding()),
+                                      QString::fromLatin1(second.toPercentEncoding()))));
+        }
+        ++trials;
+    }
+    QVERIFY(trials > 100);
 }
 
 void TestJson::deepNestingFailsWithoutCrashing()

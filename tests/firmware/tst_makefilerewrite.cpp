@@ -1,7 +1,9 @@
 #include "firmware/makefilerewrite.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,6 +33,43 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// The logical lines of a make file: each physical line, with the lines that a backslash
+// continues joined to it. Kept as the index of the physical line each starts on.
+QList<qsizetype> logicalStarts(const QByteArrayList& physical)
+{
+    QList<qsizetype> starts;
+    for (qsizetype i = 0; i < physical.size(); ++i) {
+        if (i == 0 || !physical.at(i - 1).endsWith('\\'))
+            starts << i;
+    }
+    return starts;
+}
+
+// The words that logical lines assigning C_SOURCES list, in order.
+QByteArrayList listedSources(const QByteArrayList& physical)
+{
+    QByteArrayList words;
+    const QList<qsizetype> starts = logicalStarts(physical);
+    for (qsizetype n = 0; n < starts.size(); ++n) {
+        const qsizetype end = n + 1 < starts.size() ? starts.at(n + 1) : physical.size();
+        QByteArray logical;
+        for (qsizetype i = starts.at(n); i < end; ++i) {
+            QByteArray line = physical.at(i);
+            if (line.endsWith('\\'))
+                line.chop(1);
+            logical += line + ' ';
+        }
+        if (!logical.startsWith("C_SOURCES"))
+            continue;
+        const qsizetype assignment = logical.indexOf('=');
+        for (const QByteArray& word : logical.mid(assignment + 1).simplified().split(' ')) {
+            if (!word.isEmpty())
+                words << word;
+        }
+    }
+    return words;
+}
+
 } // namespace
 
 class TestMakefileRewrite : public QObject
@@ -44,6 +83,7 @@ private slots:
     void cubeboardGoldens_data();
     void cubeboardGoldens();
     void unchangedRuleKeepsItsTime();
+    void generatedMakefilesKeepTheirLines();
 };
 
 void TestMakefileRewrite::ruleText_data()
@@ -52,25 +92,50 @@ void TestMakefileRewrite::ruleText_data()
     QTest::addColumn<QStringList>("libraries");
     QTest::addColumn<QByteArray>("sourceText");
     QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<bool>("noted");
 
     const QByteArray build = "C_SOURCES += corvane/m0.c corvane/task.c";
     QTest::newRow("no library, a comment first")
         << QByteArray("# exported\nall:\n") << QStringList{} << QByteArray()
-        << "C_SOURCES = \n# exported\nall:\n" + toolLines;
+        << "C_SOURCES = \n# exported\nall:\n" + toolLines << false;
     QTest::newRow("no library, TARGET first keeps its line")
         << QByteArray("TARGET = fw\n") << QStringList{} << QByteArray()
-        << "C_SOURCES = \nTARGET = fw\n" + toolLines;
+        << "C_SOURCES = \nTARGET = fw\n" + toolLines << false;
     QTest::newRow("no make file") << QByteArray() << QStringList{} << QByteArray()
-                                  << "C_SOURCES = \n" + toolLines;
+                                  << "C_SOURCES = \n" + toolLines << false;
     QTest::newRow("two libraries, each its own line")
         << QByteArray("TARGET = fw\n") << QStringList{"drv:a.c,b.c", "util:u.c"} << QByteArray()
         << "C_SOURCES =  Libs/drv/a.c  Libs/drv/b.c \nC_SOURCES +=  Libs/util/u.c \nTARGET = fw\n"
            "C_INCLUDES += -Icorvane\nC_INCLUDES += -ILibs/drv\nC_INCLUDES += -ILibs/util\n" +
-               toolLines.mid(24);
-    QTest::newRow("header mode: every C_SOURCE line opens a continuation")
+               toolLines.mid(24)
+        << false;
+    // A C_SOURCE line keeps the sources on it; only a continued one continues.
+    QTest::newRow("header mode: C_SOURCE lines keep their own sources")
         << QByteArray("C_SOURCES = \\\nSrc/main.c \\\nSrc/x.c\nC_SOURCE_EXTRA = y.c\n")
         << QStringList{} << QByteArray()
-        << "C_SOURCES = \nC_SOURCES += \\\nSrc/main.c \\\nSrc/x.c\nC_SOURCES += \\\n" + toolLines;
+        << "C_SOURCES = \nC_SOURCES += \\\nSrc/main.c \\\nSrc/x.c\nC_SOURCES += y.c\n" + toolLines
+        << false;
+    QTest::newRow("header mode: sources on the line, no continuation")
+        << QByteArray("C_SOURCES = Src/main.c\nC_INCLUDES = -IInc\n") << QStringList{}
+        << QByteArray() << "C_SOURCES = \nC_SOURCES += Src/main.c\nC_INCLUDES = -IInc\n" + toolLines
+        << false;
+    QTest::newRow("build mode: sources on the line, no continuation")
+        << QByteArray("C_SOURCES = Src/main.c\nC_INCLUDES = -IInc\n") << QStringList{} << build
+        << "C_SOURCES = \n" + build + " Src/cvmain.c\nC_INCLUDES = -IInc\n" + toolLines << false;
+    QTest::newRow("build mode: sources on the line and continued")
+        << QByteArray("C_SOURCES := Src/main.c a.c \\\nb.c\n") << QStringList{} << build
+        << "C_SOURCES = \n" + build + " Src/cvmain.c a.c \\\nb.c\n" + toolLines << false;
+    QTest::newRow("build mode: no C_SOURCE line gets one, with a note")
+        << QByteArray("TARGET = fw\n") << QStringList{"drv:a.c"} << build
+        << "C_SOURCES =  Libs/drv/a.c \n" + build + "\nTARGET = fw\n" +
+               "C_INCLUDES += -Icorvane\nC_INCLUDES += -ILibs/drv\n" + toolLines.mid(24)
+        << true;
+    QTest::newRow("header mode: no C_SOURCE line, nothing added")
+        << QByteArray("TARGET = fw\n") << QStringList{} << QByteArray()
+        << "C_SOURCES = \nTARGET = fw\n" + toolLines << false;
+    QTest::newRow("make file ending inside a continuation")
+        << QByteArray("X = a \\\n") << QStringList{} << QByteArray()
+        << "C_SOURCES = \nX = a \\\n\n" + toolLines << false;
     QTest::newRow("build mode: generated sources once, main source replaced")
         << QByteArray("C_SOURCES = \\\nSrc/main.c \\\nSrc/x.c\nC_SOURCES2 = \\\nz.c\n"
                       "OBJ = Src/main.c Src/main.c\n")
@@ -78,16 +143,17 @@ void TestMakefileRewrite::ruleText_data()
         << "C_SOURCES = \n" + build +
                " \\\nSrc/cvmain.c \\\nSrc/x.c\nC_SOURCES += \\\nz.c\n"
                "OBJ = Src/cvmain.c Src/cvmain.c\n" +
-               toolLines;
+               toolLines
+        << false;
     QTest::newRow("header mode: -include at line start dropped, later kept")
         << QByteArray("-include $(wildcard build/*.d)\nX = a -include b\n") << QStringList{}
-        << QByteArray() << "C_SOURCES = \nX = a -include b\n" + toolLines;
+        << QByteArray() << "C_SOURCES = \nX = a -include b\n" + toolLines << false;
     QTest::newRow("build mode keeps make's dependency files")
-        << QByteArray("-include $(wildcard build/*.d)\n") << QStringList{} << build
-        << "C_SOURCES = \n-include $(wildcard build/*.d)\n" + toolLines;
+        << QByteArray("C_SOURCES = a.c\n-include $(wildcard build/*.d)\n") << QStringList{} << build
+        << "C_SOURCES = \n" + build + " a.c\n-include $(wildcard build/*.d)\n" + toolLines << false;
     QTest::newRow("CR LF in, LF out; other bytes unchanged")
         << QByteArray("A = \xe4\xff\r\nB = 1\r\n") << QStringList{} << QByteArray()
-        << "C_SOURCES = \nA = \xe4\xff\nB = 1\n" + toolLines;
+        << "C_SOURCES = \nA = \xe4\xff\nB = 1\n" + toolLines << false;
 }
 
 void TestMakefileRewrite::ruleText()
@@ -105,8 +171,10 @@ void TestMakefileRewrite::ruleText()
         }
         libs << library;
     }
-    QTEST(MakefileRewrite::ruleText(makefile, libs, sourceText, QStringLiteral("/arm bin")),
+    QString note;
+    QTEST(MakefileRewrite::ruleText(makefile, libs, sourceText, QStringLiteral("/arm bin"), &note),
           "expected");
+    QTEST(!note.isEmpty(), "noted");
 }
 
 void TestMakefileRewrite::librariesComeFromTheFolder()
@@ -179,6 +247,125 @@ void TestMakefileRewrite::unchangedRuleKeepsItsTime()
     QCOMPARE(MakefileRewrite::write(folder.path(), "C_SOURCES += corvane/task.c", "/arm"),
              QString());
     QVERIFY(QFileInfo(rule).lastModified() > old);
+}
+
+// Make files put together from the pieces an exported one has, with C_SOURCES lists in every
+// form (continued or not, sources on the list line or not, several lists or none): the rule
+// keeps every other line as a line of its own, joins none of them to a source list, ends every
+// continuation before its own lines, and in build mode lists each generated source once and
+// every listed source of the make file.
+void TestMakefileRewrite::generatedMakefilesKeepTheirLines()
+{
+    const quint32 seed = 8102;
+    QRandomGenerator random(seed);
+    const QByteArrayList plainLines{"TARGET = fw",
+                                    "# a comment",
+                                    "OPT = -Og",
+                                    "all: $(TARGET).elf",
+                                    "\t$(CC) -c $< -o $@",
+                                    "",
+                                    "C_DEFS = -DUSE_HAL \\",
+                                    "-DSTM32F103xB",
+                                    "-include $(wildcard build/*.d)",
+                                    "ASM_SOURCES = startup.s",
+                                    "OBJ = Src/main.c"};
+    const QByteArray generated = "C_SOURCES += corvane/m0.c corvane/task.c";
+    QElapsedTimer clock;
+    clock.start();
+    int trials = 0;
+    while (trials < 3000 && clock.elapsed() < 3000) {
+        QByteArrayList lines;
+        QByteArrayList sources;
+        const int count = random.bounded(12);
+        for (int i = 0; i < count; ++i) {
+            if (random.bounded(3) > 0) {
+                const QByteArray line = plainLines.at(random.bounded(int(plainLines.size())));
+                lines << line;
+                if (line.endsWith('\\'))
+                    lines << plainLines.at(random.bounded(2)); // what the continuation carries
+                continue;
+            }
+            // A source list: "=" or "+=", sources on its line or not, continued or not.
+            QByteArray list = random.bounded(2) ? "C_SOURCES = " : "C_SOURCES += ";
+            const int own = random.bounded(3);
+            for (int k = 0; k < own; ++k) {
+                const QByteArray source = "Src/o" + QByteArray::number(random.bounded(1000)) + ".c";
+                list += source + ' ';
+                sources << source;
+            }
+            const int continuation = random.bounded(3);
+            lines << list + (continuation > 0 ? "\\" : "");
+            for (int k = 0; k < continuation; ++k) {
+                const QByteArray source =
+                    k == 0 && random.bounded(2)
+                        ? QByteArray("Src/main.c")
+                        : "Src/c" + QByteArray::number(random.bounded(1000)) + ".c";
+                lines << source + (k + 1 < continuation ? " \\" : "");
+                sources << source;
+            }
+        }
+        const QByteArray makefile = lines.join('\n') + '\n';
+        for (const bool build : {false, true}) {
+            QString note;
+            const QByteArray rule = MakefileRewrite::ruleText(
+                makefile, {}, build ? generated : QByteArray(), QStringLiteral("/arm"), &note);
+            QByteArrayList physical = rule.split('\n');
+            physical.removeLast();
+            const QList<qsizetype> starts = logicalStarts(physical);
+            const auto fail = [&](const QString& what) {
+                return QStringLiteral(
+                           "seed %1, trial %2, %3 mode: %4\n--- Makefile\n%5--- .rule\n%6")
+                    .arg(seed)
+                    .arg(trials)
+                    .arg(build ? "build" : "header")
+                    .arg(what, QString::fromUtf8(makefile), QString::fromUtf8(rule));
+            };
+
+            // Every line of the make file that is not a list line stays, in order, and begins
+            // a logical line exactly where it began one in the make file.
+            const QList<qsizetype> ownStarts = logicalStarts(lines);
+            qsizetype at = 0;
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                QByteArray line = lines.at(i);
+                if (line.startsWith("C_SOURCE") || (line.startsWith("-include") && !build))
+                    continue;
+                if (build)
+                    line.replace("Src/main.c", "Src/cvmain.c");
+                while (at < physical.size() && physical.at(at) != line)
+                    ++at;
+                if (at >= physical.size())
+                    QFAIL(qPrintable(fail(QStringLiteral("line %1 lost").arg(i))));
+                if (ownStarts.contains(i) != starts.contains(at))
+                    QFAIL(qPrintable(fail(QStringLiteral("line %1 joined or split").arg(i))));
+                ++at;
+            }
+            // The rule's own lines after the make file's each start a logical line.
+            const qsizetype own = physical.indexOf("C_INCLUDES += -Icorvane");
+            for (qsizetype i = own; i < physical.size(); ++i) {
+                if (!starts.contains(i))
+                    QFAIL(qPrintable(fail(QStringLiteral("own line %1 swallowed").arg(i))));
+            }
+            const QByteArrayList listed = listedSources(physical);
+            if (build) {
+                for (const QByteArray& source : {"corvane/m0.c", "corvane/task.c"}) {
+                    if (listed.count(source) != 1)
+                        QFAIL(qPrintable(fail(QStringLiteral("%1 listed %2 times")
+                                                  .arg(source)
+                                                  .arg(listed.count(source)))));
+                }
+            }
+            for (QByteArray source : sources) {
+                if (build)
+                    source.replace("Src/main.c", "Src/cvmain.c");
+                if (!listed.contains(source))
+                    QFAIL(qPrintable(fail(QStringLiteral("%1 not listed").arg(source))));
+            }
+            if (note.isEmpty() == (build && !makefile.contains("C_SOURCE")))
+                QFAIL(qPrintable(fail(QStringLiteral("note \"%1\"").arg(note))));
+        }
+        ++trials;
+    }
+    QVERIFY(trials > 100);
 }
 
 QTEST_GUILESS_MAIN(TestMakefileRewrite)

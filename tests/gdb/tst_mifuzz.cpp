@@ -4,6 +4,7 @@
 // address sanitizer catches any read past it; none may crash, hang or take more than linear
 // time.
 #include "gdb/mirecord.h"
+#include "gdb/mitext.h"
 
 #include "transcriptcheck.h"
 
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -104,6 +106,85 @@ QByteArrayList fixtureLines()
     return file.open(QIODevice::ReadOnly) ? transcriptLines(file.readAll()) : QByteArrayList();
 }
 
+bool sameTree(const MiValue& a, const MiValue& b)
+{
+    if (a.kind != b.kind || a.name != b.name || a.data != b.data ||
+        a.children.size() != b.children.size())
+        return false;
+    for (qsizetype i = 0; i < a.children.size(); ++i) {
+        if (!sameTree(a.children.at(i), b.children.at(i)))
+            return false;
+    }
+    return true;
+}
+
+// The record as GDB would write it: token and class, or type and class, then each result.
+QByteArray recordText(const MiRecord& record)
+{
+    QByteArray out;
+    if (record.kind == MiRecord::Result) {
+        if (record.response.token >= 0)
+            out += QByteArray::number(record.response.token);
+        out += '^' + miResultClassName(record.response.resultClass);
+        if (record.response.data.isValid()) {
+            for (const MiValue& result : record.response.data.children)
+                out += ',' + result.text();
+            if (record.response.data.children.isEmpty())
+                out += ',';
+        }
+    } else {
+        out += record.type + record.asyncClass;
+        for (const MiValue& result : record.results)
+            out += ',' + result.text();
+    }
+    return out;
+}
+
+// Lines made of random names (any byte but the structural ones and "="), c-strings of any
+// bytes, tuples, lists and stray bytes.
+QByteArray generatedValue(QRandomGenerator& random, int depth);
+
+QByteArray generatedName(QRandomGenerator& random)
+{
+    QByteArray name;
+    const int length = random.bounded(6);
+    for (int i = 0; i < length; ++i) {
+        const char c = char(random.bounded(1, 256));
+        if (!strchr(",{}[]\"=", c))
+            name += c;
+    }
+    return name;
+}
+
+QByteArray generatedResult(QRandomGenerator& random, int depth)
+{
+    const QByteArray value = generatedValue(random, depth);
+    return random.bounded(4) ? generatedName(random) + '=' + value : value;
+}
+
+QByteArray generatedValue(QRandomGenerator& random, int depth)
+{
+    switch (random.bounded(depth > 4 ? 2 : 4)) {
+    case 0: {
+        QByteArray bytes;
+        const int length = random.bounded(6);
+        for (int i = 0; i < length; ++i)
+            bytes += char(random.bounded(256));
+        return '"' + miEscape(bytes) + '"';
+    }
+    case 1:
+        return QByteArray(1, ",{}[]\"=(\\ x"[random.bounded(11)]); // stray
+    default: {
+        const bool tuple = random.bounded(2);
+        QByteArray out(1, tuple ? '{' : '[');
+        const int count = random.bounded(4);
+        for (int i = 0; i < count; ++i)
+            out += (i ? "," : "") + generatedResult(random, depth + 1);
+        return out + (tuple ? '}' : ']');
+    }
+    }
+}
+
 // Median time of reading `line` into its record a few times, in nanoseconds.
 qint64 readTime(const QByteArray& line)
 {
@@ -127,6 +208,7 @@ class TestMiFuzz : public QObject
 private slots:
     void initTestCase();
     void mutatedSessionLinesAreSafe();
+    void acceptedRecordsReadBackTheSame();
     void deepNestingIsCut_data();
     void deepNestingIsCut();
     void longLinesTakeLinearTime_data();
@@ -155,6 +237,55 @@ void TestMiFuzz::mutatedSessionLinesAreSafe()
     }
     QVERIFY(runs > 1000);
     QVERIFY(weight > 0);
+}
+
+// For every record the reader accepts, its text form reads back into the same tree: from
+// generated lines and from mutated lines of the recorded session.
+void TestMiFuzz::acceptedRecordsReadBackTheSame()
+{
+    const QByteArrayList lines = fixtureLines();
+    QVERIFY(lines.size() > 50);
+    const quint32 seed = 9105;
+    QRandomGenerator random(seed);
+    QElapsedTimer clock;
+    clock.start();
+    int accepted = 0;
+    int runs = 0;
+    static const char* const heads[] = {"^done", "12^error", "*stopped", "=thread-created", "+x"};
+    while (runs < 100000 && clock.elapsed() < 3000) {
+        QByteArray line;
+        if (random.bounded(2)) {
+            line = mutate(lines.at(random.bounded(int(lines.size()))), random);
+        } else {
+            line = heads[random.bounded(int(std::size(heads)))];
+            const int count = random.bounded(5);
+            for (int i = 0; i < count; ++i)
+                line += ',' + generatedResult(random, 0);
+        }
+        ++runs;
+        const MiRecord record = MiRecord::read(line);
+        if (record.kind != MiRecord::Result && record.kind != MiRecord::Async)
+            continue;
+        ++accepted;
+        const QByteArray text = recordText(record);
+        const MiRecord again = MiRecord::read(text);
+        bool same = again.kind == record.kind && again.type == record.type &&
+                    again.asyncClass == record.asyncClass &&
+                    again.response.token == record.response.token &&
+                    again.response.resultClass == record.response.resultClass &&
+                    sameTree(again.response.data, record.response.data) &&
+                    again.results.size() == record.results.size();
+        for (qsizetype i = 0; same && i < record.results.size(); ++i)
+            same = sameTree(again.results.at(i), record.results.at(i));
+        if (!same) {
+            QFAIL(qPrintable(QStringLiteral("seed %1, run %2: %3\nwritten %4")
+                                 .arg(seed)
+                                 .arg(runs)
+                                 .arg(QString::fromLatin1(line.toPercentEncoding()),
+                                      QString::fromLatin1(text.toPercentEncoding()))));
+        }
+    }
+    QVERIFY(accepted > 100);
 }
 
 void TestMiFuzz::deepNestingIsCut_data()

@@ -72,6 +72,7 @@ class TestMiRecords : public QObject
 private slots:
     // First, before anything else has used up the diagnostics' rate.
     void brokenInputIsNamedInTheDebugOutput();
+    void malformedNameIsNamedOnce();
 
     void linesSplitIntoRecords_data();
     void linesSplitIntoRecords();
@@ -122,6 +123,17 @@ void TestMiRecords::brokenInputIsNamedInTheDebugOutput()
              qPrintable(captured.last()));
 }
 
+void TestMiRecords::malformedNameIsNamedOnce()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("corvane.gdb.debug=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(capture);
+    captured.clear();
+    const MiRecord record = MiRecord::read(R"(^done,value="1",x{y="2"},z[a,b{c="3"}])");
+    qInstallMessageHandler(previous);
+    QCOMPARE(record.response.data.text(), QByteArray(R"(data={value="1"})"));
+    QCOMPARE(captured, QStringList{QStringLiteral("MI Parse Error, '{' in a result name")});
+}
+
 void TestMiRecords::linesSplitIntoRecords_data()
 {
     QTest::addColumn<QByteArray>("line");
@@ -163,8 +175,18 @@ void TestMiRecords::linesSplitIntoRecords_data()
         R"(id="i1")", "thread-group-added");
     row("status with token", R"(5+download,{section=".text"})", MiRecord::Async, '+', -1, MiUnknown,
         R"({section=".text"})", "download");
-    row("comma inside a name", R"(*stopped,x,a="1")", MiRecord::Async, '*', -1, MiUnknown,
-        R"(x,a="1")", "stopped");
+    // A name holds no structural byte: the line is malformed from there on.
+    row("comma inside a name", R"(*stopped,x,a="1")", MiRecord::Async, '*', -1, MiUnknown, "",
+        "stopped");
+    row("brace inside a name", R"(^done,value="1",x{y="2"})", MiRecord::Result, '^', -1, MiDone,
+        R"(data={value="1"})");
+    row("bracket inside a name", R"(*stopped,a="1",b[0]="2",c="3")", MiRecord::Async, '*', -1,
+        MiUnknown, R"(a="1")", "stopped");
+    row("quote inside a name", R"(^done,a"b="1")", MiRecord::Result, '^', -1, MiDone, "data={}");
+    row("zero byte inside a name", QByteArray("^done,a\0b=\"1\"", 13), MiRecord::Result, '^', -1,
+        MiDone, "data={}");
+    row("other bytes in a name are kept", R"(^done,a-b.c(d) e="1")", MiRecord::Result, '^', -1,
+        MiDone, R"(data={a-b.c(d) e="1"})");
     row("invalid result dropped", R"(*stopped,a=,b="2")", MiRecord::Async, '*', -1, MiUnknown,
         R"(b="2")", "stopped");
     // Decision 1: a "(" ends the results where it stands.

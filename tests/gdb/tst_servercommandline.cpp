@@ -15,6 +15,8 @@ private slots:
     void ports_data();
     void ports();
     void argumentsAndStoredPath();
+    void storedPathsReadBack_data();
+    void storedPathsReadBack();
     void programsTheServerCanBe();
 };
 
@@ -53,6 +55,15 @@ void TestServerCommandLine::ports_data()
     QTest::newRow("zero") << "0" << false;
     QTest::newRow("empty") << "" << false;
     QTest::newRow("blanks") << "23 1" << false;
+    // ASCII digits and nothing around them.
+    QTest::newRow("plus sign") << "+2331" << false;
+    QTest::newRow("blank before") << " 2331" << false;
+    QTest::newRow("blank after") << "2331 " << false;
+    QTest::newRow("line feed after") << "2331\n" << false;
+    QTest::newRow("minus") << "-1" << false;
+    QTest::newRow("other digits") << QString::fromUtf8("\u0662\u0663\u0663\u0661") << false;
+    QTest::newRow("beyond an int") << "99999999999999999999" << false;
+    QTest::newRow("leading zero") << "02331" << true;
 }
 
 void TestServerCommandLine::ports()
@@ -72,6 +83,29 @@ void TestServerCommandLine::argumentsAndStoredPath()
     const QString program = ServerCommandLine::programFromSetting(stored);
     QCOMPARE(program, QStringLiteral("C:/Program Files/SEGGER/JLinkGDBServer.exe"));
     QCOMPARE(ServerCommandLine::settingFromProgram(program), stored);
+}
+
+void TestServerCommandLine::storedPathsReadBack_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("setting");
+    QTest::newRow("blank") << "/opt/a b/JLinkGDBServer"
+                           << "/opt/a?b/JLinkGDBServer";
+    QTest::newRow("question mark kept") << "/opt/what?/JLinkGDBServer"
+                                        << "/opt/what%3F/JLinkGDBServer";
+    QTest::newRow("blank and question mark") << "/opt/a b?/JLinkGDBServer"
+                                             << "/opt/a?b%3F/JLinkGDBServer";
+    QTest::newRow("percent") << "/opt/100%/x%3F/JLinkGDBServer"
+                             << "/opt/100%25/x%253F/JLinkGDBServer";
+}
+
+// What is stored reads back as the same path, whatever the path holds.
+void TestServerCommandLine::storedPathsReadBack()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, setting);
+    QCOMPARE(ServerCommandLine::settingFromProgram(program), setting);
+    QCOMPARE(ServerCommandLine::programFromSetting(setting), program);
 }
 
 void TestServerCommandLine::programsTheServerCanBe()

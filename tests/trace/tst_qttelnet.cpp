@@ -3,6 +3,7 @@
 // sub-negotiation that never ends.
 #include "trace/qttelnet.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -102,6 +103,69 @@ public:
     QSignalSpy loginRequired;
 };
 
+// A connected socket without a network: each feed is one read of the client, and what the
+// client writes is kept. Lets a test cut the peer's bytes exactly where it wants.
+class FeedSocket : public QTcpSocket
+{
+public:
+    FeedSocket() { setOpenMode(QIODevice::ReadWrite | QIODevice::Unbuffered); }
+
+    void connectNow() { emit connected(); }
+    void feed(const QByteArray& bytes)
+    {
+        m_incoming += bytes;
+        emit readyRead();
+    }
+    qint64 bytesAvailable() const override { return m_incoming.size(); }
+
+    QByteArray written;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = qMin<qint64>(maxSize, m_incoming.size());
+        memcpy(data, m_incoming.constData(), size_t(count));
+        m_incoming.remove(0, count);
+        return count;
+    }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        written.append(data, size);
+        return size;
+    }
+
+private:
+    QByteArray m_incoming;
+};
+
+// What a client made of the peer's bytes fed in the given reads: its answers and the text of
+// all its messages joined.
+struct Meaning
+{
+    QByteArray answers;
+    QString text;
+    bool operator==(const Meaning& other) const
+    {
+        return answers == other.answers && text == other.text;
+    }
+};
+
+Meaning meaningOf(const QByteArrayList& reads)
+{
+    QtTelnet telnet;
+    auto* socket = new FeedSocket;
+    telnet.setSocket(socket);
+    Meaning meaning;
+    QObject::connect(&telnet, &QtTelnet::message,
+                     [&meaning](const QString& text) { meaning.text += text; });
+    socket->connectNow();
+    socket->written.clear(); // the opening offers
+    for (const QByteArray& read : reads)
+        socket->feed(read);
+    meaning.answers = socket->written;
+    return meaning;
+}
+
 // Keeps the accepted connection as a bare descriptor.
 class RawServer : public QTcpServer
 {
@@ -122,6 +186,9 @@ private slots:
     void peerBytesGetTheirAnswers_data();
     void peerBytesGetTheirAnswers();
     void commandSplitAcrossChunksIsParsedOnce();
+    void readsMeanWhatTheWholeMeans_data();
+    void readsMeanWhatTheWholeMeans();
+    void anyCutOfAStreamMeansTheSame();
     void sendDataWritesTextWithLineEnd();
     void closeEmitsLoggedOutTwice();
     void everySecondConnectionStartsWithoutOffers();
@@ -143,9 +210,10 @@ void TestQtTelnet::peerBytesGetTheirAnswers_data()
     };
     row("text runs end at NUL", QByteArray("ab\0cd", 5), QByteArray(), {"ab", "cd"});
     row("empty runs say nothing", QByteArray("\0\0x", 3), QByteArray(), {"x"});
-    row("data mark skipped", hex("f2 41 42"), QByteArray(), {"AB"});
-    row("IAC inside a text run is text", hex("41 42 ff fb 01"), QByteArray(),
-        {QString::fromLocal8Bit(hex("41 42 ff fb 01"))});
+    // A data mark stands only after IAC; alone it is a text byte (here no valid UTF-8).
+    row("lone data mark is text", hex("f2 41 42"), QByteArray(),
+        {QString::fromUtf8(hex("f24142"))});
+    row("IAC ends a text run", hex("41 42 ff fb 01"), hex("fffe01"), {"AB"});
     row("NOP consumed", hex("ff f1 63 64"), QByteArray(), {"cd"});
     row("two-byte data mark consumed", hex("ff f2 78"), QByteArray(), {"x"});
     row("DO ECHO refused", hex("fffd01"), hex("fffc01"));
@@ -201,6 +269,116 @@ void TestQtTelnet::commandSplitAcrossChunksIsParsedOnce()
     QCOMPARE(session.raw.at(1).first().toByteArray(), hex("01 79"));
     QCOMPARE(session.messageTexts(), QStringList({"x", "y"}));
     QCOMPARE(session.telnet.pendingByteCount(), qsizetype(0));
+}
+
+void TestQtTelnet::readsMeanWhatTheWholeMeans_data()
+{
+    QTest::addColumn<QByteArrayList>("reads");
+    QTest::addColumn<QByteArray>("answers");
+    QTest::addColumn<QString>("text");
+
+    const auto row = [](const char* name, const QByteArrayList& reads, const QByteArray& answers,
+                        const QString& text) { QTest::newRow(name) << reads << answers << text; };
+    row("text then DO ECHO in one read", {hex("78 fffd01")}, hex("fffc01"), "x");
+    row("text then DO ECHO, cut after the text", {hex("78"), hex("fffd01")}, hex("fffc01"), "x");
+    row("text, NOP, text", {hex("61 fff1 62")}, QByteArray(), "ab");
+    row("two-byte character in one read", {hex("c3a4")}, QByteArray(), QStringLiteral("\u00e4"));
+    row("two-byte character cut", {hex("c3"), hex("a4")}, QByteArray(), QStringLiteral("\u00e4"));
+    row("three-byte character cut twice", {hex("61 e2"), hex("82"), hex("ac 62")}, QByteArray(),
+        QStringLiteral("a\u20acb"));
+    row("four-byte character cut before a command", {hex("f09f98"), hex("80 fffd01")},
+        hex("fffc01"), QString::fromUtf8(hex("f09f9880")));
+    row("broken character stays broken however cut", {hex("c3"), hex("41")}, QByteArray(),
+        QString::fromUtf8(hex("c341")));
+    row("data mark at the start of a read is text", {hex("41"), hex("f2 42")}, QByteArray(),
+        QString::fromUtf8(hex("41f242")));
+    row("data mark after IAC", {hex("ff"), hex("f2 41")}, QByteArray(), "A");
+}
+
+void TestQtTelnet::readsMeanWhatTheWholeMeans()
+{
+    QFETCH(QByteArrayList, reads);
+    QFETCH(QByteArray, answers);
+    QFETCH(QString, text);
+    const Meaning cut = meaningOf(reads);
+    QCOMPARE(cut.answers.toHex(' '), answers.toHex(' '));
+    QCOMPARE(cut.text, text);
+    const Meaning whole = meaningOf({reads.join()});
+    QCOMPARE(whole.answers.toHex(' '), answers.toHex(' '));
+    QCOMPARE(whole.text, text);
+}
+
+// A generated peer stream (text in several scripts, stray bytes, NUL, negotiations, two-byte
+// commands and sub-negotiations) gives the same answers and text in one read as cut anywhere.
+// The login automation stays off: it works on each text run, as the protocol's prompts do.
+void TestQtTelnet::anyCutOfAStreamMeansTheSame()
+{
+    const quint32 seed = 43114;
+    QRandomGenerator random(seed);
+    const QList<QByteArray> pieces{"a",
+                                   "Z",
+                                   "login",
+                                   QByteArray("\0", 1),
+                                   hex("c3a4"),
+                                   hex("e282ac"),
+                                   hex("f09f9880"),
+                                   hex("f2"),
+                                   hex("80"),
+                                   hex("c3"),
+                                   hex("e2 82"),
+                                   hex("fe"),
+                                   hex("ff f1"),
+                                   hex("ff f2"),
+                                   hex("ff f9"),
+                                   hex("ff ff"),
+                                   hex("fffa 18 01 fff0"),
+                                   hex("fffa 1f 00 50 00 18 fff0"),
+                                   hex("fffa 63 01 02 fff0"),
+                                   hex("fffa fff0")};
+    const uchar operations[] = {0xfb, 0xfc, 0xfd, 0xfe};
+    const uchar options[] = {1, 3, 5, 24, 31, 34, 99};
+
+    QElapsedTimer clock;
+    clock.start();
+    int trials = 0;
+    while (trials < 2000 && clock.elapsed() < 3000) {
+        QByteArray stream;
+        const int parts = 1 + random.bounded(24);
+        for (int i = 0; i < parts; ++i) {
+            if (random.bounded(3) == 0) {
+                const char command[] = {char(0xff), char(operations[random.bounded(4)]),
+                                        char(options[random.bounded(int(sizeof(options)))])};
+                stream.append(command, 3);
+            } else {
+                stream += pieces.at(random.bounded(int(pieces.size())));
+            }
+        }
+        QByteArrayList reads;
+        qsizetype from = 0;
+        while (from < stream.size()) {
+            const qsizetype length = 1 + random.bounded(int(stream.size() - from));
+            reads << stream.mid(from, length);
+            from += length;
+        }
+        const Meaning whole = meaningOf({stream});
+        const Meaning cut = meaningOf(reads);
+        if (!(cut == whole)) {
+            QByteArrayList shown;
+            for (const QByteArray& read : reads)
+                shown << read.toHex();
+            QFAIL(qPrintable(QStringLiteral("seed %1, trial %2: reads %3 answer %4 / text %5, "
+                                            "whole %6 / %7")
+                                 .arg(seed)
+                                 .arg(trials)
+                                 .arg(QString::fromLatin1(shown.join('|')))
+                                 .arg(QString::fromLatin1(cut.answers.toHex()))
+                                 .arg(cut.text)
+                                 .arg(QString::fromLatin1(whole.answers.toHex()))
+                                 .arg(whole.text)));
+        }
+        ++trials;
+    }
+    QVERIFY(trials > 100);
 }
 
 void TestQtTelnet::sendDataWritesTextWithLineEnd()
