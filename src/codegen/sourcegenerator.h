@@ -31,6 +31,8 @@ public:
 
     // The source of one task; empty when the task has no node (reason in error()).
     QString machineCode(Machine* task, bool codeView = false);
+    // The same as UTF-8 bytes, built as such: what is written to disk.
+    QByteArray machineSource(Machine* task, bool codeView = false);
     QString zarnCodeHeader() const;
     QString globalTypeText() const;
     QString taskCpp() const;

@@ -160,12 +160,12 @@ QStringList SourceWriter::writeInto(const QString& folder)
             failures << tr("Have error for task: %1!").arg(node ? node->name : task->name);
             continue;
         }
-        const QString code = generator.machineCode(task);
+        const QByteArray code = generator.machineSource(task);
         if (code.isEmpty()) {
             failures << generator.error();
             continue;
         }
-        files.add(QStringLiteral("m%1.c").arg(node->code), code.toUtf8());
+        files.add(QStringLiteral("m%1.c").arg(node->code), code);
     }
     files.add(QStringLiteral("task.c"), generator.taskCpp().toUtf8());
 
