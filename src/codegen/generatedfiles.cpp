@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -48,10 +49,23 @@ void GeneratedFiles::add(const QString& name, const QByteArray& bytes)
     } else {
         const QString why = stage(file, bytes);
         if (!why.isEmpty()) {
+            file.failed = true;
             m_failures << why;
         }
     }
     m_files.append(file);
+}
+
+void GeneratedFiles::keep(const QString& name)
+{
+    ++m_unchanged;
+    m_files.append(File{name, QString()});
+}
+
+bool GeneratedFiles::failed(const QString& name) const
+{
+    return std::any_of(m_files.cbegin(), m_files.cend(),
+                       [&name](const File& file) { return file.failed && file.name == name; });
 }
 
 QStringList GeneratedFiles::names() const
@@ -141,6 +155,7 @@ QStringList GeneratedFiles::commit()
         for (File* file : std::as_const(staged)) {
             QFile::remove(file->staged);
             file->staged.clear();
+            file->failed = true;
             failures << failure(pathOf(file->name), reason);
         }
         return failures;
@@ -152,6 +167,7 @@ QStringList GeneratedFiles::commit()
             const QString reason = QString::fromLocal8Bit(std::strerror(errno));
             QFile::remove(file->staged);
             file->staged.clear();
+            file->failed = true;
             failures << failure(path, reason);
             continue;
         }

@@ -29,6 +29,8 @@ public:
     // Staged at once, beside its target, unless the target holds these
     // bytes already: a generation's texts need not all be held at once.
     void add(const QString& name, const QByteArray& bytes);
+    // A file that stays as it is: known to hold what this generation would write.
+    void keep(const QString& name);
     // The names added so far.
     QStringList names() const;
     // Puts what was staged in place; the failures of add and commit as texts.
@@ -37,6 +39,8 @@ public:
     // The file at path is a file (not a link) that holds these bytes.
     static bool holds(const QString& path, const QByteArray& bytes);
 
+    // After commit: whether the file could not be put in place.
+    bool failed(const QString& name) const;
     // After commit: the files written and the files left as they were.
     int writtenCount() const { return m_written; }
     int unchangedCount() const { return m_unchanged; }
@@ -47,6 +51,7 @@ private:
         QString name;
         // Empty when the target was left alone or could not be staged.
         QString staged;
+        bool failed = false;
     };
 
     QString pathOf(const QString& name) const;

@@ -1,6 +1,7 @@
 #include "codegen/sourcegenerator.h"
 
 #include "codegen/codegenlog.h"
+#include "codegen/generationrecord.h"
 #include "codegen/utf8text.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
@@ -444,6 +445,109 @@ QByteArray SourceGenerator::machineSource(Machine* task, bool codeView)
         code += QLatin1String(",\n    __cv_timer_service,\n    __cv_state_init,\n};\n\n");
     }
     return code.take();
+}
+
+namespace {
+
+// The inputs of a key, each with its length, so that no two different inputs run together.
+class KeyInput
+{
+public:
+    KeyInput& operator<<(const QString& text)
+    {
+        *this << qint64(text.size());
+        m_bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        return *this;
+    }
+    KeyInput& operator<<(const QStringList& list)
+    {
+        *this << qint64(list.size());
+        for (const QString& text : list) {
+            *this << text;
+        }
+        return *this;
+    }
+    KeyInput& operator<<(qint64 number)
+    {
+        m_bytes.append(reinterpret_cast<const char*>(&number), sizeof number);
+        return *this;
+    }
+    KeyInput& operator<<(const Interface* function)
+    {
+        return *this << function->funName << function->funType << function->parameterTypes
+                     << function->parameterNames << function->code;
+    }
+    // Two hashes with seeds of their own: 128 bits.
+    QByteArray key() const
+    {
+        return QByteArray::number(GenerationRecord::hashOf(m_bytes.constData(), m_bytes.size(), 1),
+                                  16) +
+               '-' +
+               QByteArray::number(GenerationRecord::hashOf(m_bytes.constData(), m_bytes.size(), 2),
+                                  16);
+    }
+
+private:
+    QByteArray m_bytes;
+};
+
+// Raised whenever machineSource's text changes for the same model, so that a record of an
+// older program does not keep its files.
+constexpr qint64 sourceFormRevision = 1;
+
+} // namespace
+
+QByteArray SourceGenerator::machineKey(Machine* task) const
+{
+    GState* node = task ? nodeOf(task) : nullptr;
+    if (!node) {
+        return QByteArray();
+    }
+    KeyInput input;
+    input << sourceFormRevision << qint64(node->code) << qint64(m_project->debug && node->vartrace)
+          << task->inputNames << task->block;
+    const QList<Interface*> slotList =
+        task->interface ? functions(task->interface->providers) : QList<Interface*>();
+    const QList<Interface*> signalList =
+        task->interface ? functions(task->interface->users) : QList<Interface*>();
+    input << qint64(slotList.size());
+    for (const Interface* slot : slotList) {
+        input << slot;
+    }
+    input << qint64(signalList.size());
+    for (const Interface* signal : signalList) {
+        input << signal;
+    }
+    const QList<GState*> states = liveStates(task);
+    input << qint64(states.size());
+    for (const GState* state : states) {
+        input << state->name << state->entry_actions << state->exit_actions
+              << qint64(state->outgoing.size());
+        for (const GTransition* transition : state->outgoing) {
+            if (!isLive(transition)) {
+                input << qint64(-1);
+                continue;
+            }
+            input << qint64(transition->endState() == state) << eventOf(transition)
+                  << transition->endState()->name << transition->description;
+        }
+    }
+    // The signals' routes name the connected tasks' slots by those tasks' ids.
+    input << qint64(node->outgoing.size());
+    for (const GTransition* connection : node->outgoing) {
+        if (!isLive(connection)) {
+            input << qint64(-1);
+            continue;
+        }
+        input << signalOf(connection) << qint64(connection->endState()->code)
+              << connection->info->inputText();
+    }
+    input << (task->interface ? task->interface->timer.code : QString());
+    const GState* initial = task->initialState;
+    const bool started =
+        initial && !initial->deleted && task->states.contains(task->initialState);
+    input << qint64(started) << (started ? initial->name : QString());
+    return input.key();
 }
 
 QString SourceGenerator::zarnCodeHeader() const

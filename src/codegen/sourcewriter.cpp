@@ -1,6 +1,7 @@
 #include "codegen/sourcewriter.h"
 
 #include "codegen/generatedfiles.h"
+#include "codegen/generationrecord.h"
 #include "codegen/sourcegenerator.h"
 
 #include "model/gstate.h"
@@ -143,6 +144,8 @@ QStringList SourceWriter::writeInto(const QString& folder)
     // Texts first, so that only stale generated files are removed and unchanged ones keep
     // their time.
     GeneratedFiles files(folder);
+    const GenerationRecord last = GenerationRecord::read(folder);
+    GenerationRecord next;
     QStringList failures;
     files.add(QStringLiteral("task.h"),
               taskHeaderText(m_project->headerText + QLatin1Char('\n') + generator.zarnCodeHeader())
@@ -160,16 +163,35 @@ QStringList SourceWriter::writeInto(const QString& folder)
             failures << tr("Have error for task: %1!").arg(node ? node->name : task->name);
             continue;
         }
+        // A task whose model and options are as at the last generation into this folder,
+        // and whose file still holds what was written then, is not built again.
+        const QString name = QStringLiteral("m%1.c").arg(node->code);
+        const QByteArray key = generator.machineKey(task);
+        if (!key.isEmpty() && last.unchanged(folder, name, key)) {
+            files.keep(name);
+            next.set(name, last.entry(name));
+            continue;
+        }
         const QByteArray code = generator.machineSource(task);
         if (code.isEmpty()) {
             failures << generator.error();
             continue;
         }
-        files.add(QStringLiteral("m%1.c").arg(node->code), code);
+        files.add(name, code);
+        if (!key.isEmpty()) {
+            next.set(name, {key, code.size(), GenerationRecord::hashOf(code)});
+        }
     }
     files.add(QStringLiteral("task.c"), generator.taskCpp().toUtf8());
 
     failures = removeGeneratedFiles(folder, files.names()) + failures;
     failures += files.commit();
+    for (const QString& name : files.names()) {
+        if (files.failed(name)) {
+            next.remove(name);
+        }
+    }
+    // Without a record the next generation builds every task: nothing to report.
+    next.write(folder);
     return failures;
 }

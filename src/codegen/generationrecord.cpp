@@ -1,0 +1,124 @@
+#include "codegen/generationrecord.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+const QByteArray header("corvane generation record 1\n");
+// The seed of the bytes' hash: fixed, so that another run of the program computes the same.
+constexpr quint64 fixedSeed = 0x9e3779b97f4a7c15ULL;
+
+} // namespace
+
+QString GenerationRecord::fileName()
+{
+    return QStringLiteral(".corvane-generated");
+}
+
+quint64 GenerationRecord::hashOf(const char* data, qsizetype size, quint64 seed)
+{
+    return quint64(qHashBits(data, size_t(size), size_t(fixedSeed ^ seed)));
+}
+
+GenerationRecord GenerationRecord::read(const QString& folder)
+{
+    GenerationRecord record;
+    QFile file(folder + QLatin1Char('/') + fileName());
+    if (QFileInfo(file.fileName()).isSymLink() || !file.open(QIODevice::ReadOnly)) {
+        return record;
+    }
+    const QByteArray bytes = file.readAll();
+    if (!bytes.startsWith(header)) {
+        return record;
+    }
+    const QList<QByteArray> lines = bytes.mid(header.size()).split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.isEmpty()) {
+            continue;
+        }
+        // name key size hash; a line of another shape spoils the whole record.
+        const QList<QByteArray> fields = line.split(' ');
+        bool sized = false;
+        bool hashed = false;
+        Entry entry;
+        if (fields.size() == 4) {
+            entry.key = fields.at(1);
+            entry.size = fields.at(2).toLongLong(&sized);
+            entry.hash = fields.at(3).toULongLong(&hashed, 16);
+        }
+        if (!sized || !hashed || entry.size < 0 || entry.key.isEmpty()) {
+            return GenerationRecord();
+        }
+        record.m_entries.insert(QString::fromUtf8(fields.at(0)), entry);
+    }
+    return record;
+}
+
+bool GenerationRecord::unchanged(const QString& folder, const QString& name,
+                                 const QByteArray& key) const
+{
+    const auto known = m_entries.constFind(name);
+    if (known == m_entries.cend() || known->key != key) {
+        return false;
+    }
+    const QString path = folder + QLatin1Char('/') + name;
+    const QFileInfo info(path);
+    if (!info.isFile() || info.isSymLink() || info.size() != known->size) {
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    if (known->size == 0) {
+        return known->hash == hashOf(nullptr, 0);
+    }
+    // Hashed where the file lies in memory, without a copy of megabytes.
+    if (uchar* mapped = file.map(0, known->size)) {
+        const bool same =
+            hashOf(reinterpret_cast<const char*>(mapped), known->size) == known->hash;
+        file.unmap(mapped);
+        return same;
+    }
+    const QByteArray bytes = file.readAll();
+    return bytes.size() == known->size && hashOf(bytes) == known->hash;
+}
+
+QByteArray GenerationRecord::text() const
+{
+    QList<QString> names = m_entries.keys();
+    std::sort(names.begin(), names.end());
+    QByteArray text = header;
+    for (const QString& name : std::as_const(names)) {
+        const Entry& entry = *m_entries.constFind(name);
+        text += name.toUtf8() + ' ' + entry.key + ' ' + QByteArray::number(entry.size) + ' ' +
+                QByteArray::number(entry.hash, 16) + '\n';
+    }
+    return text;
+}
+
+bool GenerationRecord::write(const QString& folder) const
+{
+    const QString path = folder + QLatin1Char('/') + fileName();
+    const QByteArray bytes = text();
+    // A link is not written through; the tasks are then built each time.
+    if (QFileInfo(path).isSymLink()) {
+        return false;
+    }
+    QFile old(path);
+    if (old.open(QIODevice::ReadOnly) && old.size() == bytes.size() && old.readAll() == bytes) {
+        return true;
+    }
+    old.close();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
