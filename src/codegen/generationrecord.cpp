@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
+#include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -20,9 +22,85 @@ QString GenerationRecord::fileName()
     return QStringLiteral(".corvane-generated");
 }
 
+namespace {
+
+// The mixing steps of a 64-bit hash in the manner of xxHash64: four lanes of 8 bytes, so a
+// file of megabytes is hashed at memory speed.
+constexpr quint64 prime1 = 0x9E3779B185EBCA87ULL;
+constexpr quint64 prime2 = 0xC2B2AE3D27D4EB4FULL;
+constexpr quint64 prime3 = 0x165667B19E3779F9ULL;
+constexpr quint64 prime4 = 0x85EBCA77C2B2AE63ULL;
+constexpr quint64 prime5 = 0x27D4EB2F165667C5ULL;
+
+quint64 rotate(quint64 value, int bits)
+{
+    return (value << bits) | (value >> (64 - bits));
+}
+
+quint64 load64(const uchar* at)
+{
+    quint64 value;
+    std::memcpy(&value, at, sizeof value);
+    return qFromLittleEndian(value);
+}
+
+quint64 load32(const uchar* at)
+{
+    quint32 value;
+    std::memcpy(&value, at, sizeof value);
+    return qFromLittleEndian(value);
+}
+
+quint64 lane(quint64 accumulator, quint64 input)
+{
+    return rotate(accumulator + input * prime2, 31) * prime1;
+}
+
+quint64 merge(quint64 hash, quint64 accumulator)
+{
+    return (hash ^ lane(0, accumulator)) * prime1 + prime4;
+}
+
+} // namespace
+
 quint64 GenerationRecord::hashOf(const char* data, qsizetype size, quint64 seed)
 {
-    return quint64(qHashBits(data, size_t(size), size_t(fixedSeed ^ seed)));
+    seed ^= fixedSeed;
+    const uchar* at = reinterpret_cast<const uchar*>(data);
+    const uchar* const end = at + size;
+    quint64 hash;
+    if (size >= 32) {
+        quint64 v1 = seed + prime1 + prime2;
+        quint64 v2 = seed + prime2;
+        quint64 v3 = seed;
+        quint64 v4 = seed - prime1;
+        for (; end - at >= 32; at += 32) {
+            v1 = lane(v1, load64(at));
+            v2 = lane(v2, load64(at + 8));
+            v3 = lane(v3, load64(at + 16));
+            v4 = lane(v4, load64(at + 24));
+        }
+        hash = rotate(v1, 1) + rotate(v2, 7) + rotate(v3, 12) + rotate(v4, 18);
+        hash = merge(merge(merge(merge(hash, v1), v2), v3), v4);
+    } else {
+        hash = seed + prime5;
+    }
+    hash += quint64(size);
+    for (; end - at >= 8; at += 8) {
+        hash = rotate(hash ^ lane(0, load64(at)), 27) * prime1 + prime4;
+    }
+    if (end - at >= 4) {
+        hash = rotate(hash ^ (load32(at) * prime1), 23) * prime2 + prime3;
+        at += 4;
+    }
+    for (; at < end; ++at) {
+        hash = rotate(hash ^ (*at * prime5), 11) * prime1;
+    }
+    hash ^= hash >> 33;
+    hash *= prime2;
+    hash ^= hash >> 29;
+    hash *= prime3;
+    return hash ^ (hash >> 32);
 }
 
 GenerationRecord GenerationRecord::read(const QString& folder)
@@ -72,21 +150,27 @@ bool GenerationRecord::unchanged(const QString& folder, const QString& name,
         return false;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         return false;
     }
-    if (known->size == 0) {
-        return known->hash == hashOf(nullptr, 0);
+    // Read into one buffer for all files: mapping each file, or memory new to the process,
+    // costs a page fault per page, more than reading and hashing together.
+    if (m_buffer.size() < known->size + 1) {
+        m_buffer.resize(known->size + 1);
     }
-    // Hashed where the file lies in memory, without a copy of megabytes.
-    if (uchar* mapped = file.map(0, known->size)) {
-        const bool same =
-            hashOf(reinterpret_cast<const char*>(mapped), known->size) == known->hash;
-        file.unmap(mapped);
-        return same;
+    // One byte more than recorded tells a file that grew since it was looked at.
+    qsizetype got = 0;
+    while (got <= known->size) {
+        const qint64 n = file.read(m_buffer.data() + got, known->size + 1 - got);
+        if (n < 0) {
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += n;
     }
-    const QByteArray bytes = file.readAll();
-    return bytes.size() == known->size && hashOf(bytes) == known->hash;
+    return got == known->size && hashOf(m_buffer.constData(), got) == known->hash;
 }
 
 QByteArray GenerationRecord::text() const

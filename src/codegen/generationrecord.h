@@ -24,8 +24,9 @@ public:
 
     static QString fileName();
     static GenerationRecord read(const QString& folder);
-    // The hash the record keeps of a file's bytes (not a cryptographic one: it tells an
-    // edit or a damaged file from the bytes written, not an attack).
+    // The hash the record keeps of a file's bytes, the same in every run and on every
+    // machine (not a cryptographic one: it tells an edit or a damaged file from the bytes
+    // written, not an attack).
     static quint64 hashOf(const char* data, qsizetype size, quint64 seed = 0);
     static quint64 hashOf(const QByteArray& bytes) { return hashOf(bytes.constData(), bytes.size()); }
 
@@ -42,4 +43,5 @@ private:
     QByteArray text() const;
 
     QHash<QString, Entry> m_entries;
+    mutable QByteArray m_buffer;
 };

@@ -13,6 +13,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 namespace {
 const QLatin1String nl("\n");
 
@@ -449,14 +451,15 @@ QByteArray SourceGenerator::machineSource(Machine* task, bool codeView)
 
 namespace {
 
-// The inputs of a key, each with its length, so that no two different inputs run together.
+// The inputs of a key, each with its length, so that no two different inputs run
+// together. They are hashed a few kilobytes at a time: a key costs a small part of the text.
 class KeyInput
 {
 public:
     KeyInput& operator<<(const QString& text)
     {
         *this << qint64(text.size());
-        m_bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        add(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
         return *this;
     }
     KeyInput& operator<<(const QStringList& list)
@@ -469,7 +472,7 @@ public:
     }
     KeyInput& operator<<(qint64 number)
     {
-        m_bytes.append(reinterpret_cast<const char*>(&number), sizeof number);
+        add(reinterpret_cast<const char*>(&number), sizeof number);
         return *this;
     }
     KeyInput& operator<<(const Interface* function)
@@ -477,18 +480,30 @@ public:
         return *this << function->funName << function->funType << function->parameterTypes
                      << function->parameterNames << function->code;
     }
-    // Two hashes with seeds of their own: 128 bits.
     QByteArray key() const
     {
-        return QByteArray::number(GenerationRecord::hashOf(m_bytes.constData(), m_bytes.size(), 1),
-                                  16) +
-               '-' +
-               QByteArray::number(GenerationRecord::hashOf(m_bytes.constData(), m_bytes.size(), 2),
-                                  16);
+        return QByteArray::number(GenerationRecord::hashOf(m_chunk, m_fill, m_hash), 16);
     }
 
 private:
-    QByteArray m_bytes;
+    void add(const char* data, qsizetype size)
+    {
+        while (size > 0) {
+            const qsizetype n = qMin(size, qsizetype(sizeof m_chunk) - m_fill);
+            std::memcpy(m_chunk + m_fill, data, size_t(n));
+            m_fill += n;
+            data += n;
+            size -= n;
+            if (m_fill == qsizetype(sizeof m_chunk)) {
+                m_hash = GenerationRecord::hashOf(m_chunk, m_fill, m_hash);
+                m_fill = 0;
+            }
+        }
+    }
+
+    char m_chunk[4096];
+    qsizetype m_fill = 0;
+    quint64 m_hash = 0;
 };
 
 // Raised whenever machineSource's text changes for the same model, so that a record of an

@@ -1,17 +1,35 @@
 #include "codegen/utf8text.h"
 
+QByteArray Utf8Text::take()
+{
+    m_bytes.resize(m_used);
+    m_data = nullptr;
+    m_used = 0;
+    return std::move(m_bytes);
+}
+
+void Utf8Text::grow(qsizetype needed)
+{
+    m_bytes.resize(qMax(needed, 2 * m_bytes.size()));
+    m_data = m_bytes.data();
+}
+
 Utf8Text& Utf8Text::operator+=(QStringView text)
 {
-    const qsizetype at = m_bytes.size();
-    const qsizetype room = m_encoder.requiredSpace(text.size());
-    // Grown by doubling, as append does; the bytes beyond what is written are cut off.
-    if (at + room > m_bytes.capacity()) {
-        m_bytes.reserve(qMax(at + room, 2 * m_bytes.capacity()));
+    const qsizetype count = text.size();
+    char* const start = room(m_encoder.requiredSpace(count));
+    const char16_t* units = text.utf16();
+    // Names and code are ASCII nearly always: copied unit by unit until one is not.
+    qsizetype i = 0;
+    while (i < count && units[i] < 0x80) {
+        start[i] = char(units[i]);
+        ++i;
     }
-    m_bytes.resize(at + room);
-    char* const start = m_bytes.data() + at;
-    char* const end = m_encoder.appendToBuffer(start, text);
-    m_bytes.resize(at + (end - start));
+    char* end = start + i;
+    if (i < count) {
+        end = m_encoder.appendToBuffer(end, text.mid(i));
+    }
+    m_used += end - start;
     return *this;
 }
 
@@ -29,6 +47,6 @@ Utf8Text& Utf8Text::appendNumber(qlonglong number)
     if (negative) {
         *--at = '-';
     }
-    m_bytes.append(at, end - at);
+    *this += QLatin1String(at, end - at);
     return *this;
 }

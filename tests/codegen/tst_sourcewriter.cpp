@@ -74,6 +74,10 @@ void TestSourceWriter::writesGeneratedSetAndKeepsUserFiles()
     QVERIFY(project);
     // Text that Latin-1 cannot hold must reach the file as it stands.
     project->zarnMachine->block = QStringLiteral("/* Grüße, \u20ac */");
+    // Also in a task's own text, which goes to bytes piece by piece; a pair of surrogates
+    // is one character of four bytes.
+    const QString userText = QStringLiteral("/* Grüße, \u20ac \U0001D11E */");
+    project->machineAt(0)->block = userText;
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString folder = exportForm ? dir.filePath("out") : dir.filePath("corvane");
@@ -98,6 +102,7 @@ void TestSourceWriter::writesGeneratedSetAndKeepsUserFiles()
 
     SourceGenerator generator(project.get());
     QCOMPARE(contents(folder + "/m0.c"), generator.machineCode(project->machineAt(0)).toUtf8());
+    QVERIFY(contents(folder + "/m0.c").contains(userText.toUtf8()));
     QCOMPARE(contents(folder + "/m1.c"), generator.machineCode(project->machineAt(1)).toUtf8());
     QCOMPARE(contents(folder + "/task.c"), generator.taskCpp().toUtf8());
     QCOMPARE(contents(folder + "/globaltype.h"),
