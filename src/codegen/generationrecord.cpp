@@ -137,16 +137,30 @@ GenerationRecord GenerationRecord::read(const QString& folder)
     return record;
 }
 
-bool GenerationRecord::unchanged(const QString& folder, const QString& name,
-                                 const QByteArray& key) const
+QSet<QString> GenerationRecord::intactFiles(const QString& folder) const
+{
+    QSet<QString> intact;
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        if (holdsRecorded(folder, it.key(), it.value())) {
+            intact.insert(it.key());
+        }
+    }
+    return intact;
+}
+
+bool GenerationRecord::unchanged(const QString& name, const QByteArray& key,
+                                 const QSet<QString>& intact) const
 {
     const auto known = m_entries.constFind(name);
-    if (known == m_entries.cend() || known->key != key) {
-        return false;
-    }
+    return known != m_entries.cend() && known->key == key && intact.contains(name);
+}
+
+bool GenerationRecord::holdsRecorded(const QString& folder, const QString& name,
+                                     const Entry& entry) const
+{
     const QString path = folder + QLatin1Char('/') + name;
     const QFileInfo info(path);
-    if (!info.isFile() || info.isSymLink() || info.size() != known->size) {
+    if (!info.isFile() || info.isSymLink() || info.size() != entry.size) {
         return false;
     }
     QFile file(path);
@@ -155,13 +169,13 @@ bool GenerationRecord::unchanged(const QString& folder, const QString& name,
     }
     // Read into one buffer for all files: mapping each file, or memory new to the process,
     // costs a page fault per page, more than reading and hashing together.
-    if (m_buffer.size() < known->size + 1) {
-        m_buffer.resize(known->size + 1);
+    if (m_buffer.size() < entry.size + 1) {
+        m_buffer.resize(entry.size + 1);
     }
     // One byte more than recorded tells a file that grew since it was looked at.
     qsizetype got = 0;
-    while (got <= known->size) {
-        const qint64 n = file.read(m_buffer.data() + got, known->size + 1 - got);
+    while (got <= entry.size) {
+        const qint64 n = file.read(m_buffer.data() + got, entry.size + 1 - got);
         if (n < 0) {
             return false;
         }
@@ -170,7 +184,7 @@ bool GenerationRecord::unchanged(const QString& folder, const QString& name,
         }
         got += n;
     }
-    return got == known->size && hashOf(m_buffer.constData(), got) == known->hash;
+    return got == entry.size && hashOf(m_buffer.constData(), got) == entry.hash;
 }
 
 QByteArray GenerationRecord::text() const

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 // What the last generation into a folder put into each task's file: the key of the model
@@ -30,9 +31,12 @@ public:
     static quint64 hashOf(const char* data, qsizetype size, quint64 seed = 0);
     static quint64 hashOf(const QByteArray& bytes) { return hashOf(bytes.constData(), bytes.size()); }
 
-    // True when the file was last written from this key and still holds the bytes
-    // recorded then, and is a file of its own (not a link).
-    bool unchanged(const QString& folder, const QString& name, const QByteArray& key) const;
+    // The names of the recorded files that still hold the bytes recorded then and are
+    // files of their own (not links). Reads every one of them: it may run on a thread
+    // beside the keys being made.
+    QSet<QString> intactFiles(const QString& folder) const;
+    // True when the file was last written from this key and is among the intact ones.
+    bool unchanged(const QString& name, const QByteArray& key, const QSet<QString>& intact) const;
     Entry entry(const QString& name) const { return m_entries.value(name); }
     void set(const QString& name, const Entry& entry) { m_entries.insert(name, entry); }
     void remove(const QString& name) { m_entries.remove(name); }
@@ -41,6 +45,7 @@ public:
 
 private:
     QByteArray text() const;
+    bool holdsRecorded(const QString& folder, const QString& name, const Entry& entry) const;
 
     QHash<QString, Entry> m_entries;
     mutable QByteArray m_buffer;

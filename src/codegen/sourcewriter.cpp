@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <future>
+
 SourceWriter::SourceWriter(Project* project) : m_project(project) {}
 
 QString SourceWriter::writeWhole(const QString& path, const QByteArray& bytes)
@@ -145,12 +147,23 @@ QStringList SourceWriter::writeInto(const QString& folder)
     // their time.
     GeneratedFiles files(folder);
     const GenerationRecord last = GenerationRecord::read(folder);
+    // The recorded files are read and hashed on a thread of their own while the keys of
+    // the tasks are made.
+    std::future<QSet<QString>> checked =
+        std::async(std::launch::async, [&last, &folder] { return last.intactFiles(folder); });
     GenerationRecord next;
     QStringList failures;
     files.add(QStringLiteral("task.h"),
               taskHeaderText(m_project->headerText + QLatin1Char('\n') + generator.zarnCodeHeader())
                   .toUtf8());
     files.add(QStringLiteral("globaltype.h"), generator.globalTypeText().toUtf8());
+    struct Task
+    {
+        Machine* task;
+        QString name;
+        QByteArray key;
+    };
+    QList<Task> tasks;
     for (int i = 0; i < m_project->taskCount(); ++i) {
         Machine* task = m_project->machineAt(i);
         GState* node = generator.nodeOf(task);
@@ -163,11 +176,19 @@ QStringList SourceWriter::writeInto(const QString& folder)
             failures << tr("Have error for task: %1!").arg(node ? node->name : task->name);
             continue;
         }
+        if (!node) {
+            // Without a task box there is no text; the generator says why.
+            generator.machineSource(task);
+            failures << generator.error();
+            continue;
+        }
+        tasks.append({task, QStringLiteral("m%1.c").arg(node->code), generator.machineKey(task)});
+    }
+    const QSet<QString> intact = checked.get();
+    for (const auto& [task, name, key] : std::as_const(tasks)) {
         // A task whose model and options are as at the last generation into this folder,
         // and whose file still holds what was written then, is not built again.
-        const QString name = QStringLiteral("m%1.c").arg(node->code);
-        const QByteArray key = generator.machineKey(task);
-        if (!key.isEmpty() && last.unchanged(folder, name, key)) {
+        if (!key.isEmpty() && last.unchanged(name, key, intact)) {
             files.keep(name);
             next.set(name, last.entry(name));
             continue;
