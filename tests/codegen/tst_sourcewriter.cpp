@@ -55,6 +55,7 @@ private slots:
     void linkNamedLikeASourceIsNotWrittenThrough();
     void unchangedFilesAreLeftAlone();
     void dirtyTaskIsNotWritten();
+    void taskWithoutABoxIsReported();
     void unchangedTaskIsRewrittenWhenItsFileIsNot_data();
     void unchangedTaskIsRewrittenWhenItsFileIsNot();
 };
@@ -276,6 +277,23 @@ void TestSourceWriter::unchangedFilesAreLeftAlone()
     QCOMPARE(rewritten, QStringList{"m1.c"});
     QCOMPARE(contents(folder + "/m1.c"),
              SourceGenerator(project.get()).machineCode(project->machineAt(1)).toUtf8());
+}
+
+// A task the connection view has no box for has no file name: it is named, the others are
+// written.
+void TestSourceWriter::taskWithoutABoxIsReported()
+{
+    std::unique_ptr<Project> project(loadProject(QStringLiteral("pair.zarn")));
+    QVERIFY(project);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    GState* box = project->zarnMachine->states.takeLast();
+    const QStringList failures =
+        SourceWriter(project.get()).genSourceFilesOnly(dir.filePath("pair.zarn"));
+    project->zarnMachine->states.append(box);
+    QCOMPARE(failures, QStringList{QStringLiteral("Task dst has no task box.")});
+    QVERIFY(QFileInfo(dir.filePath("corvane/m0.c")).isFile());
+    QVERIFY(!QFileInfo::exists(dir.filePath("corvane/m1.c")));
 }
 
 // A task is left unbuilt only when its model and options are as at the last generation into
