@@ -118,8 +118,8 @@ int main(int argc, char** argv)
             unsaved.add(generated + QStringLiteral("/task.h"),
                         partialTaskHeader(project.headerText, text));
             unsaved.add(editorFile, text);
-            const TranslationUnit unit = parseUnit(index.get(), editorFile, parseArguments,
-                                                   unsaved, clang_defaultReparseOptions(nullptr));
+            const TranslationUnit unit = parseUnit(index.get(), editorFile, parseArguments, unsaved,
+                                                   clang_defaultReparseOptions(nullptr));
             const CompletionResults results(
                 unit ? clang_codeCompleteAt(unit.get(), editorFileName.constData(), lastLine,
                                             lastColumn, unsaved.data(), unsaved.count(),
@@ -155,8 +155,8 @@ int main(int argc, char** argv)
     const double editorSeconds = median(editorTimes);
     std::printf("floor: libclang parse + complete in process: %.4f s (median of %d)\n",
                 floorSeconds, Rounds);
-    std::printf("clang-14 -fsyntax-only, child start to end: %.4f s (median of %d)\n",
-                childSeconds, Rounds);
+    std::printf("clang-14 -fsyntax-only, child start to end: %.4f s (median of %d)\n", childSeconds,
+                Rounds);
     std::printf("updateCompletion, words prepared:           %.4f s (median of %d)\n",
                 editorSeconds, Rounds);
     std::printf("editor against the child process: %.2f (no goal: the child's start is in it)\n",

@@ -103,8 +103,8 @@ int main()
     }
     const double floorSeconds = median(floorTimes);
 
-    std::printf("stream: %d frames, %.1f MB; median of %d interleaved rounds\n", Frames,
-                megabytes, Rounds);
+    std::printf("stream: %d frames, %.1f MB; median of %d interleaved rounds\n", Frames, megabytes,
+                Rounds);
     std::printf("floor: summing every byte once: %.1f ms\n", floorSeconds * 1e3);
     double worst = 0;
     for (int k = 0; k < 2; ++k) {

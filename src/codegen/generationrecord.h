@@ -29,7 +29,10 @@ public:
     // machine (not a cryptographic one: it tells an edit or a damaged file from the bytes
     // written, not an attack).
     static quint64 hashOf(const char* data, qsizetype size, quint64 seed = 0);
-    static quint64 hashOf(const QByteArray& bytes) { return hashOf(bytes.constData(), bytes.size()); }
+    static quint64 hashOf(const QByteArray& bytes)
+    {
+        return hashOf(bytes.constData(), bytes.size());
+    }
 
     // The names of the recorded files that still hold the bytes recorded then and are
     // files of their own (not links). Reads every one of them: it may run on a thread

@@ -25,8 +25,7 @@ QLatin1String stars(qsizetype count)
     return QLatin1String(all.constData(), count);
 }
 
-template<typename Title>
-void banner(Utf8Text& out, QLatin1String line, const Title& title)
+template <typename Title> void banner(Utf8Text& out, QLatin1String line, const Title& title)
 {
     out += QLatin1Char('/');
     out += line;
@@ -37,14 +36,12 @@ void banner(Utf8Text& out, QLatin1String line, const Title& title)
     out += QLatin1String("/\n");
 }
 
-template<typename Title>
-void longBanner(Utf8Text& out, const Title& title)
+template <typename Title> void longBanner(Utf8Text& out, const Title& title)
 {
     banner(out, stars(138), title);
 }
 
-template<typename Title>
-void shortBanner(Utf8Text& out, const Title& title)
+template <typename Title> void shortBanner(Utf8Text& out, const Title& title)
 {
     banner(out, stars(70), title);
 }
@@ -327,7 +324,7 @@ QByteArray SourceGenerator::machineSource(Machine* task, bool codeView)
             const QString e = eventOf(transition);
             const GState* end = transition->endState();
             longBanner(code, QLatin1String("** state  <") + s + QLatin1String(">  event  <") + e +
-                               QLatin1String(">  handler **"));
+                                 QLatin1String(">  handler **"));
             code += QLatin1String("static void __cv_event_") + s + QLatin1Char('_') + e +
                     QLatin1String("()\n");
             body(code, transition->description);
@@ -559,8 +556,7 @@ QByteArray SourceGenerator::machineKey(Machine* task) const
     }
     input << (task->interface ? task->interface->timer.code : QString());
     const GState* initial = task->initialState;
-    const bool started =
-        initial && !initial->deleted && task->states.contains(task->initialState);
+    const bool started = initial && !initial->deleted && task->states.contains(task->initialState);
     input << qint64(started) << (started ? initial->name : QString());
     return input.key();
 }

@@ -40,8 +40,7 @@ public:
     Utf8Text& operator+=(QChar character) { return *this += QStringView(&character, 1); }
     Utf8Text& operator+=(const QString& text) { return *this += QStringView(text); }
     Utf8Text& operator+=(QStringView text);
-    template<typename A, typename B>
-    Utf8Text& operator+=(const QStringBuilder<A, B>& pieces)
+    template <typename A, typename B> Utf8Text& operator+=(const QStringBuilder<A, B>& pieces)
     {
         *this += pieces.a;
         return *this += pieces.b;

@@ -185,8 +185,8 @@ void TestSourceWriter::liveBoxesAreRenumberedBeforeWriting()
     QCOMPARE(project->zarnMachine->stateAt(2)->code, 1);
     QVERIFY(project->changed);
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(entries(dir.path()),
-             (QStringList{".corvane-generated", "globaltype.h", "m0.c", "m1.c", "task.c", "task.h"}));
+    QCOMPARE(entries(dir.path()), (QStringList{".corvane-generated", "globaltype.h", "m0.c", "m1.c",
+                                               "task.c", "task.h"}));
     QVERIFY(contents(dir.filePath("m0.c")).contains("__cv_data_0 = {"));
     QVERIFY(contents(dir.filePath("m0.c")).contains("__cv_m1_sloToggled(value);"));
     QVERIFY(contents(dir.filePath("task.c")).contains("#define TASK_NUM 2\n"));
