@@ -6,7 +6,8 @@
 // written durably in one batch (each beside its target, one sync, renames) and the same
 // bytes written with plain QFile writes. The old way, a QSaveFile a file (a sync each), is
 // printed beside them. Goals: at most 1.5x the durable floor and 3x the plain writes; the
-// generation with nothing changed at most 0.2x the first.
+// generation with nothing changed at most 0.2x the first. These lines come last, and last of
+// all "ratio" with the generation against the plain writes.
 //
 // The same for the generators beside the kernel: CodeGenMakefile made and generate() run,
 // CodeGenCmd made with every task source and the tables written, and CodeGenArduino made
@@ -296,32 +297,16 @@ int main(int argc, char** argv)
         SourceGenerator generator(project.get());
         qint64 n = 0;
         for (Machine* task : project->machines) {
-            n += generator.machineCode(task).toUtf8().size();
+            n += generator.machineSource(task).size();
         }
         n += generator.taskCpp().size();
         std::printf("texts alone: %.1f ms for %lld bytes\n", clock.nsecsElapsed() / 1e6,
                     static_cast<long long>(n));
     }
 
-    const double g = median(first);
-    const double a = median(again);
-    std::printf("project: %d tasks x %d states x %d transitions, %lld files, %.1f MB generated\n",
-                Tasks, States, Events, static_cast<long long>(files.size()), total / 1e6);
-    std::printf("median of %d interleaved rounds\n", Rounds);
-    std::printf("generation %8.1f ms   durable batch (one sync) %8.1f ms   ratio %.2f (goal <= "
-                "1.5)\n",
-                g, median(durableMs), g / median(durableMs));
-    std::printf("generation %8.1f ms   QFile writes             %8.1f ms   ratio %.2f (goal <= "
-                "3)\n",
-                g, median(plainMs), g / median(plainMs));
-    std::printf("generation %8.1f ms   QSaveFile a file         %8.1f ms   ratio %.2f\n", g,
-                median(savedMs), g / median(savedMs));
-    std::printf("nothing changed %8.1f ms   against the first: ratio %.2f (goal <= 0.2)\n", a,
-                a / g);
     if (!good) {
         return 1;
     }
-
     // Numbered by the writer above, so the make-file generator changes nothing.
     Project* shape = project.get();
     if (!compare(
@@ -342,5 +327,24 @@ int main(int argc, char** argv)
             dir.filePath(QStringLiteral("arduino")))) {
         return 1;
     }
+
+    // The generation's own figures last, the one against plain writes at the very end.
+    const double g = median(first);
+    const double a = median(again);
+    std::printf("project: %d tasks x %d states x %d transitions, %lld files, %.1f MB generated\n",
+                Tasks, States, Events, static_cast<long long>(files.size()), total / 1e6);
+    std::printf("median of %d interleaved rounds (first, again, durable, QSaveFile, QFile)\n",
+                Rounds);
+    std::printf("generation %8.1f ms   QSaveFile a file         %8.1f ms   ratio %.2f\n", g,
+                median(savedMs), g / median(savedMs));
+    std::printf("nothing changed %8.1f ms   against the first: ratio %.2f (goal <= 0.2)\n", a,
+                a / g);
+    std::printf("generation %8.1f ms   durable batch (one sync) %8.1f ms   ratio %.2f (goal <= "
+                "1.5)\n",
+                g, median(durableMs), g / median(durableMs));
+    std::printf("generation %8.1f ms   QFile writes             %8.1f ms   ratio %.2f (goal <= "
+                "3)\n",
+                g, median(plainMs), g / median(plainMs));
+    std::printf("ratio %.2f\n", g / median(plainMs));
     return 0;
 }

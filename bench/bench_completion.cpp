@@ -1,9 +1,14 @@
 // Completion at the end of a 2,000-line task: the editor's updateCompletion (parse,
-// complete, words prepared) against clang-14 -fsyntax-only run as a child with the same
-// arguments over the same text (child start to end), in the same run.
+// complete, words prepared) against the floor, libclang in this process parsing the same
+// text under the same file name, with the same header from memory, arguments and options,
+// and completing at the same place: all of the editor's work but preparing the words. clang-14
+// -fsyntax-only run as a child (start to end) is printed as a second line: it carries a
+// process start, so it is no floor.
 //
-// Prints the median seconds of 7 rounds of each and their ratio (aim at most 1.5).
+// Floor, editor and child alternate round by round; prints the median seconds of 7 rounds
+// of each, the ratios with their goals and "ratio" (editor against the floor) last.
 
+#include "analysis/clangholders.h"
 #include "analysis/compileflags.h"
 #include "analysis/slotprototypes.h"
 #include "editor/codeeditwidget.h"
@@ -91,12 +96,44 @@ int main(int argc, char** argv)
     const QStringList arguments = CompileFlags::read(flagsPath, QString(), generated).arguments()
                                   << QStringLiteral("-fsyntax-only") << source;
 
+    // The cursor stands at the end of the text: its line, and its column in bytes.
+    const unsigned lastLine = unsigned(text.count(QLatin1Char('\n')) + 1);
+    const unsigned lastColumn =
+        unsigned(text.mid(text.lastIndexOf(QLatin1Char('\n')) + 1).toUtf8().size() + 1);
+    const QStringList parseArguments =
+        CompileFlags::read(flagsPath, QString(), generated).arguments();
+    ClangIndex index(clang_createIndex(1, 0));
+    // The file name and the header the editor hands libclang from memory.
+    const QString editorFile = QStringLiteral("dummyfile.cpp");
+    const QByteArray editorFileName = editorFile.toUtf8();
+
     QList<double> floorTimes;
+    QList<double> childTimes;
     QList<double> editorTimes;
     for (int r = 0; r < Rounds; ++r) {
-        QProcess child;
         QElapsedTimer clock;
         clock.start();
+        {
+            UnsavedFiles unsaved;
+            unsaved.add(generated + QStringLiteral("/task.h"),
+                        partialTaskHeader(project.headerText, text));
+            unsaved.add(editorFile, text);
+            const TranslationUnit unit = parseUnit(index.get(), editorFile, parseArguments, unsaved,
+                                                   clang_defaultReparseOptions(nullptr));
+            const CompletionResults results(
+                unit ? clang_codeCompleteAt(unit.get(), editorFileName.constData(), lastLine,
+                                            lastColumn, unsaved.data(), unsaved.count(),
+                                            clang_defaultCodeCompleteOptions())
+                     : nullptr);
+            if (!results || results->NumResults == 0) {
+                std::fprintf(stderr, "libclang did not complete\n");
+                return 1;
+            }
+        }
+        floorTimes << clock.nsecsElapsed() / 1e9;
+
+        QProcess child;
+        clock.restart();
         child.start(clang, arguments);
         if (!child.waitForFinished(60000)) {
             child.kill();
@@ -104,7 +141,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "clang-14 did not end\n");
             return 1;
         }
-        floorTimes << clock.nsecsElapsed() / 1e9;
+        childTimes << clock.nsecsElapsed() / 1e9;
 
         clock.restart();
         editor.updateCompletion();
@@ -114,11 +151,17 @@ int main(int argc, char** argv)
         editorTimes << clock.nsecsElapsed() / 1e9;
     }
     const double floorSeconds = median(floorTimes);
+    const double childSeconds = median(childTimes);
     const double editorSeconds = median(editorTimes);
-    std::printf("clang-14 -fsyntax-only, child start to end: %.4f s (median of %d)\n", floorSeconds,
+    std::printf("floor: libclang parse + complete in process: %.4f s (median of %d)\n",
+                floorSeconds, Rounds);
+    std::printf("clang-14 -fsyntax-only, child start to end: %.4f s (median of %d)\n", childSeconds,
                 Rounds);
     std::printf("updateCompletion, words prepared:           %.4f s (median of %d)\n",
                 editorSeconds, Rounds);
-    std::printf("ratio: %.2f (goal <= 1.5)\n", editorSeconds / floorSeconds);
+    std::printf("editor against the child process: %.2f (no goal: the child's start is in it)\n",
+                editorSeconds / childSeconds);
+    std::printf("editor against the floor: %.2f (goal <= 1.5)\n", editorSeconds / floorSeconds);
+    std::printf("ratio %.2f\n", editorSeconds / floorSeconds);
     return 0;
 }

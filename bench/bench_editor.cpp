@@ -1,16 +1,19 @@
 // Opening a large C file in the code editor: a 10,000-line task source put into a new
-// component (construct, setText, colour it all, show) against a shown QPlainTextEdit
-// given the same text with setPlainText, in the same run.
+// component (construct, setText, colour it all, show) against the least the same job
+// needs, in the same run: QScintilla's own widget with the editor's lexer, given the same
+// text, coloured all and shown. (A QPlainTextEdit was slower than the editor and could not
+// tell a slow editor.)
 //
-// Prints the median seconds of 7 rounds of each and their ratio (aim at most 3).
+// Floor and editor alternate round by round; prints the median seconds of 7 rounds of
+// each, their ratio with its goal (at most 3) and "ratio" last.
 
 #include "editor/codeeditwidget.h"
+#include "editor/codelexer.h"
 #include "editor/customtextedit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
-#include <QPlainTextEdit>
 
 #include <algorithm>
 #include <cstdio>
@@ -68,9 +71,11 @@ int main(int argc, char** argv)
         floorTimes << timed([&text]() {
             QWidget window;
             window.resize(800, 600);
-            auto* edit = new QPlainTextEdit(&window);
+            auto* edit = new QsciScintilla(&window);
+            edit->setLexer(new CodeLexer(edit));
             edit->resize(800, 600);
-            edit->setPlainText(text);
+            edit->setText(text);
+            edit->SendScintilla(QsciScintilla::SCI_COLOURISE, 0, -1);
             window.show();
             QApplication::processEvents();
         });
@@ -87,10 +92,12 @@ int main(int argc, char** argv)
     }
     const double floorSeconds = median(floorTimes);
     const double editorSeconds = median(editorTimes);
-    std::printf("QPlainTextEdit::setPlainText, shown: %.4f s (median of %d)\n", floorSeconds,
+    std::printf("floor: QsciScintilla + the editor's lexer, setText, coloured, shown: %.4f s "
+                "(median of %d)\n",
+                floorSeconds, Rounds);
+    std::printf("code editor open, coloured, shown: %.4f s (median of %d)\n", editorSeconds,
                 Rounds);
-    std::printf("code editor open, coloured, shown:  %.4f s (median of %d)\n", editorSeconds,
-                Rounds);
-    std::printf("ratio: %.2f (goal <= 3)\n", editorSeconds / floorSeconds);
+    std::printf("editor against the floor: %.2f (goal <= 3)\n", editorSeconds / floorSeconds);
+    std::printf("ratio %.2f\n", editorSeconds / floorSeconds);
     return 0;
 }

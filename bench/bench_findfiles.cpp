@@ -1,8 +1,9 @@
 // The file-wide search as the Find dock runs it (stepped on a single-shot
 // timer, entries into a QListWidget) against GNU grep over the same tree:
 // 2,000 C files, 50 MB, about 2,000 hits. Prints medians of 7 rounds after a
-// warm-up, their ratio (goal at most 3) and the longest shot (goal at most
-// 50 ms); then the longest shot over one 40 MB file.
+// warm-up, the two alternating round by round, their ratio (goal at most 3)
+// and the longest shot (goal at most 50 ms); then the longest shot over one
+// 40 MB file, and "ratio" (pane search against grep) last.
 
 #include "files/filesearch.h"
 
@@ -180,5 +181,6 @@ int main(int argc, char** argv)
                      paneSearch(dir.path(), {QStringLiteral("big/large.c")}, text).longestShotMs);
     }
     std::printf("one 40 MB file, longest shot: %.1f ms (goal <= 50)\n", bigLongest);
+    std::printf("ratio %.2f\n", a / b);
     return 0;
 }

@@ -1,7 +1,7 @@
 // Reading a large board list: a generated 5 MB list in the stand-in PlatformIO's shape, with
 // names outside ASCII. (a) parseJson with the UTF-8 decode of the bytes; (b)
-// QJsonDocument::fromJson alone, the floor. Prints both medians of 7 rounds and a/b (aim at
-// most 2).
+// QJsonDocument::fromJson alone, the floor. The two alternate round by round; prints both
+// medians of 7 rounds, a/b with its goal (at most 2) and "ratio" (a/b) last.
 
 #include "files/json.h"
 
@@ -71,6 +71,7 @@ int main()
                 static_cast<long long>(boards));
     std::printf("(a) parseJson with UTF-8 decode: %8.1f ms\n", a);
     std::printf("(b) QJsonDocument::fromJson:     %8.1f ms\n", b);
-    std::printf("a/b = %.2f (aim at most 2)\n", a / b);
+    std::printf("a/b = %.2f (goal <= 2)\n", a / b);
+    std::printf("ratio %.2f\n", a / b);
     return 0;
 }

@@ -4,7 +4,7 @@
 //
 // Save (32 tasks): FileIO writing the project file (write, flush, commit),
 // against a bare QXmlStreamWriter writing the same elements into a QSaveFile.
-// Open (2 to 64 tasks, about 1 to 30 MB): FileIO::openProject from the file,
+// Open (3 to 75 tasks, about 1.3 to 32 MB): FileIO::openProject from the file,
 // against one QXmlStreamReader pass over the same bytes that touches every
 // attribute and text, and against QDomDocument::setContent. Memory: the
 // open's peak above what the process held before, divided by the file size.
@@ -12,7 +12,8 @@
 // log-log scale (1: linear).
 //
 // Goals: save at most 1.5x the bare writer; open at most 2x the streaming
-// pass and at most 1x setContent; peak memory at most 8x the file.
+// pass at every size and at most 1x setContent; peak memory at most 8x the
+// file. "ratio" last: the open against the streaming pass, the worst size.
 
 #include "files/fileio.h"
 #include "files/projectwriter.h"
@@ -440,7 +441,8 @@ int main(int argc, char** argv)
     std::printf("%6s %8s %10s %10s %10s %8s %8s %8s\n", "tasks", "MB", "open ms", "pass ms",
                 "dom ms", "/pass", "/dom", "peak/MB");
     std::vector<OpenFigures> all;
-    for (int tasks : {2, 4, 8, 16, 32, 64}) {
+    // About 0.43 MB a task: from just over 1 MB to 32 MB, each size about twice the last.
+    for (int tasks : {3, 5, 10, 19, 38, 75}) {
         const QString sized = folder.filePath(QStringLiteral("open%1.zarn").arg(tasks));
         {
             std::unique_ptr<Project> project = buildLargeProject(tasks);
@@ -473,5 +475,6 @@ int main(int argc, char** argv)
     std::printf("open / QDomDocument::setContent: worst ratio %.2f   (goal <= 1)\n", worstDom);
     std::printf("open peak memory: worst %.1f x the file   (goal <= 8)\n", worstPeak);
     std::printf("open time over file size: exponent %.2f   (1: linear)\n", exponent);
+    std::printf("ratio %.2f\n", worstPass);
     return good ? 0 : 1;
 }

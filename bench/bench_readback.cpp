@@ -2,9 +2,10 @@
 // four transitions each, entry and exit code), about half a megabyte of C.
 //
 // Prints the medians, after a warm-up, of (a) ClangParse::parse plus ReadBack::apply,
-// (b) libclang's bare parse of the same text in this process and (c) clang-14
-// -fsyntax-only on the same text with the same flags, and the ratios a/b and a/c. Aim:
-// both at most 1.5; a/b is the real bound, as c carries a process start.
+// (b) libclang's bare parse of the same text in this process, the floor, and (c) clang-14
+// -fsyntax-only on the same text with the same flags; a, b and c alternate round by round.
+// Then the ratios: a/b (goal at most 1.5) and a/c (no goal: c carries a process start),
+// and "ratio" (a/b) last.
 
 #include "analysis/clangholders.h"
 #include "analysis/clangparse.h"
@@ -37,20 +38,25 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
-// Milliseconds of each round after one warm-up run; nothing when a run failed.
-QList<double> timed(const std::function<bool()>& run)
+// Milliseconds of each run of each, in rounds that run each once, after one warm-up run of
+// each; nothing when a run failed.
+QList<QList<double>> timed(const QList<std::function<bool()>>& runs)
 {
-    QList<double> times;
-    if (!run()) {
-        return times;
-    }
-    for (int i = 0; i < Rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
+    QList<QList<double>> times(runs.size());
+    for (const auto& run : runs) {
         if (!run()) {
             return {};
         }
-        times << double(timer.nsecsElapsed()) / 1e6;
+    }
+    for (int i = 0; i < Rounds; ++i) {
+        for (qsizetype k = 0; k < runs.size(); ++k) {
+            QElapsedTimer timer;
+            timer.start();
+            if (!runs.at(k)()) {
+                return {};
+            }
+            times[k] << double(timer.nsecsElapsed()) / 1e6;
+        }
     }
     return times;
 }
@@ -84,7 +90,7 @@ int main(int argc, char** argv)
     std::printf("text: %lld bytes\n", static_cast<long long>(text.toUtf8().size()));
 
     GenerationChecks checks(project.get());
-    const QList<double> a = timed([&] {
+    const auto a = [&] {
         ClangParse parse;
         parse.setClangCompletePath(dir.path() + QStringLiteral("/.clang_complete"));
         parse.setProject(project.get());
@@ -94,20 +100,20 @@ int main(int argc, char** argv)
         }
         ReadBack::apply(task, parse.result(), checks);
         return true;
-    });
+    };
 
     const QStringList arguments =
         CompileFlags::withResourceDir({QStringLiteral("-I") + generated, QStringLiteral("-xc")});
-    const QList<double> b = timed([&] {
+    const auto b = [&] {
         UnsavedFiles unsaved;
         unsaved.add(source, text);
         ClangIndex index(clang_createIndex(1, 0));
         TranslationUnit unit =
             parseUnit(index.get(), source, arguments, unsaved, CXTranslationUnit_None);
         return bool(unit);
-    });
+    };
 
-    const QList<double> c = timed([&] {
+    const auto c = [&] {
         QProcess clang;
         clang.start(QStringLiteral("/usr/bin/clang-14"),
                     QStringList{QStringLiteral("-fsyntax-only"), QStringLiteral("-I") + generated,
@@ -118,18 +124,22 @@ int main(int argc, char** argv)
             clang.waitForFinished(5000);
         }
         return done && clang.exitStatus() == QProcess::NormalExit && clang.exitCode() == 0;
-    });
+    };
 
-    if (a.isEmpty() || b.isEmpty() || c.isEmpty()) {
-        std::fprintf(stderr, "a run failed (a %d, b %d, c %d rounds)\n", int(a.size()),
-                     int(b.size()), int(c.size()));
+    const QList<QList<double>> times = timed({a, b, c});
+    if (times.isEmpty()) {
+        std::fprintf(stderr, "a run failed\n");
         return 1;
     }
-    const double ma = median(a);
-    const double mb = median(b);
-    const double mc = median(c);
-    std::printf("(a) parse + apply: %.1f ms\n(b) libclang parse: %.1f ms\n(c) clang-14: %.1f ms\n",
+    const double ma = median(times.at(0));
+    const double mb = median(times.at(1));
+    const double mc = median(times.at(2));
+    std::printf("median of %d interleaved rounds\n", Rounds);
+    std::printf("(a) parse + apply: %.1f ms\n(b) floor, libclang parse in process: %.1f ms\n"
+                "(c) clang-14 child: %.1f ms\n",
                 ma, mb, mc);
-    std::printf("a/b: %.2f (goal <= 1.5)\na/c: %.2f (goal <= 1.5)\n", ma / mb, ma / mc);
+    std::printf("a/c: %.2f (no goal: c carries a process start)\n", ma / mc);
+    std::printf("a/b: %.2f (goal <= 1.5)\n", ma / mb);
+    std::printf("ratio %.2f\n", ma / mb);
     return 0;
 }

@@ -6,6 +6,13 @@
 // interleaved, median of several rounds: setting every action's visible,
 // enabled and checked state once directly. Goal: updateAll with nothing
 // changed at most 3x that floor in either view.
+//
+// Then a view switch as the user makes it, in a shown window: the task's
+// box selected and its view opened (componentView), and back to the
+// connection view (connectionView), each to its view painted. Its floor is
+// one full repaint of the view switched to, with nothing changed, timed
+// right after it. Goal: at most 2x in either direction; "ratio" last, the
+// slower direction.
 
 #include "largetask.h"
 #include "model/gstate.h"
@@ -117,14 +124,45 @@ int main(int argc, char** argv)
         std::printf("view %d: updateAll %.2f us per call, ratio to floor %.2f   (goal <= 3)\n",
                     view, r, r / floor);
     }
-    // Switching views applies the visibility sets each time.
-    int view = 1;
-    const double switching = perCall([&] {
-        view = 3 - view;
-        window->setViewKind(ViewKind(view));
-        window->updateAll();
-    });
-    std::printf("view switch: updateAll %.2f us per call, ratio to floor %.2f   (views change)\n",
-                switching, switching / floor);
+
+    // The switch as the user makes it, each direction followed by its floor.
+    window->resize(1280, 800);
+    window->show();
+    QApplication::processEvents();
+    Selection* selection = window->canvasSelection();
+    GState* box = project->zarnMachine->states.at(project->machines.indexOf(task));
+    const auto ms = [](const std::function<void()>& work) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        return double(timer.nsecsElapsed()) / 1e6;
+    };
+    std::vector<double> toTask;
+    std::vector<double> taskPaint;
+    std::vector<double> toConnections;
+    std::vector<double> connectionsPaint;
+    window->connectionView();
+    for (int round = 0; round < rounds; ++round) {
+        selection->deselectAll(project->currentMachine);
+        selection->selectState(box, true);
+        toTask.push_back(ms([&] { window->componentView(); }));
+        taskPaint.push_back(ms([&] { window->repaintViewport(); }));
+        if (project->currentMachine != task) {
+            std::fprintf(stderr, "the task's view did not open\n");
+            return 1;
+        }
+        toConnections.push_back(ms([&] { window->connectionView(); }));
+        connectionsPaint.push_back(ms([&] { window->repaintViewport(); }));
+    }
+    const double worst = std::max(median(toTask) / median(taskPaint),
+                                  median(toConnections) / median(connectionsPaint));
+    std::printf("to the task's view: %.2f ms, one full repaint of it %.2f ms, ratio %.2f   "
+                "(goal <= 2)\n",
+                median(toTask), median(taskPaint), median(toTask) / median(taskPaint));
+    std::printf("to the connection view: %.2f ms, one full repaint of it %.2f ms, ratio %.2f   "
+                "(goal <= 2)\n",
+                median(toConnections), median(connectionsPaint),
+                median(toConnections) / median(connectionsPaint));
+    std::printf("ratio %.2f\n", worst);
     return 0;
 }

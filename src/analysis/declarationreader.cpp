@@ -253,13 +253,19 @@ void DeclarationReader::refuse(const Function& f, const QString& reason)
 void DeclarationReader::declaration(CXCursor cursor)
 {
     const CXCursorKind kind = clang_getCursorKind(cursor);
+    // Most of a task's declarations are functions, which take their own extent.
+    if (kind != CXCursor_FunctionDecl && kind != CXCursor_VarDecl && kind != CXCursor_EnumDecl) {
+        return;
+    }
     const QString name = spelling(cursor);
+    if (kind == CXCursor_FunctionDecl) {
+        function(cursor, name);
+        return;
+    }
     int start = 0;
     int end = 0;
     extent(cursor, start, end);
-    if (kind == CXCursor_FunctionDecl) {
-        function(cursor, name);
-    } else if (kind == CXCursor_VarDecl) {
+    if (kind == CXCursor_VarDecl) {
         if (name.startsWith(QLatin1String("__cv_data"))) {
             cut(start, dataCutEnd(m_text, end));
         } else if (name.startsWith(QLatin1String("cfg"))) {
@@ -284,10 +290,11 @@ void DeclarationReader::declaration(CXCursor cursor)
     }
 }
 
-DeclarationReader::Function DeclarationReader::functionParts(CXCursor cursor) const
+DeclarationReader::Function DeclarationReader::functionParts(CXCursor cursor,
+                                                             const QString& name) const
 {
     Function f;
-    f.name = spelling(cursor);
+    f.name = name;
     const CXType type = clang_getCursorType(cursor);
     f.result = takeString(clang_getTypeSpelling(clang_getResultType(type)));
     // "f()" without a prototype counts as variadic to libclang; it takes no parameters here.
@@ -325,7 +332,7 @@ DeclarationReader::Function DeclarationReader::functionParts(CXCursor cursor) co
 
 void DeclarationReader::function(CXCursor cursor, const QString& name)
 {
-    const Function f = functionParts(cursor);
+    const Function f = functionParts(cursor, name);
     if (name.startsWith(QLatin1String("evt")) || m_eventNames.contains(name)) {
         // A function with a result or parameters is no event: it stays the user's.
         if (!f.plain()) {

@@ -56,7 +56,7 @@ private:
     void readInterface(CXCursor cursor, const Function& f, bool isSignal);
     void readCfg(CXCursor cursor, const QString& name);
     void readEnum(CXCursor cursor, const QString& name);
-    Function functionParts(CXCursor cursor) const;
+    Function functionParts(CXCursor cursor, const QString& name) const;
     void extent(CXCursor cursor, int& start, int& end, int* line = nullptr) const;
     void cut(int start, int end);
     void cutComment(CXCursor cursor);

@@ -3,6 +3,21 @@
 #include "codegen/sourcegenerator.h"
 
 #include <QRegularExpression>
+#include <QStringMatcher>
+
+#include <cctype>
+
+namespace {
+
+// What the pattern's \w and \s take without Unicode properties: ASCII only.
+bool wordOrSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x80 && (std::isalnum(int(u)) || u == u'_' || u == u' ' || u == u'\t' ||
+                        u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r');
+}
+
+} // namespace
 
 QMap<QString, QString> slotPrototypes(const QString& text)
 {
@@ -12,8 +27,21 @@ QMap<QString, QString> slotPrototypes(const QString& text)
         QStringLiteral("[\\n\\r][\\w\\s]+slo(\\w+)\\(([^\\)]*)\\)(?=([^\\{|;}]*)\\{)"),
         QRegularExpression::InvertedGreedinessOption);
     QMap<QString, QString> prototypes;
-    int from = 0;
+    static const QStringMatcher slo(QStringLiteral("slo"));
+    qsizetype from = 0;
     while (from < text.size()) {
+        // A match holds "slo" after a line break and a run of word and space characters
+        // alone: none starts before that run ahead of the next "slo". The pattern is run
+        // from there, not over the megabytes of a task without slots.
+        const qsizetype next = slo.indexIn(text, from);
+        if (next < 0) {
+            break;
+        }
+        qsizetype runStart = next;
+        while (runStart > from && wordOrSpace(text.at(runStart - 1))) {
+            --runStart;
+        }
+        from = qMax(from, runStart - 1);
         const QRegularExpressionMatch match = pattern.match(text, from);
         if (!match.hasMatch()) {
             break;

@@ -5,11 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -33,6 +35,7 @@ GeneratedFiles::GeneratedFiles(const QString& folder) : m_folder(folder) {}
 
 GeneratedFiles::~GeneratedFiles()
 {
+    finishWriting();
     for (const File& file : std::as_const(m_files)) {
         if (!file.staged.isEmpty()) {
             QFile::remove(file.staged);
@@ -42,20 +45,79 @@ GeneratedFiles::~GeneratedFiles()
 
 void GeneratedFiles::add(const QString& name, const QByteArray& bytes)
 {
-    File file{name, QString()};
-    if (holds(pathOf(name), bytes)) {
-        ++m_unchanged;
-    } else {
-        const QString why = stage(file, bytes);
-        if (!why.isEmpty()) {
-            m_failures << why;
+    File file;
+    file.name = name;
+    file.bytes = bytes;
+    append(std::move(file));
+}
+
+void GeneratedFiles::keep(const QString& name)
+{
+    File file;
+    file.name = name;
+    file.kept = true;
+    append(std::move(file));
+}
+
+void GeneratedFiles::append(File file)
+{
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        m_files.push_back(std::move(file));
+        if (!m_writer.joinable() && !m_closing) {
+            m_writer = std::thread([this] { writeFiles(); });
         }
     }
-    m_files.append(file);
+    m_wake.notify_one();
+}
+
+void GeneratedFiles::writeFiles()
+{
+    for (;;) {
+        File* file = nullptr;
+        {
+            std::unique_lock<std::mutex> guard(m_lock);
+            m_wake.wait(guard, [this] { return m_taken < m_files.size() || m_closing; });
+            if (m_taken == m_files.size()) {
+                return;
+            }
+            file = &m_files[m_taken++];
+        }
+        if (file->kept) {
+            file->unchanged = true;
+            continue;
+        }
+        const QByteArray bytes = std::exchange(file->bytes, QByteArray());
+        if (holds(pathOf(file->name), bytes)) {
+            file->unchanged = true;
+        } else {
+            file->failure = stage(*file, bytes);
+            file->failed = !file->failure.isEmpty();
+        }
+    }
+}
+
+void GeneratedFiles::finishWriting()
+{
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        m_closing = true;
+    }
+    m_wake.notify_one();
+    if (m_writer.joinable()) {
+        m_writer.join();
+    }
+}
+
+bool GeneratedFiles::failed(const QString& name) const
+{
+    return std::any_of(m_files.cbegin(), m_files.cend(),
+                       [&name](const File& file) { return file.failed && file.name == name; });
 }
 
 QStringList GeneratedFiles::names() const
 {
+    const std::lock_guard<std::mutex> guard(m_lock);
     QStringList names;
     names.reserve(m_files.size());
     for (const File& file : m_files) {
@@ -122,11 +184,18 @@ QString GeneratedFiles::stage(File& file, const QByteArray& bytes)
 
 QStringList GeneratedFiles::commit()
 {
-    QStringList failures = m_failures;
-    m_failures.clear();
+    finishWriting();
+    QStringList failures;
     m_written = 0;
+    m_unchanged = 0;
     QList<File*> staged;
     for (File& file : m_files) {
+        if (!file.failure.isEmpty()) {
+            failures << std::exchange(file.failure, QString());
+        }
+        if (file.unchanged) {
+            ++m_unchanged;
+        }
         if (!file.staged.isEmpty()) {
             staged.append(&file);
         }
@@ -141,6 +210,7 @@ QStringList GeneratedFiles::commit()
         for (File* file : std::as_const(staged)) {
             QFile::remove(file->staged);
             file->staged.clear();
+            file->failed = true;
             failures << failure(pathOf(file->name), reason);
         }
         return failures;
@@ -152,6 +222,7 @@ QStringList GeneratedFiles::commit()
             const QString reason = QString::fromLocal8Bit(std::strerror(errno));
             QFile::remove(file->staged);
             file->staged.clear();
+            file->failed = true;
             failures << failure(path, reason);
             continue;
         }

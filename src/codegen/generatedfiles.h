@@ -5,6 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 // The files of one generation, put into a folder as one durable batch.
 //
 // A file whose bytes would not change is left alone, time included, so that
@@ -13,6 +18,9 @@
 // disk with one sync, each is renamed over its target and the folder is
 // synced. A crash leaves every target either old or new and whole, and a
 // generation of many files waits for the disk once, not once a file.
+//
+// The files are written on a thread of their own while the next texts are
+// made; commit waits for it.
 //
 // A failure costs its own file only and comes back as a text for the user.
 // A target that is a symbolic link is never written through: what it points
@@ -26,9 +34,11 @@ public:
     GeneratedFiles(const GeneratedFiles&) = delete;
     GeneratedFiles& operator=(const GeneratedFiles&) = delete;
 
-    // Staged at once, beside its target, unless the target holds these
-    // bytes already: a generation's texts need not all be held at once.
+    // Staged soon, beside its target, unless the target holds these bytes
+    // already: a generation's texts need not all be held at once.
     void add(const QString& name, const QByteArray& bytes);
+    // A file that stays as it is: known to hold what this generation would write.
+    void keep(const QString& name);
     // The names added so far.
     QStringList names() const;
     // Puts what was staged in place; the failures of add and commit as texts.
@@ -37,6 +47,8 @@ public:
     // The file at path is a file (not a link) that holds these bytes.
     static bool holds(const QString& path, const QByteArray& bytes);
 
+    // After commit: whether the file could not be put in place.
+    bool failed(const QString& name) const;
     // After commit: the files written and the files left as they were.
     int writtenCount() const { return m_written; }
     int unchangedCount() const { return m_unchanged; }
@@ -45,17 +57,34 @@ private:
     struct File
     {
         QString name;
+        // Until the writing thread took them.
+        QByteArray bytes;
+        bool kept = false;
+        // Set by the writing thread, read after it ended.
+        bool unchanged = false;
         // Empty when the target was left alone or could not be staged.
         QString staged;
+        QString failure;
+        bool failed = false;
     };
 
     QString pathOf(const QString& name) const;
     QString stage(File& file, const QByteArray& bytes);
     static QString failure(const QString& path, const QString& reason);
+    void append(File file);
+    // The writing thread: stages the files in the order added.
+    void writeFiles();
+    // Waits until every file added is staged; the thread ends.
+    void finishWriting();
 
     QString m_folder;
-    QList<File> m_files;
-    QStringList m_failures;
+    // A deque: the writing thread holds on to a file while others are added.
+    std::deque<File> m_files;
+    mutable std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::size_t m_taken = 0;
+    bool m_closing = false;
+    std::thread m_writer;
     int m_written = 0;
     int m_unchanged = 0;
 };

@@ -1,6 +1,8 @@
 #include "codegen/sourcegenerator.h"
 
 #include "codegen/codegenlog.h"
+#include "codegen/generationrecord.h"
+#include "codegen/utf8text.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/interface.h"
@@ -11,30 +13,48 @@
 
 #include <QFile>
 
+#include <cstring>
+
 namespace {
 const QLatin1String nl("\n");
 
-QString banner(const QString& stars, const QString& title)
+// The stars of the banners over the generated parts, made once.
+QLatin1String stars(qsizetype count)
 {
-    return QLatin1Char('/') + stars + nl + title + nl + stars + QLatin1String("/\n");
+    static const QByteArray all(138, '*');
+    return QLatin1String(all.constData(), count);
 }
 
-QString longBanner(const QString& title)
+template <typename Title> void banner(Utf8Text& out, QLatin1String line, const Title& title)
 {
-    static const QString stars(138, QLatin1Char('*'));
-    return banner(stars, title);
+    out += QLatin1Char('/');
+    out += line;
+    out += nl;
+    out += title;
+    out += nl;
+    out += line;
+    out += QLatin1String("/\n");
 }
 
-QString shortBanner(const QString& title)
+template <typename Title> void longBanner(Utf8Text& out, const Title& title)
 {
-    static const QString stars(70, QLatin1Char('*'));
-    return banner(stars, title);
+    banner(out, stars(138), title);
+}
+
+template <typename Title> void shortBanner(Utf8Text& out, const Title& title)
+{
+    banner(out, stars(70), title);
 }
 
 // An empty body is not valid C after a function head: it gets an empty block.
-QString body(const QString& code)
+void body(Utf8Text& out, const QString& code)
 {
-    return code.isEmpty() ? QStringLiteral("{\n    \n}\n") : QString(code + nl);
+    if (code.isEmpty()) {
+        out += QLatin1String("{\n    \n}\n");
+    } else {
+        out += code;
+        out += nl;
+    }
 }
 
 QString params(const Interface* function)
@@ -167,13 +187,18 @@ QList<QPair<GState*, Machine*>> SourceGenerator::liveTasks() const
 
 QString SourceGenerator::machineCode(Machine* task, bool codeView)
 {
+    return QString::fromUtf8(machineSource(task, codeView));
+}
+
+QByteArray SourceGenerator::machineSource(Machine* task, bool codeView)
+{
     m_error.clear();
     GState* node = task ? nodeOf(task) : nullptr;
     if (!node) {
         const QString name = task ? task->name : QString();
         qCWarning(lcCodegen).noquote() << "get machine code error: " + name;
         m_error = tr("Task %1 has no task box.").arg(name);
-        return QString();
+        return QByteArray();
     }
     const bool build = !codeView;
     const QString id = QString::number(node->code);
@@ -194,7 +219,7 @@ QString SourceGenerator::machineCode(Machine* task, bool codeView)
             room += 512 + transition->description.size();
         }
     }
-    QString code;
+    Utf8Text code;
     code.reserve(room);
     code += QLatin1String("#include \"task.h\"\n#include \"globaltype.h\"\n");
     if (m_project->debug && node->vartrace) {
@@ -210,7 +235,7 @@ QString SourceGenerator::machineCode(Machine* task, bool codeView)
     }
 
     if (!states.isEmpty()) {
-        code += longBanner(QStringLiteral("** task state define (auto generate) **"));
+        longBanner(code, QLatin1String("** task state define (auto generate) **"));
         code += QLatin1String("enum __cv_state {\n");
         for (const GState* state : states) {
             code += QLatin1String("    STATE_") + state->name + QLatin1String(",\n");
@@ -219,7 +244,7 @@ QString SourceGenerator::machineCode(Machine* task, bool codeView)
     }
 
     if (!events.isEmpty()) {
-        code += longBanner(QStringLiteral("** task event define **"));
+        longBanner(code, QLatin1String("** task event define **"));
         for (const QString& event : events) {
             code += QLatin1String("static void ") + event +
                     (build ? QLatin1String("();\n") : QLatin1String("()\n{\n}\n"));
@@ -228,12 +253,16 @@ QString SourceGenerator::machineCode(Machine* task, bool codeView)
     code += nl;
 
     if (!signalList.isEmpty()) {
-        code += longBanner(QStringLiteral("** task signal define **"));
+        longBanner(code, QLatin1String("** task signal define **"));
         for (const Interface* signal : signalList) {
             code += QLatin1String("static ") + signal->funType + QLatin1Char(' ') +
                     signal->funName + QLatin1Char('(') + params(signal);
-            code +=
-                build ? QStringLiteral(");\n") : QString(QLatin1String(")\n") + body(signal->code));
+            if (build) {
+                code += QLatin1String(");\n");
+            } else {
+                code += QLatin1String(")\n");
+                body(code, signal->code);
+            }
         }
     }
 
@@ -245,7 +274,7 @@ QString SourceGenerator::machineCode(Machine* task, bool codeView)
     }
 
     if (!slotList.isEmpty()) {
-        code += longBanner(QStringLiteral("** task slot define **"));
+        longBanner(code, QLatin1String("** task slot define **"));
         for (const Interface* slot : slotList) {
             code += slot->funType;
             if (build) {
@@ -253,20 +282,21 @@ QString SourceGenerator::machineCode(Machine* task, bool codeView)
             } else {
                 code += QLatin1Char(' ') + slot->funName;
             }
-            code += QLatin1Char('(') + params(slot) + QLatin1String(")\n") + body(slot->code);
+            code += QLatin1Char('(') + params(slot) + QLatin1String(")\n");
+            body(code, slot->code);
         }
     }
     code += nl;
 
     if (build && !events.isEmpty()) {
-        code += shortBanner(QStringLiteral("** task event define."));
+        shortBanner(code, QLatin1String("** task event define."));
         code += QLatin1String("enum __cv_event {\n");
         for (int i = 0; i < events.size(); ++i) {
             code += QStringLiteral("    __cv_event_%1 = %2,\n").arg(events.at(i)).arg(i);
         }
         code += QLatin1String("};\n\n");
         for (const QString& event : events) {
-            code += shortBanner(QStringLiteral("** task event API."));
+            shortBanner(code, QLatin1String("** task event API."));
             code += QLatin1String("static void ") + event + QLatin1String("()\n{\n");
             code += QLatin1String("    taskPriorEvent(__cv_id, __cv_event_") + event +
                     QLatin1String(");\n}\n\n");
@@ -275,12 +305,14 @@ QString SourceGenerator::machineCode(Machine* task, bool codeView)
 
     for (const GState* state : states) {
         const QString& s = state->name;
-        code += longBanner(QLatin1String("** state  <") + s + QLatin1String(">  entry **"));
-        code += QLatin1String("static void __cv_state_entry_") + s + QLatin1String("()\n") +
-                body(state->entry_actions) + nl;
-        code += longBanner(QLatin1String("** state  <") + s + QLatin1String(">  exit **"));
-        code += QLatin1String("static void __cv_state_exit_") + s + QLatin1String("()\n") +
-                body(state->exit_actions) + nl;
+        longBanner(code, QLatin1String("** state  <") + s + QLatin1String(">  entry **"));
+        code += QLatin1String("static void __cv_state_entry_") + s + QLatin1String("()\n");
+        body(code, state->entry_actions);
+        code += nl;
+        longBanner(code, QLatin1String("** state  <") + s + QLatin1String(">  exit **"));
+        code += QLatin1String("static void __cv_state_exit_") + s + QLatin1String("()\n");
+        body(code, state->exit_actions);
+        code += nl;
     }
 
     for (const GState* state : states) {
@@ -291,14 +323,16 @@ QString SourceGenerator::machineCode(Machine* task, bool codeView)
             }
             const QString e = eventOf(transition);
             const GState* end = transition->endState();
-            code += longBanner(QLatin1String("** state  <") + s + QLatin1String(">  event  <") + e +
-                               QLatin1String(">  handler **"));
+            longBanner(code, QLatin1String("** state  <") + s + QLatin1String(">  event  <") + e +
+                                 QLatin1String(">  handler **"));
             code += QLatin1String("static void __cv_event_") + s + QLatin1Char('_') + e +
-                    QLatin1String("()\n") + body(transition->description) + nl;
+                    QLatin1String("()\n");
+            body(code, transition->description);
+            code += nl;
             if (!build) {
                 continue;
             }
-            code += shortBanner(QStringLiteral("** task state transition code."));
+            shortBanner(code, QLatin1String("** task state transition code."));
             code += QLatin1String("static void __cv_trans_") + s + QLatin1Char('_') + e +
                     QLatin1Char('_') + end->name + QLatin1String("()\n{\n");
             if (end != state) {
@@ -316,7 +350,7 @@ QString SourceGenerator::machineCode(Machine* task, bool codeView)
         if (!build) {
             continue;
         }
-        code += shortBanner(QStringLiteral("** task state handler array."));
+        shortBanner(code, QLatin1String("** task state handler array."));
         code +=
             QLatin1String("static const proto_t __cv_state_fun_") + s + QLatin1String("[] = {\n");
         if (events.isEmpty()) {
@@ -343,7 +377,7 @@ QString SourceGenerator::machineCode(Machine* task, bool codeView)
     }
 
     if (build) {
-        code += shortBanner(QStringLiteral("** task all state handler."));
+        shortBanner(code, QLatin1String("** task all state handler."));
         code += QLatin1String("static const proto_t* __cv_all_[] = {\n");
         if (states.isEmpty()) {
             code += QLatin1String("    0,");
@@ -378,16 +412,21 @@ QString SourceGenerator::machineCode(Machine* task, bool codeView)
                     break;
                 }
             }
-            code += routed ? QStringLiteral("}\n") : body(signal->code);
+            if (routed) {
+                code += QLatin1String("}\n");
+            } else {
+                body(code, signal->code);
+            }
         }
     }
 
-    code += longBanner(QStringLiteral("** task timer service **"));
-    code += QLatin1String("static void __cv_timer_service()\n") +
-            body(task->interface ? task->interface->timer.code : QString()) + nl;
+    longBanner(code, QLatin1String("** task timer service **"));
+    code += QLatin1String("static void __cv_timer_service()\n");
+    body(code, task->interface ? task->interface->timer.code : QString());
+    code += nl;
 
     if (build) {
-        code += shortBanner(QStringLiteral("** task init **"));
+        shortBanner(code, QLatin1String("** task init **"));
         code += QLatin1String("static void __cv_state_init()\n{\n");
         const GState* initial = task->initialState;
         if (initial && !initial->deleted && task->states.contains(task->initialState)) {
@@ -396,15 +435,131 @@ QString SourceGenerator::machineCode(Machine* task, bool codeView)
                     QLatin1String(");\n");
         }
         code += QLatin1String("}\n\n");
-        code += shortBanner(QStringLiteral("** task structure **"));
+        shortBanner(code, QLatin1String("** task structure **"));
         // A const object at file scope links externally in C already; "extern" on a
         // definition only earns a compiler warning in every build.
         code += QLatin1String("const struct __cv_data __cv_data_") + id + QLatin1String(" = {\n");
         code += QLatin1String("    __cv_all_,\n");
-        code += QLatin1String("    ") + QString::number(states.size()) + QLatin1String(",\n");
-        code += QLatin1String("    __cv_timer_service,\n    __cv_state_init,\n};\n\n");
+        code += QLatin1String("    ");
+        code.appendNumber(states.size());
+        code += QLatin1String(",\n    __cv_timer_service,\n    __cv_state_init,\n};\n\n");
     }
-    return code;
+    return code.take();
+}
+
+namespace {
+
+// The inputs of a key, each with its length, so that no two different inputs run
+// together. They are hashed a few kilobytes at a time: a key costs a small part of the text.
+class KeyInput
+{
+public:
+    KeyInput& operator<<(const QString& text)
+    {
+        *this << qint64(text.size());
+        add(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        return *this;
+    }
+    KeyInput& operator<<(const QStringList& list)
+    {
+        *this << qint64(list.size());
+        for (const QString& text : list) {
+            *this << text;
+        }
+        return *this;
+    }
+    KeyInput& operator<<(qint64 number)
+    {
+        add(reinterpret_cast<const char*>(&number), sizeof number);
+        return *this;
+    }
+    KeyInput& operator<<(const Interface* function)
+    {
+        return *this << function->funName << function->funType << function->parameterTypes
+                     << function->parameterNames << function->code;
+    }
+    QByteArray key() const
+    {
+        return QByteArray::number(GenerationRecord::hashOf(m_chunk, m_fill, m_hash), 16);
+    }
+
+private:
+    void add(const char* data, qsizetype size)
+    {
+        while (size > 0) {
+            const qsizetype n = qMin(size, qsizetype(sizeof m_chunk) - m_fill);
+            std::memcpy(m_chunk + m_fill, data, size_t(n));
+            m_fill += n;
+            data += n;
+            size -= n;
+            if (m_fill == qsizetype(sizeof m_chunk)) {
+                m_hash = GenerationRecord::hashOf(m_chunk, m_fill, m_hash);
+                m_fill = 0;
+            }
+        }
+    }
+
+    char m_chunk[4096];
+    qsizetype m_fill = 0;
+    quint64 m_hash = 0;
+};
+
+// Raised whenever machineSource's text changes for the same model, so that a record of an
+// older program does not keep its files.
+constexpr qint64 sourceFormRevision = 1;
+
+} // namespace
+
+QByteArray SourceGenerator::machineKey(Machine* task) const
+{
+    GState* node = task ? nodeOf(task) : nullptr;
+    if (!node) {
+        return QByteArray();
+    }
+    KeyInput input;
+    input << sourceFormRevision << qint64(node->code) << qint64(m_project->debug && node->vartrace)
+          << task->inputNames << task->block;
+    const QList<Interface*> slotList =
+        task->interface ? functions(task->interface->providers) : QList<Interface*>();
+    const QList<Interface*> signalList =
+        task->interface ? functions(task->interface->users) : QList<Interface*>();
+    input << qint64(slotList.size());
+    for (const Interface* slot : slotList) {
+        input << slot;
+    }
+    input << qint64(signalList.size());
+    for (const Interface* signal : signalList) {
+        input << signal;
+    }
+    const QList<GState*> states = liveStates(task);
+    input << qint64(states.size());
+    for (const GState* state : states) {
+        input << state->name << state->entry_actions << state->exit_actions
+              << qint64(state->outgoing.size());
+        for (const GTransition* transition : state->outgoing) {
+            if (!isLive(transition)) {
+                input << qint64(-1);
+                continue;
+            }
+            input << qint64(transition->endState() == state) << eventOf(transition)
+                  << transition->endState()->name << transition->description;
+        }
+    }
+    // The signals' routes name the connected tasks' slots by those tasks' ids.
+    input << qint64(node->outgoing.size());
+    for (const GTransition* connection : node->outgoing) {
+        if (!isLive(connection)) {
+            input << qint64(-1);
+            continue;
+        }
+        input << signalOf(connection) << qint64(connection->endState()->code)
+              << connection->info->inputText();
+    }
+    input << (task->interface ? task->interface->timer.code : QString());
+    const GState* initial = task->initialState;
+    const bool started = initial && !initial->deleted && task->states.contains(task->initialState);
+    input << qint64(started) << (started ? initial->name : QString());
+    return input.key();
 }
 
 QString SourceGenerator::zarnCodeHeader() const

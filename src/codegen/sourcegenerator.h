@@ -31,6 +31,11 @@ public:
 
     // The source of one task; empty when the task has no node (reason in error()).
     QString machineCode(Machine* task, bool codeView = false);
+    // The same as UTF-8 bytes, built as such: what is written to disk.
+    QByteArray machineSource(Machine* task, bool codeView = false);
+    // A key of everything the build form of machineSource reads, far cheaper than the
+    // text: the same key, the same text. Empty when the task has no node.
+    QByteArray machineKey(Machine* task) const;
     QString zarnCodeHeader() const;
     QString globalTypeText() const;
     QString taskCpp() const;

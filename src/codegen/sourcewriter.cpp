@@ -1,6 +1,7 @@
 #include "codegen/sourcewriter.h"
 
 #include "codegen/generatedfiles.h"
+#include "codegen/generationrecord.h"
 #include "codegen/sourcegenerator.h"
 
 #include "model/gstate.h"
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+
+#include <future>
 
 SourceWriter::SourceWriter(Project* project) : m_project(project) {}
 
@@ -143,11 +146,24 @@ QStringList SourceWriter::writeInto(const QString& folder)
     // Texts first, so that only stale generated files are removed and unchanged ones keep
     // their time.
     GeneratedFiles files(folder);
+    const GenerationRecord last = GenerationRecord::read(folder);
+    // The recorded files are read and hashed on a thread of their own while the keys of
+    // the tasks are made.
+    std::future<QSet<QString>> checked =
+        std::async(std::launch::async, [&last, &folder] { return last.intactFiles(folder); });
+    GenerationRecord next;
     QStringList failures;
     files.add(QStringLiteral("task.h"),
               taskHeaderText(m_project->headerText + QLatin1Char('\n') + generator.zarnCodeHeader())
                   .toUtf8());
     files.add(QStringLiteral("globaltype.h"), generator.globalTypeText().toUtf8());
+    struct Task
+    {
+        Machine* task;
+        QString name;
+        QByteArray key;
+    };
+    QList<Task> tasks;
     for (int i = 0; i < m_project->taskCount(); ++i) {
         Machine* task = m_project->machineAt(i);
         GState* node = generator.nodeOf(task);
@@ -160,16 +176,43 @@ QStringList SourceWriter::writeInto(const QString& folder)
             failures << tr("Have error for task: %1!").arg(node ? node->name : task->name);
             continue;
         }
-        const QString code = generator.machineCode(task);
+        if (!node) {
+            // Without a task box there is no text; the generator says why.
+            generator.machineSource(task);
+            failures << generator.error();
+            continue;
+        }
+        tasks.append({task, QStringLiteral("m%1.c").arg(node->code), generator.machineKey(task)});
+    }
+    const QSet<QString> intact = checked.get();
+    for (const auto& [task, name, key] : std::as_const(tasks)) {
+        // A task whose model and options are as at the last generation into this folder,
+        // and whose file still holds what was written then, is not built again.
+        if (!key.isEmpty() && last.unchanged(name, key, intact)) {
+            files.keep(name);
+            next.set(name, last.entry(name));
+            continue;
+        }
+        const QByteArray code = generator.machineSource(task);
         if (code.isEmpty()) {
             failures << generator.error();
             continue;
         }
-        files.add(QStringLiteral("m%1.c").arg(node->code), code.toUtf8());
+        files.add(name, code);
+        if (!key.isEmpty()) {
+            next.set(name, {key, code.size(), GenerationRecord::hashOf(code)});
+        }
     }
     files.add(QStringLiteral("task.c"), generator.taskCpp().toUtf8());
 
     failures = removeGeneratedFiles(folder, files.names()) + failures;
     failures += files.commit();
+    for (const QString& name : files.names()) {
+        if (files.failed(name)) {
+            next.remove(name);
+        }
+    }
+    // Without a record the next generation builds every task: nothing to report.
+    next.write(folder);
     return failures;
 }

@@ -13,8 +13,10 @@ class Project;
 // Before writing, the live task boxes are renumbered 0..n-1 in list order as saving does,
 // so the task sources and the tables of task.c always agree. Each file is written whole, as
 // UTF-8 with LF line breaks; a file whose bytes would not change is not written again, so
-// make rebuilds only what an edit reached. A generation's files go down as one durable
-// batch (GeneratedFiles).
+// make rebuilds only what an edit reached. A task whose model and options are as at the
+// last generation into the folder, and whose file still holds the bytes written then, is
+// not even built (GenerationRecord). A generation's files go down as one durable batch
+// (GeneratedFiles).
 class SourceWriter
 {
     Q_DECLARE_TR_FUNCTIONS(SourceWriter)

@@ -42,6 +42,7 @@ void FileSearch::start(const QString& folder, const QStringList& entries, const 
         return;
     }
     m_folder = folder;
+    m_canonicalFolder = QFileInfo(folder).canonicalFilePath();
     m_entries = entries;
     m_pattern = pattern(text, options);
     m_next = 0;
@@ -79,7 +80,7 @@ bool FileSearch::openNext()
     const QString path = m_folder + QLatin1Char('/') + m_entries.at(m_current);
     const QFileInfo info(path);
     auto file = std::make_unique<QFile>(path);
-    if (!info.isFile() || !SourceList::isInside(m_folder, path) ||
+    if (!info.isFile() || !SourceList::isInsideCanonical(m_canonicalFolder, path) ||
         !file->open(QIODevice::ReadOnly)) {
         ++m_skipped;
         return false;

@@ -70,6 +70,7 @@ private:
     void closeFile();
 
     QString m_folder;
+    QString m_canonicalFolder;
     QStringList m_entries;
     QRegularExpression m_pattern;
     int m_next = -1;

@@ -86,10 +86,16 @@ QStringList SourceList::leftOut() const
 
 bool SourceList::isInside(const QString& folder, const QString& path)
 {
-    const QString root = QFileInfo(folder).canonicalFilePath();
+    return isInsideCanonical(QFileInfo(folder).canonicalFilePath(), path);
+}
+
+bool SourceList::isInsideCanonical(const QString& canonicalFolder, const QString& path)
+{
     const QString target = QFileInfo(path).canonicalFilePath();
-    if (root.isEmpty() || target.isEmpty()) {
+    if (canonicalFolder.isEmpty() || target.isEmpty()) {
         return false;
     }
-    return target.startsWith(root + QLatin1Char('/'));
+    return target.size() > canonicalFolder.size() &&
+           target.at(canonicalFolder.size()) == QLatin1Char('/') &&
+           target.startsWith(canonicalFolder);
 }

@@ -38,6 +38,9 @@ public:
     // True when path (absolute) resolves to a file strictly inside folder,
     // links followed; a missing file is not inside.
     static bool isInside(const QString& folder, const QString& path);
+    // The same for a folder whose canonical path is known: a search over thousands of
+    // files resolves its folder once.
+    static bool isInsideCanonical(const QString& canonicalFolder, const QString& path);
 
 private:
     State m_state = State::Missing;

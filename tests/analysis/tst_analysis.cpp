@@ -99,6 +99,13 @@ private slots:
         QTest::newRow("blank lines before the head belong to it")
             << "int a;\n\n\nvoid sloA(int x) {\n}\n"
             << QStringList{"sloA"} << QStringList{"\n\n\nvoid sloA(int x)"};
+        QTest::newRow("head over several lines, found after a long text")
+            << QString(QStringLiteral("int a;\n").repeated(2000) +
+                       "static\nvoid\nsloA(int x)\n{\n}\nint b;\n")
+            << QStringList{"sloA"} << QStringList{"\nstatic\nvoid\nsloA(int x)"};
+        QTest::newRow("a letter outside ASCII breaks the head")
+            << "x;\nvoid \u00e4sloA(int x)\n{\n}\nvoid sloB(int y)\n{\n}\n"
+            << QStringList{"sloB"} << QStringList{"\nvoid sloB(int y)"};
     }
 
     void slotPrototypesFindDefinitionsOnly()

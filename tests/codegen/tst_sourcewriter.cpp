@@ -55,6 +55,9 @@ private slots:
     void linkNamedLikeASourceIsNotWrittenThrough();
     void unchangedFilesAreLeftAlone();
     void dirtyTaskIsNotWritten();
+    void taskWithoutABoxIsReported();
+    void unchangedTaskIsRewrittenWhenItsFileIsNot_data();
+    void unchangedTaskIsRewrittenWhenItsFileIsNot();
 };
 
 void TestSourceWriter::writesGeneratedSetAndKeepsUserFiles_data()
@@ -72,6 +75,10 @@ void TestSourceWriter::writesGeneratedSetAndKeepsUserFiles()
     QVERIFY(project);
     // Text that Latin-1 cannot hold must reach the file as it stands.
     project->zarnMachine->block = QStringLiteral("/* Grüße, \u20ac */");
+    // Also in a task's own text, which goes to bytes piece by piece; a pair of surrogates
+    // is one character of four bytes.
+    const QString userText = QStringLiteral("/* Grüße, \u20ac \U0001D11E */");
+    project->machineAt(0)->block = userText;
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString folder = exportForm ? dir.filePath("out") : dir.filePath("corvane");
@@ -86,14 +93,17 @@ void TestSourceWriter::writesGeneratedSetAndKeepsUserFiles()
     const QStringList failures = exportForm ? writer.genSourceExport(folder)
                                             : writer.genSourceFilesOnly(dir.filePath("pair.zarn"));
     QCOMPARE(failures, QStringList());
-    QCOMPARE(entries(folder), (QStringList{"M2.c", "globaltype.h", "m0.c", "m1.c", "m1.cpp", "m7.c",
-                                           "m8.c", "notes.txt", "task.c", "task.c.bak", "task.h"}));
+    // The record of what was written is hidden: the source trees list the names above only.
+    QCOMPARE(entries(folder),
+             (QStringList{".corvane-generated", "M2.c", "globaltype.h", "m0.c", "m1.c", "m1.cpp",
+                          "m7.c", "m8.c", "notes.txt", "task.c", "task.c.bak", "task.h"}));
     QVERIFY(QFileInfo(folder + "/m7.c").isDir());
     QCOMPARE(contents(dir.filePath("outside.c")), QByteArray("user file\n"));
     QCOMPARE(contents(folder + "/notes.txt"), QByteArray("user file\n"));
 
     SourceGenerator generator(project.get());
     QCOMPARE(contents(folder + "/m0.c"), generator.machineCode(project->machineAt(0)).toUtf8());
+    QVERIFY(contents(folder + "/m0.c").contains(userText.toUtf8()));
     QCOMPARE(contents(folder + "/m1.c"), generator.machineCode(project->machineAt(1)).toUtf8());
     QCOMPARE(contents(folder + "/task.c"), generator.taskCpp().toUtf8());
     QCOMPARE(contents(folder + "/globaltype.h"),
@@ -175,8 +185,8 @@ void TestSourceWriter::liveBoxesAreRenumberedBeforeWriting()
     QCOMPARE(project->zarnMachine->stateAt(2)->code, 1);
     QVERIFY(project->changed);
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(entries(dir.path()),
-             (QStringList{"globaltype.h", "m0.c", "m1.c", "task.c", "task.h"}));
+    QCOMPARE(entries(dir.path()), (QStringList{".corvane-generated", "globaltype.h", "m0.c", "m1.c",
+                                               "task.c", "task.h"}));
     QVERIFY(contents(dir.filePath("m0.c")).contains("__cv_data_0 = {"));
     QVERIFY(contents(dir.filePath("m0.c")).contains("__cv_m1_sloToggled(value);"));
     QVERIFY(contents(dir.filePath("task.c")).contains("#define TASK_NUM 2\n"));
@@ -258,13 +268,96 @@ void TestSourceWriter::unchangedFilesAreLeftAlone()
     QCOMPARE(entries(folder), generated);
     QStringList rewritten;
     for (const QString& name : generated) {
-        if (QFileInfo(folder + QLatin1Char('/') + name).lastModified() != old) {
+        // The record of what was written changes with it; make does not read it.
+        if (name != QLatin1String(".corvane-generated") &&
+            QFileInfo(folder + QLatin1Char('/') + name).lastModified() != old) {
             rewritten << name;
         }
     }
     QCOMPARE(rewritten, QStringList{"m1.c"});
     QCOMPARE(contents(folder + "/m1.c"),
              SourceGenerator(project.get()).machineCode(project->machineAt(1)).toUtf8());
+}
+
+// A task the connection view has no box for has no file name: it is named, the others are
+// written.
+void TestSourceWriter::taskWithoutABoxIsReported()
+{
+    std::unique_ptr<Project> project(loadProject(QStringLiteral("pair.zarn")));
+    QVERIFY(project);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    GState* box = project->zarnMachine->states.takeLast();
+    const QStringList failures =
+        SourceWriter(project.get()).genSourceFilesOnly(dir.filePath("pair.zarn"));
+    project->zarnMachine->states.append(box);
+    QCOMPARE(failures, QStringList{QStringLiteral("Task dst has no task box.")});
+    QVERIFY(QFileInfo(dir.filePath("corvane/m0.c")).isFile());
+    QVERIFY(!QFileInfo::exists(dir.filePath("corvane/m1.c")));
+}
+
+// A task is left unbuilt only when its model and options are as at the last generation into
+// that folder and its file still holds the bytes written then.
+void TestSourceWriter::unchangedTaskIsRewrittenWhenItsFileIsNot_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("file deleted") << "deleted";
+    QTest::newRow("file edited, same size") << "same size";
+    QTest::newRow("file edited") << "edited";
+    QTest::newRow("record spoiled, file edited") << "record";
+    QTest::newRow("into another folder") << "other folder";
+    QTest::newRow("trace option turned on") << "trace";
+    QTest::newRow("a connected task's id") << "renumbered";
+}
+
+void TestSourceWriter::unchangedTaskIsRewrittenWhenItsFileIsNot()
+{
+    QFETCH(QString, change);
+    std::unique_ptr<Project> project(loadProject(QStringLiteral("pair.zarn")));
+    QVERIFY(project);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString projectFile = dir.filePath("pair.zarn");
+    QString folder = dir.filePath("corvane");
+    QCOMPARE(SourceWriter(project.get()).genSourceFilesOnly(projectFile), QStringList());
+    const QByteArray written = contents(folder + "/m0.c");
+    QVERIFY(QFileInfo::exists(folder + "/.corvane-generated"));
+
+    if (change == QLatin1String("deleted")) {
+        QVERIFY(QFile::remove(folder + "/m0.c"));
+    } else if (change == QLatin1String("same size")) {
+        QByteArray edited = written;
+        edited[edited.size() / 2] = edited.at(edited.size() / 2) == 'x' ? 'y' : 'x';
+        QVERIFY(touch(folder + "/m0.c", edited));
+    } else if (change == QLatin1String("edited")) {
+        QVERIFY(touch(folder + "/m0.c", written + "/* mine */\n"));
+    } else if (change == QLatin1String("record")) {
+        QVERIFY(touch(folder + "/.corvane-generated", "corvane generation record 1\nm0.c\n"));
+        QVERIFY(touch(folder + "/m0.c", "/* mine */\n"));
+    } else if (change == QLatin1String("trace")) {
+        project->debug = true;
+        project->zarnMachine->stateAt(0)->vartrace = true;
+    } else if (change == QLatin1String("renumbered")) {
+        // A new first task box: every id moves, also the ones the signals' routes name.
+        project->zarnMachine->states.move(1, 0);
+        project->machines.move(1, 0);
+    }
+
+    SourceWriter writer(project.get());
+    if (change == QLatin1String("other folder")) {
+        folder = dir.filePath("out");
+        QVERIFY(QDir().mkpath(folder));
+        QCOMPARE(writer.genSourceExport(folder), QStringList());
+    } else {
+        QCOMPARE(writer.genSourceFilesOnly(projectFile), QStringList());
+    }
+    SourceGenerator generator(project.get());
+    for (int i = 0; i < 2; ++i) {
+        Machine* task = project->machineAt(i);
+        QCOMPARE(contents(folder + QStringLiteral("/m%1.c").arg(generator.nodeOf(task)->code)),
+                 generator.machineSource(task));
+    }
+    QCOMPARE(contents(folder + "/task.c"), generator.taskCpp().toUtf8());
 }
 
 QTEST_GUILESS_MAIN(TestSourceWriter)
