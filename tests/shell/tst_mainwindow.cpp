@@ -1,16 +1,22 @@
 #include "canvasdrops.h"
+#include "debug/codereader.h"
+#include "debug/gdbmanager.h"
 #include "diagram/scrollview.h"
 #include "dialogs/dialogrunner.h"
+#include "editor/customtextedit.h"
 #include "files/optionpages.h"
 #include "files/options.h"
-#include "files/serialsettings.h"
+#include "firmware/stm32commands.h"
+#include "livetrace/simulator.h"
 #include "model/gstate.h"
 #include "model/machine.h"
 #include "model/messages.h"
 #include "model/project.h"
 #include "services/servicefactory.h"
+#include "services/sourceviewer.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
+#include "shell/programservices.h"
 #include "shell/seams/messageboxhandler.h"
 #include "shelltestservices.h"
 
@@ -261,20 +267,23 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void closeTakesTheOptionPagesAndWritesTheLanguage()
+    // Pages never accepted are no change of the options: closing the window
+    // takes nothing over and writes no settings file.
+    void closeLeavesTheOptionsAndTheSettingsFiles()
     {
         QFile::remove(settingsFile(QStringLiteral("language")));
+        QFile::remove(settingsFile(QStringLiteral("rc")));
         MainControl control(QStringLiteral("English"), testServices());
         QPointer<MainWindow> window = control.newWindow();
         ChosenPages pages;
         window->setOptionPages(&pages);
         QVERIFY(window->close());
-        QVERIFY(window->options().drawBox);
-        QCOMPARE(window->options().connectionShow, 2);
-        QCOMPARE(Options::readLanguage(), QStringLiteral("German"));
+        QVERIFY(!window->options().drawBox);
+        QCOMPARE(window->options().connectionShow, 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(window.isNull());
-        QVERIFY(QFile::remove(settingsFile(QStringLiteral("language"))));
+        QVERIFY(!QFile::exists(settingsFile(QStringLiteral("language"))));
+        QVERIFY(!QFile::exists(settingsFile(QStringLiteral("rc"))));
     }
 
     void frameworkCheckSelectsTasksOfAnotherSeries_data()
@@ -427,7 +436,7 @@ private slots:
         QCOMPARE(viewport->cursor().shape(), Qt::WaitCursor);
     }
 
-    void destructionWritesOptionsAndRemovesOnlyTheNamedWorkFolder_data()
+    void destructionWritesNoOptionsAndRemovesOnlyTheNamedWorkFolder_data()
     {
         QTest::addColumn<QString>("workFolderName");
         QTest::addColumn<QString>("removed");
@@ -437,7 +446,7 @@ private slots:
         QTest::newRow("build folder itself") << QStringLiteral(".") << QString();
     }
 
-    void destructionWritesOptionsAndRemovesOnlyTheNamedWorkFolder()
+    void destructionWritesNoOptionsAndRemovesOnlyTheNamedWorkFolder()
     {
         QFETCH(QString, workFolderName);
         QFETCH(QString, removed);
@@ -454,15 +463,111 @@ private slots:
             window->fileNew();
             window->project()->workFolderName = workFolderName;
         }
-        QVERIFY(QFile::exists(settingsFile(QStringLiteral("rc"))));
-        Options read;
-        SerialSettings serial;
-        QVERIFY(read.load(serial));
-        QVERIFY(read.drawBox);
+        // The options were not changed by the user in this window: another
+        // window may have written newer ones.
+        QVERIFY(!QFile::exists(settingsFile(QStringLiteral("rc"))));
         for (const QString& folder : folders) {
             QCOMPARE(QFile::exists(folder + QStringLiteral("/keep.txt")), folder != removed);
         }
         QVERIFY(QDir(buildPath(QString())).exists());
+    }
+
+    // The servers found below a folder: J-Link GDB server programs only, nested folders
+    // searched, links left out.
+    void jlinkUrlSearchFindsServers_data()
+    {
+        QTest::addColumn<QStringList>("programs");
+        QTest::addColumn<QStringList>("plain");
+        QTest::addColumn<QStringList>("links");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("found");
+        const QStringList none;
+        QTest::newRow("nested") << QStringList{"a/b c/JLinkGDBServer"} << none << none << ""
+                                << QStringList{"a/b c/JLinkGDBServer"};
+        QTest::newRow("windows name") << QStringList{"JLinkGDBServer.exe"} << none << none << ""
+                                      << QStringList{"JLinkGDBServer.exe"};
+        QTest::newRow("command-line server") << QStringList{"x/JLinkGDBServerCLExe"} << none << none
+                                             << "" << QStringList{"x/JLinkGDBServerCLExe"};
+        QTest::newRow("link left out")
+            << QStringList{"real/JLinkGDBServer"} << none << QStringList{"JLinkGDBServerLink"} << ""
+            << QStringList{"real/JLinkGDBServer"};
+        QTest::newRow("not executable")
+            << none << QStringList{"JLinkGDBServer"} << none << "" << none;
+        QTest::newRow("another program")
+            << QStringList{"gdb", "bin/arm-none-eabi-gdb"} << none << none << "" << none;
+        QTest::newRow("missing folder")
+            << QStringList{"JLinkGDBServer"} << none << none << "missing" << none;
+    }
+
+    void jlinkUrlSearchFindsServers()
+    {
+        QFETCH(QStringList, programs);
+        QFETCH(QStringList, plain);
+        QFETCH(QStringList, links);
+        QFETCH(QString, folder);
+        QFETCH(QStringList, found);
+        QTemporaryDir dir;
+        const auto make = [&dir](const QString& name, bool executable) {
+            const QString path = dir.filePath(name);
+            QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\n");
+            file.close();
+            QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+            if (executable)
+                permissions |= QFileDevice::ExeOwner;
+            QVERIFY(file.setPermissions(permissions));
+        };
+        for (const QString& name : programs)
+            make(name, true);
+        for (const QString& name : plain)
+            make(name, false);
+        // A link's target lies outside the searched tree, so only the link could bring it in.
+        QTemporaryDir outside;
+        for (const QString& name : links) {
+            const QString target = outside.filePath(QStringLiteral("JLinkGDBServer"));
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            QVERIFY(QFile::link(target, dir.filePath(name)));
+        }
+        QStringList expected;
+        for (const QString& name : found)
+            expected << QFileInfo(dir.filePath(name)).absoluteFilePath();
+        MainControl control(QStringLiteral("English"), testServices());
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        const QString searched = folder.isEmpty() ? dir.path() : dir.filePath(folder);
+        QStringList result = window->jlinkUrlSearch(searched);
+        result.sort();
+        expected.sort();
+        QCOMPARE(result, expected);
+    }
+
+    // The program's factory makes every service from the subsystem's own class; what works
+    // through a main window's hosts is made for a main window only.
+    void programServicesAreTheRealClasses()
+    {
+        const ServiceFactory services = programServices();
+        QWidget plain;
+        std::unique_ptr<CodeEditor> editor(services.codeEditor(&plain));
+        QVERIFY(dynamic_cast<CustomTextEdit*>(editor.get()));
+        editor->setParent(nullptr);
+        QVERIFY(!services.debugger(&plain, nullptr));
+        QVERIFY(!services.sourceViewer(&plain));
+        QVERIFY(!services.boardCommands(&plain, nullptr));
+        QVERIFY(!services.taskConfigurator(&plain, nullptr));
+        QVERIFY(services.openDesktop && services.fileDialogs && services.liveDisplay);
+
+        MainControl control(QStringLiteral("English"), programServices());
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        QVERIFY(window->findChild<GdbManager*>());
+        QVERIFY(window->findChild<Stm32Commands*>());
+        QVERIFY(window->findChild<Simulator*>());
+        std::unique_ptr<SourceViewer> viewer(services.sourceViewer(window.get()));
+        QVERIFY(dynamic_cast<CodeReader*>(viewer.get()));
+        viewer->setParent(nullptr);
     }
 };
 
