@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QProcessEnvironment>
 
 namespace {
 
@@ -93,9 +92,7 @@ QString GdbManager::gdbProgram(const ToolPaths& tools)
         if (own.isFile() && own.isExecutable())
             return own.absoluteFilePath();
     }
-    const QString searchPath = HelpProcess::childSearchPath(
-        {}, QProcessEnvironment::systemEnvironment().value(QStringLiteral("PATH")));
-    return HelpProcess::resolveProgram(QStringLiteral("gdb-multiarch"), searchPath);
+    return tools.program(QStringLiteral("gdb-multiarch"));
 }
 
 void GdbManager::configure()

@@ -49,8 +49,9 @@ public:
 
     // Shorter ticks make tests and the benchmark quicker; the budget stays five ticks.
     void setTickInterval(int milliseconds);
-    // GDB: the ARM folder's arm-none-eabi-gdb when executable there, else gdb-multiarch on
-    // the search path; empty when neither is found.
+    // GDB: the ARM folder's arm-none-eabi-gdb when executable there, else gdb-multiarch from
+    // the tools folder or the tool paths' search path (never the process's own PATH); empty
+    // when neither is found.
     static QString gdbProgram(const ToolPaths& tools);
 
     HelpProcess& gdbProcess() { return m_gdb; }

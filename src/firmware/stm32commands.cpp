@@ -111,9 +111,6 @@ void Stm32Commands::stm32Load(Project* project, bool makeAllowed)
         }
         return;
     }
-    if (m_savingForBuild) {
-        return;
-    }
     QString make;
     QString armFolder;
     if (!findTools(&make, &armFolder)) {
@@ -224,14 +221,11 @@ void Stm32Commands::stm32Build(Project* project)
     }
     // Numbered before the save, so that the build itself leaves the project as it found it.
     SourceWriter::renumberNodes(project);
-    // A project without a file has no folder to build in: it is saved first.
-    if (m_host->projectFile().isEmpty() || project->changed) {
-        m_savingForBuild = true;
-        const bool saved = m_host->fileSave();
-        m_savingForBuild = false;
-        if (!saved) {
-            return;
-        }
+    // A project without a file has no folder to build in: it is saved first. A save into
+    // another folder takes that folder in as opening does, its header run included; the
+    // build then waits for it like any other (Error 0).
+    if ((m_host->projectFile().isEmpty() || project->changed) && !m_host->fileSave()) {
+        return;
     }
     if (isBusy()) {
         refuse(tr("Error %1: Waiting for loading!").arg(0));

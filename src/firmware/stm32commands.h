@@ -74,9 +74,6 @@ private:
     PlatformCommands* m_platform;
     QPointer<ToolRun> m_run;
     QString m_folder;
-    // A save asked by the build runs: a load that it starts takes the fields
-    // in and leaves the make runner to the build.
-    bool m_savingForBuild = false;
     QByteArray m_headerOutput;
     LineBuffer m_lines;
     OutputClassifier m_classifier{OutputClassifier::Rules::Firmware};

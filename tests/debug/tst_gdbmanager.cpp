@@ -81,6 +81,8 @@ class TestGdbManager : public QObject
 private slots:
     void refusalsStartNothing_data();
     void refusalsStartNothing();
+    void gdbIsFoundOnlyThroughToolPaths_data();
+    void gdbIsFoundOnlyThroughToolPaths();
     void startFillsCommandLinesAndWritesDefaultsBack();
     void endsReturnToModeZero_data();
     void endsReturnToModeZero();
@@ -118,7 +120,6 @@ void TestGdbManager::refusalsStartNothing()
     SessionFixture fixture;
     RecordingDebugHost& host = fixture.host;
     host.checked = true;
-    const QByteArray path = qgetenv("PATH");
     if (change == QLatin1String("project"))
         host.project = false;
     if (change == QLatin1String("trace")) {
@@ -138,13 +139,14 @@ void TestGdbManager::refusalsStartNothing()
     if (change == QLatin1String("port"))
         host.settings.jlinkPort = QStringLiteral("65535");
     if (change == QLatin1String("gdb")) {
+        // No GDB in the ARM folder nor on the tool paths' search path.
         QFile::remove(fixture.tools + QStringLiteral("/arm-none-eabi-gdb"));
-        qputenv("PATH", fixture.project.toUtf8());
+        host.tools = ToolPaths(QString(), fixture.project);
+        host.tools.setArmFolder(fixture.tools);
         warnings[0] = warnings[0].arg(fixture.tools);
     }
 
     QVERIFY(!fixture.manager.startSession());
-    qputenv("PATH", path);
     QCOMPARE(host.warnings, warnings);
     QVERIFY(!fixture.manager.sessionRunning());
     QCOMPARE(host.checked, change == QLatin1String("project"));
@@ -152,6 +154,48 @@ void TestGdbManager::refusalsStartNothing()
     QCOMPARE(fixture.manager.serverProcess().state(), QProcess::NotRunning);
     QCOMPARE(fixture.manager.gdbProcess().state(), QProcess::NotRunning);
     QCOMPARE(host.display.resets, 0);
+}
+
+void TestGdbManager::gdbIsFoundOnlyThroughToolPaths_data()
+{
+    // Where a GDB lies: "arm" (the ARM folder's arm-none-eabi-gdb), "tools" (the program's
+    // tools folder), "search" (a folder on the tool paths' search path), "process" (a folder
+    // only on the process's PATH), "working" (the working folder, "." on every path).
+    QTest::addColumn<QStringList>("placed");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("ARM folder first") << QStringList{"arm", "tools", "search"} << "arm";
+    QTest::newRow("tools folder before the search path")
+        << QStringList{"tools", "search", "process"} << "tools";
+    QTest::newRow("the tool paths' search path") << QStringList{"search", "process"} << "search";
+    QTest::newRow("only on the process's PATH") << QStringList{"process"} << QString();
+    QTest::newRow("only in the working folder") << QStringList{"working"} << QString();
+}
+
+void TestGdbManager::gdbIsFoundOnlyThroughToolPaths()
+{
+    QFETCH(QStringList, placed);
+    QFETCH(QString, found);
+    QTemporaryDir dir;
+    const QMap<QString, QString> programs{{"arm", dir.filePath("arm/arm-none-eabi-gdb")},
+                                          {"tools", dir.filePath("tools/gdb-multiarch")},
+                                          {"search", dir.filePath("search/gdb-multiarch")},
+                                          {"process", dir.filePath("process/gdb-multiarch")},
+                                          {"working", dir.filePath("working/gdb-multiarch")}};
+    for (const char* folder : {"arm", "tools", "search", "process", "working"})
+        QVERIFY(QDir().mkpath(dir.filePath(folder)));
+    for (const QString& where : placed)
+        QVERIFY(writeProgram(programs.value(where), "exit 0\n"));
+
+    ToolPaths tools(dir.filePath("tools"), dir.filePath("search") + QStringLiteral(":."));
+    tools.setArmFolder(dir.filePath("arm"));
+    const QString savedFolder = QDir::currentPath();
+    const QByteArray savedPath = qgetenv("PATH");
+    QVERIFY(QDir::setCurrent(dir.filePath("working")));
+    qputenv("PATH", ".:" + dir.filePath("process").toUtf8());
+    const QString program = GdbManager::gdbProgram(tools);
+    qputenv("PATH", savedPath);
+    QDir::setCurrent(savedFolder);
+    QCOMPARE(program, programs.value(found));
 }
 
 void TestGdbManager::startFillsCommandLinesAndWritesDefaultsBack()

@@ -3,8 +3,12 @@
 // and ends with "Build finished.", the desktop commands reach the desktop, and a window
 // closed mid-build ends make. A project saved into another board folder is built there;
 // a build refused says why in a box; every end of a build ends make's whole process group.
+// A new project saved into a board folder takes that folder in the same way whether File >
+// Save As or Build asked for the file.
 #include "answeringmessages.h"
 #include "boardfixture.h"
+#include "diagram/drawarea.h"
+#include "diagram/scrollview.h"
 #include "dialogs/dialogrunner.h"
 #include "files/filedialogs.h"
 #include "files/folders.h"
@@ -108,6 +112,8 @@ private slots:
     void closingMidBuildEndsMake();
     void cancelEndsAHungMake();
     void saveAsIntoAnotherBoardFolderBuildsThere();
+    void newProjectTakesItsBoardFolderInHoweverSaved_data();
+    void newProjectTakesItsBoardFolderInHoweverSaved();
     void refusalsReachTheUser_data();
     void refusalsReachTheUser();
     void everyEndEndsMakesChildren_data();
@@ -314,6 +320,79 @@ void TestFirmwareWindow::saveAsIntoAnotherBoardFolderBuildsThere()
     QVERIFY(QFile::exists(copy + QStringLiteral("/build/board.elf")));
     QVERIFY(!QFile::exists(QFileInfo(m_projectFile).absolutePath() + QStringLiteral("/build")));
     QVERIFY2(!QFile::exists(marker), boardfixture::readFile(marker).constData());
+}
+
+void TestFirmwareWindow::newProjectTakesItsBoardFolderInHoweverSaved_data()
+{
+    QTest::addColumn<QString>("savedBy");
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<QStringList>("boxes");
+    const QStringList none;
+    QTest::newRow("Save As, trusted") << "save as" << true << none;
+    // The header run the load started holds the make runner: the build waits for it.
+    QTest::newRow("Build, trusted")
+        << "build" << true << QStringList{"Error 0: Waiting for loading!"};
+    // No header run: the build goes on and asks again before make.
+    QTest::newRow("Build, not trusted") << "build" << false << none;
+}
+
+void TestFirmwareWindow::newProjectTakesItsBoardFolderInHoweverSaved()
+{
+    QFETCH(QString, savedBy);
+    QFETCH(bool, trusted);
+    QFETCH(QStringList, boxes);
+    const QString folder = m_root->path() + QStringLiteral("/new board");
+    QVERIFY(boardfixture::copyTree(QStringLiteral(CORVANE_TEST_DATA "/cubeboard"), folder));
+    const QString headerFiles[] = {folder + QStringLiteral("/.clang_complete"),
+                                   folder + QStringLiteral("/.dummy")};
+
+    MainControl control(QStringLiteral("English"), services());
+    std::unique_ptr<MainWindow> window(control.newWindow());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->actions()->newAct->trigger();
+    QVERIFY(window->project());
+    window->actions()->newObjectAct->trigger();
+    QTest::mouseClick(window->canvasView()->drawArea(), Qt::LeftButton, {}, QPoint(100, 100));
+    QCOMPARE(window->project()->zarnMachine->states.size(), 1);
+
+    m_saveAnswers << folder + QStringLiteral("/road.zarn");
+    answerTrustFor(folder, trusted);
+    Stm32Commands* commands = commandsOf(window.get());
+    if (savedBy == QLatin1String("save as")) {
+        window->actions()->saveAsAct->trigger();
+    } else {
+        if (!trusted) {
+            // Asked again by the build, before make: this time Yes.
+            answerTrustFor(folder, true);
+        }
+        window->actions()->buildAct->trigger();
+    }
+    QCOMPARE(DialogRunner::pending(), 0);
+    QCOMPARE(window->project()->boardProjectFile, folder + QStringLiteral("/board.ioc"));
+    QCOMPARE(window->project()->framework, QStringLiteral("F1"));
+    QVERIFY(QFile::exists(folder + QStringLiteral("/.rule")));
+    QCOMPARE(m_boxes.warnings, boxes);
+    for (const QString& box : boxes) {
+        QVERIFY2(window->outputView()->toPlainText().endsWith(box),
+                 qPrintable(window->outputView()->toPlainText()));
+    }
+    // The make runner ends what the save started: the header run, or the build itself.
+    QVERIFY(QTest::qWaitFor([commands] { return !commands->isBusy(); }, 100000));
+    for (const QString& file : headerFiles) {
+        QVERIFY2(QFile::exists(file) == trusted, qPrintable(file));
+    }
+    if (trusted) {
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Load Cube ok."));
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/build")));
+        window->actions()->buildAct->trigger();
+        QVERIFY(commands->isBusy());
+        QVERIFY(QTest::qWaitFor([commands] { return !commands->isBusy(); }, 100000));
+    }
+    const QString output = window->outputView()->toPlainText();
+    QVERIFY2(output.endsWith(QLatin1String("Build finished.")), qPrintable(output));
+    QVERIFY(QFile::exists(folder + QStringLiteral("/build/board.elf")));
+    QCOMPARE(m_boxes.warnings, boxes);
 }
 
 void TestFirmwareWindow::refusalsReachTheUser_data()

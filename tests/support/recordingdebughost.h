@@ -79,7 +79,8 @@ public:
     bool trace = true;
     QString folder;
     Options settings;
-    ToolPaths tools;
+    // The system's tools, as a window without a tools folder of its own finds them.
+    ToolPaths tools{QString(), qEnvironmentVariable("PATH")};
     bool session = false;
     bool checked = false;
     QListWidget disassembly;
