@@ -118,15 +118,15 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     }
     m_canvasPage = createCanvasPage();
     m_centralStack->addWidget(m_canvasPage);
-    m_codeEditor = services.codeEditor(this);
-    m_centralStack->addWidget(m_codeEditor->editorWidget());
-    m_codeReader = services.sourceViewer(this);
-    m_centralStack->addWidget(m_codeReader->viewerWidget());
+    // Pages 1 and 2 keep their places until the editor and the viewer exist.
+    m_makeCodeEditor = services.codeEditor;
+    m_makeSourceViewer = services.sourceViewer;
+    m_centralStack->addWidget(new QWidget(m_centralStack));
+    m_centralStack->addWidget(new QWidget(m_centralStack));
     setCentralWidget(m_centralStack);
     m_centralStack->setCurrentIndex(0);
     m_codeView = new CodeViewCycle(this, this);
     m_sourceCommands = new SourceCommands(this, this);
-    connect(m_codeEditor, &CodeEditor::modificationChanged, this, &MainWindow::editorTextChanged);
 
     m_gdbManager = services.debugger(this, this);
     m_openDesktop = services.openDesktop;
@@ -172,8 +172,6 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     if (m_control) {
         m_fileIO->loadMru(m_control->recentFileList());
     }
-
-    createOptionsDialog();
 
     m_simulator = services.traceDisplay(this, this, this);
     // The debug session's own display, fed from the probe's trace port.
@@ -425,7 +423,10 @@ void MainWindow::logLine(const QString& text)
 void MainWindow::setInterfaceLanguage(const QString& language)
 {
     m_interfaceLanguage = language;
-    m_generalPage->setLanguage(language);
+    // A dialog made later starts with this language.
+    if (m_generalPage) {
+        m_generalPage->setLanguage(language);
+    }
 }
 
 ScrollView* MainWindow::canvasView() const
@@ -1012,7 +1013,56 @@ QString MainWindow::codeProjectFile() const
 
 void MainWindow::showCentralPage(int page)
 {
+    if (page == 1) {
+        codeEditor();
+    } else if (page == 2) {
+        sourceViewer();
+    }
     m_centralStack->setCurrentIndex(page);
+}
+
+CodeEditor* MainWindow::codeEditor() const
+{
+    return m_codeEditor ? m_codeEditor : const_cast<MainWindow*>(this)->makeCodeEditor();
+}
+
+SourceViewer* MainWindow::sourceViewer() const
+{
+    return m_codeReader ? m_codeReader : const_cast<MainWindow*>(this)->makeSourceViewer();
+}
+
+void MainWindow::placeCentralPage(int page, QWidget* widget)
+{
+    QWidget* placeholder = m_centralStack->widget(page);
+    m_centralStack->insertWidget(page, widget);
+    m_centralStack->removeWidget(placeholder);
+    delete placeholder;
+}
+
+CodeEditor* MainWindow::makeCodeEditor()
+{
+    m_codeEditor = m_makeCodeEditor(this);
+    placeCentralPage(1, m_codeEditor->editorWidget());
+    connect(m_codeEditor, &CodeEditor::modificationChanged, this, &MainWindow::editorTextChanged);
+    CodeViewCycle* code = m_codeView;
+    connect(m_codeEditor, &CodeEditor::showError, code,
+            [code](int line, int column, const QString& text, bool clear) {
+                code->showError(line, column, text, clear);
+            });
+    connect(m_codeEditor, &CodeEditor::showVar, code,
+            [code](int line, int column, const QString& name, bool clear) {
+                code->showVar(line, column, name, clear);
+            });
+    connect(m_codeEditor, &CodeEditor::showMessage, this,
+            [this](const QString& text, int ms) { sbMessage(text, ms); });
+    return m_codeEditor;
+}
+
+SourceViewer* MainWindow::makeSourceViewer()
+{
+    m_codeReader = m_makeSourceViewer(this);
+    placeCentralPage(2, m_codeReader->viewerWidget());
+    return m_codeReader;
 }
 
 QAction* MainWindow::codeViewAction() const
@@ -1143,7 +1193,7 @@ void MainWindow::arduinoUrl()
 void MainWindow::viewZoomIn()
 {
     if (m_codeViewShown) {
-        m_codeEditor->zoomIn();
+        codeEditor()->zoomIn();
     } else {
         m_scrollView->drawArea()->zoomIn(m_scrollView->viewCentre());
     }
@@ -1152,7 +1202,7 @@ void MainWindow::viewZoomIn()
 void MainWindow::viewZoomOut()
 {
     if (m_codeViewShown) {
-        m_codeEditor->zoomOut();
+        codeEditor()->zoomOut();
     } else {
         m_scrollView->drawArea()->zoomOut(m_scrollView->viewCentre());
     }
@@ -1161,7 +1211,7 @@ void MainWindow::viewZoomOut()
 void MainWindow::viewZoom100()
 {
     if (m_codeViewShown) {
-        m_codeEditor->zoomTo(1);
+        codeEditor()->zoomTo(1);
     } else {
         m_scrollView->drawArea()->zoomReset();
     }
@@ -1314,16 +1364,6 @@ void MainWindow::connectActions()
     connectCommand(a->callTipAct, [code] { code->showCallTips(); });
     connectCommand(a->viewDefineAct, [code] { code->showDeclare(); });
     connectCommand(a->transActionEntry, [code] { code->transitionCodeAction(); });
-    connect(m_codeEditor, &CodeEditor::showError, code,
-            [code](int line, int column, const QString& text, bool clear) {
-                code->showError(line, column, text, clear);
-            });
-    connect(m_codeEditor, &CodeEditor::showVar, code,
-            [code](int line, int column, const QString& name, bool clear) {
-                code->showVar(line, column, name, clear);
-            });
-    connect(m_codeEditor, &CodeEditor::showMessage, this,
-            [this](const QString& text, int ms) { sbMessage(text, ms); });
     connect(m_docks->errorList, &QListWidget::itemDoubleClicked, code,
             &CodeViewCycle::errorItemChanged);
     connect(m_docks->varList, &QListWidget::itemDoubleClicked, code,
@@ -1422,8 +1462,53 @@ void MainWindow::createOptionsDialog()
     m_optionsTabs->addTab(m_printingPage, tr("&Printing"));
     m_optionDialogPages =
         std::make_unique<OptionDialogPages>(m_generalPage, m_displayPage, m_printingPage);
-    m_optionPages = m_optionDialogPages.get();
+    if (!m_optionPages) {
+        m_optionPages = m_optionDialogPages.get();
+    }
     m_optionDialogPages->fill(&m_options, optionsLanguage());
+}
+
+void MainWindow::ensureOptionsDialog() const
+{
+    if (!m_optionsDialog) {
+        const_cast<MainWindow*>(this)->createOptionsDialog();
+    }
+}
+
+QDialog* MainWindow::optionsDialog() const
+{
+    ensureOptionsDialog();
+    return m_optionsDialog;
+}
+
+QTabWidget* MainWindow::optionsTabs() const
+{
+    ensureOptionsDialog();
+    return m_optionsTabs;
+}
+
+OptionPages* MainWindow::optionPages() const
+{
+    ensureOptionsDialog();
+    return m_optionPages;
+}
+
+OptGeneralDlgImpl* MainWindow::generalPage() const
+{
+    ensureOptionsDialog();
+    return m_generalPage;
+}
+
+OptDisplayDlgImpl* MainWindow::displayPage() const
+{
+    ensureOptionsDialog();
+    return m_displayPage;
+}
+
+OptPrintingDlgImpl* MainWindow::printingPage() const
+{
+    ensureOptionsDialog();
+    return m_printingPage;
 }
 
 void MainWindow::createBuildProgress()
@@ -1456,7 +1541,10 @@ void MainWindow::connectSignals()
     connect(this, &MainWindow::escapePressed, canvas, &DrawArea::escapePressed);
     connect(this, &MainWindow::allSelected, canvas, &DrawArea::allSelected);
     connect(this, &MainWindow::objectsPasted, canvas, &DrawArea::objectsPasted);
-    connect(m_gdbManager, &Debugger::gdbMarkLine, m_codeReader, &SourceViewer::showFileNunmber);
+    connect(m_gdbManager, &Debugger::gdbMarkLine, this,
+            [this](const QString& file, const QString& line, const QString& address) {
+                sourceViewer()->showFileNunmber(file, line, address);
+            });
     connect(m_gdbManager, &Debugger::gdbMarkLine, this, &MainWindow::updateFileRead);
     connect(m_gdbManager, &Debugger::sessionEnded, this, [this] {
         m_debugRunning = false;
@@ -1467,6 +1555,9 @@ void MainWindow::connectSignals()
 
 void MainWindow::applyOptionPages()
 {
+    // Made now when never opened: the close writes the options as the
+    // pages show them, the language file among them.
+    ensureOptionsDialog();
     if (!m_optionPages) {
         return;
     }
@@ -1481,6 +1572,7 @@ QString MainWindow::optionsLanguage() const
 
 void MainWindow::editOptions()
 {
+    ensureOptionsDialog();
     // Edits left from a cancelled opening are gone: the pages show the
     // options as they are.
     m_optionDialogPages->fill(&m_options, optionsLanguage());
