@@ -56,6 +56,7 @@
 #include "shell/frame/maindocks.h"
 #include "shell/frame/menumanager.h"
 #include "shell/frame/statusbar.h"
+#include "shell/frame/tracepacer.h"
 #include "shell/frame/windowcontrol.h"
 #include "trace/serialportlist.h"
 
@@ -146,6 +147,8 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     connect(m_codeView, &CodeViewCycle::entered, m_sourceTrees,
             &SourceTrees::updateFileEditExplore);
     m_findPane = new FindPane(this, m_docks->findPane, this);
+    m_tracePacer = new TracePacer(m_scrollView->drawArea(), m_docks->traceLog, this);
+    m_tracePacer->setLogWriter([this] { writeTraceLines(); });
 
     m_statusBarWidget = new StatusBar(this);
     setStatusBar(m_statusBarWidget);
@@ -1661,22 +1664,33 @@ Selection* MainWindow::traceSelection() const
     return canvasSelection();
 }
 
-// Frames arrive a thousand a second: the canvas paints with the next event
-// loop pass, never on the spot.
+// Frames arrive a thousand a second: the canvas paints with the next frame,
+// never on the spot.
 void MainWindow::traceRepaint()
 {
-    m_scrollView->drawArea()->update();
+    m_tracePacer->canvasChanged();
 }
 
-// A board tracing at full rate writes millions of lines an hour: the log
-// keeps its newest lines. It drops the oldest a thousand at a time, since
-// every drop lays the whole log out again.
+// A board tracing at full rate writes millions of lines an hour: the lines
+// reach the log with the next frame, all of them in one write.
 void MainWindow::traceLog(const QString& text)
 {
+    m_pendingTraceLines.append(text);
+    m_tracePacer->logChanged();
+}
+
+// The log keeps its newest lines. It drops the oldest a thousand at a time,
+// since every drop lays the whole log out again.
+void MainWindow::writeTraceLines()
+{
+    if (m_pendingTraceLines.isEmpty()) {
+        return;
+    }
     constexpr int keptLines = 10000;
     constexpr int dropAtOnce = 1000;
     OutputView* log = m_docks->traceLog;
-    log->log(text);
+    log->log(m_pendingTraceLines.join(QLatin1Char('\n')));
+    m_pendingTraceLines.clear();
     QTextDocument* document = log->document();
     if (document->blockCount() > keptLines + dropAtOnce) {
         QTextCursor cursor(document);
@@ -1687,18 +1701,26 @@ void MainWindow::traceLog(const QString& text)
     }
 }
 
+// The coloured lines and the clearing keep their place after the lines
+// that wait.
 void MainWindow::traceLogError(const QString& text)
 {
+    m_tracePacer->logChanged();
+    writeTraceLines();
     m_docks->traceLog->logError(text);
 }
 
 void MainWindow::traceLogImportant(const QString& text)
 {
+    m_tracePacer->logChanged();
+    writeTraceLines();
     m_docks->traceLog->logImportant(text);
 }
 
 void MainWindow::traceLogClear()
 {
+    m_tracePacer->logChanged();
+    m_pendingTraceLines.clear();
     m_docks->traceLog->clear();
 }
 

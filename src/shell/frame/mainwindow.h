@@ -18,6 +18,7 @@
 #include <QCursor>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -70,6 +71,7 @@ class StatusBar;
 class TaskConfigurator;
 class TransitionManager;
 class TraceDisplay;
+class TracePacer;
 class WindowControl;
 struct ServiceFactory;
 
@@ -272,6 +274,8 @@ public:
     CodeEditor* codeEditor() const;
     SourceViewer* sourceViewer() const;
     TraceCommands* traceCommands() const { return m_traceCommands; }
+    // Paints a trace session's changes together, frame by frame.
+    TracePacer* tracePacer() const { return m_tracePacer; }
     InterfaceTree* interfaceTree() const { return m_interfaceTree; }
     FileCommands* fileCommands() const { return m_fileCommands; }
     EditCommands* editCommands() const { return m_editCommands; }
@@ -487,6 +491,8 @@ private:
     void ensureOptionsDialog() const;
     void createBuildProgress();
     void connectSignals();
+    // Writes the trace lines waiting for the frame into the trace log.
+    void writeTraceLines();
     // A settings command of the machine manager, then refresh and repaint.
     void runMachineCommand(void (MachineManager::*command)(Project*));
     // Asks about the project folder's make file unless it is trusted.
@@ -552,6 +558,9 @@ private:
     // The trace session's commands.
     TraceCommands* m_traceCommands = nullptr;
     LiveDisplay* m_liveDisplay = nullptr;
+    TracePacer* m_tracePacer = nullptr;
+    // Trace lines waiting for the next frame.
+    QStringList m_pendingTraceLines;
     BoardCommands* m_boardCommands = nullptr;
     MenuManager* m_menuManager = nullptr;
     // The actions, tool bars, menus and context menus with their refresh.
