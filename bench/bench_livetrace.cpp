@@ -69,8 +69,7 @@ void printFigure(const char* what, const std::vector<double>& values, const char
                  const char* goal)
 {
     const auto [low, high] = std::minmax_element(values.begin(), values.end());
-    std::printf("%s: %.2f%s median (%.2f-%.2f)%s\n", what, median(values), unit, *low, *high,
-                goal);
+    std::printf("%s: %.2f%s median (%.2f-%.2f)%s\n", what, median(values), unit, *low, *high, goal);
 }
 
 // Notes when the trace's widgets paint: a slice counts as shown once a paint
@@ -191,20 +190,20 @@ int main(int argc, char** argv)
             }
         });
         // The loop waits: whatever was fed before a paint that has ended is shown.
-        const QMetaObject::Connection waits = QObject::connect(
-            QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
-            [&] {
-                if (!watch.painted) {
-                    return;
-                }
-                watch.painted = false;
-                ++frames;
-                const qint64 now = clock.nsecsElapsed();
-                for (const qint64 at : fedAt) {
-                    worstNs = std::max(worstNs, now - at);
-                }
-                fedAt.clear();
-            });
+        const QMetaObject::Connection waits =
+            QObject::connect(QAbstractEventDispatcher::instance(),
+                             &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+                                 if (!watch.painted) {
+                                     return;
+                                 }
+                                 watch.painted = false;
+                                 ++frames;
+                                 const qint64 now = clock.nsecsElapsed();
+                                 for (const qint64 at : fedAt) {
+                                     worstNs = std::max(worstNs, now - at);
+                                 }
+                                 fedAt.clear();
+                             });
         watch.painted = false;
         const double cpuBefore = cpuSeconds();
         clock.start();
@@ -234,8 +233,8 @@ int main(int argc, char** argv)
         worstLag.push_back(double(worstNs) / 1e6 + PollMs);
         frameRate.push_back(frames / wallSeconds);
         ratio.push_back(chainCpu / floorCpu);
-        std::fprintf(stderr, "round %d: %.2f %% CPU, worst lag %.1f ms, %.1f frames/s\n",
-                     round + 1, cpuShare.back(), worstLag.back(), frameRate.back());
+        std::fprintf(stderr, "round %d: %.2f %% CPU, worst lag %.1f ms, %.1f frames/s\n", round + 1,
+                     cpuShare.back(), worstLag.back(), frameRate.back());
     }
     w.actions()->traceAct->trigger();
     ::close(master);

@@ -80,8 +80,8 @@ int main(int argc, char* argv[])
     environment.remove(QStringLiteral("QT_LOGGING_RULES"));
 
     // Another build of the program may be named, to compare two builds.
-    const QString corvane = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                     : QStringLiteral(CORVANE_PROGRAM);
+    const QString corvane =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(CORVANE_PROGRAM);
     const QString floor = QStringLiteral(CORVANE_STARTUP_FLOOR);
     // One run of each first: the libraries come into the page cache.
     if (timeRun(corvane, {QStringLiteral("--quit-after-show")}, environment, home.path()) < 0 ||

@@ -55,8 +55,7 @@ bool loadLocked(Library& lib)
 // The forwarder's target, looked up once per function. A missing library or
 // function gives the fallback: a value that callers already treat as "no
 // result" (a null index, a failed parse, an empty string).
-template <typename Function>
-Function target(const char* name)
+template <typename Function> Function target(const char* name)
 {
     return reinterpret_cast<Function>(LibClangLoader::resolve(name));
 }
@@ -100,10 +99,9 @@ QString LibClangLoader::errorString()
 
 // The forwarders. Each keeps its target in a function-local static, so the
 // lookup happens at the first call only (thread-safe in C++11).
-#define CORVANE_CLANG_TARGET(name) \
-    static const auto fn = target<decltype(&::name)>(#name)
-#define CORVANE_CLANG_FORWARD(name, fallback, ...) \
-    CORVANE_CLANG_TARGET(name); \
+#define CORVANE_CLANG_TARGET(name) static const auto fn = target<decltype(&::name)>(#name)
+#define CORVANE_CLANG_FORWARD(name, fallback, ...)                                                 \
+    CORVANE_CLANG_TARGET(name);                                                                    \
     return fn ? fn(__VA_ARGS__) : fallback
 
 extern "C" {
@@ -155,10 +153,9 @@ unsigned clang_defaultCodeCompleteOptions(void)
     CORVANE_CLANG_FORWARD(clang_defaultCodeCompleteOptions, 0u);
 }
 
-CXCodeCompleteResults* clang_codeCompleteAt(CXTranslationUnit unit, const char* file,
-                                            unsigned line, unsigned column,
-                                            struct CXUnsavedFile* unsaved, unsigned unsavedCount,
-                                            unsigned options)
+CXCodeCompleteResults* clang_codeCompleteAt(CXTranslationUnit unit, const char* file, unsigned line,
+                                            unsigned column, struct CXUnsavedFile* unsaved,
+                                            unsigned unsavedCount, unsigned options)
 {
     CORVANE_CLANG_FORWARD(clang_codeCompleteAt, nullptr, unit, file, line, column, unsaved,
                           unsavedCount, options);
