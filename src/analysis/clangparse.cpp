@@ -17,13 +17,12 @@ ClangParse::ClangParse(QObject* parent) : QObject(parent) {}
 
 QString ClangParse::generatedFolder(const QString& projectFolder)
 {
-    return projectFolder + QStringLiteral("/corvane");
+    return CompileFlags::generatedFolder(projectFolder);
 }
 
 QStringList ClangParse::readArguments(const QString& projectFolder)
 {
     m_defaultFlags = false;
-    const QString generated = generatedFolder(projectFolder);
     if (QFileInfo::exists(m_clangCompletePath)) {
         QFile file(m_clangCompletePath);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -31,13 +30,10 @@ QStringList ClangParse::readArguments(const QString& projectFolder)
         }
     }
     const QString includes = m_project ? m_project->includesetting : QString();
-    CompileFlags flags = CompileFlags::read(m_clangCompletePath, includes, generated);
-    if (flags.origin() != CompileFlags::Origin::None) {
-        m_defaultFlags = flags.origin() != CompileFlags::Origin::FlagsFile;
-        return flags.arguments();
-    }
-    m_defaultFlags = true;
-    return CompileFlags::withResourceDir({QStringLiteral("-I") + generated, QStringLiteral("-xc")});
+    // The editor's checks take the same flags: one text, one verdict.
+    const CompileFlags flags = CompileFlags::forProject(projectFolder, includes);
+    m_defaultFlags = flags.origin() != CompileFlags::Origin::FlagsFile;
+    return flags.arguments();
 }
 
 bool ClangParse::parse(const QString& text)

@@ -51,6 +51,23 @@ CompileFlags CompileFlags::read(const QString& flagsPath, const QString& include
     return flags;
 }
 
+QString CompileFlags::generatedFolder(const QString& projectFolder)
+{
+    return projectFolder + QStringLiteral("/corvane");
+}
+
+CompileFlags CompileFlags::forProject(const QString& projectFolder, const QString& includeFolders)
+{
+    const QString generated = generatedFolder(projectFolder);
+    CompileFlags flags =
+        read(projectFolder + QStringLiteral("/.clang_complete"), includeFolders, generated);
+    if (flags.m_origin == Origin::None) {
+        flags.m_origin = Origin::Defaults;
+        flags.m_arguments = withResourceDir({QStringLiteral("-I") + generated, languageFlag});
+    }
+    return flags;
+}
+
 QStringList CompileFlags::withResourceDir(QStringList arguments)
 {
     const QString folder = resourceDir();

@@ -16,6 +16,7 @@ public:
         FlagsFile,      // the compile-flags file was read
         IncludeFolders, // no file: the include folders and the generated folder
         None,           // neither: nothing to check with
+        Defaults,       // neither, and the defaults were asked for
     };
 
     // includeFolders: one folder a line; only folders (or files) that exist
@@ -23,6 +24,14 @@ public:
     // without a flags file; empty for none.
     static CompileFlags read(const QString& flagsPath, const QString& includeFolders,
                              const QString& generatedFolder);
+
+    // What every analysis of a project's task text runs with, so that the editor's checks
+    // and the read-back agree: read() of the flags file in projectFolder, the include
+    // folders and projectFolder's generated folder; without either, the generated folder
+    // and "-xc".
+    static CompileFlags forProject(const QString& projectFolder, const QString& includeFolders);
+    // The folder the generated sources of a project folder live in.
+    static QString generatedFolder(const QString& projectFolder);
 
     Origin origin() const { return m_origin; }
     // The lines of the flags file as read (empty unless origin is FlagsFile).

@@ -30,6 +30,14 @@ QString bodyText(const QString& body)
     return body == emptyBody ? QString() : body;
 }
 
+// Only white space between the braces of an event function.
+bool eventBodyEmpty(const QString& body)
+{
+    const qsizetype open = body.indexOf(QLatin1Char('{'));
+    const qsizetype close = body.lastIndexOf(QLatin1Char('}'));
+    return open < 0 || close <= open || body.mid(open + 1, close - open - 1).trimmed().isEmpty();
+}
+
 } // namespace
 
 bool DeclarationReader::Function::plain() const
@@ -129,8 +137,13 @@ TaskSource DeclarationReader::read(CXTranslationUnit unit)
 {
     m_source = TaskSource();
     clang_visitChildren(clang_getTranslationUnitCursor(unit), &DeclarationReader::visitTop, this);
+    checkUnknownHandlers();
     cutGeneratedLines();
     m_source.block = blockCode(m_text, m_source.cutRanges);
+    for (const QString& comment : std::as_const(m_movedComments)) {
+        m_source.block += comment + QLatin1Char('\n');
+    }
+    m_movedComments.clear();
     return std::move(m_source);
 }
 
@@ -170,10 +183,66 @@ void DeclarationReader::cutComment(CXCursor cursor)
         return;
     }
     unsigned offset = 0;
-    clang_getFileLocation(clang_getRangeStart(range), nullptr, nullptr, nullptr, &offset);
+    unsigned line = 0;
+    clang_getFileLocation(clang_getRangeStart(range), nullptr, &line, nullptr, &offset);
     const int start = charIndex(offset);
     clang_getFileLocation(clang_getRangeEnd(range), nullptr, nullptr, nullptr, &offset);
-    cut(start, functionCutEnd(m_text, charIndex(offset)));
+    const int end = charIndex(offset);
+    cut(start, functionCutEnd(m_text, end));
+    // The generator's banners go by their shape; anything else is the user's and is
+    // kept, at the block's end, since the declaration it stood over is regenerated.
+    static const QString bannerStart = QStringLiteral("/") + QString(70, QLatin1Char('*'));
+    QString comment = m_text.mid(start, end - start);
+    if (comment.startsWith(bannerStart)) {
+        // libclang hands a banner and the user's comment under it over as one.
+        qsizetype at = 0;
+        for (int line = 0; line < 3 && at >= 0; ++line) {
+            at = comment.indexOf(QLatin1Char('\n'), at);
+            at = at < 0 ? -1 : at + 1;
+        }
+        comment = at < 0 ? QString() : comment.mid(at).trimmed();
+        if (comment.isEmpty()) {
+            return;
+        }
+    }
+    m_movedComments << comment;
+    m_source.notes << QStringLiteral("the comment above %1 (line %2) is kept at the end of the "
+                                     "block")
+                          .arg(spelling(cursor))
+                          .arg(line);
+}
+
+void DeclarationReader::checkUnknownHandlers()
+{
+    if (m_unknownHandlers.isEmpty()) {
+        return;
+    }
+    // One event gone and one new in its place: the new one's handlers stand for the
+    // old one's transitions.
+    QStringList gone;
+    QStringList added;
+    for (const QString& name : m_task->inputNames) {
+        if (!m_source.events.contains(name)) {
+            gone << name;
+        }
+    }
+    for (const QString& name : std::as_const(m_source.events)) {
+        if (!m_task->inputNames.contains(name)) {
+            added << name;
+        }
+    }
+    const bool renamed =
+        gone.size() == 1 && added.size() == 1 &&
+        m_task->inputNames.indexOf(gone.first()) == m_source.events.indexOf(added.first());
+    for (const Function& f : std::as_const(m_unknownHandlers)) {
+        const QString suffix = renamed ? QLatin1Char('_') + added.first() : QString();
+        if (!renamed || !f.name.endsWith(suffix) ||
+            !m_bodyNames.contains(f.name.chopped(suffix.size()) + QLatin1Char('_') +
+                                  gone.first())) {
+            refuse(f, QStringLiteral("no state or transition of the task has this function"));
+        }
+    }
+    m_unknownHandlers.clear();
 }
 
 void DeclarationReader::refuse(const Function& f, const QString& reason)
@@ -262,6 +331,12 @@ void DeclarationReader::function(CXCursor cursor, const QString& name)
         if (!f.plain()) {
             return;
         }
+        // The kernel only posts an event; a body it would never run must not vanish.
+        if (f.hasBody && !eventBodyEmpty(f.body)) {
+            refuse(f, QStringLiteral("an event function's body stays empty: its code would "
+                                     "never run"));
+            return;
+        }
         if (!m_source.events.contains(name)) {
             m_source.events << name;
         }
@@ -304,8 +379,12 @@ bool DeclarationReader::generatedFunction(const Function& f)
         return false;
     }
     if (m_task && !m_bodyNames.contains(f.name)) {
-        refuse(f, QStringLiteral("no state or transition of the task has this function"));
-        return false;
+        if (!f.name.startsWith(handlerPrefix)) {
+            refuse(f, QStringLiteral("no state or transition of the task has this function"));
+            return false;
+        }
+        // The handler of a renamed event: known only once every event has been seen.
+        m_unknownHandlers << f;
     }
     if (m_source.bodies.contains(f.name)) {
         refuse(f, QStringLiteral("the function is defined twice"));

@@ -62,6 +62,7 @@ private:
     void cutComment(CXCursor cursor);
     void refuse(const Function& f, const QString& reason);
     void cutGeneratedLines();
+    void checkUnknownHandlers();
 
     QString m_text;
     std::vector<int> m_charOfByte;
@@ -71,4 +72,7 @@ private:
     QSet<QString> m_slotNames;
     QSet<QString> m_bodyNames;
     TaskSource m_source;
+    // Comments the user wrote over recognised declarations, kept for the block's end.
+    QStringList m_movedComments;
+    QList<Function> m_unknownHandlers;
 };

@@ -52,6 +52,26 @@ bool assign(QString& field, const QString& value)
     return true;
 }
 
+QString eventOf(const GTransition* transition)
+{
+    return transition->info ? transition->info->inputText() : QString();
+}
+
+QStringList keptEvents(const TaskSource& source)
+{
+    return source.events.mid(0, ReadBack::maxEvents);
+}
+
+bool namesFunction(const std::vector<std::unique_ptr<Interface>>& list, const QString& name)
+{
+    for (const auto& function : list) {
+        if (function && function->funName == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void markChanged(Machine* task)
 {
     if (task->project) {
@@ -61,12 +81,113 @@ void markChanged(Machine* task)
 
 } // namespace
 
+ReadBack::EventRename ReadBack::eventRename(const Machine* task, const TaskSource& source)
+{
+    if (!task) {
+        return {};
+    }
+    const QStringList events = keptEvents(source);
+    QStringList gone;
+    for (const QString& name : task->inputNames) {
+        if (!events.contains(name)) {
+            gone << name;
+        }
+    }
+    QStringList added;
+    for (const QString& name : events) {
+        if (!task->inputNames.contains(name)) {
+            added << name;
+        }
+    }
+    if (gone.size() != 1 || added.size() != 1 ||
+        task->inputNames.indexOf(gone.first()) != events.indexOf(added.first())) {
+        return {};
+    }
+    // A handler of the old name still in the text means the old event was dropped, not
+    // renamed.
+    for (const GState* state : task->states) {
+        if (state && !state->deleted &&
+            source.bodies.contains(QStringLiteral("__cv_event_") + state->name + QLatin1Char('_') +
+                                   gone.first())) {
+            return {};
+        }
+    }
+    return {gone.first(), added.first()};
+}
+
+QStringList ReadBack::removals(const Machine* task, const TaskSource& source)
+{
+    QStringList lines;
+    if (!task || source.refused()) {
+        return lines;
+    }
+    const QStringList events = keptEvents(source);
+    const EventRename rename = eventRename(task, source);
+    for (const GState* state : task->states) {
+        if (!state || state->deleted) {
+            continue;
+        }
+        for (const GTransition* transition : state->outgoing) {
+            if (!transition || transition->deleted) {
+                continue;
+            }
+            const QString event = eventOf(transition);
+            if (events.contains(event) || (rename.found() && event == rename.from)) {
+                continue;
+            }
+            const GState* end = transition->endState();
+            lines << tr("transition %1 -> %2 on event %3")
+                         .arg(state->name, end ? end->name : QString(), event);
+        }
+    }
+    const Project* project = task->project;
+    const int index = project ? project->indexOfMachine(const_cast<Machine*>(task)) : -1;
+    const GState* node = project && project->zarnMachine && index >= 0
+                             ? project->zarnMachine->stateAt(index)
+                             : nullptr;
+    if (!node || !task->interface) {
+        return lines;
+    }
+    for (const GTransition* connection : node->outgoing) {
+        if (!connection || connection->deleted) {
+            continue;
+        }
+        const QString name = connection->info ? connection->info->outputText() : QString();
+        if (!namesFunction(source.signalFunctions, name)) {
+            lines << tr("connection of signal %1").arg(name);
+        }
+    }
+    for (const GTransition* connection : node->incoming) {
+        if (!connection || connection->deleted) {
+            continue;
+        }
+        const QString name = connection->info ? connection->info->inputText() : QString();
+        if (!namesFunction(source.slotFunctions, name)) {
+            lines << tr("connection to slot %1").arg(name);
+        }
+    }
+    return lines;
+}
+
 bool ReadBack::apply(Machine* task, TaskSource& source, GenerationChecks& checks)
 {
     if (!task || source.refused()) {
         return false;
     }
     bool changed = false;
+    const EventRename rename = eventRename(task, source);
+    if (rename.found()) {
+        // Deleted transitions follow too: an undo brings them back under the live name.
+        for (GState* state : task->states) {
+            for (GTransition* transition : state ? state->outgoing : QList<GTransition*>()) {
+                if (transition && transition->info && eventOf(transition) == rename.from) {
+                    transition->info->setInputText(rename.to, -1);
+                    changed = true;
+                }
+            }
+        }
+        emit checks.logError(tr("event %1 renamed %2").arg(rename.from, rename.to));
+    }
     changed |= assign(task->block, source.block);
 
     QStringList events = source.events;

@@ -44,6 +44,8 @@ public:
     QList<CutRange> cutRanges;
     QList<Refusal> refusals;
     QString block;
+    // What the reading did that the user should hear of, one line each.
+    QStringList notes;
 
     bool refused() const { return !refusals.isEmpty(); }
     // The records, which the caller owns from then on; the value keeps none.

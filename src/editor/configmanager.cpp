@@ -11,6 +11,7 @@
 #include "services/servicehost.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -33,7 +34,7 @@ void ConfigManager::refuse()
 
 void ConfigManager::configure(Machine* task)
 {
-    if (!task || !m_project || m_projectFile.isEmpty()) {
+    if (!task || !m_project) {
         return;
     }
     // A dirty task keeps its raw source as its block; a block rebuilt from
@@ -47,7 +48,15 @@ void ConfigManager::configure(Machine* task)
         refuse();
         return;
     }
-    const QString folder = QFileInfo(m_projectFile).absolutePath();
+    // A project without a file is analysed with the default flags in a folder of this
+    // run's own, never in the shared temporary folder's root.
+    QTemporaryDir scratch;
+    if (m_projectFile.isEmpty() && !scratch.isValid()) {
+        refuse();
+        return;
+    }
+    const QString folder =
+        m_projectFile.isEmpty() ? scratch.path() : QFileInfo(m_projectFile).absolutePath();
     ClangParse parse;
     connect(&parse, &ClangParse::showMessage, this,
             [this](const QString& message, int ms) { m_host->sbMessage(message, ms); });

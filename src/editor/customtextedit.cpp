@@ -5,6 +5,7 @@
 #include "analysis/slotprototypes.h"
 #include "analysis/utf8columns.h"
 #include "codegen/parseprototype.h"
+#include "codegen/sourcegenerator.h"
 #include "editor/codeeditwidget.h"
 #include "editor/codelexer.h"
 #include "editor/editorlog.h"
@@ -21,7 +22,7 @@
 namespace {
 
 // libclang's name of the editor text, which is never on the disk.
-const QString mainFileName = QStringLiteral("dummyfile.cpp");
+const QString mainFileName = QStringLiteral("dummyfile.c");
 constexpr int errorMarker = 20;
 constexpr int messageTime = 3000;
 
@@ -89,6 +90,7 @@ public:
     explicit Check(const QString& text) : text(text), columns(text) {}
 
     QString text;
+    QString mainFile;
     Utf8Columns columns;
     UnsavedFiles unsaved;
     QStringList arguments;
@@ -170,7 +172,8 @@ CustomTextEdit::CustomTextEdit(QWidget* parent) : CodeEditor(parent)
     m_formatLimit.setSingleShot(true);
     connect(&m_formatLimit, &QTimer::timeout, this, &CustomTextEdit::formatTimedOut);
 
-    m_index.reset(clang_createIndex(0, 1));
+    // Diagnostics go to the lists and the log, never to standard error.
+    m_index.reset(clang_createIndex(0, 0));
 }
 
 CustomTextEdit::~CustomTextEdit()
@@ -442,30 +445,43 @@ void CustomTextEdit::gotoFunctionBody(const QString& name)
 
 bool CustomTextEdit::startCheck(Check& check, bool logFlags)
 {
-    QString folders = m_includeFolders;
-    QString generatedFolder;
-    if (m_project && !m_projectFile.isEmpty()) {
-        generatedFolder = QFileInfo(m_projectFile).absolutePath() + QLatin1String("/corvane");
-        if (!m_project->includesetting.isEmpty()) {
-            folders += QLatin1Char('\n') + m_project->includesetting;
-        }
-        check.unsaved.add(generatedFolder + QLatin1String("/task.h"),
-                          partialTaskHeader(m_project->headerText, check.text));
+    // The project folder is the compile-flags file's, as for the read-back: the checks
+    // must see the text with the flags that decide whether it reads back.
+    QString projectFolder;
+    if (!m_compileFlagsPath.isEmpty()) {
+        projectFolder = QFileInfo(m_compileFlagsPath).absolutePath();
+    } else if (m_project && !m_projectFile.isEmpty()) {
+        projectFolder = QFileInfo(m_projectFile).absolutePath();
     }
-    const CompileFlags flags = CompileFlags::read(m_compileFlagsPath, folders, generatedFolder);
-    if (flags.origin() == CompileFlags::Origin::None) {
+    if (projectFolder.isEmpty()) {
         qCDebug(lcEditor) << "not set clang_complete";
         emit showMessage(tr("loading project setting."), messageTime);
         return false;
     }
+    QString folders = m_includeFolders;
+    if (m_project && !m_project->includesetting.isEmpty() &&
+        m_project->includesetting != m_includeFolders) {
+        folders += QLatin1Char('\n') + m_project->includesetting;
+    }
+    const QString generatedFolder = CompileFlags::generatedFolder(projectFolder);
+    // Beside the generated sources, so that quoted includes are found as the build and
+    // the read-back find them.
+    check.mainFile = generatedFolder + QLatin1Char('/') + mainFileName;
+    if (m_project) {
+        check.unsaved.add(generatedFolder + QLatin1String("/task.h"),
+                          partialTaskHeader(m_project->headerText, check.text));
+        check.unsaved.add(generatedFolder + QLatin1String("/globaltype.h"),
+                          SourceGenerator(m_project).globalTypeText());
+    }
+    const CompileFlags flags = CompileFlags::forProject(projectFolder, folders);
     if (logFlags) {
         for (const QString& line : flags.fileLines()) {
             qCDebug(lcEditor).noquote() << line;
         }
     }
     check.arguments = flags.arguments();
-    check.unsaved.add(mainFileName, check.text);
-    check.unit = parseUnit(m_index.get(), mainFileName, check.arguments, check.unsaved,
+    check.unsaved.add(check.mainFile, check.text);
+    check.unit = parseUnit(m_index.get(), check.mainFile, check.arguments, check.unsaved,
                            clang_defaultReparseOptions(nullptr));
     if (!check.unit) {
         emit showVar(0, 0, QString(), true);
@@ -500,7 +516,7 @@ void CustomTextEdit::reportDiagnostics(Check& check)
         unsigned column = 0;
         clang_getFileLocation(clang_getDiagnosticLocation(diagnostic.get()), &file, &line, &column,
                               nullptr);
-        if (!file || takeString(clang_getFileName(file)) != mainFileName) {
+        if (!file || takeString(clang_getFileName(file)) != check.mainFile) {
             continue;
         }
         const int lineNumber = static_cast<int>(line);
@@ -547,7 +563,7 @@ bool CustomTextEdit::updateCompletion()
     }
     const int column = check.columns.toByteColumn(line + 1, index + 1);
     const CompletionResults results(clang_codeCompleteAt(
-        check.unit.get(), mainFileName.toUtf8().constData(), static_cast<unsigned>(line + 1),
+        check.unit.get(), check.mainFile.toUtf8().constData(), static_cast<unsigned>(line + 1),
         static_cast<unsigned>(column), check.unsaved.data(), check.unsaved.count(),
         clang_defaultCodeCompleteOptions()));
     if (!results || results->NumResults == 0) {

@@ -83,6 +83,19 @@ private slots:
                            "transition run tick (deleted)={\n    if (sigCount(ticks) "
                            "> 3) {\n        ticks = sigLimit(ticks, 7);\n    }\n}"}
             << QStringList{"remove the transiton for undefined event:tick"};
+        QTest::newRow("event renamed: its transitions follow")
+            << 0 << "tick()"
+            << "evtTock()"
+            << QStringList{"events=evtTock,go_on #2",
+                           "transition run evtTock={\n    if (sigCount(ticks) > 3) {\n        "
+                           "ticks = "
+                           "sigLimit(ticks, 7);\n    }\n}",
+                           "transition old evtTock={\n    ticks = 7;\n}"}
+            << QStringList{"event tick renamed evtTock"};
+        QTest::newRow("doc comment over a handler kept in the block")
+            << 0 << "static void __cv_event_Wait_ack_go_on()"
+            << "/// counts the acks\nstatic void __cv_event_Wait_ack_go_on()"
+            << QStringList{"transition Wait_ack go_on={\n    ticks++;\n}"} << QStringList();
         QTest::newRow("slot with parameters added")
             << 1 << "/* User Include, Variable and function Define */\n"
             << "/* User Include, Variable and function Define */\nint sloPut(int a,char* b)\n{\n   "
@@ -152,6 +165,76 @@ private slots:
         QCOMPARE(lines, log);
     }
 
+    // What a read-back would delete is known before it runs; a rename deletes nothing and
+    // takes the deleted transitions of the old event along.
+    void removalsAreKnownBeforehand_data()
+    {
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replace");
+        QTest::addColumn<QStringList>("removals");
+        // "from>to", or empty without a rename.
+        QTest::addColumn<QString>("rename");
+
+        QTest::newRow("body changed") << "    ticks++;"
+                                      << "    ticks += 2;" << QStringList() << "";
+        QTest::newRow("event deleted")
+            << "static void tick()\n{\n}\n"
+            << "" << QStringList{"transition run -> run on event tick"} << "";
+        QTest::newRow("event renamed") << "tick()"
+                                       << "evtTock()" << QStringList() << "tick>evtTock";
+        QTest::newRow("event renamed, its handler kept")
+            << "static void tick()"
+            << "static void evtTock()" << QStringList{"transition run -> run on event tick"} << "";
+        QTest::newRow("new event in another place")
+            << "static void tick()\n{\n}\n"
+            << "static void evtGo2()\n{\n}\n"
+            << QStringList{"transition run -> run on event tick"} << "";
+        QTest::newRow("signal deleted") << "static void sigNote(int v)\n{\n    \n}\n"
+                                        << "" << QStringList{"connection of signal sigNote"} << "";
+    }
+
+    void removalsAreKnownBeforehand()
+    {
+        QFETCH(QString, find);
+        QFETCH(QString, replace);
+        QFETCH(QStringList, removals);
+        QFETCH(QString, rename);
+        QTemporaryDir dir;
+        QVERIFY(copyCodeview(dir));
+        std::unique_ptr<Project> model = loadProject(project);
+        QVERIFY(model);
+        Machine* machine = model->machineAt(0);
+        // A deleted transition on the event that is renamed or removed.
+        GTransition* deleted = machine->stateByName(QStringLiteral("old"))->outgoing.first();
+        deleted->deleted = true;
+        QString text = SourceGenerator(model.get()).machineCode(machine, true);
+        if (replace.startsWith(QLatin1String("static void evtGo2"))) {
+            // The new event goes after go_on, not where tick stood.
+            text = edited(text, find, QString());
+            text = edited(text, QStringLiteral("static void go_on()\n{\n}\n"),
+                          QStringLiteral("static void go_on()\n{\n}\n") + replace);
+        } else {
+            text = edited(text, find, replace);
+        }
+        auto parse = parseText(model.get(), machine, dir.path(), text);
+        QVERIFY2(parse->parseOk(), qPrintable(messages(*parse)));
+        QCOMPARE(ReadBack::removals(machine, parse->result()), removals);
+        const ReadBack::EventRename found = ReadBack::eventRename(machine, parse->result());
+        QCOMPARE(found.found() ? found.from + QLatin1Char('>') + found.to : QString(), rename);
+
+        GenerationChecks checks(model.get());
+        QSignalSpy logged(&checks, &GenerationChecks::logError);
+        ReadBack::apply(machine, parse->result(), checks);
+        int removed = 0;
+        for (const auto& args : logged) {
+            removed += args.at(0).toString().startsWith(QLatin1String("remove the")) ? 1 : 0;
+        }
+        QCOMPARE(removed, removals.size());
+        if (found.found()) {
+            QCOMPARE(deleted->info->inputText(), found.to);
+        }
+    }
+
     void badSourceIsRefused_data()
     {
         QTest::addColumn<QString>("find");
@@ -184,6 +267,10 @@ private slots:
             << "static int sigCount(int n)"
             << "static int sigCount(int n[4])" << true << refused << "sigCount(int n[4])"
             << "type name";
+        QTest::newRow("code in an event body") << "static void go_on()\n{\n}\n"
+                                               << "static void go_on()\n{\n    return;\n}\n"
+                                               << true << refused << "static void go_on()"
+                                               << "go_on: an event function's body stays empty";
         QTest::newRow("missing board.h") << ""
                                          << "" << false << errors << "#include \"board.h\""
                                          << "'board.h' file not found";

@@ -245,9 +245,12 @@ private slots:
         QTest::addColumn<Calls>("errors");
         QTest::addColumn<bool>("markKept");
         QTest::addColumn<bool>("result");
-        QTest::newRow("no flags, no folders: only the message")
-            << QString() << QString() << Calls{{"loading project setting.", 3000}} << Calls{}
-            << true << false;
+        // The read-back's default flags: the generated folder only, so the board's header
+        // is missing, as it is for the read-back.
+        QTest::newRow("no flags, no folders: the default flags")
+            << QString() << QString() << Calls{}
+            << Calls{entry(0, 0, QString(), true), entry(5, 10, "'board.h' file not found", true)}
+            << false << true;
         QTest::newRow("include folders instead of the flags file")
             << QString() << QString(data + "inc") << Calls{} << Calls{entry(0, 0, QString(), true)}
             << false << true;

@@ -80,10 +80,11 @@ private:
     QWidget m_window;
 
     Machine* task() { return m_project->machineAt(0); }
-    void run()
+    // A null file: a project never saved.
+    void run(const QString& file = QStringLiteral("codeview.zarn"))
     {
         ConfigManager manager(&m_window, &m_host, m_project.get(),
-                              m_dir.path() + QStringLiteral("/codeview.zarn"));
+                              file.isNull() ? QString() : m_dir.path() + QLatin1Char('/') + file);
         manager.configure(task());
     }
 
@@ -204,15 +205,27 @@ private slots:
         QVERIFY(!m_project->changed);
     }
 
+    void withoutFlagsTheDefaultFlagsServe_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("no flags file") << true;
+        // Analysed in a folder of its own, never beside nothing.
+        QTest::newRow("project without a file") << false;
+    }
+
     void withoutFlagsTheDefaultFlagsServe()
     {
-        QFile::remove(m_dir.path() + "/.clang_complete");
+        QFETCH(bool, saved);
+        if (saved) {
+            QFile::remove(m_dir.path() + "/.clang_complete");
+        }
         int rows = -1;
         DialogRunner::expect([&rows](QDialog* dialog) {
             rows = static_cast<ConfigWindow*>(dialog)->rows.size();
             dialog->reject();
         });
-        run();
+        run(saved ? QStringLiteral("codeview.zarn") : QString());
+        QCOMPARE(DialogRunner::pending(), 0);
         QCOMPARE(rows, 3);
     }
 };

@@ -63,7 +63,7 @@ void TestMainSourceRewrite::cubeboardGoldens()
     QVERIFY(outcome.written);
     QVERIFY(!outcome.warned);
     QCOMPARE(readFile(folder.filePath("Src/cvmain.c")),
-             readFile(QStringLiteral(CORVANE_TEST_DATA "/build/") + golden));
+             readFile(QStringLiteral(CORVANE_TEST_DATA "/firmware/") + golden));
     QCOMPARE(outcome.headerText, QByteArray("#include \"board_hal.h\"\n"
                                             "extern UART_HandleTypeDef huart1;\n"));
 }

@@ -159,7 +159,7 @@ void TestMakefileRewrite::cubeboardGoldens()
     QCOMPARE(MakefileRewrite::ruleText(readFile(board + "/Makefile"),
                                        MakefileRewrite::scanLibraries(board), sourceText,
                                        QStringLiteral("/opt/tools dir/4.9/bin")),
-             readFile(QStringLiteral(CORVANE_TEST_DATA "/build/") + golden));
+             readFile(QStringLiteral(CORVANE_TEST_DATA "/firmware/") + golden));
 }
 
 void TestMakefileRewrite::unchangedRuleKeepsItsTime()

@@ -12,7 +12,6 @@
 #include "diagram/machinemanager.h"
 #include "diagram/scrollview.h"
 #include "diagram/statemanager.h"
-#include "dialogs/actionproperties.h"
 #include "dialogs/boardsettingdlgimpl.h"
 #include "dialogs/dialogrunner.h"
 #include "dialogs/globaltypedefine.h"
@@ -112,27 +111,26 @@ Step showTask(bool edits)
     };
 }
 
-// The entry code of the first state of the first task, in its state view,
-// through the Task menu entry; the real dialog is answered, its body edited
-// when `edits` is set.
-Step entryAction(bool edits)
+// Entry Action on the first state of the first task, in its state view, through the
+// Task menu entry: the code view opens at the state's entry function.
+void entryAction(MainWindow& window)
 {
-    return [edits](MainWindow& window) {
-        objects::rightClick(window, window.project()->zarnMachine->states.first());
-        window.actions()->boxViewEntry->trigger();
-        Machine* task = window.project()->currentMachine;
-        QVERIFY(task && task != window.project()->zarnMachine && !task->states.isEmpty());
-        objects::select(window, {task->states.first()});
-        QVERIFY(window.actions()->entryActionEntry->isEnabled());
-        DialogRunner::expect([edits](QDialog* dialog) {
-            auto* action = qobject_cast<ActionProperties*>(dialog);
-            QVERIFY(action);
-            if (edits)
-                action->te_description->setText("void taskEntryAction()\n{\n    go();\n}");
-            QTest::mouseClick(action->ok, Qt::LeftButton);
-        });
-        window.actions()->entryActionEntry->trigger();
-    };
+    objects::rightClick(window, window.project()->zarnMachine->states.first());
+    window.actions()->boxViewEntry->trigger();
+    Machine* task = window.project()->currentMachine;
+    QVERIFY(task && task != window.project()->zarnMachine && !task->states.isEmpty());
+    objects::select(window, {task->states.first()});
+    QVERIFY(window.actions()->entryActionEntry->isEnabled());
+    window.actions()->entryActionEntry->trigger();
+    QVERIFY(window.codeViewShown());
+}
+
+// A statement typed at the cursor, in the entry function, then the code view left.
+void typeEntryAndLeave(MainWindow& window)
+{
+    QTest::keyClicks(window.codeEditor()->editorWidget(), QStringLiteral(";"));
+    window.actions()->codeViewAct->trigger();
+    QVERIFY(!window.codeViewShown());
 }
 
 // The code view shows its text through setText, which is no edit.
@@ -374,6 +372,12 @@ private slots:
                                     })}
                 << edits << marks << 0;
         }
+        // Entry Action opens the code view; the text typed there changes the project at
+        // once and again when it is read back into the state's entry code.
+        QTest::newRow("Entry Action into the code view")
+            << Command{{}, entryAction} << false << 0 << 0;
+        QTest::newRow("entry code typed and read back")
+            << Command{entryAction, typeEntryAndLeave} << true << 2 << 0;
         QTest::newRow("task settings changed")
             << Command{showTask(false), settingsDialog(true)} << true << 1 << 1;
         for (const bool edits : {false, true}) {
@@ -384,8 +388,6 @@ private slots:
             QTest::addRow("timer %s", suffix)
                 << Command{showTask(edits), [](MainWindow& w) { w.interfaceTimer(); }} << edits
                 << marks << 0;
-            QTest::addRow("entry action %s", suffix)
-                << Command{{}, entryAction(edits)} << edits << marks << marks;
             QTest::addRow("block %s", suffix)
                 << Command{showTask(edits), [](MainWindow& w) { w.interfaceBlock(); }} << edits
                 << marks << 0;

@@ -4,9 +4,13 @@
 
 #include "../analysis/readbacktest.h"
 #include "codegen/sourcegenerator.h"
+#include "dialogs/dialogrunner.h"
 #include "dialogs/icheckdlgimpl.h"
+#include "installedmessages.h"
+#include "shell/programservices.h"
 
 #include "files/filedialogs.h"
+#include "files/fileio.h"
 #include "model/selection.h"
 #include "services/codeeditor.h"
 #include "shell/commands/codeviewcycle.h"
@@ -19,13 +23,18 @@
 #include "shelltestservices.h"
 #include <QStatusBar>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDockWidget>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTextBlock>
+
+#include <unistd.h>
 
 using namespace readbacktest;
 
@@ -62,6 +71,48 @@ private:
     QString* m_answer;
 };
 
+// Everything written to standard error while it lives, read at the end.
+class CapturedStderr
+{
+public:
+    CapturedStderr()
+    {
+        m_file.open();
+        fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        dup2(m_file.handle(), STDERR_FILENO);
+    }
+    QString take()
+    {
+        fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+        m_file.seek(0);
+        return QString::fromLocal8Bit(m_file.readAll());
+    }
+
+private:
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+void writeFlags(const QString& folder, const QString& lines)
+{
+    QFile file(folder + QStringLiteral("/.clang_complete"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(lines.toUtf8());
+}
+
+// The save question answered by its button.
+void answerSaveQuestion(QMessageBox::StandardButton answer)
+{
+    DialogRunner::expect([answer](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box);
+        QTest::mouseClick(box->button(answer), Qt::LeftButton);
+    });
+}
+
 } // namespace
 
 class TestCodeView : public QObject
@@ -75,7 +126,7 @@ private:
     QString m_folderAnswer;
 
     // A window on a fresh copy, in the state view of task `task`.
-    MainWindow& openTask(int task, bool withFlags = true)
+    MainWindow& openTask(int task, bool withFlags = true, bool realEditor = false)
     {
         m_window.reset();
         m_control.reset();
@@ -88,6 +139,9 @@ private:
         services.fileDialogs = [answer](QWidget*) {
             return std::unique_ptr<FileDialogs>(new FolderDialogs(answer));
         };
+        if (realEditor) {
+            services.codeEditor = programServices().codeEditor;
+        }
         m_control = std::make_unique<MainControl>(QStringLiteral("English"), services);
         m_window.reset(m_control->newWindow());
         m_window->fileOpenRecent(file);
@@ -306,6 +360,308 @@ private slots:
         QCOMPARE(window.canvasViewport()->cursor().shape(), viewport);
         QVERIFY(!window.project()->changed);
         dialog->close();
+    }
+
+    // The code view is left before the save question: the answer covers the typed text,
+    // and after Close the window holds nothing of the closed task.
+    void closingLeavesTheCodeViewFirst_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<int>("answer");
+        enum
+        {
+            Close,
+            CloseWindow,
+            Quit
+        };
+        QTest::newRow("Close, Yes") << int(Close) << int(QMessageBox::Yes);
+        QTest::newRow("Close, No") << int(Close) << int(QMessageBox::No);
+        QTest::newRow("Close, Cancel") << int(Close) << int(QMessageBox::Cancel);
+        QTest::newRow("window closed, Yes") << int(CloseWindow) << int(QMessageBox::Yes);
+        QTest::newRow("window closed, Cancel") << int(CloseWindow) << int(QMessageBox::Cancel);
+        QTest::newRow("Quit, Yes") << int(Quit) << int(QMessageBox::Yes);
+    }
+
+    void closingLeavesTheCodeViewFirst()
+    {
+        QFETCH(int, way);
+        QFETCH(int, answer);
+        MainWindow& window = openTask(0);
+        const QString file = m_dir->path() + QStringLiteral("/codeview.zarn");
+        window.actions()->codeViewAct->trigger();
+        QString text = window.codeEditor()->text();
+        text.replace(QStringLiteral("    ticks++;"), QStringLiteral("    ticks += 2;"));
+        typeText(window, text);
+
+        DialogRunner::setTestMode(true);
+        answerSaveQuestion(QMessageBox::StandardButton(answer));
+        if (way == 0) {
+            window.actions()->closeAct->trigger();
+        } else if (way == 1) {
+            window.close();
+        } else {
+            window.actions()->quitAct->trigger();
+        }
+        QCOMPARE(DialogRunner::pending(), 0);
+        DialogRunner::setTestMode(false);
+
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const bool savedEdit = saved.readAll().contains("ticks += 2;");
+        QCOMPARE(savedEdit, answer == QMessageBox::Yes);
+        if (answer == QMessageBox::Cancel) {
+            // Kept: the text is in the task, the project still changed and open.
+            QVERIFY(window.project());
+            QVERIFY(window.project()->changed);
+            QVERIFY(picture(task(0)).contains(
+                QStringLiteral("transition Wait_ack go_on={\n    ticks += 2;\n}")));
+            QVERIFY(!window.codeViewShown());
+            return;
+        }
+        if (way != 0) {
+            // The window goes once the event loop comes round.
+            QVERIFY(window.isClosing());
+            m_window.release();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return;
+        }
+        QVERIFY(!window.project());
+        window.fileNew();
+        QVERIFY(window.project());
+        QVERIFY(!window.codeViewShown());
+        QCOMPARE(window.centralStack()->currentIndex(), 0);
+        QVERIFY(!window.actions()->codeViewAct->isChecked());
+        QCOMPARE(window.codeEditor()->text(), QString());
+    }
+
+    // Entry Action on the canvas lands in the state's entry function in the code view.
+    void canvasEntryActionJumpsIntoTheCodeView()
+    {
+        MainWindow& window = openTask(0);
+        GState* waiting = task(0)->stateByName(QStringLiteral("Wait_ack"));
+        window.canvasSelection()->selectState(waiting, true);
+        window.updateAll();
+        DialogRunner::setTestMode(true);
+        QVERIFY(window.actions()->stateEntryActionEntry->isEnabled());
+        window.actions()->stateEntryActionEntry->trigger();
+        QVERIFY(DialogRunner::runs().isEmpty());
+        DialogRunner::setTestMode(false);
+        QVERIFY(window.codeViewShown());
+        QCOMPARE(window.centralStack()->currentIndex(), 1);
+        QCOMPARE(editWidget(window)->textCursor().block().text(), QStringLiteral("    ticks = 0;"));
+    }
+
+    // While a task's text does not read back, the dialogs that write its code are off and
+    // say where it is fixed; fixing the text turns them on again.
+    void dirtyTaskTurnsItsCodeDialogsOff()
+    {
+        MainWindow& window = openTask(0);
+        window.cppAction();
+        QString text = window.codeEditor()->text();
+        text.replace(QStringLiteral("    ticks++;"), QStringLiteral("    ticks++ oops;"));
+        typeText(window, text);
+        window.cppAction();
+        QVERIFY(task(0)->dirty);
+        MainActions* actions = window.actions();
+        for (QAction* action : {actions->timerEntry, actions->blockEntry}) {
+            QVERIFY(!action->isEnabled());
+            QVERIFY2(action->statusTip().contains(QStringLiteral("code view")),
+                     qPrintable(action->statusTip()));
+        }
+        window.connectionView();
+        window.canvasSelection()->selectState(window.project()->zarnMachine->stateAt(0), true);
+        window.updateAll();
+        QVERIFY(!actions->boxConfigureEntry->isEnabled());
+        QVERIFY(actions->boxConfigureEntry->statusTip().contains(QStringLiteral("code view")));
+
+        // Fixed in the code view: back on.
+        window.canvasSelection()->deselectAll(window.project()->zarnMachine);
+        window.setViewKind(ViewKind::States);
+        window.project()->currentMachine = task(0);
+        window.cppAction();
+        text.replace(QStringLiteral("    ticks++ oops;"), QStringLiteral("    ticks++;"));
+        typeText(window, text);
+        window.cppAction();
+        QVERIFY(!task(0)->dirty);
+        window.updateAll();
+        QVERIFY(actions->timerEntry->isEnabled());
+        QVERIFY(!actions->timerEntry->statusTip().contains(QStringLiteral("code view")));
+        window.connectionView();
+        window.canvasSelection()->selectState(window.project()->zarnMachine->stateAt(0), true);
+        window.updateAll();
+        QVERIFY(actions->boxConfigureEntry->isEnabled());
+    }
+
+    // A read-back that would delete transitions asks; No keeps the model and the text.
+    void removalsAreAskedFirst_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Yes") << true;
+        QTest::newRow("No") << false;
+    }
+
+    void removalsAreAskedFirst()
+    {
+        QFETCH(bool, yes);
+        MainWindow& window = openTask(0);
+        window.cppAction();
+        QString text = window.codeEditor()->text();
+        text.replace(QStringLiteral("static void tick()\n{\n}\n"), QString());
+        typeText(window, text);
+        const QStringList before = picture(task(0));
+        InstalledMessages boxes;
+        boxes.confirmAnswer = yes ? MessageOk : MessageCancel;
+        window.cppAction();
+        QCOMPARE(boxes.confirms.size(), 1);
+        QVERIFY2(boxes.confirms.first().contains(QStringLiteral("transition run -> run on event "
+                                                                "tick")),
+                 qPrintable(boxes.confirms.first()));
+        if (yes) {
+            QVERIFY(!task(0)->dirty);
+            QVERIFY(picture(task(0)).join('\n').contains(QStringLiteral("transition run tick "
+                                                                        "(deleted)")));
+            return;
+        }
+        QVERIFY(task(0)->dirty);
+        QCOMPARE(task(0)->block, text);
+        // Only the kept text and the mark differ.
+        QCOMPARE(picture(task(0)).mid(1, before.size() - 2), before.mid(1, before.size() - 2));
+        window.cppAction();
+        QCOMPARE(window.codeEditor()->text(), text);
+    }
+
+    // The user's comment over a handler stays, with a line saying where; code in an event
+    // body is refused with its function and line.
+    void nothingTypedVanishes()
+    {
+        MainWindow& window = openTask(0);
+        window.cppAction();
+        const QString generated = window.codeEditor()->text();
+        QString text = generated;
+        text.replace(
+            QStringLiteral("static void __cv_event_Wait_ack_go_on()"),
+            QStringLiteral("/// counts the acks\nstatic void __cv_event_Wait_ack_go_on()"));
+        typeText(window, text);
+        window.cppAction();
+        QVERIFY(!task(0)->dirty);
+        QVERIFY(task(0)->block.contains(QStringLiteral("/// counts the acks\n")));
+        QVERIFY(window.outputView()->toPlainText().contains(
+            QStringLiteral("the comment above __cv_event_Wait_ack_go_on")));
+
+        window.cppAction();
+        text = window.codeEditor()->text();
+        text.replace(QStringLiteral("static void go_on()\n{\n}\n"),
+                     QStringLiteral("static void go_on()\n{\n    return;\n}\n"));
+        typeText(window, text);
+        window.cppAction();
+        QVERIFY(task(0)->dirty);
+        const int line = int(text.left(text.indexOf(QStringLiteral("static void go_on()")))
+                                 .count(QLatin1Char('\n'))) +
+                         1;
+        QVERIFY2(
+            window.outputView()->toPlainText().contains(
+                QStringLiteral("line %1 column 1 error go_on: an event function's body").arg(line)),
+            qPrintable(window.outputView()->toPlainText()));
+    }
+
+    // A text libclang cannot parse at all: each command says it failed, none says "ok".
+    void failedChecksSaySo_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("success");
+        QTest::newRow("Check Code") << "check"
+                                    << "Check code failed"
+                                    << "Check code finish.";
+        QTest::newRow("View Define") << "define"
+                                     << "View Define failed"
+                                     << "Update decalre ok!";
+        QTest::newRow("Call Tip") << "tip"
+                                  << "Call Tip failed"
+                                  << "Update call tips ok!";
+    }
+
+    void failedChecksSaySo()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, failure);
+        QFETCH(QString, success);
+        MainWindow& window = openTask(0, true, true);
+        // A target libclang does not know: no translation unit at all.
+        writeFlags(m_dir->path(), QStringLiteral("-target\nnonsense-zz\n"));
+        window.cppAction();
+        QVERIFY(window.codeViewShown());
+        QAction* action = command == QLatin1String("check")    ? window.actions()->checkCodeAct
+                          : command == QLatin1String("define") ? window.actions()->viewDefineAct
+                                                               : window.actions()->callTipAct;
+        action->trigger();
+        QVERIFY2(window.statusBar()->currentMessage().startsWith(failure),
+                 qPrintable(window.statusBar()->currentMessage()));
+        QVERIFY(window.outputView()->toPlainText().contains(failure));
+        QVERIFY(!window.outputView()->toPlainText().contains(success));
+    }
+
+    // The headers reachable only through the project's flags are found by every pass, and
+    // libclang writes nothing to standard error.
+    void boardHeadersFoundByEveryPass()
+    {
+        MainWindow& window = openTask(0, true, true);
+        // No line for the generated folder: task.h is found beside the text only.
+        writeFlags(m_dir->path(), QStringLiteral("-I%1/Inc\n-DBOARD=1\n").arg(m_dir->path()));
+        CapturedStderr captured;
+        window.cppAction();
+        window.actions()->checkCodeAct->trigger();
+        window.actions()->viewDefineAct->trigger();
+        GState* waiting = task(0)->stateByName(QStringLiteral("Wait_ack"));
+        window.canvasSelection()->selectState(waiting, true);
+        window.entryAction();
+        const QString written = captured.take();
+        QVERIFY2(!written.contains(QStringLiteral("file not found")), qPrintable(written));
+        QVERIFY2(!written.contains(QStringLiteral("error:")), qPrintable(written));
+        for (int i = 0; i < window.docks()->errorList->count(); ++i) {
+            QVERIFY2(!window.docks()->errorList->item(i)->text().contains(
+                         QStringLiteral("file not found")),
+                     qPrintable(window.docks()->errorList->item(i)->text()));
+        }
+        QVERIFY(!window.outputView()->toPlainText().contains(QStringLiteral("failed")));
+    }
+
+    // A project without a file reads its text back with the default flags, whatever sits in
+    // the shared temporary folder's root.
+    void unsavedProjectIgnoresTheSharedTemporaryFolder()
+    {
+        QTemporaryDir shared;
+        writeFlags(shared.path(), QStringLiteral("-target\nnonsense-zz\n"));
+        const QByteArray oldTemp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", shared.path().toLocal8Bit());
+        MainWindow& window = openTask(0, false);
+        window.canvasFileIO()->forgetFileName();
+        window.project()->includesetting = m_dir->path() + QStringLiteral("/Inc");
+        window.cppAction();
+        // No folder, so no source list that failed to load.
+        QVERIFY(window.statusBar()->currentMessage() !=
+                QStringLiteral("load source file failure."));
+        QString text = window.codeEditor()->text();
+        text.replace(QStringLiteral("    ticks++;"), QStringLiteral("    ticks += 2;"));
+        typeText(window, text);
+        window.cppAction();
+        qputenv("TMPDIR", oldTemp);
+        QVERIFY2(!task(0)->dirty, qPrintable(window.outputView()->toPlainText()));
+        QVERIFY(picture(task(0)).contains(
+            QStringLiteral("transition Wait_ack go_on={\n    ticks += 2;\n}")));
+    }
+
+    // The Arduino generator's warnings reach the Output log.
+    void generateCppLogsTheWarnings()
+    {
+        MainWindow& window = openTask(0);
+        GState* waiting = task(0)->stateByName(QStringLiteral("Wait_ack"));
+        waiting->outgoing.first()->info->setInputText(QStringLiteral("evtGone"), -1);
+        window.generateCpp();
+        QVERIFY2(window.outputView()->toPlainText().contains(
+                     QStringLiteral("state Wait_ack: no event \"evtGone\"; its transition is left "
+                                    "out.")),
+                 qPrintable(window.outputView()->toPlainText()));
     }
 
     void cleanupTestCase()

@@ -126,6 +126,7 @@ QMap<QString, QAction*> entries(MainActions* a)
             {"timerCode", a->timerEntry},
             {"block", a->blockEntry},
             {"boxDelete", a->boxDeleteEntry},
+            {"boxConfigure", a->boxConfigureEntry},
             {"taskHigh", a->taskHighAct},
             {"taskTrace", a->taskTraceAct},
             {"connConnect", a->connConnectEntry},
@@ -379,6 +380,14 @@ void TstMainActions::refreshFollowsTheTables_data()
     dirty.taskDirty = true;
     QTest::newRow("state view, dirty task")
         << dirty << true << QString(stateSet) + "events:e signals:e slots:e timerCode:e block:e";
+    // Task Configure would write a block over the raw source of the box's task.
+    WindowState dirtyBox = state(true, 1, 0, false, 1, 0, false);
+    dirtyBox.boxTaskDirty = true;
+    QTest::newRow("connection view, box of a dirty task")
+        << dirtyBox << true << QString(connectionSet) + "boxConfigure:e";
+    QTest::newRow("connection view, box of a clean task")
+        << state(true, 1, 0, false, 1, 0, false) << true
+        << QString(connectionSet) + "boxConfigure:E";
     QTest::newRow("state view, two states")
         << state(true, 2, 0, false, 2, 0, true) << true
         << QString(stateSet) +
@@ -394,8 +403,9 @@ void TstMainActions::refreshFollowsTheTables_data()
                "trace:VE debug:v gdbLoad:v gdbResume:v gdbPause:v gdbNext:v gdbReset:v "
                "traceProgress:V debugProgress:v selector:V delete:e stateDelete:e undo:e "
                "select:e pan:e zoom:e newObject:e newLink:e zoom100:E zoomIn:E zoomOut:E "
-               "entryAction:E exitAction:E editState:e setInitial:e connectionView:e save:e "
-               "options:e stateProperty:e stateInitial:e stateEntry:E bar.Monitor_Toolbar:V "
+               "entryAction:e exitAction:e editState:e setInitial:e connectionView:e save:e "
+               "options:e stateProperty:e stateInitial:e stateEntry:e stateExit:e "
+               "bar.Monitor_Toolbar:V "
                "events:e signals:e slots:e timerCode:e block:e";
     QTest::newRow("debug session, target stopped")
         << state(true, 2, 5, true, 0, 0, false, false, "stopped") << true

@@ -11,7 +11,6 @@
 #include "codeanswers.h"
 #include "codegen/sourcewriter.h"
 #include "codegentest.h"
-#include "dialogs/actionproperties.h"
 #include "dialogs/blockproperties.h"
 #include "dialogs/timerproperties.h"
 #include "emulatedboard.h"
@@ -19,9 +18,12 @@
 #include "model/interface.h"
 #include "model/interfacemanager.h"
 #include "objectwindow.h"
+#include "services/codeeditor.h"
+#include "shell/docks/outputview.h"
 #include "shell/maincontrol.h"
 #include "shelltestservices.h"
 
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -141,21 +143,34 @@ void TestRoadFromScratch::builtInTheWindowTracesWhatTheRoadSays()
     w.setMode(CanvasMode::Select);
     QCOMPARE(node(w, "off")->countLiveOutgoing(), 1);
     QCOMPARE(node(w, "on")->countLiveOutgoing(), 1);
+    // Entry Action leads into the code view; the body is typed into the state's entry
+    // function and read back when the code view is left.
     for (const char* state : {"off", "on"}) {
         select(w, {node(w, state)});
-        answer::typeCode<ActionProperties>(QStringLiteral("void taskEntryAction()\n{\n"
-                                                          "    if (started) {\n"
-                                                          "        periods++;\n"
-                                                          "        sigToggled(periods);\n"
-                                                          "        xprintf(\"%d\", periods);\n"
-                                                          "    }\n"
-                                                          "    started = 1;\n"
-                                                          "    if (periods < PERIODS) {\n"
-                                                          "        timerStart(5);\n"
-                                                          "    }\n}"),
-                                           &ActionProperties::ok);
         w.actions()->entryActionEntry->trigger();
-        QVERIFY(node(w, state)->entry_actions.startsWith(QStringLiteral("{\n    if (started)")));
+        QVERIFY(w.codeViewShown());
+        const QString head = QStringLiteral("static void __cv_state_entry_%1()\n{\n").arg(state);
+        QString text = w.codeEditor()->text();
+        QVERIFY2(text.contains(head + QStringLiteral("    \n}")), qPrintable(text));
+        text.replace(head + QStringLiteral("    \n}"),
+                     head + QStringLiteral("    if (started) {\n"
+                                           "        periods++;\n"
+                                           "        sigToggled(periods);\n"
+                                           "        xprintf(\"%d\", periods);\n"
+                                           "    }\n"
+                                           "    started = 1;\n"
+                                           "    if (periods < PERIODS) {\n"
+                                           "        timerStart(5);\n"
+                                           "    }\n}"));
+        auto* edit = qobject_cast<QPlainTextEdit*>(w.codeEditor()->editorWidget());
+        QVERIFY(edit);
+        QTextCursor cursor(edit->document());
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(text);
+        w.actions()->codeViewAct->trigger();
+        QVERIFY(!w.codeViewShown());
+        QVERIFY2(node(w, state)->entry_actions.startsWith(QStringLiteral("{\n    if (started)")),
+                 qPrintable(w.outputView()->toPlainText()));
     }
 
     // counter counts: its first posting changes its state, the others take

@@ -22,6 +22,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -31,6 +32,8 @@ constexpr int maxLoggedErrors = 10;
 } // namespace
 
 CodeViewCycle::CodeViewCycle(CodeViewHost* host, QObject* parent) : QObject(parent), m_host(host) {}
+
+CodeViewCycle::~CodeViewCycle() = default;
 
 QString CodeViewCycle::sourceItemText(int code, const QString& name)
 {
@@ -51,7 +54,15 @@ bool CodeViewCycle::listsActive() const
 QString CodeViewCycle::projectFolder() const
 {
     const QString file = m_host->codeProjectFile();
-    return file.isEmpty() ? QDir::tempPath() : QFileInfo(file).absolutePath();
+    if (!file.isEmpty()) {
+        return QFileInfo(file).absolutePath();
+    }
+    // A project without a file has no folder of its own. The shared temporary folder is
+    // no stand-in: any local user may plant a compile-flags file in its root.
+    if (!m_scratch || !m_scratch->isValid()) {
+        m_scratch = std::make_unique<QTemporaryDir>();
+    }
+    return m_scratch->path();
 }
 
 void CodeViewCycle::generate()
@@ -137,24 +148,45 @@ void CodeViewCycle::enter()
 
 void CodeViewCycle::leave()
 {
-    Project* project = m_host->commandProject();
-    MainDocks* docks = m_host->viewDocks();
-    m_host->showCentralPage(0);
-    if (docks) {
-        docks->errorDock->hide();
+    if (!m_host->isCodeViewShown()) {
+        return;
     }
-    if (project->codeMachine && project->codeEdited) {
+    Project* project = m_host->commandProject();
+    // Read back while the code view still counts as shown: a question the read-back asks
+    // sits over the text it is about.
+    if (project && project->codeMachine && project->codeEdited) {
         getBlock();
         project->codeMachine = nullptr;
     }
-    if (docks) {
-        docks->sourceFilesDock->hide();
-        docks->varListDock->hide();
+    showCanvas();
+    m_host->updateAll();
+}
+
+void CodeViewCycle::showCanvas()
+{
+    m_host->showCentralPage(0);
+    if (MainDocks* docks = m_host->viewDocks()) {
+        for (QDockWidget* dock :
+             {docks->errorDock, docks->sourceFilesDock, docks->varListDock, docks->findDock}) {
+            dock->hide();
+        }
         docks->varList->clear();
-        docks->findDock->hide();
     }
     m_host->setCodeViewFlag(false);
-    m_host->updateAll();
+    if (QAction* action = m_host->codeViewAction()) {
+        action->setChecked(false);
+    }
+}
+
+void CodeViewCycle::forgetProject()
+{
+    showCanvas();
+    // The editor must neither show the text of a project that is gone nor keep a pointer
+    // to it: the next project's first view would start from it.
+    if (CodeEditor* editor = m_host->viewEditor()) {
+        editor->setProject(nullptr, QString());
+        editor->setText(QString());
+    }
 }
 
 void CodeViewCycle::setBlock()
@@ -240,6 +272,14 @@ bool CodeViewCycle::getBlock()
                           5000);
         return false;
     }
+    const QStringList removals = ReadBack::removals(task, parse.result());
+    if (!removals.isEmpty() && !removalsAccepted(task, removals)) {
+        // The model stays as it is; the text waits, raw, for the user's next word.
+        ReadBack::keepRaw(task, text);
+        m_host->sbMessage(
+            tr("The source of %1 is kept as typed; nothing was removed.").arg(task->name), 5000);
+        return false;
+    }
     GenerationChecks checks(project);
     checks.setSelection(m_host->canvasSelection());
     connect(&checks, &GenerationChecks::logError, this, [this](const QString& line) {
@@ -250,8 +290,27 @@ bool CodeViewCycle::getBlock()
         }
     });
     connect(&checks, &GenerationChecks::repaintCanvas, this, [this] { m_host->repaintViewport(); });
+    const QStringList notes = parse.result().notes;
     ReadBack::apply(task, parse.result(), checks);
+    for (const QString& note : notes) {
+        m_host->logError(task->name + QStringLiteral(": ") + note);
+    }
     return true;
+}
+
+bool CodeViewCycle::removalsAccepted(const Machine* task, const QStringList& removals) const
+{
+    // Enough lines to recognise what goes; the rest is counted.
+    constexpr int maxListed = 10;
+    QString question = tr("Reading the code of %1 back removes:").arg(task->name);
+    for (int i = 0; i < removals.size() && i < maxListed; ++i) {
+        question += QLatin1Char('\n') + removals.at(i);
+    }
+    if (removals.size() > maxListed) {
+        question += QLatin1Char('\n') + tr("and %1 more").arg(removals.size() - maxListed);
+    }
+    question += QLatin1Char('\n') + tr("Read it back and remove them?");
+    return confirmMessage(question) == MessageOk;
 }
 
 void CodeViewCycle::jumpTo(const QString& function)
@@ -328,10 +387,21 @@ void CodeViewCycle::cppCheckAction()
         return;
     }
     generate();
-    m_host->viewEditor()->updateError();
+    const bool checked = m_host->viewEditor()->updateError();
     // The check marks the code edited only: the model is unchanged until it is read back.
     m_host->commandProject()->codeEdited = true;
+    if (!checked) {
+        failed(tr("Check code failed: the text could not be parsed with the project's "
+                  "compile flags."));
+        return;
+    }
     m_host->sbMessage(tr("Check code finish."), 3000);
+}
+
+void CodeViewCycle::failed(const QString& text)
+{
+    m_host->sbMessage(text, 5000);
+    m_host->logError(text);
 }
 
 void CodeViewCycle::formatCodeAction()
@@ -350,7 +420,11 @@ void CodeViewCycle::showDeclare()
     }
     CodeEditor* editor = m_host->viewEditor();
     editor->setProject(m_host->commandProject(), m_host->codeProjectFile());
-    editor->updateCompletion();
+    if (!editor->updateCompletion()) {
+        failed(tr("View Define failed: the text could not be parsed with the project's "
+                  "compile flags."));
+        return;
+    }
     editor->varDef();
     m_host->sbMessage(QStringLiteral("Update decalre ok!"), 2000);
 }
@@ -362,7 +436,11 @@ void CodeViewCycle::showCallTips()
     }
     CodeEditor* editor = m_host->viewEditor();
     editor->setProject(m_host->commandProject(), m_host->codeProjectFile());
-    editor->updateCompletion();
+    if (!editor->updateCompletion()) {
+        failed(tr("Call Tip failed: the text could not be parsed with the project's "
+                  "compile flags."));
+        return;
+    }
     editor->callTipEx();
     m_host->sbMessage(QStringLiteral("Update call tips ok!"), 2000);
 }

@@ -55,6 +55,9 @@ public:
     virtual void resetCanvas() = 0;
     // Edits made in the code view go back into the task.
     virtual void readBackCode() = 0;
+    // Reads the code view's text back and shows the canvas, as its tool bar
+    // button does; nothing when the code view is not shown.
+    virtual void leaveCodeView() = 0;
     virtual bool checkMachineFramework() = 0;
 
     virtual void updateAll() = 0;

@@ -141,7 +141,12 @@ bool FileCommands::fileSaveAs()
 bool FileCommands::fileClose()
 {
     FileCommandHost* w = &m_host;
-    if (!w->commandProject() || !askSave()) {
+    if (!w->commandProject()) {
+        return false;
+    }
+    // The typed text must be in the task before the question covers it.
+    w->leaveCodeView();
+    if (!askSave()) {
         return false;
     }
     removeWorkFolder(w->commandProject());

@@ -120,6 +120,10 @@ void SourceCommands::generateCpp()
     connect(project, &Project::signalDestory, this, &SourceCommands::projectDestory,
             Qt::UniqueConnection);
     const QString error = m_codeGen->generate();
+    // What the generator left out is missing from the sketch: the user must read it.
+    for (const QString& warning : m_codeGen->warnings()) {
+        m_host->logError(warning);
+    }
     if (!error.isEmpty()) {
         m_host->logError(error);
     }

@@ -54,7 +54,9 @@ void SourceTrees::updateFileEditExplore()
         return;
     }
     const SourceList list = SourceFileAccess::readList(m_host);
-    if (list.state() == SourceList::State::Missing) {
+    // A project never saved has no folder and so no list to fail to load.
+    if (list.state() == SourceList::State::Missing &&
+        !SourceFileAccess::projectFolder(m_host).isEmpty()) {
         m_host->sbMessage(tr("load source file failure."), messageMilliseconds);
     }
     for (const QString& entry : list.entries()) {

@@ -493,6 +493,9 @@ void MainActions::updateConnectionViewActions(const WindowState& state)
     setEnabled(copyAct, n > 0 && !m5);
     setEnabled(boxDeleteEntry, true);
     setEnabled(connDeleteEntry, true);
+    // Task Configure writes the task's block over the raw text kept for it.
+    setEnabled(boxConfigureEntry, !state.boxTaskDirty);
+    setDirtyTip(boxConfigureEntry, state.boxTaskDirty);
     updatePaste(p);
     for (QAction* action : {taskHighAct, taskTraceAct}) {
         if (action)
@@ -525,21 +528,39 @@ void MainActions::updateStateViewActions(const WindowState& state)
     setEnabled(transEventEntry, nT > 0 && !m5);
     setEnabled(editStateEntry, nS == 1 && !m5);
     setEnabled(setInitialEntry, nS == 1 && !m5);
-    setEnabled(entryActionEntry, nS == 1);
-    setEnabled(exitActionEntry, nS == 1);
+    // Entry and Exit lead into the code view; during a session neither it nor
+    // the dialogs that would stand in for it may change the task's code.
+    setEnabled(entryActionEntry, nS == 1 && !m5 && !d);
+    setEnabled(exitActionEntry, nS == 1 && !m5 && !d);
     // The code view reads its text back over an edit made here, and a dirty
     // task's raw source is the only copy of its code.
     const bool interfaceEditable = p && !m5 && !d && !state.codeViewShown && !state.taskDirty;
-    for (QAction* action : {eventsEntry, signalsEntry, slotsEntry, timerEntry, blockEntry})
+    for (QAction* action : {eventsEntry, signalsEntry, slotsEntry, timerEntry, blockEntry}) {
         setEnabled(action, interfaceEditable);
+        setDirtyTip(action, state.taskDirty);
+    }
     setEnabled(editTransitionEntry, nT == 1 && !m5);
     for (QAction* action : {deleteEntry, stateDeleteEntry, transDeleteEntry})
         setEnabled(action, n > 0 && !m5);
     setEnabled(undoAct, p && state.undoAvailable && !m5);
     setEnabled(statePropertyEntry, !m5);
     setEnabled(stateInitialEntry, !m5);
-    for (QAction* action : {stateEntryActionEntry, stateExitActionEntry, transActionEntry})
-        setEnabled(action, true);
+    for (QAction* action : {stateEntryActionEntry, stateExitActionEntry})
+        setEnabled(action, !m5 && !d);
+    setEnabled(transActionEntry, true);
+}
+
+void MainActions::setDirtyTip(QAction* action, bool dirty)
+{
+    if (!action)
+        return;
+    // The entry's own tip comes back once the text reads back.
+    static const char* const ownTip = "corvaneOwnStatusTip";
+    if (!action->property(ownTip).isValid())
+        action->setProperty(ownTip, action->statusTip());
+    action->setStatusTip(dirty ? tr("The task's code does not read back: fix it in the code "
+                                    "view first.")
+                               : action->property(ownTip).toString());
 }
 
 void MainActions::updatePaste(bool projectOpen)

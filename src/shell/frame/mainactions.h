@@ -193,6 +193,9 @@ private:
     void showStateViewMenus(bool shown);
     void updateConnectionViewActions(const WindowState& state);
     void updateStateViewActions(const WindowState& state);
+    // A dialog that writes a task's code is off while the task is dirty; its
+    // status tip says where the code is fixed.
+    void setDirtyTip(QAction* action, bool dirty);
 
     QMainWindow* m_window;
     MenuManager* m_menuManager;

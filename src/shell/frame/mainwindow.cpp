@@ -28,6 +28,7 @@
 #include "files/folders.h"
 #include "files/optionpages.h"
 #include "model/appinfo.h"
+#include "model/gstate.h"
 #include "model/icheck.h"
 #include "model/machine.h"
 #include "model/messages.h"
@@ -242,6 +243,7 @@ void MainWindow::closeProject()
     if (m_findPane) {
         m_findPane->stopSearch();
     }
+    m_codeView->forgetProject();
     // A session must not outlive the project it shows.
     if (m_traceCommands) {
         m_traceCommands->endForProject();
@@ -533,20 +535,7 @@ bool MainWindow::askSave()
 
 void MainWindow::leaveCodeView()
 {
-    if (!m_codeViewShown) {
-        return;
-    }
-    // The edits go back into the task while the code view still counts as
-    // shown.
-    m_codeView->getBlock();
-    m_codeViewShown = false;
-    m_centralStack->setCurrentIndex(0);
-    for (QDockWidget* dock :
-         {m_docks->errorDock, m_docks->sourceFilesDock, m_docks->varListDock, m_docks->findDock}) {
-        dock->hide();
-    }
-    m_actions->codeViewAct->setChecked(false);
-    m_docks->varList->clear();
+    m_codeView->leave();
 }
 
 void MainWindow::showConnectionView()
@@ -621,6 +610,11 @@ WindowState MainWindow::windowState() const
         state.undoAvailable = m_project->undoLog && !m_project->undoLog->records.isEmpty();
         state.projectTrace = m_project->debug;
         state.taskDirty = m_project->currentMachine && m_project->currentMachine->dirty;
+        if (m_viewKind == ViewKind::Connections && m_project->zarnMachine) {
+            const Machine* task =
+                m_project->machineAt(m_project->zarnMachine->indexOfState(commandNode()));
+            state.boxTaskDirty = task && task->dirty;
+        }
     }
     // The debugger is asked only while its session runs in the state view.
     if (m_viewKind == ViewKind::States && sessionRunning() && m_debugRunning && m_gdbManager)
@@ -932,11 +926,17 @@ void MainWindow::showShownTask()
     m_codeView->setBlock();
 }
 
+bool MainWindow::codeViewEnterable() const
+{
+    // During a trace or debug session the central stack belongs to the session.
+    return m_project && m_viewKind == ViewKind::States && !sessionRunning() && !m_debugRunning;
+}
+
 void MainWindow::entryAction()
 {
-    // From the code view the entry is a jump into its body; on the canvas the code is
-    // edited in its own dialog, as the tests of the dialogs' road rely on.
-    if (m_codeViewShown) {
+    // The code view is where a task's code is edited; the dialog is for where it cannot be
+    // entered.
+    if (m_codeViewShown || codeViewEnterable()) {
         m_codeView->entryAction();
     } else if (m_project && m_viewKind == ViewKind::States) {
         m_stateManager->editEntryAction(commandNode());
@@ -945,7 +945,7 @@ void MainWindow::entryAction()
 
 void MainWindow::exitAction()
 {
-    if (m_codeViewShown) {
+    if (m_codeViewShown || codeViewEnterable()) {
         m_codeView->exitAction();
     } else if (m_project && m_viewKind == ViewKind::States) {
         m_stateManager->editExitAction(commandNode());
@@ -1266,6 +1266,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     applyOptionPages();
     m_closing = true;
+    // The typed text must be in the task before the save question covers it.
+    leaveCodeView();
     if (!askSave()) {
         m_closing = false;
         event->ignore();

@@ -376,6 +376,8 @@ public slots:
     // exit jump from the code view; on the canvas they open the code dialog.
     void cppAction();
     bool getBlock();
+    // Into the state's function in the code view, or its dialog where the code view cannot
+    // be entered.
     void entryAction();
     void exitAction();
     void transitionCodeAction();
@@ -474,6 +476,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // A task's code view can be entered: a project in the state view, no session.
+    bool codeViewEnterable() const;
     // Construction steps that later parts of the window fill.
     // Page 0 of the central stack: the canvas.
     QWidget* createCanvasPage();

@@ -142,6 +142,11 @@ void MainWindow::configureTaskOf(GState* box)
     Machine* task = m_project->machineAt(index);
     if (!task)
         return;
+    if (task->dirty) {
+        // Its raw text is the only copy of its code: a new block would replace it.
+        sbMessage(tr("The task's code does not read back: fix it in the code view first."), 5000);
+        return;
+    }
     std::unique_ptr<TaskConfigurator> configurator(m_taskConfigurator(this, this));
     if (configurator)
         configurator->configure(task);

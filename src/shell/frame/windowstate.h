@@ -22,6 +22,8 @@ struct WindowState
     bool projectTrace = false;
     // The shown task's source failed to read back into the model.
     bool taskDirty = false;
+    // The task of the box a connection-view command acts on failed to read back.
+    bool boxTaskDirty = false;
     // The debugger's run state, "running" or "stopped"; read only during a
     // debug session in the state view.
     QString gdbState;
