@@ -148,7 +148,7 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     connect(m_codeView, &CodeViewCycle::entered, m_sourceTrees,
             &SourceTrees::updateFileEditExplore);
     m_findPane = new FindPane(this, m_docks->findPane, this);
-    m_tracePacer = new TracePacer(m_scrollView->drawArea(), m_docks->traceLog, this);
+    m_tracePacer = new TracePacer(m_scrollView->drawArea(), this);
     m_tracePacer->setLogWriter([this] { writeTraceLines(); });
 
     m_statusBarWidget = new StatusBar(this);

@@ -5,22 +5,17 @@
 #include "model/project.h"
 
 #include <QRegion>
-#include <QWidget>
 
 #include <algorithm>
 
-TracePacer::TracePacer(DrawArea* canvas, QWidget* log, QObject* parent)
-    : QObject(parent), m_canvas(canvas), m_log(log)
+TracePacer::TracePacer(DrawArea* canvas, QObject* parent) : QObject(parent), m_canvas(canvas)
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &TracePacer::paintNow);
 }
 
-TracePacer::~TracePacer()
-{
-    holdLog(false);
-}
+TracePacer::~TracePacer() = default;
 
 void TracePacer::canvasChanged()
 {
@@ -28,11 +23,11 @@ void TracePacer::canvasChanged()
     schedule();
 }
 
+// The lines wait in the window and are written at the frame, so the log
+// itself asks for its paint then: only the lines that came in and its scroll
+// bar are painted.
 void TracePacer::logChanged()
 {
-    // A held widget drops its update requests; letting go repaints it whole
-    // (its view, its scroll bars) once.
-    holdLog(true);
     schedule();
 }
 
@@ -47,15 +42,6 @@ void TracePacer::schedule()
     m_timer.start(int(std::max<qint64>(0, FrameMs - since)));
 }
 
-void TracePacer::holdLog(bool held)
-{
-    if (m_logHeld == held || !m_log) {
-        return;
-    }
-    m_logHeld = held;
-    m_log->setUpdatesEnabled(!held);
-}
-
 void TracePacer::paintNow()
 {
     m_timer.stop();
@@ -64,7 +50,6 @@ void TracePacer::paintNow()
     if (m_logWriter) {
         m_logWriter();
     }
-    holdLog(false);
     if (!m_canvasPending || !m_canvas) {
         return;
     }

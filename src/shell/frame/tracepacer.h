@@ -10,14 +10,13 @@
 
 class DrawArea;
 class Machine;
-class QWidget;
 
 // A board tracing at full rate changes the lit state and the trace log a
 // hundred times a second and more; a screen needs far fewer frames. The
 // changes are painted together, at most FramesPerSecond times a second:
 // on the canvas only the marks that went out and came in, in the log the
 // lines written since the last frame. The model changes at once; the log's
-// lines are written and painted with the frame.
+// lines are written with the frame, and the log paints what they changed.
 class TracePacer : public QObject
 {
     Q_OBJECT
@@ -26,7 +25,7 @@ public:
     static constexpr int FramesPerSecond = 25;
     static constexpr int FrameMs = 1000 / FramesPerSecond;
 
-    TracePacer(DrawArea* canvas, QWidget* log, QObject* parent = nullptr);
+    TracePacer(DrawArea* canvas, QObject* parent = nullptr);
     ~TracePacer() override;
 
     // The lit states or transitions changed.
@@ -43,15 +42,12 @@ public:
 
 private:
     void schedule();
-    void holdLog(bool held);
 
     QPointer<DrawArea> m_canvas;
-    QPointer<QWidget> m_log;
     std::function<void()> m_logWriter;
     QTimer m_timer;
     QElapsedTimer m_sinceFrame;
     bool m_canvasPending = false;
-    bool m_logHeld = false;
     // What the last frame painted lit, and of which machine at which zoom:
     // another machine or zoom is painted whole.
     QRect m_marks;
