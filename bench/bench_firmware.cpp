@@ -55,11 +55,12 @@ public:
     void setBuildProgress(int) override {}
     void closeBuildProgress() override {}
     void showOutput() override {}
-    void showPlatformProgress() override {}
+    void showPlatformProgress(const std::function<void()>&) override {}
     void setPlatformProgress(int, const QString&) override {}
     void closePlatformProgress() override {}
     QStringList platformNames() const override { return {}; }
     void updatePlatform() override {}
+    bool trustMakeFolder(const QString&) override { return true; }
     bool trustPlatformFolder(const QString&) override { return false; }
     bool openDesktop(const QUrl&) override { return true; }
     ToolPaths toolPaths() const override { return tools; }
@@ -154,7 +155,7 @@ int main(int argc, char** argv)
 
     const auto build = [&]() {
         host.last.clear();
-        commands.stm32Build(project.get(), true);
+        commands.stm32Build(project.get());
         return waitIdle(commands) && host.last == QLatin1String("Build finished.");
     };
     if (!build()) {

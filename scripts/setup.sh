@@ -15,7 +15,7 @@ packages=(
     qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     assistant-qt6 qt6-documentation-tools
     libqscintilla2-qt6-dev libclang-14-dev libclang-common-14-dev clang-format clang-14
-    xvfb xauth
+    xvfb xauth poppler-utils
     gcc-arm-none-eabi libnewlib-arm-none-eabi qemu-system-arm gdb-multiarch
     gcc-avr binutils-avr avr-libc arduino-core-avr arduino-builder libsimavr-dev
     python3

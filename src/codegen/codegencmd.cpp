@@ -1,6 +1,7 @@
 #include "codegen/codegencmd.h"
 
 #include "codegen/parttext.h"
+#include "codegen/sourcewriter.h"
 
 CodeGenCmd::CodeGenCmd(Project* project, CollectParts collect) : CodeGen(project)
 {
@@ -31,6 +32,9 @@ bool CodeGenCmd::setPlatformDir(const QString& name)
 
 void CodeGenCmd::collectProject()
 {
+    // The parts name tasks and their links by box codes: two boxes sharing a code would
+    // link to the wrong task.
+    SourceWriter::renumberNodes(project());
     m_parts += collectAllParts();
 }
 

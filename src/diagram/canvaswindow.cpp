@@ -11,15 +11,15 @@ void CanvasWindow::setMode(CanvasMode) {}
 
 void CanvasWindow::showCanvasPosition(double, double) {}
 
-void CanvasWindow::showContextState() {}
+void CanvasWindow::showContextState(const QPoint&) {}
 
-void CanvasWindow::showContextComponent() {}
+void CanvasWindow::showContextComponent(const QPoint&) {}
 
-void CanvasWindow::showContextTrans() {}
+void CanvasWindow::showContextTrans(const QPoint&) {}
 
-void CanvasWindow::showContextZarn() {}
+void CanvasWindow::showContextZarn(const QPoint&) {}
 
-void CanvasWindow::showContext() {}
+void CanvasWindow::showContext(const QPoint&) {}
 
 bool CanvasWindow::dragSelection(bool)
 {

@@ -4,6 +4,7 @@
 #include "diagram/viewkind.h"
 #include "model/projectwindow.h"
 
+#include <QPoint>
 #include <QSize>
 
 class FileIO;
@@ -42,12 +43,12 @@ public:
     // the window holds no project.
     virtual void showCanvasPosition(double x, double y);
     // The context menus of a state, a task box, a transition, a connection
-    // and of the canvas itself.
-    virtual void showContextState();
-    virtual void showContextComponent();
-    virtual void showContextTrans();
-    virtual void showContextZarn();
-    virtual void showContext();
+    // and of the canvas itself, opened at a point on the screen.
+    virtual void showContextState(const QPoint& globalPos);
+    virtual void showContextComponent(const QPoint& globalPos);
+    virtual void showContextTrans(const QPoint& globalPos);
+    virtual void showContextZarn(const QPoint& globalPos);
+    virtual void showContext(const QPoint& globalPos);
     // Starts a drag of the selection out of the window; copy is the event's
     // Control key. True when a drop took the data.
     virtual bool dragSelection(bool copy);

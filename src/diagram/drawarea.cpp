@@ -597,6 +597,52 @@ void DrawArea::showContextMenuAt(const QPoint& p)
         else if (kind == ObjectKind::Transition)
             m_selection->selectTransition(static_cast<GTransition*>(object), true);
     }
+    openContextMenu(object, kind, mapToGlobal(p));
+}
+
+GObject* DrawArea::selectionMenuObject(ObjectKind& kind) const
+{
+    const QList<GState*>& states = m_selection->selectedStates();
+    if (!states.isEmpty()) {
+        kind = ObjectKind::State;
+        return states.first();
+    }
+    const QList<GTransition*>& transitions = m_selection->selectedTransitions();
+    if (!transitions.isEmpty()) {
+        kind = ObjectKind::Transition;
+        return transitions.first();
+    }
+    kind = ObjectKind::None;
+    return nullptr;
+}
+
+QPoint DrawArea::selectionMenuPoint() const
+{
+    ObjectKind kind = ObjectKind::None;
+    const GObject* object = selectionMenuObject(kind);
+    const double zoom = getZoom();
+    if (kind == ObjectKind::State)
+        return QPoint(truncToInt(object->xpos * zoom), truncToInt(object->ypos * zoom));
+    if (kind == ObjectKind::Transition) {
+        const QPointF label = Draw::labelPoint(static_cast<const GTransition*>(object));
+        return QPoint(truncToInt(label.x() * zoom), truncToInt(label.y() * zoom));
+    }
+    const QRect shown = visibleRegion().boundingRect();
+    return shown.isEmpty() ? rect().center() : shown.center();
+}
+
+void DrawArea::showSelectionMenu(const QPoint& point)
+{
+    if (!shownMachine(m_window) || sessionRunning(inputMode()) || m_dragging || m_panning ||
+        m_leftPressed || m_middlePressed)
+        return;
+    ObjectKind kind = ObjectKind::None;
+    GObject* object = selectionMenuObject(kind);
+    openContextMenu(object, kind, mapToGlobal(point));
+}
+
+void DrawArea::openContextMenu(GObject* object, ObjectKind kind, const QPoint& globalPos)
+{
     m_contextObject = object;
     m_selection->setContext(object, kind);
     repaint();
@@ -604,16 +650,16 @@ void DrawArea::showContextMenuAt(const QPoint& p)
     const bool connections = connectionViewShown();
     if (kind == ObjectKind::State) {
         if (connections)
-            m_window->showContextComponent();
+            m_window->showContextComponent(globalPos);
         else
-            m_window->showContextState();
+            m_window->showContextState(globalPos);
     } else if (kind == ObjectKind::Transition) {
         if (connections)
-            m_window->showContextZarn();
+            m_window->showContextZarn(globalPos);
         else
-            m_window->showContextTrans();
+            m_window->showContextTrans(globalPos);
     } else {
-        m_window->showContext();
+        m_window->showContext(globalPos);
     }
     setFocus();
 }

@@ -104,6 +104,13 @@ public slots:
     // After Select All: the selection is a group.
     void allSelected();
     void contextMenuHiding();
+    // The context menu asked for from the keyboard: the one of the first
+    // selected state, else of the first selected transition, else of the
+    // canvas. selectionMenuPoint is where it belongs, in canvas pixels (on
+    // the object, else in the middle of what the canvas shows);
+    // showSelectionMenu opens it there, as a right click would.
+    QPoint selectionMenuPoint() const;
+    void showSelectionMenu(const QPoint& point);
     // Dropped files: a project opens, a task or driver file is imported.
     void inputZarn(const QString& path);
     void inputTask(const QString& path);
@@ -144,6 +151,8 @@ private:
     void pressLeft(Project* project, Machine* machine, QMouseEvent* event);
     void releasePending(Machine* machine, const QPoint& point, double zoom);
     void showContextMenuAt(const QPoint& point);
+    GObject* selectionMenuObject(ObjectKind& kind) const;
+    void openContextMenu(GObject* object, ObjectKind kind, const QPoint& globalPos);
     void paintSelectOverlay(QPainter* painter, Machine* machine, double zoom);
     void paintScene(QPainter* painter, Machine* machine, int offsetX, int offsetY, double zoom,
                     QRect* initialArrowRect);

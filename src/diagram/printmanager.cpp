@@ -8,6 +8,7 @@
 #include "model/messages.h"
 #include "model/project.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -38,32 +39,63 @@ double PrintManager::pageScale(const QSize& page, const QSize& canvas)
     return scale;
 }
 
-QSize PrintManager::printedCanvas(Machine* machine, QPainter* painter) const
+namespace {
+
+// Space between the drawing and the page's edges or the header line, in
+// device units.
+constexpr int pageMargin = 10;
+
+} // namespace
+
+bool PrintManager::printsHeader() const
 {
-    if (machine->canvasWidth > 0 && machine->canvasHeight > 0)
-        return QSize(machine->canvasWidth, machine->canvasHeight);
-    const QRect bounds = draw->drawingBounds(machine, painter);
-    return QSize(std::max(bounds.right() + 1, 100), std::max(bounds.bottom() + 1, 100));
+    const Options* options = m_canvasWindow ? m_canvasWindow->canvasOptions() : nullptr;
+    return options && options->printHeader;
+}
+
+QRect PrintManager::printedRect(Machine* machine, QPainter* painter) const
+{
+    // Neither the stored canvas size nor the canvas origin: labels and
+    // arrows may lie left of or above the first state, or beyond the canvas.
+    return draw->drawingBounds(machine, painter);
+}
+
+QRect PrintManager::drawingArea(Machine* machine, QPainter* painter, const QSize& page) const
+{
+    int top = pageMargin;
+    if (printsHeader()) {
+        // The header's baseline lies a fortieth of the page width down
+        // (Draw::drawHeader); its descenders reach below it.
+        const QFontMetrics metrics(machine->transFont, painter->device());
+        top = page.width() / 40 + metrics.descent() + pageMargin;
+    }
+    return QRect(pageMargin, top, page.width() - 2 * pageMargin, page.height() - top - pageMargin);
 }
 
 void PrintManager::paintPage(Machine* machine, QPainter* painter, const QSize& page)
 {
-    const double scale = pageScale(page, printedCanvas(machine, painter));
-    if (!(scale > 0.0) || !std::isfinite(scale))
-        return;
-    // Model point (x, y) lands on (x * scale - offset, ...): the drawing
-    // starts 10 device units in from the printable area's corner.
-    const int offset = int(-10.0 / scale);
-    draw->drawStates(machine, painter, offset, offset, scale);
-    draw->drawTransitions(machine, painter, offset, offset, scale);
-    if (machine->draw_it) {
-        QRect labelRect;
-        draw->drawInitialTransition(machine, machine->initialTransition, painter, offset, offset,
-                                    scale, &labelRect, false, false);
+    const QRect drawing = printedRect(machine, painter);
+    const QRect area = drawingArea(machine, painter, page);
+    const double scale = pageScale(area.size(), drawing.size());
+    if (scale > 0.0 && std::isfinite(scale)) {
+        // Model point (x, y) lands on (x * scale - offsetX, y * scale -
+        // offsetY): the printed rectangle's corner on the area's, rounded
+        // inwards.
+        const int offsetX = int(std::floor(drawing.left() * scale)) - area.left();
+        const int offsetY = int(std::floor(drawing.top() * scale)) - area.top();
+        draw->drawStates(machine, painter, offsetX, offsetY, scale);
+        draw->drawTransitions(machine, painter, offsetX, offsetY, scale);
+        if (machine->draw_it) {
+            QRect labelRect;
+            draw->drawInitialTransition(machine, machine->initialTransition, painter, offsetX,
+                                        offsetY, scale, &labelRect, false, false);
+        }
     }
-    const Options* options = m_canvasWindow ? m_canvasWindow->canvasOptions() : nullptr;
-    if (options && options->printHeader)
+    if (printsHeader()) {
+        // The header is placed in page units, not in the drawing's scale.
+        painter->setViewport(painter->window());
         draw->drawHeader(machine, painter);
+    }
 }
 
 void PrintManager::print()

@@ -30,17 +30,20 @@ public:
     // name nor an output file, or one that cannot start, gets a box.
     void print();
 
-    // The scale at which a canvas of that size fills the page, keeping its
-    // proportions: the width fills the page unless the height would then
-    // overflow it. Zero for an empty page or canvas.
+    // The scale at which a drawing of that size fills the area, keeping its
+    // proportions: the width fills the area unless the height would then
+    // overflow it. Zero for an empty area or drawing.
     static double pageScale(const QSize& page, const QSize& canvas);
-    // The canvas size that print scales to: the machine's stored one, or,
-    // while that is unset, the extent of its drawing (at least 100 by 100,
-    // the smallest canvas a machine keeps).
-    QSize printedCanvas(Machine* machine, QPainter* painter) const;
-    // Paints the machine and, when the options ask for it, the header line
-    // onto a page of that size, the drawing 10 device units in from its top
-    // left corner.
+    // The part of the machine that is printed, in model units: the rectangle
+    // the picture export takes, every label, arrow and box inside it
+    // wherever it lies on the canvas.
+    QRect printedRect(Machine* machine, QPainter* painter) const;
+    // Where the drawing goes on a page of that size: below the header line
+    // when the options ask for one, 10 device units in from every edge.
+    QRect drawingArea(Machine* machine, QPainter* painter, const QSize& page) const;
+    // Paints the header line, when the options ask for it, and the printed
+    // rectangle of the machine scaled into the drawing area, onto a page of
+    // that size (the printable area of the printer).
     void paintPage(Machine* machine, QPainter* painter, const QSize& page);
 
     QWidget* window;
@@ -49,5 +52,7 @@ public:
     Draw* draw;
 
 private:
+    bool printsHeader() const;
+
     CanvasWindow* m_canvasWindow;
 };

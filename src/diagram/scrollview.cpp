@@ -6,6 +6,9 @@
 #include "model/machine.h"
 #include "model/project.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 
@@ -73,4 +76,39 @@ void ScrollView::scrollContentsTo(int x, int y)
 {
     horizontalScrollBar()->setValue(x - width() / 2);
     verticalScrollBar()->setValue(y - height() / 2);
+}
+
+void ScrollView::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool menuKey = event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier;
+    const bool shiftF10 = event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier;
+    if (!menuKey && !shiftF10) {
+        QScrollArea::keyPressEvent(event);
+        return;
+    }
+    showKeyboardMenu();
+    event->accept();
+}
+
+void ScrollView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A right press has opened its menu already.
+    if (event->reason() != QContextMenuEvent::Keyboard) {
+        QScrollArea::contextMenuEvent(event);
+        return;
+    }
+    showKeyboardMenu();
+    event->accept();
+}
+
+void ScrollView::showKeyboardMenu()
+{
+    // Some platforms report one Menu key as a key press and a menu request;
+    // the second finds the menu open.
+    if (QApplication::activePopupWidget())
+        return;
+    const QPoint point = m_drawArea->selectionMenuPoint();
+    ensureVisible(point.x(), point.y());
+    m_drawArea->showSelectionMenu(point);
 }

@@ -5,6 +5,8 @@
 
 class CanvasWindow;
 class DrawArea;
+class QContextMenuEvent;
+class QKeyEvent;
 class QResizeEvent;
 
 // The scroll area around the canvas, page 0 of a main window's central
@@ -33,8 +35,15 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The Menu key, Shift+F10 and the platform's menu request from the
+    // keyboard open the canvas's context menu for the selection. They
+    // arrive here whether the view or the canvas inside it has the focus.
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void showKeyboardMenu();
+
     DrawArea* m_drawArea;
     CanvasWindow* m_window;
 };

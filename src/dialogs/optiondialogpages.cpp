@@ -1,13 +1,18 @@
 #include "dialogs/optiondialogpages.h"
 
+#include "dialogs/embeddedpagekeys.h"
 #include "dialogs/optdisplaydlgimpl.h"
 #include "dialogs/optgeneraldlgimpl.h"
 #include "dialogs/optprintingdlgimpl.h"
 
 OptionDialogPages::OptionDialogPages(OptGeneralDlgImpl* general, OptDisplayDlgImpl* display,
                                      OptPrintingDlgImpl* printing)
-    : general(general), display(display), printing(printing)
+    : general(general), display(display), printing(printing),
+      m_keys(std::make_unique<EmbeddedPageKeys>())
 {
+    m_keys->watch(general);
+    m_keys->watch(display);
+    m_keys->watch(printing);
 }
 
 OptionDialogPages::~OptionDialogPages() = default;

@@ -2,6 +2,9 @@
 
 #include "files/optionpages.h"
 
+#include <memory>
+
+class EmbeddedPageKeys;
 class OptDisplayDlgImpl;
 class OptGeneralDlgImpl;
 class OptPrintingDlgImpl;
@@ -31,4 +34,8 @@ public:
     OptGeneralDlgImpl* const general;
     OptDisplayDlgImpl* const display;
     OptPrintingDlgImpl* const printing;
+
+private:
+    // Esc and Enter on any page cancel or accept the whole dialog.
+    std::unique_ptr<EmbeddedPageKeys> m_keys;
 };

@@ -4,13 +4,13 @@
 #include "process/helpprocess.h"
 
 #include <QDeadlineTimer>
-#include <QProcessEnvironment>
 
 #include <memory>
 
 namespace {
 
 constexpr int pollStep = 50;
+// How long the end of a run may take: the group's 1 s, its kill, and some air.
 constexpr int endWait = 3000;
 constexpr int killWait = 1000;
 
@@ -28,10 +28,10 @@ private:
     ClangFormat* m_owner;
 };
 
-ClangFormat::ClangFormat(QObject* parent) : QObject(parent), m_thread(new FormatBackground(this))
+ClangFormat::ClangFormat(QObject* parent, const ToolPaths& tools)
+    : QObject(parent), m_program(FormatterCommand::choose(tools).program),
+      m_thread(new FormatBackground(this))
 {
-    const FormatterCommand command = FormatterCommand::choose();
-    m_paths = command.paths;
 }
 
 ClangFormat::~ClangFormat()
@@ -50,45 +50,27 @@ void ClangFormat::receiveData(const QString& text)
         return;
     }
     m_text = text;
-    m_arguments = FormatterCommand().arguments(text.toUtf8());
+    FormatterCommand command;
+    command.program = m_program;
+    m_arguments = command.arguments(text.toUtf8());
     m_stop = false;
     m_thread->start(QThread::currentThread()->priority());
 }
 
 void ClangFormat::run()
 {
-    QStringList arguments = m_arguments;
-    const QString name = arguments.takeFirst();
-    // The extra folders go after the inherited search path; the program is
-    // still looked up in them first, as the editor's format command does.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QStringList inherited = environment.value(QStringLiteral("PATH")).split(QLatin1Char(':'));
-    const QString searchPath = HelpProcess::childSearchPath(inherited + m_paths, QString());
-    environment.insert(QStringLiteral("PATH"), searchPath);
-    const QString program =
-        HelpProcess::resolveProgram(name, HelpProcess::childSearchPath(m_paths, searchPath));
-
-    auto process = std::make_unique<QProcess>();
+    auto process = std::make_unique<HelpProcess>();
     m_process = process.get();
     m_ok = false;
-    process->setProcessEnvironment(environment);
-    if (!m_workingFolder.isEmpty()) {
-        process->setWorkingDirectory(m_workingFolder);
-    }
-    process->setProcessChannelMode(QProcess::SeparateChannels);
-    process->setReadChannel(QProcess::StandardOutput);
+    process->arguments = m_arguments;
+    process->mergeErrorOutput = false;
+    process->startTimeout = runLimit;
     connect(process.get(), &QProcess::readyReadStandardOutput, this,
             &ClangFormat::programProcessReadyRead, Qt::DirectConnection);
     connect(process.get(), &QProcess::finished, this, &ClangFormat::programProcessFinished,
             Qt::DirectConnection);
 
-    if (program.isEmpty()) {
-        m_process = nullptr;
-        emit cfFinished(false);
-        return;
-    }
-    process->start(program, arguments, QIODevice::ReadWrite);
-    if (!process->waitForStarted(runLimit)) {
+    if (!process->startProcess()) {
         m_process = nullptr;
         emit cfFinished(false);
         return;
@@ -99,11 +81,8 @@ void ClangFormat::run()
     QDeadlineTimer limit(runLimit);
     while (process->state() != QProcess::NotRunning) {
         if (m_stop || limit.hasExpired()) {
-            process->terminate();
-            if (!process->waitForFinished(endWait)) {
-                process->kill();
-                process->waitForFinished(killWait);
-            }
+            // Its process group goes with it.
+            process->stop();
             m_ok = false;
             break;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "process/toolpaths.h"
+
 #include <QObject>
 #include <QProcess>
 #include <QString>
@@ -7,6 +9,8 @@
 #include <QThread>
 
 #include <atomic>
+
+class HelpProcess;
 
 // A second clang-format runner that formats on a worker thread and hands the
 // output back through signals, piece by piece as it arrives. Nothing in the
@@ -17,7 +21,8 @@ class ClangFormat : public QObject
     Q_OBJECT
 
 public:
-    explicit ClangFormat(QObject* parent = nullptr);
+    explicit ClangFormat(QObject* parent = nullptr,
+                         const ToolPaths& tools = ToolPaths::forProgram());
     // Ends a running formatter (bounded) and waits for the worker.
     ~ClangFormat() override;
 
@@ -43,11 +48,10 @@ private:
 
     QString m_text;
     QStringList m_arguments;
-    QStringList m_paths;
-    QString m_workingFolder;
+    QString m_program;
     FormatBackground* m_thread;
     // Touched on the worker thread only, while a run is under way.
-    QProcess* m_process = nullptr;
+    HelpProcess* m_process = nullptr;
     bool m_ok = false;
     std::atomic<bool> m_stop{false};
 };

@@ -362,9 +362,8 @@ void CustomTextEdit::startFomart()
     }
     m_formatInput = m_widget->text();
     const QByteArray bytes = m_formatInput.toUtf8();
-    const FormatterCommand command = FormatterCommand::choose();
+    const FormatterCommand command = FormatterCommand::choose(m_tools);
     m_formatter.arguments = command.arguments(bytes);
-    m_formatter.paths = command.paths;
     m_formatTimedOut = false;
     if (!m_formatter.startProcess()) {
         // The code view shows its own text once this returns: this one

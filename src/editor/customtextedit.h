@@ -2,6 +2,7 @@
 
 #include "analysis/clangholders.h"
 #include "process/helpprocess.h"
+#include "process/toolpaths.h"
 #include "services/codeeditor.h"
 
 #include <QPointer>
@@ -54,6 +55,8 @@ public:
 
     // How long one formatter run may take before it is stopped.
     void setFormatTimeout(int milliseconds) { m_formatTimeout = milliseconds; }
+    // Where the formatter is looked for; the program's own tools by default.
+    void setToolPaths(const ToolPaths& tools) { m_tools = tools; }
 
 public slots:
     void startFomart() override;
@@ -78,6 +81,7 @@ private:
     void formatTimedOut();
 
     HelpProcess m_formatter;
+    ToolPaths m_tools = ToolPaths::forProgram();
     QPointer<CodeEditWidget> m_widget;
     QPointer<CodeLexer> m_lexer;
     QPointer<QsciAPIs> m_apis;

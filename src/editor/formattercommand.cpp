@@ -2,20 +2,15 @@
 
 #include "editor/editorlog.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-
-FormatterCommand FormatterCommand::choose()
+FormatterCommand FormatterCommand::choose(const ToolPaths& tools)
 {
     FormatterCommand command;
-    const QString tools = QDir::currentPath() + QLatin1String("/tools");
-    const QFileInfo local(tools + QLatin1String("/clang-format"));
-    if (local.isFile() && local.isExecutable()) {
-        command.paths << tools;
+    const QString found = tools.program(command.program);
+    if (!found.isEmpty()) {
+        command.program = found;
     } else {
-        qCDebug(lcEditor).noquote() << QCoreApplication::translate(
-            "CustomTextEdit", "not install /tools/clang-format.exe,use default");
+        qCDebug(lcEditor).noquote()
+            << "clang-format is neither in" << tools.toolsFolder() << "nor on the search path";
     }
     return command;
 }

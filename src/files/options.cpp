@@ -69,6 +69,23 @@ void Options::applyDialog(const OptionPages& pages, const std::function<void()>&
     }
 }
 
+void Options::takeValues(const Options& other)
+{
+    colour = other.colour;
+    tooltips = other.tooltips;
+    commaSeparator = other.commaSeparator;
+    lineBreakSeparator = other.lineBreakSeparator;
+    drawBox = other.drawBox;
+    initialDescriptor = other.initialDescriptor;
+    printHeader = other.printHeader;
+    connectionShow = other.connectionShow;
+    arduinoPath = other.arduinoPath;
+    jlinkUrl = other.jlinkUrl;
+    jlinkSpeed = other.jlinkSpeed;
+    jlinkPort = other.jlinkPort;
+    jlinkFrequency = other.jlinkFrequency;
+}
+
 bool Options::load(SerialSettings& serial)
 {
     const std::optional<QString> text = readSettingsFile(optionsFilePath());

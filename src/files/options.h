@@ -18,7 +18,8 @@ struct SerialSettings;
 // files, newest first) and "language" (the interface language of the next
 // start). Every value in "rc" is a single word, so a reader that splits at
 // whitespace pairs each key with its own value: "<none>" stands for an empty
-// value. Several windows share the files; whichever writes last wins.
+// value. The options are one set for the program: the window where they
+// change writes "rc", and the others take the new values over.
 //
 // The file operations report failure with a debug line and a false result;
 // the window does not act on either.
@@ -34,6 +35,9 @@ public:
     // language: the page values are still taken over. updateMenuBar, when
     // given, runs last so the window's menus match the new options.
     void applyDialog(const OptionPages& pages, const std::function<void()>& updateMenuBar = {});
+
+    // Every value of other, so two windows hold the same options.
+    void takeValues(const Options& other);
 
     // Reads "rc" into these options and the serial texts; without a readable
     // file everything keeps its value.

@@ -21,10 +21,7 @@ struct Row
 const Row rows[] = {{"avr5", "task.644pa.o"}, {"avr51", "task.128rfa1.o"}, {"avr6", "task.2560.o"}};
 } // namespace
 
-ArduinoTools::ArduinoTools(BoardHost* host)
-    : workingFolder(QDir::currentPath()), homeFolder(QDir::homePath()), m_host(host)
-{
-}
+ArduinoTools::ArduinoTools(BoardHost* host) : homeFolder(QDir::homePath()), m_host(host) {}
 
 void ArduinoTools::arduinoUrl()
 {
@@ -48,15 +45,6 @@ void ArduinoTools::arduinoUrl()
         options->arduinoPath = program;
     }
     updateArchives(program);
-}
-
-QString ArduinoTools::resourceFile(const QString& name) const
-{
-    const QString here = workingFolder + QLatin1String("/resource/") + name;
-    if (QFileInfo::exists(here)) {
-        return here;
-    }
-    return QCoreApplication::applicationDirPath() + QLatin1String("/resource/") + name;
 }
 
 QString ArduinoTools::sourceArchive(const QString& root, const QString& arch) const
@@ -89,13 +77,17 @@ bool ArduinoTools::updateArchives(const QString& program)
     Toolkit* kit = toolkitForBoard(QStringLiteral("arduino"));
     kit->setRootPath(root);
     const QString archiver = kit->toolPath(2);
-    const QString fallback = workingFolder + QLatin1String("/resource/avr-ar");
+    const ToolPaths tools = m_host->toolPaths();
+    const QString fallback = tools.resource(QStringLiteral("avr-ar"));
 
     BuilderArduino builder;
     bool allDone = true;
     for (const Row& row : rows) {
         const QString arch = QString::fromLatin1(row.arch);
-        const QString object = resourceFile(QString::fromLatin1(row.object));
+        const QString name = QString::fromLatin1(row.object);
+        const QString found = tools.resource(name);
+        // The name alone in the message when the program brings no such object.
+        const QString object = found.isEmpty() ? name : found;
         const QString source = sourceArchive(root, arch);
         const QString folder = homeFolder + QLatin1String("/corvane/avr/") + arch;
         const QString copy = folder + QLatin1String("/libc.a");
@@ -108,7 +100,7 @@ bool ArduinoTools::updateArchives(const QString& program)
         if (done) {
             const QStringList words{QStringLiteral("rcs"), copy, object};
             done = builder.runProgram(QStringList{archiver} + words) == 0;
-            if (!done && QFileInfo(fallback).isExecutable()) {
+            if (!done && !fallback.isEmpty() && QFileInfo(fallback).isExecutable()) {
                 done = builder.runProgram(QStringList{fallback} + words) == 0;
             }
         }

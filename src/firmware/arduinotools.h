@@ -10,6 +10,8 @@ class BoardHost;
 // its installation becomes the AVR kit's root and the Arduino program of the run, and our
 // kernel objects are added to copies of the installation's C library, one per
 // architecture, under ~/corvane/avr/<arch>. The installed archives are never written.
+// The objects and the fallback archiver are the program's own (the host's tool paths'
+// resource folder), never files of the folder the program was started in.
 class ArduinoTools
 {
     Q_DECLARE_TR_FUNCTIONS(ArduinoTools)
@@ -23,14 +25,10 @@ public:
     // (each failure has its debug text and a red line; the next row runs all the same).
     bool updateArchives(const QString& program);
 
-    // Where the objects and the fallback archiver are looked for first; the program's
-    // folder is next.
-    QString workingFolder;
     // Where ~/corvane/avr lies.
     QString homeFolder;
 
 private:
-    QString resourceFile(const QString& name) const;
     // The installation's libc.a of the architecture, else the kit compiler's.
     QString sourceArchive(const QString& root, const QString& arch) const;
 

@@ -45,16 +45,19 @@ BoardProject::Result BoardProject::take(Project* project, const QString& project
 {
     Result result;
     if (projectFile.isEmpty() || !QFileInfo(projectFile).isFile()) {
+        project->boardProjectFile.clear();
         result.stop = Stop::NoProjectFile;
         return result;
     }
     const QString folder = QFileInfo(projectFile).absolutePath();
     const QString ioc = firstIoc(folder);
+    // Only the folder of the project file counts: a board project found
+    // beside an earlier file is forgotten.
+    project->boardProjectFile = ioc;
     if (ioc.isEmpty()) {
         result.stop = Stop::NoProjectFile;
         return result;
     }
-    project->boardProjectFile = ioc;
 
     const QString linkScript = firstEntry(folder, QStringLiteral("*.ld"));
     if (linkScript.isEmpty()) {

@@ -4,11 +4,14 @@
 #include "files/options.h"
 #include "firmware/buildlog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
-BuilderArduino::BuilderArduino(QObject* parent) : Builder(parent) {}
+BuilderArduino::BuilderArduino(QObject* parent)
+    : Builder(parent), programFolder(QCoreApplication::applicationDirPath())
+{
+}
 
 void BuilderArduino::setCommand(const QStringList&, const QStringList&, const QString&) {}
 
@@ -38,9 +41,10 @@ QString BuilderArduino::arduinoRoot() const
 Builder::RunOptions BuilderArduino::options(const QString& workingFolder, int limitMs) const
 {
     RunOptions options;
-    // The extra folders are relative to the working folder; empty words add nothing.
+    // Relative extra folders are the program's, never the folder it was started in;
+    // empty words add nothing.
     for (const QString& word : paths.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        options.pathsBefore << QDir::cleanPath(QDir::currentPath() + QLatin1Char('/') + word);
+        options.pathsBefore << QDir::cleanPath(QDir(programFolder).absoluteFilePath(word));
     }
     options.workingFolder = workingFolder;
     options.startLimitMs = 30000;
@@ -83,13 +87,19 @@ int BuilderArduino::runCheck(const QStringList& commandLine, QString& output)
     const int code = runProgram(commandLine, checked);
     disconnect(important);
     disconnect(red);
+    const QString compiler = QFileInfo(commandLine.value(0)).fileName();
     if (code < 0) {
+        // The runner's own account of the end is the last red line it gave.
+        const QString end = failures.isEmpty() ? tr("%1 crashed").arg(compiler) : failures.last();
         const QString notStarted =
             QStringLiteral("Cannot start program %1").arg(commandLine.value(0));
-        output = failures.contains(notStarted) ? notStarted : QStringLiteral("check crashed.");
+        output = end == notStarted || end.endsWith(QLatin1Char('.')) ? end : end + QLatin1Char('.');
         return -1;
     }
     output = diagnostics;
+    if (code != 0 && diagnostics.trimmed().isEmpty()) {
+        output = tr("%1 exited with code %2.").arg(compiler).arg(code);
+    }
     return code;
 }
 
@@ -100,7 +110,7 @@ QString BuilderArduino::compilerFolder() const
     if (!root.isEmpty() && QFileInfo(kit).isDir()) {
         return kit;
     }
-    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("avr-gcc"));
+    const QString compiler = tools.program(QStringLiteral("avr-gcc"));
     return compiler.isEmpty() ? QString() : QFileInfo(compiler).absolutePath();
 }
 
@@ -118,7 +128,7 @@ bool BuilderArduino::build(bool)
     // compile driver does the work.
     QString driver = folder + QLatin1String("/arduino-builder");
     if (!QFileInfo(driver).isExecutable()) {
-        driver = QStandardPaths::findExecutable(QStringLiteral("arduino-builder"));
+        driver = tools.program(QStringLiteral("arduino-builder"));
     }
     if (driver.isEmpty()) {
         emit logError(

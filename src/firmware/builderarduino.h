@@ -1,6 +1,7 @@
 #pragma once
 
 #include "firmware/builder.h"
+#include "process/toolpaths.h"
 
 #include <QProcess>
 
@@ -27,7 +28,10 @@ public:
     // In the build's folder, output classified or plain.
     int runLogged(const QStringList& commandLine, bool classify);
     // In the build's folder; the diagnostic lines of the output, each ended by a line
-    // feed, in output. "Cannot start program %1" or "check crashed." when it did not run.
+    // feed, in output, with the exit code. A check that did not end by itself gets its
+    // end in output and -1: "Cannot start program %1", "<compiler> did not finish
+    // within <limit> s.", "<compiler> crashed."; one that failed without a word says
+    // "<compiler> exited with code <code>.".
     int runCheck(const QStringList& commandLine, QString& output);
 
     // The Arduino installation's root; empty without an Arduino program.
@@ -40,6 +44,12 @@ public:
     QString board = QStringLiteral("uno");
     // The user's build folder by default.
     QString buildRoot;
+    // What relative words of the setting's paths are taken against: the running
+    // program's folder.
+    QString programFolder;
+    // Where avr-gcc and arduino-builder are looked for when the Arduino installation
+    // has none of its own.
+    ToolPaths tools = ToolPaths::forProgram();
     // How long the build may run; the archiver and the check have a minute.
     int buildLimitMs = 600000;
     int toolLimitMs = 60000;

@@ -217,7 +217,11 @@ void PlatformCommands::startPlatformBuild(Project* project, bool upload)
     }
     const QString folder = preparePlatformFolder(project);
 
-    m_host->showPlatformProgress();
+    m_host->showPlatformProgress([this] {
+        if (m_build) {
+            m_build->stop(tr("cancelled"));
+        }
+    });
     m_host->setPlatformProgress(2, tr("Generate code."));
     m_host->showCleanOutput();
     m_host->setPlatformProgress(3, upload ? tr("building and updating") : tr("building..."));

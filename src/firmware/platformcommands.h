@@ -42,6 +42,8 @@ public:
     static QString boardId(const QString& board);
 
     bool isBuilding() const;
+    // The running build; null when none runs.
+    const ToolRun* buildRun() const { return m_build; }
     bool isCreating() const;
     bool isInstalling() const;
 

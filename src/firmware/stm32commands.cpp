@@ -65,6 +65,8 @@ QByteArray Stm32Commands::sourceText(const Project* project)
 
 void Stm32Commands::refuse(const QString& text)
 {
+    // The box may be dismissed unread: the log keeps the reason.
+    m_host->logError(text);
     m_host->warningMessage(text);
 }
 
@@ -107,6 +109,9 @@ void Stm32Commands::stm32Load(Project* project, bool makeAllowed)
         } else {
             m_host->sbMessage(text, 0);
         }
+        return;
+    }
+    if (m_savingForBuild) {
         return;
     }
     QString make;
@@ -211,15 +216,21 @@ void Stm32Commands::headerDone(bool ok, const QString& reason)
     m_host->sbMessage(tr("Load Cube ok."), 3000);
 }
 
-void Stm32Commands::stm32Build(Project* project, bool makeAllowed)
+void Stm32Commands::stm32Build(Project* project)
 {
-    if (!project || !makeAllowed) {
+    if (!project) {
         return;
     }
     // Numbered before the save, so that the build itself leaves the project as it found it.
     SourceWriter::renumberNodes(project);
-    if (project->changed && !m_host->fileSave()) {
-        return;
+    // A project without a file has no folder to build in: it is saved first.
+    if (m_host->projectFile().isEmpty() || project->changed) {
+        m_savingForBuild = true;
+        const bool saved = m_host->fileSave();
+        m_savingForBuild = false;
+        if (!saved) {
+            return;
+        }
     }
     if (isBusy()) {
         refuse(tr("Error %1: Waiting for loading!").arg(0));
@@ -250,6 +261,10 @@ void Stm32Commands::stm32Build(Project* project, bool makeAllowed)
         refuse(tr("The driver should be series %1").arg(project->framework));
         return;
     }
+    // The board project is the one beside the project file now, wherever the
+    // file was opened from or saved to before.
+    project->boardProjectFile =
+        BoardProject::firstIoc(QFileInfo(m_host->projectFile()).absolutePath());
     if (project->boardProjectFile.isEmpty() || !QFileInfo(project->boardProjectFile).isFile()) {
         refuse(tr("Error %1: Not set cube project").arg(6));
         return;
@@ -272,6 +287,10 @@ void Stm32Commands::stm32Build(Project* project, bool makeAllowed)
         return;
     }
     if (!rewrite(project, folder, sourceText(project), armFolder)) {
+        return;
+    }
+    // A make file can run any command: make runs only where the user trusts the folder.
+    if (!m_host->trustMakeFolder(folder)) {
         return;
     }
 

@@ -19,7 +19,8 @@ class ServiceHost;
 // run), the firmware build, and handing the board project to the desktop.
 // One make runs at a time per window; make is taken from the host's tool
 // paths, never from the project's folder, and runs only where the user
-// trusts the folder. The PlatformIO road is PlatformCommands'.
+// trusts the folder. The board folder is the project file's folder, taken
+// anew at every load and build. The PlatformIO road is PlatformCommands'.
 class Stm32Commands : public BoardCommands
 {
     Q_OBJECT
@@ -32,7 +33,7 @@ public:
 
     void stm32Cube(Project* project) override;
     void stm32Load(Project* project, bool makeAllowed) override;
-    void stm32Build(Project* project, bool makeAllowed) override;
+    void stm32Build(Project* project) override;
     void stm32Explore(Project* project) override;
     void platformBuild(Project* project, bool upload) override;
     void genProjectIni(Project* project) override;
@@ -72,6 +73,9 @@ private:
     PlatformCommands* m_platform;
     QPointer<ToolRun> m_run;
     QString m_folder;
+    // A save asked by the build runs: a load that it starts takes the fields
+    // in and leaves the make runner to the build.
+    bool m_savingForBuild = false;
     QByteArray m_headerOutput;
     LineBuffer m_lines;
     OutputClassifier m_classifier{OutputClassifier::Rules::Firmware};

@@ -10,6 +10,10 @@
 // process signals it needs and calls startProcess; output, input and the end
 // of the child are the QProcess base's.
 //
+// Every child leads a process group of its own, so that ending it ends
+// whatever it started too (make's compilers, a script's sleep): stop() and
+// the destructor signal the group by its id, never a process alone.
+//
 // The child's PATH never holds an empty or relative element (on Linux those
 // mean the current folder), and the program is resolved to an absolute path
 // before it starts: a program planted in the working folder never runs in
@@ -28,9 +32,17 @@ public:
     // is still pending after the wait (the child is then killed).
     bool startProcess();
 
-    // Asks a running child to end, waits at most 3000 ms, then kills it and
-    // waits at most 1000 ms more. Nothing happens without a child.
+    // Ends the child's process group: SIGTERM to the group, at most 1 s for
+    // it to go, then SIGKILL to the group. Members left behind by a child
+    // that already ended are ended the same way. Nothing happens when the
+    // group is gone.
     void stop();
+
+    // The id of the child's process group (the child's id) from its start
+    // until the group is seen gone; 0 otherwise.
+    qint64 processGroup() const { return m_group; }
+    // Whether any process of the group still lives.
+    static bool groupAlive(qint64 group);
 
     // The child's PATH: paths, then the given inherited search path, then
     // after, joined with ":", empty and relative entries dropped.
@@ -56,10 +68,17 @@ public:
     // Off: the error output stays apart from the standard output, for a
     // child whose standard output is its result.
     bool mergeErrorOutput = true;
+    // On: the child writes where this program writes, for a child whose
+    // output nobody reads.
+    bool forwardOutput = false;
 
 signals:
     void startFail();
 
 private:
     bool failStart(const QString& reason);
+    // Waits up to ms for the leader to finish and the group to empty.
+    bool waitForGroup(int ms);
+
+    qint64 m_group = 0;
 };

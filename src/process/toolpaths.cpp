@@ -80,3 +80,25 @@ QString ToolPaths::platformLauncher() const
     }
     return m_toolsFolder + QStringLiteral("/corvane.py");
 }
+
+QString ToolPaths::program(const QString& name) const
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/'))) {
+        return QString();
+    }
+    const QString own = m_toolsFolder + QLatin1Char('/') + name;
+    if (!m_toolsFolder.isEmpty() && isExecutableFile(own)) {
+        return QFileInfo(own).absoluteFilePath();
+    }
+    return HelpProcess::resolveProgram(name, m_searchPath);
+}
+
+QString ToolPaths::resource(const QString& relativePath) const
+{
+    if (m_toolsFolder.isEmpty() || relativePath.isEmpty()) {
+        return QString();
+    }
+    const QString path =
+        QFileInfo(m_toolsFolder).absolutePath() + QStringLiteral("/resource/") + relativePath;
+    return QFileInfo(path).isFile() ? QFileInfo(path).absoluteFilePath() : QString();
+}

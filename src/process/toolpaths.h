@@ -24,6 +24,16 @@ public:
     // that does; empty when none does.
     QString armFolder() const;
 
+    // Any other program by name: the tools folder's file of that name when
+    // executable, else the name on the search path; empty when neither is
+    // there.
+    QString program(const QString& name) const;
+    // A file the program brings along (an object, a script) under its
+    // "resource" folder beside the tools folder; empty when it has none.
+    QString resource(const QString& relativePath) const;
+    // The search path the lookups fall back on.
+    QString searchPath() const { return m_searchPath; }
+
     // The Python interpreter that runs the PlatformIO launcher:
     // tools/Python27/python when executable, else python3 on the search path;
     // empty when neither is there.

@@ -6,8 +6,6 @@
 #include <QFileInfo>
 
 namespace {
-constexpr int termWait = 1000;
-constexpr int killWait = 3000;
 // How often a blocking run looks at its limit and its cancel flag.
 constexpr int blockingSlice = 50;
 
@@ -19,15 +17,6 @@ void fillProcess(HelpProcess* process, const ToolRun::Request& request)
     process->workingFolder = request.workingFolder;
     process->extraEnvironment = request.environment;
     process->startTimeout = request.startLimitMs;
-}
-
-void endProcess(HelpProcess* process)
-{
-    process->terminate();
-    if (!process->waitForFinished(termWait)) {
-        process->kill();
-        process->waitForFinished(killWait);
-    }
 }
 } // namespace
 
@@ -89,6 +78,11 @@ qint64 ToolRun::processId() const
     return m_process && m_process->state() != QProcess::NotRunning ? m_process->processId() : 0;
 }
 
+qint64 ToolRun::processGroup() const
+{
+    return m_process ? m_process->processGroup() : 0;
+}
+
 void ToolRun::readOutput()
 {
     const QByteArray chunk = m_process->readAllStandardOutput();
@@ -103,6 +97,8 @@ void ToolRun::childFinished(int exitCode, int status)
         return;
     }
     readOutput();
+    // What the child left running in its group ends with it.
+    endChild();
     if (status != QProcess::NormalExit) {
         finish(false, -1, tr("%1 crashed").arg(m_name));
     } else if (exitCode != 0) {
@@ -136,13 +132,13 @@ void ToolRun::finish(bool ok, int exitCode, const QString& reason)
 
 void ToolRun::endChild()
 {
-    if (!m_process || m_process->state() == QProcess::NotRunning) {
+    if (!m_process) {
         return;
     }
-    // Ending the child by its id; the finished signal that follows is not ours
-    // to report any more.
+    // Ending the child's group by its id; the finished signal that follows is
+    // not ours to report any more.
     m_process->blockSignals(true);
-    endProcess(m_process.get());
+    m_process->stop();
     m_process->blockSignals(false);
 }
 
@@ -173,7 +169,7 @@ ToolRun::Outcome ToolRun::runBlocking(const Request& request,
         const qint64 left = limitMs - clock.elapsed();
         const bool cancelled = cancel && cancel->load();
         if (left <= 0 || cancelled) {
-            endProcess(&process);
+            process.stop();
             pass();
             outcome.reason =
                 cancelled ? tr("%1 was stopped").arg(name)
@@ -184,7 +180,9 @@ ToolRun::Outcome ToolRun::runBlocking(const Request& request,
         pass();
     }
     pass();
-    if (process.exitStatus() != QProcess::NormalExit) {
+    const QProcess::ExitStatus status = process.exitStatus();
+    process.stop();
+    if (status != QProcess::NormalExit) {
         outcome.reason = tr("%1 crashed").arg(name);
     } else if (process.exitCode() != 0) {
         outcome.exitCode = process.exitCode();

@@ -21,7 +21,7 @@ class HelpProcess;
 // A run serves once. At done() every connection to the run is dropped, so a
 // receiver never hears of a run after its end, and the owner may delete the
 // run from its done() slot with deleteLater(). A run destroyed while its child
-// still runs ends the child by its id and emits nothing.
+// still runs ends the child's process group by its id and emits nothing.
 class ToolRun : public QObject
 {
     Q_OBJECT
@@ -82,6 +82,9 @@ public:
     bool isRunning() const;
     // The child's process id while it runs, else 0.
     qint64 processId() const;
+    // The id of the child's process group until the group is ended; 0 before
+    // the start and after.
+    qint64 processGroup() const;
 
 signals:
     void output(const QByteArray& chunk);

@@ -19,9 +19,10 @@ public:
     // file can run any command: make runs only with makeAllowed, which the
     // window gives once the user trusts the project's folder.
     virtual void stm32Load(Project* project, bool makeAllowed) = 0;
-    // Saves when changed, generates, rewrites the make file and runs make
-    // (only with makeAllowed).
-    virtual void stm32Build(Project* project, bool makeAllowed) = 0;
+    // Saves a project without a file (Save As) or a changed one, refuses
+    // with a box what cannot be built, generates, rewrites the make file and
+    // runs make in the project file's folder once the user trusts it.
+    virtual void stm32Build(Project* project) = 0;
     // Opens the project's folder in the desktop's file browser.
     virtual void stm32Explore(Project* project) = 0;
     // Prepares an Arduino installation for the AVR boards; on no menu.

@@ -56,9 +56,9 @@ public:
     // Shows the Output dock without emptying the log.
     virtual void showOutput() = 0;
 
-    // The PlatformIO build's window-modal progress dialog: a new one without
-    // a cancel button, its value and label, and its end.
-    virtual void showPlatformProgress() = 0;
+    // The PlatformIO build's window-modal progress dialog: a new one whose
+    // Cancel calls cancel, its value and label, and its end.
+    virtual void showPlatformProgress(const std::function<void()>& cancel) = 0;
     virtual void setPlatformProgress(int value, const QString& label) = 0;
     virtual void closePlatformProgress() = 0;
 
@@ -66,6 +66,10 @@ public:
     // found them, and a new query.
     virtual QStringList platformNames() const = 0;
     virtual void updatePlatform() = 0;
+    // Whether make may run on the make file of the folder: asks the user where
+    // the folder is not yet trusted; a folder left untrusted is said in the
+    // status bar and the Output log.
+    virtual bool trustMakeFolder(const QString& folder) = 0;
     // Whether the project folder's settings may be handed to PlatformIO:
     // asks the user once where the folder is not yet trusted.
     virtual bool trustPlatformFolder(const QString& folder) = 0;

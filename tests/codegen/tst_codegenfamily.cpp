@@ -1,7 +1,12 @@
 // The generator family as objects on disk: which platform gets which generator, work
 // folders that come and go with their generators and projects, platform folders copied in,
 // and what generate() answers when it cannot do its work.
+#include "codegen/codegencmd.h"
 #include "codegen/createcodegen.h"
+#include "codegen/parttext.h"
+#include "model/gstate.h"
+#include "model/machine.h"
+#include "model/project.h"
 #include "othergentest.h"
 
 #include <QPointer>
@@ -53,6 +58,7 @@ private slots:
     void setPlatformDir_data();
     void setPlatformDir();
     void commandGeneratorAnswers();
+    void commandGeneratorRenumbersSharedCodes();
     void notifyChangedEmptiesProjectWorkFolderName();
     void generateRefusesProjectWithoutLiveTask();
     void generateWithoutWorkFolderWritesNowhere();
@@ -253,6 +259,39 @@ void TestCodeGenFamily::commandGeneratorAnswers()
     QCOMPARE(QDir(generator.sourceFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
     QVERIFY(generator.platformFolderName().isEmpty());
+}
+
+void TestCodeGenFamily::commandGeneratorRenumbersSharedCodes()
+{
+    std::unique_ptr<Project> project(loadOther(QStringLiteral("road.zarn")));
+    QVERIFY(project);
+    QList<GState*> boxes = project->zarnMachine->states;
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.at(1)->name, QStringLiteral("counter"));
+    boxes.at(1)->code = boxes.at(0)->code;
+    project->changed = false;
+    QSignalSpy marked(project.get(), &Project::signalChanged);
+
+    CodeGenCmd generator(project.get(), CodeGen::CollectParts::Yes);
+    QCOMPARE(boxes.at(0)->code, 0);
+    QCOMPARE(boxes.at(1)->code, 1);
+    QCOMPARE(marked.count(), 1);
+    QVERIFY(project->changed);
+    const QList<PartText*>& parts = generator.parts();
+    QCOMPARE(parts.size(), 2);
+    QCOMPARE(parts.at(0)->taskId, QStringLiteral("0"));
+    QCOMPARE(parts.at(1)->taskId, QStringLiteral("1"));
+    QCOMPARE(parts.at(1)->taskName, QStringLiteral("counter"));
+    // blink's signal reaches counter's slot, under counter's code.
+    const QString calls = parts.at(0)->userBodies.join(QLatin1Char('|'));
+    QVERIFY2(calls.contains(QLatin1String("m1_")) && !calls.contains(QLatin1String("m0_")),
+             qPrintable(calls));
+
+    // Codes already in order: nothing marked.
+    project->changed = false;
+    CodeGenCmd again(project.get(), CodeGen::CollectParts::Yes);
+    QCOMPARE(marked.count(), 1);
+    QVERIFY(!project->changed);
 }
 
 void TestCodeGenFamily::notifyChangedEmptiesProjectWorkFolderName()

@@ -40,11 +40,16 @@ public:
         calls << QString("setMode %1").arg(int(m));
     }
     void showCanvasPosition(double x, double y) override { position = QPointF(x, y); }
-    void showContextState() override { calls << "showContextState"; }
-    void showContextComponent() override { calls << "showContextComponent"; }
-    void showContextTrans() override { calls << "showContextTrans"; }
-    void showContextZarn() override { calls << "showContextZarn"; }
-    void showContext() override { calls << "showContext"; }
+    void menu(const char* name, const QPoint& at)
+    {
+        calls << name;
+        menuAt = at;
+    }
+    void showContextState(const QPoint& at) override { menu("showContextState", at); }
+    void showContextComponent(const QPoint& at) override { menu("showContextComponent", at); }
+    void showContextTrans(const QPoint& at) override { menu("showContextTrans", at); }
+    void showContextZarn(const QPoint& at) override { menu("showContextZarn", at); }
+    void showContext(const QPoint& at) override { menu("showContext", at); }
     bool dragSelection(bool copy) override
     {
         calls << QString("dragSelection %1").arg(copy ? "copy" : "move");
@@ -87,6 +92,8 @@ public:
     CanvasMode mode = CanvasMode::Select;
     bool answer = true;
     QPointF position;
+    // Where the last context menu opened, on the screen.
+    QPoint menuAt;
     QStringList calls;
     QList<double> lastGeometry;
     QWidget* parent = nullptr;

@@ -68,7 +68,7 @@ class TstPrintManager : public QObject
 private slots:
     void scaleFitsCanvasOnPage_data();
     void scaleFitsCanvasOnPage();
-    void unsetCanvasScalesToTheDrawing();
+    void printedRectIsTheWholeDrawing();
     void headerFollowsTheOption_data();
     void headerFollowsTheOption();
     void printsIntoPdfFile_data();
@@ -99,26 +99,24 @@ void TstPrintManager::scaleFitsCanvasOnPage()
     QCOMPARE(PrintManager::pageScale(page, canvas), scale);
 }
 
-void TstPrintManager::unsetCanvasScalesToTheDrawing()
+void TstPrintManager::printedRectIsTheWholeDrawing()
 {
     Printing p;
     RecordingDevice device(1000, 800, true);
     QPainter painter(&device);
-    // The states' bounds reach right to 345 and down to 145.
-    p.task->canvasWidth = -1;
-    p.task->canvasHeight = -1;
-    QCOMPARE(p.manager.printedCanvas(p.task, &painter), QSize(345, 145));
-    p.task->canvasWidth = 600;
-    p.task->canvasHeight = 0;
-    QCOMPARE(p.manager.printedCanvas(p.task, &painter), QSize(345, 145));
-    p.task->canvasWidth = 600;
-    p.task->canvasHeight = 500;
-    QCOMPARE(p.manager.printedCanvas(p.task, &painter), QSize(600, 500));
+    // The states' bounds, with their margin of 5, run from 54 to 344 across
+    // and down to 144, whatever canvas size the task keeps.
+    const QRect states(QPoint(54, 54), QPoint(344, 144));
+    for (const QSize& canvas : {QSize(-1, -1), QSize(600, 500), QSize(200, 100)}) {
+        p.task->canvasWidth = canvas.width();
+        p.task->canvasHeight = canvas.height();
+        QCOMPARE(p.manager.printedRect(p.task, &painter), states);
+    }
 
-    // An empty machine: the smallest canvas a machine keeps.
-    std::unique_ptr<Machine> empty(fixture::newTask());
-    empty->draw_it = false;
-    QCOMPARE(p.manager.printedCanvas(empty.get(), &painter), QSize(100, 100));
+    // A state left of and above the canvas origin is printed too.
+    fixture::addState(p.task, QStringLiteral("far"), -200, -100);
+    QCOMPARE(p.manager.printedRect(p.task, &painter),
+             QRect(QPoint(-245, -145), states.bottomRight()));
 }
 
 void TstPrintManager::headerFollowsTheOption_data()
@@ -168,14 +166,16 @@ void TstPrintManager::headerFollowsTheOption()
     QCOMPARE(headers, header ? 1 : 0);
     QCOMPARE(texts.contains(QStringLiteral("off")), !empty);
 
-    // Scale 2: the state at (100, 100) with radius 40 lands at 2 x 60 - offset,
-    // the offset being -10 / 2 = -5.
+    // The drawing fills the width between the margins of 10, below the
+    // header's baseline at a fortieth of the page width.
     if (!empty) {
-        const QList<PaintRecord> circles = device.records(PaintRecord::Ellipse);
-        const bool placed = std::any_of(circles.cbegin(), circles.cend(), [](const PaintRecord& r) {
-            return r.rect == QRectF(125, 125, 160, 160);
-        });
-        QVERIFY(placed);
+        QRectF drawn;
+        for (const PaintRecord& circle : device.records(PaintRecord::Ellipse))
+            drawn = drawn.united(circle.rect);
+        QVERIFY2(drawn.left() >= 10 && drawn.right() <= 990 && drawn.width() > 900,
+                 qPrintable(QStringLiteral("%1 to %2").arg(drawn.left()).arg(drawn.right())));
+        QVERIFY(drawn.top() >= (header ? 1000 / 40 : 10));
+        QVERIFY(drawn.bottom() <= 790);
     }
 }
 

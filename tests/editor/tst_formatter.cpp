@@ -1,6 +1,7 @@
 #include "editor/clangformat.h"
 #include "editor/codeeditwidget.h"
 #include "editor/customtextedit.h"
+#include "process/toolpaths.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -46,28 +47,54 @@ bool processGone(const QByteArray& pid)
                QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(pid.trimmed())));
 }
 
-// A working folder for one test, optionally with the stand-in formatter as
-// tools/clang-format, answering as `mode` says.
+// The folders of one test: the program's own tools folder, holding the
+// stand-in formatter as clang-format when a mode is given (answering as the
+// mode says), and the folder the program runs in, where a downloaded
+// project could have planted tools/clang-format and clang-format that only
+// leave a marker.
 class WorkingFolder
 {
 public:
     explicit WorkingFolder(const QByteArray& mode = QByteArray())
     {
         m_saved = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
+        QDir(m_dir.path()).mkpath(QStringLiteral("program/tools"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("work/tools"));
+        const QByteArray planted = "#!/bin/sh\necho planted >> \"" +
+                                   m_dir.filePath(QStringLiteral("marker")).toUtf8() + "\"\n";
+        for (const char* name : {"work/tools/clang-format", "work/clang-format"}) {
+            QFile file(m_dir.filePath(QString::fromLatin1(name)));
+            file.open(QIODevice::WriteOnly);
+            file.write(planted);
+            file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        QDir::setCurrent(m_dir.filePath(QStringLiteral("work")));
         qputenv("STANDIN_RECORD", m_dir.path().toUtf8());
         qputenv("STANDIN_MODE", mode);
         if (!mode.isEmpty()) {
-            QDir(m_dir.path()).mkpath(QStringLiteral("tools"));
             const QString tool = toolPath();
             QFile::copy(data + QStringLiteral("clang-format-standin"), tool);
             QFile(tool).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
     }
 
-    ~WorkingFolder() { QDir::setCurrent(m_saved); }
+    ~WorkingFolder()
+    {
+        QDir::setCurrent(m_saved);
+        // Whatever ran, nothing of the working folder did.
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("marker"))));
+    }
 
-    QString toolPath() const { return m_dir.filePath(QStringLiteral("tools/clang-format")); }
+    // The program's tools, then the search path as the test has it now.
+    ToolPaths tools() const
+    {
+        return ToolPaths(m_dir.filePath(QStringLiteral("program/tools")),
+                         qEnvironmentVariable("PATH"));
+    }
+    QString toolPath() const
+    {
+        return m_dir.filePath(QStringLiteral("program/tools/clang-format"));
+    }
     QByteArray recorded(const QString& name) const { return readFile(m_dir.filePath(name)); }
 
 private:
@@ -77,8 +104,9 @@ private:
 
 struct Editor
 {
-    Editor()
+    explicit Editor(const WorkingFolder& folder)
     {
+        editor->setToolPaths(folder.tools());
         window.resize(600, 400);
         window.show();
     }
@@ -109,7 +137,7 @@ private slots:
     {
         QFETCH(QString, text);
         WorkingFolder folder;
-        Editor e;
+        Editor e(folder);
         e.editor->setText(text);
         QSignalSpy notices(e.editor, &CodeEditor::modificationChanged);
         QSignalSpy messages(e.editor, &CodeEditor::showMessage);
@@ -128,7 +156,7 @@ private slots:
     void standInGetsTheArgumentsAndTheUtf8Text()
     {
         WorkingFolder folder("noise");
-        Editor e;
+        Editor e(folder);
         const QString text = QStringLiteral("int \u00e4;\n");
         e.editor->setText(text);
         QSignalSpy messages(e.editor, &CodeEditor::showMessage);
@@ -164,7 +192,7 @@ private slots:
             QTemporaryDir empty;
             qputenv("PATH", empty.path().toUtf8());
         }
-        Editor e;
+        Editor e(folder);
         e.editor->setFormatTimeout(500);
         const QString text = QStringLiteral("int  x ;\n");
         e.editor->setText(text);
@@ -183,7 +211,7 @@ private slots:
     void resultAfterAnEditIsDropped()
     {
         WorkingFolder folder("slow");
-        Editor e;
+        Editor e(folder);
         e.editor->setText(QStringLiteral("int a;\n"));
         QSignalSpy messages(e.editor, &CodeEditor::showMessage);
         e.editor->startFomart();
@@ -201,7 +229,7 @@ private slots:
         QByteArray pid;
         QElapsedTimer clock;
         {
-            Editor e;
+            Editor e(folder);
             e.editor->setText(QStringLiteral("int a;\n"));
             e.editor->startFomart();
             QTRY_VERIFY_WITH_TIMEOUT(!folder.recorded("pid").isEmpty(), 10000);
@@ -217,7 +245,7 @@ private slots:
     void backgroundFormatterSendsTheOutputOnce()
     {
         WorkingFolder folder;
-        ClangFormat formatter;
+        ClangFormat formatter(nullptr, folder.tools());
         QSignalSpy pieces(&formatter, &ClangFormat::sendData);
         QSignalSpy finished(&formatter, &ClangFormat::cfFinished);
         const QString text = QStringLiteral("int f(int a){if(a){return 1;}return 0;}\n");
@@ -241,7 +269,7 @@ private slots:
         QElapsedTimer clock;
         QByteArray pid;
         {
-            ClangFormat formatter;
+            ClangFormat formatter(nullptr, folder.tools());
             formatter.receiveData(QStringLiteral("int a;"));
             QTRY_VERIFY_WITH_TIMEOUT(!folder.recorded("pid").isEmpty(), 10000);
             pid = folder.recorded("pid");

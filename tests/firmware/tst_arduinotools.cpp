@@ -1,7 +1,7 @@
 // The Arduino tools command on a temporary installation: the program chosen through the
 // host, our kernel objects added by the real avr-ar to copies of the C library under the
 // home folder, the installed archives untouched, and a failing row that does not stop the
-// next.
+// next. Objects and an archiver planted in the folder the program runs in are never used.
 #include "files/options.h"
 #include "firmware/arduinotools.h"
 #include "firmware/toolkit.h"
@@ -53,6 +53,32 @@ QStringList members(const QString& archive)
     return QString::fromLocal8Bit(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
+// The bytes of one member of an archive.
+QByteArray member(const QString& archive, const QString& name)
+{
+    QProcess process;
+    process.start(QStringLiteral("avr-ar"), {"p", archive, name});
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return {};
+    }
+    return process.readAllStandardOutput();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool writeScript(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() &&
+           file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+}
+
 QString systemArchive(const QString& arch)
 {
     QProcess process;
@@ -73,14 +99,21 @@ class TestArduinoTools : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void rowsOnCopies_data();
     void rowsOnCopies();
     void commandChoosesTheProgram();
     void cancelledChoiceDoesNothing();
 
 private:
+    QString own(const QString& name) const
+    {
+        return m_dir->filePath(QStringLiteral("program/resource/") + name);
+    }
+
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_program;
+    QString m_savedFolder;
 };
 
 void TestArduinoTools::initTestCase()
@@ -101,32 +134,52 @@ void TestArduinoTools::init()
     QDir root(m_dir->path());
     QVERIFY(root.mkpath(QStringLiteral("ide/hardware/arduino/avr")));
     QVERIFY(root.mkpath(QStringLiteral("work/resource")));
+    QVERIFY(root.mkpath(QStringLiteral("program/tools")));
+    QVERIFY(root.mkpath(QStringLiteral("program/resource")));
     QVERIFY(root.mkpath(QStringLiteral("home")));
     m_program = m_dir->filePath(QStringLiteral("ide/arduino"));
     QFile program(m_program);
     QVERIFY(program.open(QIODevice::WriteOnly));
 #ifdef CORVANE_AVR_RESOURCE
     for (const char* name : {"task.644pa.o", "task.128rfa1.o", "task.2560.o"}) {
-        QVERIFY(QFile::copy(QStringLiteral(CORVANE_AVR_RESOURCE "/") + name,
-                            m_dir->filePath(QStringLiteral("work/resource/") + name)));
+        QVERIFY(QFile::copy(QStringLiteral(CORVANE_AVR_RESOURCE "/") + name, own(name)));
+        // A downloaded folder's look-alikes, where the program is started.
+        QFile planted(m_dir->filePath(QStringLiteral("work/resource/") + name));
+        QVERIFY(planted.open(QIODevice::WriteOnly));
+        planted.write("planted object\n");
     }
 #endif
+    QVERIFY(writeScript(m_dir->filePath(QStringLiteral("work/resource/avr-ar")),
+                        "#!/bin/sh\necho planted >> \"" +
+                            m_dir->filePath(QStringLiteral("marker")).toUtf8() + "\"\nexit 0\n"));
+    m_savedFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->filePath(QStringLiteral("work"))));
+}
+
+void TestArduinoTools::cleanup()
+{
+    QDir::setCurrent(m_savedFolder);
+    QVERIFY2(!QFileInfo::exists(m_dir->filePath(QStringLiteral("marker"))),
+             readAll(m_dir->filePath(QStringLiteral("marker"))).constData());
 }
 
 void TestArduinoTools::rowsOnCopies_data()
 {
     QTest::addColumn<bool>("installedArchive");
     QTest::addColumn<QString>("missingObject");
+    QTest::addColumn<bool>("kitArchiverFails");
 
-    QTest::newRow("kit compiler's libc") << false << QString();
-    QTest::newRow("installation's libc") << true << QString();
-    QTest::newRow("avr51 fails, avr6 runs") << false << "task.128rfa1.o";
+    QTest::newRow("kit compiler's libc") << false << QString() << false;
+    QTest::newRow("installation's libc") << true << QString() << false;
+    QTest::newRow("avr51 fails, avr6 runs") << false << "task.128rfa1.o" << false;
+    QTest::newRow("kit archiver fails: the program's own") << false << QString() << true;
 }
 
 void TestArduinoTools::rowsOnCopies()
 {
     QFETCH(bool, installedArchive);
     QFETCH(QString, missingObject);
+    QFETCH(bool, kitArchiverFails);
 
     QString installed;
     if (installedArchive) {
@@ -137,7 +190,16 @@ void TestArduinoTools::rowsOnCopies()
         QVERIFY(QFile::copy(systemArchive(QStringLiteral("avr5")), installed));
     }
     if (!missingObject.isEmpty()) {
-        QVERIFY(QFile::remove(m_dir->filePath(QStringLiteral("work/resource/") + missingObject)));
+        QVERIFY(QFile::remove(own(missingObject)));
+    }
+    const QString ownMarker = m_dir->filePath(QStringLiteral("own-archiver"));
+    if (kitArchiverFails) {
+        QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("ide/hardware/tools/avr/bin"))));
+        QVERIFY(writeScript(m_dir->filePath(QStringLiteral("ide/hardware/tools/avr/bin/avr-ar")),
+                            "#!/bin/sh\nexit 1\n"));
+        QVERIFY(writeScript(own(QStringLiteral("avr-ar")), "#!/bin/sh\necho run >> \"" +
+                                                               ownMarker.toUtf8() +
+                                                               "\"\nexec avr-ar \"$@\"\n"));
     }
     QMap<QString, QByteArray> before;
     for (const char* arch : {"avr5", "avr51", "avr6"}) {
@@ -145,10 +207,13 @@ void TestArduinoTools::rowsOnCopies()
     }
 
     ChoosingHost host;
+    host.tools =
+        ToolPaths(m_dir->filePath(QStringLiteral("program/tools")), qEnvironmentVariable("PATH"));
     ArduinoTools tools(&host);
-    tools.workingFolder = m_dir->filePath(QStringLiteral("work"));
     tools.homeFolder = m_dir->filePath(QStringLiteral("home"));
     QCOMPARE(tools.updateArchives(m_program), missingObject.isEmpty());
+    QCOMPARE(readAll(ownMarker),
+             kitArchiverFails ? QByteArray("run\nrun\nrun\n") : QByteArray("<missing>"));
     QCOMPARE(toolkitForBoard(QStringLiteral("arduino"))->rootPath(),
              m_dir->filePath(QStringLiteral("ide")));
 
@@ -157,6 +222,9 @@ void TestArduinoTools::rowsOnCopies()
     QVERIFY(members(copies + "avr6/libc.a").contains(QStringLiteral("task.2560.o")));
     QCOMPARE(members(copies + "avr51/libc.a").contains(QStringLiteral("task.128rfa1.o")),
              missingObject.isEmpty());
+    // The objects added are the program's own.
+    QCOMPARE(member(copies + "avr5/libc.a", QStringLiteral("task.644pa.o")),
+             readAll(own(QStringLiteral("task.644pa.o"))));
     if (missingObject.isEmpty()) {
         QCOMPARE(host.lines, QStringList());
     } else {
@@ -180,8 +248,9 @@ void TestArduinoTools::commandChoosesTheProgram()
     ChoosingHost host;
     host.settings.arduinoPath = m_program;
     host.answer = m_program;
+    host.tools =
+        ToolPaths(m_dir->filePath(QStringLiteral("program/tools")), qEnvironmentVariable("PATH"));
     ArduinoTools tools(&host);
-    tools.workingFolder = m_dir->filePath(QStringLiteral("work"));
     tools.homeFolder = m_dir->filePath(QStringLiteral("home"));
     tools.arduinoUrl();
     // The folder of the program the settings name is where the choice starts.

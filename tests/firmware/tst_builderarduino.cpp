@@ -163,8 +163,10 @@ void TestBuilderArduino::searchPathAndFolder()
     QCOMPARE(logged.lines.size(), 3);
     const QStringList path = logged.lines.at(0).mid(4).split(QLatin1Char(':'));
     QVERIFY(!path.contains(QString()));
+    // Relative words are the program's folders, whatever folder it was started in.
     for (qsizetype i = 0; i < first.size(); ++i) {
-        QCOMPARE(path.at(i), QDir::currentPath() + QLatin1Char('/') + first.at(i));
+        QCOMPARE(path.at(i),
+                 QCoreApplication::applicationDirPath() + QLatin1Char('/') + first.at(i));
     }
     QVERIFY(path.size() > first.size());
     QCOMPARE(logged.lines.at(1), "log " + QDir::currentPath());
@@ -179,9 +181,11 @@ void TestBuilderArduino::runnerFailures_data()
 
     QTest::newRow("missing program")
         << QStringList{"/nonexistent/avr-gcc"} << -1 << "Cannot start program /nonexistent/avr-gcc";
-    QTest::newRow("crash") << QStringList{"/bin/sh", "-c", "kill -SEGV $$"} << -1
-                           << "check crashed.";
-    QTest::newRow("past its limit") << QStringList{"/bin/sleep", "20"} << -1 << "check crashed.";
+    QTest::newRow("crash") << QStringList{"/bin/sh", "-c", "kill -SEGV $$"} << -1 << "sh crashed.";
+    QTest::newRow("past its limit")
+        << QStringList{"/bin/sleep", "20"} << -1 << "sleep did not finish within 1 s.";
+    QTest::newRow("exit code without a word")
+        << QStringList{"/bin/sh", "-c", "echo plain; exit 3"} << 3 << "sh exited with code 3.";
     // Only diagnostics with a file and a line are kept, the column form included.
     QTest::newRow("diagnostics")
         << QStringList{"/bin/sh", "-c",

@@ -93,7 +93,7 @@ void TestFirmware::initTestCase()
 
 bool TestFirmware::build()
 {
-    m_commands->stm32Build(m_project.get(), true);
+    m_commands->stm32Build(m_project.get());
     if (!QTest::qWaitFor([this] { return !m_commands->isBusy(); }, 100000)) {
         return false;
     }

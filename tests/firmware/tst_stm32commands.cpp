@@ -194,10 +194,13 @@ void TestStm32Commands::loadWithoutTrustRunsNoMake()
     QVERIFY(!QFile::exists(m_folder->filePath("ran-make-marker")));
     QCOMPARE(m_host.status, QStringList());
 
-    m_commands->stm32Build(m_project.get(), false);
+    // The build asks for the folder make would run in, after every refusal.
+    m_host.makeTrustAnswer = false;
+    m_commands->stm32Build(m_project.get());
     QVERIFY(!m_commands->isBusy());
     QVERIFY(!QFile::exists(m_folder->filePath("ran-make-marker")));
-    QCOMPARE(m_host.saves, 0);
+    QCOMPARE(m_host.makeTrustAsked, QStringList{QFileInfo(m_projectFile).absolutePath()});
+    QCOMPARE(m_host.boxes, QStringList());
 }
 
 void TestStm32Commands::loadChangingNothingMarksNothing()
@@ -241,22 +244,39 @@ void TestStm32Commands::missingToolsStartNothing()
 
 void TestStm32Commands::buildRefusals()
 {
-    // Not loaded yet: no CubeMX project path.
-    m_commands->stm32Build(m_project.get(), true);
+    // No CubeMX project beside the project file, whatever an earlier load found: each
+    // refusal is a box and a red line.
+    m_project->boardProjectFile = m_folder->filePath("board.ioc");
+    QVERIFY(QFile::rename(m_folder->filePath("board.ioc"), m_folder->filePath("board.ioc.away")));
+    m_commands->stm32Build(m_project.get());
     QCOMPARE(m_host.boxes, QStringList{"Error 6: Not set cube project"});
+    QCOMPARE(m_host.lines, QStringList{"red: Error 6: Not set cube project"});
     QCOMPARE(m_host.saves, 0);
+    QCOMPARE(m_host.makeTrustAsked, QStringList());
+    QVERIFY(QFile::rename(m_folder->filePath("board.ioc.away"), m_folder->filePath("board.ioc")));
+    m_host.boxes.clear();
+
+    // A project without a file is saved first; a cancelled Save As ends the build.
+    m_host.file.clear();
+    m_host.saveAnswer = false;
+    m_commands->stm32Build(m_project.get());
+    QCOMPARE(m_host.saves, 1);
+    QCOMPARE(m_host.boxes, QStringList());
+    m_host.file = m_projectFile;
+    m_host.saveAnswer = true;
+    m_host.saves = 0;
 
     QVERIFY(loadAndWait());
     m_host.boxes.clear();
     // A changed project is saved first; a refused save ends the build without a word.
     m_host.saveAnswer = false;
-    m_commands->stm32Build(m_project.get(), true);
+    m_commands->stm32Build(m_project.get());
     QCOMPARE(m_host.saves, 1);
     QCOMPARE(m_host.boxes, QStringList());
     m_project->changed = false;
 
     m_host.frameworkAnswer = false;
-    m_commands->stm32Build(m_project.get(), true);
+    m_commands->stm32Build(m_project.get());
     QCOMPARE(m_host.boxes, QStringList{"The driver should be series F1"});
     m_host.frameworkAnswer = true;
     m_host.boxes.clear();
@@ -264,21 +284,21 @@ void TestStm32Commands::buildRefusals()
     Machine* counter = m_project->machineAt(1);
     counter->dirty = true;
     m_project->machineAt(0)->dirty = false;
-    m_commands->stm32Build(m_project.get(), true);
+    m_commands->stm32Build(m_project.get());
     QCOMPARE(m_host.boxes, QStringList{"Error 1: Have error for task: counter!"});
     QCOMPARE(m_host.selected, m_project->zarnMachine->states.at(1));
     counter->dirty = false;
     m_host.boxes.clear();
 
     QVERIFY(QFile::remove(m_folder->filePath("Makefile")));
-    m_commands->stm32Build(m_project.get(), true);
+    m_commands->stm32Build(m_project.get());
     QCOMPARE(m_host.boxes, QStringList{"Error 5: do not find toolchains makefile file"});
     m_host.boxes.clear();
 
     for (GState* node : m_project->zarnMachine->states) {
         node->deleted = true;
     }
-    m_commands->stm32Build(m_project.get(), true);
+    m_commands->stm32Build(m_project.get());
     QCOMPARE(m_host.boxes, QStringList{"Error 2: at least 1 task for the project!"});
     QVERIFY(!m_commands->isBusy());
 }
@@ -289,7 +309,7 @@ void TestStm32Commands::buildDuringHeaderRunWaits()
     m_commands->stm32Load(m_project.get(), true);
     QVERIFY(m_commands->isBusy());
     m_project->changed = false;
-    m_commands->stm32Build(m_project.get(), true);
+    m_commands->stm32Build(m_project.get());
     QCOMPARE(m_host.boxes, QStringList{"Error 0: Waiting for loading!"});
     m_commands->stm32Load(m_project.get(), true);
     QCOMPARE(m_host.boxes.last(), QStringLiteral("waiting for loading!"));
@@ -327,7 +347,7 @@ void TestStm32Commands::makeEndings()
     m_project->changed = false;
     useScriptMake("case \"$*\" in *header*) exit 0;; esac\n" + script);
     m_commands->buildLimitMs = 1000;
-    m_commands->stm32Build(m_project.get(), true);
+    m_commands->stm32Build(m_project.get());
     QVERIFY(m_host.progressShown);
     QCOMPARE(m_host.outputCleared, 1);
     QVERIFY(waitFor([this] { return !m_commands->isBusy(); }));
@@ -337,7 +357,7 @@ void TestStm32Commands::makeEndings()
 
     // The next build runs, and nothing of the first reaches it.
     useScriptMake("echo again\n");
-    m_commands->stm32Build(m_project.get(), true);
+    m_commands->stm32Build(m_project.get());
     QVERIFY(waitFor([this] { return !m_commands->isBusy(); }));
     QCOMPARE(m_host.lines, (QStringList{"plain: again", "green: Build finished."}));
     QCOMPARE(m_host.progressClosed, 2);
@@ -348,7 +368,7 @@ void TestStm32Commands::cancelEndsMake()
     QVERIFY(loadAndWait());
     m_project->changed = false;
     useScriptMake("exec sleep 30\n");
-    m_commands->stm32Build(m_project.get(), true);
+    m_commands->stm32Build(m_project.get());
     QVERIFY(m_commands->isBusy());
     const qint64 pid = m_commands->makeRun()->processId();
     QVERIFY(m_host.cancel);
@@ -363,7 +383,7 @@ void TestStm32Commands::closingMidBuildEndsMakeSilently()
     QVERIFY(loadAndWait());
     m_project->changed = false;
     useScriptMake("echo started\nexec sleep 30\n");
-    m_commands->stm32Build(m_project.get(), true);
+    m_commands->stm32Build(m_project.get());
     QVERIFY(waitFor([this] { return !m_host.lines.isEmpty(); }));
     const qint64 pid = m_commands->makeRun()->processId();
     m_commands.reset();
@@ -383,7 +403,7 @@ void TestStm32Commands::sourceTextNamesTheFilesWritten()
     // Deleting the first box leaves the second numbered 1 until the build renumbers it.
     m_project->zarnMachine->states.at(0)->deleted = true;
     m_project->changed = true;
-    m_commands->stm32Build(m_project.get(), true);
+    m_commands->stm32Build(m_project.get());
     QVERIFY(QTest::qWaitFor([this] { return !m_commands->isBusy(); }, 15000));
     QCOMPARE(m_host.lines.last(), QStringLiteral("green: Build finished."));
     // Numbered before the save, so the saved project and the build agree and the build

@@ -1,4 +1,5 @@
 #include "process/toolrun.h"
+#include "processgroups.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,8 @@ private slots:
     void destroyedMidRunEndsTheChildSilently();
     void noConnectionOutlivesItsRun();
     void extraEnvironmentReachesTheChild();
+    void everyEndEndsTheWholeGroup_data();
+    void everyEndEndsTheWholeGroup();
 };
 
 void TestToolRun::endsOnceWithItsReason_data()
@@ -188,6 +191,44 @@ void TestToolRun::extraEnvironmentReachesTheChild()
     QVERIFY(done.wait(10000));
     QVERIFY2(printed.startsWith("C.UTF-8|/opt/arm folder:"), printed.constData());
     QVERIFY(!printed.contains("::"));
+}
+
+void TestToolRun::everyEndEndsTheWholeGroup_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("stop") << "stop";
+    QTest::newRow("limit") << "limit";
+    QTest::newRow("destroyed") << "destroyed";
+    QTest::newRow("child ends, its own child lingers") << "lingers";
+}
+
+void TestToolRun::everyEndEndsTheWholeGroup()
+{
+    QFETCH(QString, end);
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(QStringLiteral("marker"));
+    // A grandchild that ignores nothing and outlives its parent unless ended.
+    const QString lingering =
+        QStringLiteral("(sleep 2; echo late > '%1') & ").arg(marker) +
+        (end == QLatin1String("lingers") ? QStringLiteral("exit 0") : QStringLiteral("wait"));
+    auto run = std::make_unique<ToolRun>();
+    QSignalSpy done(run.get(), &ToolRun::done);
+    QVERIFY(run->start(shell(lingering, end == QLatin1String("limit") ? 300 : 10000)));
+    const qint64 group = run->processGroup();
+    QVERIFY(group > 0);
+    QCOMPARE(group, run->processId());
+    QTRY_VERIFY(processgroups::runningMembers(group).size() >= 2 || !done.isEmpty());
+    if (end == QLatin1String("stop")) {
+        run->stop(QStringLiteral("cancelled"));
+    } else if (end == QLatin1String("destroyed")) {
+        run.reset();
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 5000);
+    }
+    QVERIFY2(!processgroups::alive(group),
+             qPrintable(QString::number(processgroups::runningMembers(group).size())));
+    QTest::qWait(2500);
+    QVERIFY(!QFile::exists(marker));
 }
 
 QTEST_GUILESS_MAIN(TestToolRun)

@@ -1,16 +1,22 @@
 // The board road in a real window, offscreen, with the real tools: a project opened in a
 // trusted folder takes in its STM32CubeMX project, Build holds the window while make runs
 // and ends with "Build finished.", the desktop commands reach the desktop, and a window
-// closed mid-build ends make.
+// closed mid-build ends make. A project saved into another board folder is built there;
+// a build refused says why in a box; every end of a build ends make's whole process group.
 #include "answeringmessages.h"
 #include "boardfixture.h"
 #include "dialogs/dialogrunner.h"
 #include "files/filedialogs.h"
 #include "files/folders.h"
 #include "firmware/stm32commands.h"
+#include "model/gstate.h"
+#include "model/machine.h"
 #include "model/messages.h"
 #include "model/project.h"
+#include "process/toolrun.h"
+#include "processgroups.h"
 #include "shell/docks/outputview.h"
+#include "shell/frame/mainactions.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
 #include "shell/programservices.h"
@@ -39,9 +45,54 @@ void answerTrust(bool yes)
     });
 }
 
+// The trust question, answered, after checking that it names the folder.
+void answerTrustFor(const QString& folder, bool yes)
+{
+    DialogRunner::expect([folder, yes](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        QVERIFY(box);
+        QVERIFY2(box->text().contains(QDir(folder).canonicalPath()), qPrintable(box->text()));
+        QTest::mouseClick(box->button(yes ? QMessageBox::Yes : QMessageBox::No), Qt::LeftButton);
+    });
+}
+
+// The load that opening the project started has ended well.
+bool loaded(MainWindow* window)
+{
+    return QTest::qWaitFor(
+        [window] {
+            return window->statusBar()->currentMessage() == QLatin1String("Load Cube ok.");
+        },
+        60000);
+}
+
 Stm32Commands* commandsOf(MainWindow* window)
 {
     return qobject_cast<Stm32Commands*>(window->commandBoardCommands());
+}
+
+// Save As answered from a list; an empty answer is a cancelled dialog.
+class AnsweredDialogs : public FileDialogs
+{
+public:
+    explicit AnsweredDialogs(QStringList* answers) : m_answers(answers) {}
+    QString getOpenFileName(Dialog, const QString&) override { return next(); }
+    QString getSaveFileName(Dialog, const QString&, const QString&) override { return next(); }
+    bool askStateCodes(const QString&) override { return false; }
+
+private:
+    QString next() { return m_answers->isEmpty() ? QString() : m_answers->takeFirst(); }
+    QStringList* m_answers;
+};
+
+// Programs that only leave a marker, where a downloaded project could plant them.
+void plantTools(const QString& folder, const QString& marker)
+{
+    const QByteArray script = "#!/bin/sh\necho \"$0\" >> '" + marker.toUtf8() + "'\n";
+    for (const char* name :
+         {"make", "arm-none-eabi-gcc", "tools/make/make", "tools/4.9/bin/arm-none-eabi-gcc"}) {
+        boardfixture::writeFile(folder + QLatin1Char('/') + QLatin1String(name), script, true);
+    }
 }
 
 } // namespace
@@ -56,6 +107,11 @@ private slots:
     void openLoadsAndBuildBuilds();
     void closingMidBuildEndsMake();
     void cancelEndsAHungMake();
+    void saveAsIntoAnotherBoardFolderBuildsThere();
+    void refusalsReachTheUser_data();
+    void refusalsReachTheUser();
+    void everyEndEndsMakesChildren_data();
+    void everyEndEndsMakesChildren();
 
 private:
     ServiceFactory services(const ToolPaths& tools = ToolPaths(QString(),
@@ -66,6 +122,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_root;
     QString m_projectFile;
     QList<QUrl> m_opened;
+    QStringList m_saveAnswers;
 };
 
 void TestFirmwareWindow::init()
@@ -79,6 +136,8 @@ void TestFirmwareWindow::init()
     QVERIFY(!m_projectFile.isEmpty());
     QVERIFY(QFile::setPermissions(m_projectFile, QFile::ReadOwner | QFile::WriteOwner));
     m_opened.clear();
+    m_saveAnswers.clear();
+    m_boxes.warnings.clear();
 }
 
 void TestFirmwareWindow::cleanup()
@@ -93,7 +152,9 @@ void TestFirmwareWindow::cleanup()
 ServiceFactory TestFirmwareWindow::services(const ToolPaths& tools)
 {
     ServiceFactory factory = programServices(tools);
-    factory.fileDialogs = [](QWidget*) { return std::unique_ptr<FileDialogs>(); };
+    factory.fileDialogs = [this](QWidget*) {
+        return std::unique_ptr<FileDialogs>(new AnsweredDialogs(&m_saveAnswers));
+    };
     factory.openDesktop = [this](const QUrl& url) {
         m_opened << url;
         return true;
@@ -114,11 +175,7 @@ void TestFirmwareWindow::openLoadsAndBuildBuilds()
     MainControl control(QStringLiteral("English"), services());
     std::unique_ptr<MainWindow> window(openWindow(control));
     QVERIFY(commandsOf(window.get()));
-    QVERIFY(QTest::qWaitFor(
-        [&window] {
-            return window->statusBar()->currentMessage() == QLatin1String("Load Cube ok.");
-        },
-        60000));
+    QVERIFY(loaded(window.get()));
     QCOMPARE(window->project()->framework, QStringLiteral("F1"));
 
     // Open STM32CubeMX hands the .ioc to the desktop; Explore Source the folder.
@@ -148,11 +205,7 @@ void TestFirmwareWindow::closingMidBuildEndsMake()
 {
     MainControl control(QStringLiteral("English"), services());
     std::unique_ptr<MainWindow> window(openWindow(control));
-    QVERIFY(QTest::qWaitFor(
-        [&window] {
-            return window->statusBar()->currentMessage() == QLatin1String("Load Cube ok.");
-        },
-        60000));
+    QVERIFY(loaded(window.get()));
     window->stm32Build();
     Stm32Commands* commands = commandsOf(window.get());
     QVERIFY(commands->isBusy());
@@ -173,11 +226,7 @@ void TestFirmwareWindow::cancelEndsAHungMake()
     ToolPaths paths(tools, qEnvironmentVariable("PATH"));
     MainControl control(QStringLiteral("English"), services(paths));
     std::unique_ptr<MainWindow> window(openWindow(control));
-    QVERIFY(QTest::qWaitFor(
-        [&window] {
-            return window->statusBar()->currentMessage() == QLatin1String("Load Cube ok.");
-        },
-        60000));
+    QVERIFY(loaded(window.get()));
     window->stm32Build();
     Stm32Commands* commands = commandsOf(window.get());
     QVERIFY(commands->isBusy());
@@ -193,6 +242,170 @@ void TestFirmwareWindow::cancelEndsAHungMake()
     // The next build runs.
     window->stm32Build();
     QVERIFY(commandsOf(window.get())->isBusy());
+}
+
+void TestFirmwareWindow::saveAsIntoAnotherBoardFolderBuildsThere()
+{
+    // The compiler records where it ran and the m0.c it compiled, then compiles for real.
+    const QString real = boardfixture::debianArmFolder();
+    QVERIFY(!real.isEmpty());
+    const QString arm = m_root->path() + QStringLiteral("/program/tools/4.9/bin");
+    const QString record = m_root->path() + QStringLiteral("/record");
+    boardfixture::writeFile(
+        arm + QStringLiteral("/arm-none-eabi-gcc"),
+        "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in *corvane/m0.c) pwd >> '" + record.toUtf8() +
+            "/folders'; cat \"$a\" > '" + record.toUtf8() + "/m0.c';; esac; done\nexec '" +
+            real.toUtf8() + "/arm-none-eabi-gcc' \"$@\"\n",
+        true);
+    for (const char* tool : {"arm-none-eabi-objcopy", "arm-none-eabi-size", "arm-none-eabi-ar"}) {
+        QVERIFY(QFile::link(real + QLatin1Char('/') + QLatin1String(tool),
+                            arm + QLatin1Char('/') + QLatin1String(tool)));
+    }
+    QVERIFY(QDir().mkpath(record));
+    // Look-alikes in the working folder, the new board folder and a relative PATH entry.
+    const QString marker = m_root->path() + QStringLiteral("/planted-ran");
+    const QString work = m_root->path() + QStringLiteral("/work");
+    const QString copy = m_root->path() + QStringLiteral("/copy");
+    QVERIFY(boardfixture::copyTree(QStringLiteral(CORVANE_TEST_DATA "/cubeboard"), copy));
+    plantTools(work, marker);
+    plantTools(copy, marker);
+    const QString savedFolder = QDir::currentPath();
+    const QByteArray savedPath = qgetenv("PATH");
+    QVERIFY(QDir::setCurrent(work));
+    qputenv("PATH", ".:tools/make:" + savedPath);
+
+    ToolPaths paths(m_root->path() + QStringLiteral("/program/tools"),
+                    QString::fromUtf8(savedPath));
+    {
+        MainControl control(QStringLiteral("English"), services(paths));
+        std::unique_ptr<MainWindow> window(openWindow(control));
+        QVERIFY(loaded(window.get()));
+
+        m_saveAnswers << copy + QStringLiteral("/road.zarn");
+        answerTrustFor(copy, true);
+        window->fileSaveAs();
+        QCOMPARE(DialogRunner::pending(), 0);
+        QCOMPARE(window->project()->boardProjectFile, copy + QStringLiteral("/board.ioc"));
+        // The load there runs its header run in the new folder.
+        QVERIFY(QTest::qWaitFor([&window] { return !commandsOf(window.get())->isBusy(); }, 60000));
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Load Cube ok."));
+
+        Machine* task = window->project()->machineAt(0);
+        QVERIFY(task);
+        task->block += QStringLiteral("\n/* edited after Save As */\n");
+        window->project()->markChanged();
+        window->actions()->buildAct->trigger();
+        QVERIFY(QTest::qWaitFor([&window] { return !commandsOf(window.get())->isBusy(); }, 100000));
+        const QString output = window->outputView()->toPlainText();
+        QVERIFY2(output.endsWith(QLatin1String("Build finished.")), qPrintable(output));
+        QCOMPARE(m_boxes.warnings, QStringList());
+    }
+    QDir::setCurrent(savedFolder);
+    qputenv("PATH", savedPath);
+    QCOMPARE(QString::fromUtf8(boardfixture::readFile(record + QStringLiteral("/folders"))),
+             QDir(copy).canonicalPath() + QLatin1Char('\n'));
+    QVERIFY(boardfixture::readFile(record + QStringLiteral("/m0.c"))
+                .contains("/* edited after Save As */"));
+    QVERIFY(QFile::exists(copy + QStringLiteral("/build/board.elf")));
+    QVERIFY(!QFile::exists(QFileInfo(m_projectFile).absolutePath() + QStringLiteral("/build")));
+    QVERIFY2(!QFile::exists(marker), boardfixture::readFile(marker).constData());
+}
+
+void TestFirmwareWindow::refusalsReachTheUser_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::newRow("no make file, no .ioc")
+        << "plain folder" << QStringList{"Error 6: Not set cube project"};
+    QTest::newRow("no file, Save As cancelled") << "new, cancelled" << QStringList();
+    QTest::newRow("no file, Save As answered")
+        << "new, answered" << QStringList{"Error 2: at least 1 task for the project!"};
+    QTest::newRow("untrusted, no live task")
+        << "untrusted" << QStringList{"Error 2: at least 1 task for the project!"};
+}
+
+void TestFirmwareWindow::refusalsReachTheUser()
+{
+    QFETCH(QString, setting);
+    QFETCH(QStringList, boxes);
+    MainControl control(QStringLiteral("English"), services());
+    std::unique_ptr<MainWindow> window(control.newWindow());
+    const QString plain = m_root->path() + QStringLiteral("/plain");
+    QVERIFY(QDir().mkpath(plain));
+    if (setting == QLatin1String("plain folder")) {
+        QVERIFY(QFile::copy(m_projectFile, plain + QStringLiteral("/road.zarn")));
+        window->fileOpenRecent(plain + QStringLiteral("/road.zarn"));
+    } else if (setting.startsWith(QLatin1String("new"))) {
+        window->fileNew();
+        if (setting.endsWith(QLatin1String("answered"))) {
+            m_saveAnswers << plain + QStringLiteral("/new.zarn");
+        }
+    } else {
+        answerTrust(false);
+        window->fileOpenRecent(m_projectFile);
+        for (GState* node : window->project()->zarnMachine->states) {
+            node->deleted = true;
+        }
+    }
+    QVERIFY(window->project());
+    window->actions()->buildAct->trigger();
+    QVERIFY(!commandsOf(window.get())->isBusy());
+    QCOMPARE(m_boxes.warnings, boxes);
+    const QString output = window->outputView()->toPlainText();
+    for (const QString& box : boxes) {
+        QVERIFY2(output.endsWith(box), qPrintable(output));
+    }
+    if (setting == QLatin1String("new, answered")) {
+        QVERIFY(QFile::exists(plain + QStringLiteral("/new.zarn")));
+    }
+}
+
+void TestFirmwareWindow::everyEndEndsMakesChildren_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("cancel") << "cancel";
+    QTest::newRow("limit") << "limit";
+    QTest::newRow("window closed") << "close";
+}
+
+void TestFirmwareWindow::everyEndEndsMakesChildren()
+{
+    QFETCH(QString, end);
+    // The real make; a compiler that takes its time and then writes a marker.
+    const QString tools = m_root->path() + QStringLiteral("/program/tools");
+    const QString marker = m_root->path() + QStringLiteral("/compiled");
+    boardfixture::writeFile(tools + QStringLiteral("/4.9/bin/arm-none-eabi-gcc"),
+                            "#!/bin/sh\nsleep 3\necho done >> '" + marker.toUtf8() + "'\n", true);
+    ToolPaths paths(tools, qEnvironmentVariable("PATH"));
+    QVERIFY(!paths.make().isEmpty());
+    MainControl control(QStringLiteral("English"), services(paths));
+    std::unique_ptr<MainWindow> window(openWindow(control));
+    QVERIFY(loaded(window.get()));
+    Stm32Commands* commands = commandsOf(window.get());
+    commands->buildLimitMs = 1500;
+    window->actions()->buildAct->trigger();
+    QVERIFY(commands->isBusy());
+    const qint64 group = commands->makeRun()->processGroup();
+    QVERIFY(group > 0);
+    // make has started the compiler.
+    QVERIFY(QTest::qWaitFor([group] { return processgroups::runningMembers(group).size() > 1; },
+                            10000));
+    if (end == QLatin1String("cancel")) {
+        auto* cancel = window->buildProgress()->findChild<QPushButton*>();
+        QVERIFY(cancel);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    } else if (end == QLatin1String("limit")) {
+        QVERIFY(QTest::qWaitFor([commands] { return !commands->isBusy(); }, 10000));
+    } else {
+        window.reset();
+    }
+    QVERIFY(!processgroups::alive(group));
+    if (window) {
+        const QString output = window->outputView()->toPlainText();
+        QVERIFY2(output.contains(QLatin1String("Build failed: ")), qPrintable(output));
+    }
+    QTest::qWait(3500);
+    QVERIFY(!QFile::exists(marker));
 }
 
 QTEST_MAIN(TestFirmwareWindow)

@@ -2,6 +2,7 @@
 #include "dialogs/dialogrunner.h"
 #include "model/messagehandler.h"
 #include "model/messages.h"
+#include "process/helpprocess.h"
 #include "shell/commands/helplauncher.h"
 
 #include <QElapsedTimer>

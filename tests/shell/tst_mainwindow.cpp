@@ -3,7 +3,6 @@
 #include "dialogs/dialogrunner.h"
 #include "files/optionpages.h"
 #include "files/options.h"
-#include "files/serialsettings.h"
 #include "model/gstate.h"
 #include "model/machine.h"
 #include "model/messages.h"
@@ -269,20 +268,23 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void closeTakesTheOptionPagesAndWritesTheLanguage()
+    // Pages never accepted are no change of the options: closing the window
+    // takes nothing over and writes no settings file.
+    void closeLeavesTheOptionsAndTheSettingsFiles()
     {
         QFile::remove(settingsFile(QStringLiteral("language")));
+        QFile::remove(settingsFile(QStringLiteral("rc")));
         MainControl control(QStringLiteral("English"), testServices());
         QPointer<MainWindow> window = control.newWindow();
         ChosenPages pages;
         window->setOptionPages(&pages);
         QVERIFY(window->close());
-        QVERIFY(window->options().drawBox);
-        QCOMPARE(window->options().connectionShow, 2);
-        QCOMPARE(Options::readLanguage(), QStringLiteral("German"));
+        QVERIFY(!window->options().drawBox);
+        QCOMPARE(window->options().connectionShow, 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(window.isNull());
-        QVERIFY(QFile::remove(settingsFile(QStringLiteral("language"))));
+        QVERIFY(!QFile::exists(settingsFile(QStringLiteral("language"))));
+        QVERIFY(!QFile::exists(settingsFile(QStringLiteral("rc"))));
     }
 
     void frameworkCheckSelectsTasksOfAnotherSeries_data()
@@ -435,7 +437,7 @@ private slots:
         QCOMPARE(viewport->cursor().shape(), Qt::WaitCursor);
     }
 
-    void destructionWritesOptionsAndRemovesOnlyTheNamedWorkFolder_data()
+    void destructionWritesNoOptionsAndRemovesOnlyTheNamedWorkFolder_data()
     {
         QTest::addColumn<QString>("workFolderName");
         QTest::addColumn<QString>("removed");
@@ -445,7 +447,7 @@ private slots:
         QTest::newRow("build folder itself") << QStringLiteral(".") << QString();
     }
 
-    void destructionWritesOptionsAndRemovesOnlyTheNamedWorkFolder()
+    void destructionWritesNoOptionsAndRemovesOnlyTheNamedWorkFolder()
     {
         QFETCH(QString, workFolderName);
         QFETCH(QString, removed);
@@ -462,11 +464,9 @@ private slots:
             window->fileNew();
             window->project()->workFolderName = workFolderName;
         }
-        QVERIFY(QFile::exists(settingsFile(QStringLiteral("rc"))));
-        Options read;
-        SerialSettings serial;
-        QVERIFY(read.load(serial));
-        QVERIFY(read.drawBox);
+        // The options were not changed by the user in this window: another
+        // window may have written newer ones.
+        QVERIFY(!QFile::exists(settingsFile(QStringLiteral("rc"))));
         for (const QString& folder : folders) {
             QCOMPARE(QFile::exists(folder + QStringLiteral("/keep.txt")), folder != removed);
         }

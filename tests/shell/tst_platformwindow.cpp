@@ -11,6 +11,8 @@
 #include "firmware/stm32commands.h"
 #include "model/messages.h"
 #include "model/project.h"
+#include "process/toolrun.h"
+#include "processgroups.h"
 #include "shell/docks/outputview.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
@@ -44,14 +46,30 @@ PlatformCommands* platformOf(MainWindow* window)
     return commands ? commands->platform() : nullptr;
 }
 
-bool anyPlatformDialogShown(MainWindow* window)
+// The load that opening the project started has ended well.
+bool loaded(MainWindow* window)
+{
+    return QTest::qWaitFor(
+        [window] {
+            return window->statusBar()->currentMessage() == QLatin1String("Load Cube ok.");
+        },
+        60000);
+}
+
+// The PlatformIO progress dialog on screen; null when none is.
+QProgressDialog* shownPlatformDialog(MainWindow* window)
 {
     for (QProgressDialog* dialog : window->findChildren<QProgressDialog*>()) {
         if (dialog != window->buildProgress() && dialog->isVisible()) {
-            return true;
+            return dialog;
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool anyPlatformDialogShown(MainWindow* window)
+{
+    return shownPlatformDialog(window) != nullptr;
 }
 
 } // namespace
@@ -65,9 +83,11 @@ private slots:
     void cleanup();
     void installCreateBuildAndDownload();
     void noToTrustRunsNothing();
+    void cancelClosesTheDialogAndEndsTheRun();
 
 private:
     QStringList logged() const;
+    ServiceFactory services() const;
     MainWindow* openWindow(MainControl& control, bool trust);
 
     AnsweringMessages m_boxes;
@@ -99,6 +119,8 @@ void TestPlatformWindow::cleanup()
     DialogRunner::setTestMode(false);
     setMessageHandler(nullptr);
     qunsetenv("CORVANE_PIO_EXIT");
+    qunsetenv("CORVANE_PIO_SLEEP");
+    qunsetenv("CORVANE_PIO_ON");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_root.reset();
 }
@@ -122,6 +144,13 @@ QStringList TestPlatformWindow::logged() const
     return runs;
 }
 
+ServiceFactory TestPlatformWindow::services() const
+{
+    ServiceFactory factory = programServices(m_tools);
+    factory.fileDialogs = [](QWidget*) { return std::unique_ptr<FileDialogs>(); };
+    return factory;
+}
+
 MainWindow* TestPlatformWindow::openWindow(MainControl& control, bool trust)
 {
     MainWindow* window = control.newWindow();
@@ -132,16 +161,10 @@ MainWindow* TestPlatformWindow::openWindow(MainControl& control, bool trust)
 
 void TestPlatformWindow::installCreateBuildAndDownload()
 {
-    ServiceFactory factory = programServices(m_tools);
-    factory.fileDialogs = [](QWidget*) { return std::unique_ptr<FileDialogs>(); };
-    MainControl control(QStringLiteral("English"), factory);
+    MainControl control(QStringLiteral("English"), services());
     control.tools = m_tools;
     std::unique_ptr<MainWindow> window(openWindow(control, true));
-    QVERIFY(QTest::qWaitFor(
-        [&window] {
-            return window->statusBar()->currentMessage() == QLatin1String("Load Cube ok.");
-        },
-        60000));
+    QVERIFY(loaded(window.get()));
     PlatformCommands* platform = platformOf(window.get());
     QVERIFY(platform);
     // No command sets a board PlatformIO reads: the test does.
@@ -178,9 +201,7 @@ void TestPlatformWindow::installCreateBuildAndDownload()
 
 void TestPlatformWindow::noToTrustRunsNothing()
 {
-    ServiceFactory factory = programServices(m_tools);
-    factory.fileDialogs = [](QWidget*) { return std::unique_ptr<FileDialogs>(); };
-    MainControl control(QStringLiteral("English"), factory);
+    MainControl control(QStringLiteral("English"), services());
     control.tools = m_tools;
     std::unique_ptr<MainWindow> window(openWindow(control, false));
     window->project()->board = QStringLiteral("ststm32;bluepill_f103c8");
@@ -190,6 +211,34 @@ void TestPlatformWindow::noToTrustRunsNothing()
              QStringLiteral("PlatformIO not run: folder not trusted."));
     QVERIFY(!platformOf(window.get())->isInstalling());
     QVERIFY(logged().isEmpty());
+}
+
+void TestPlatformWindow::cancelClosesTheDialogAndEndsTheRun()
+{
+    MainControl control(QStringLiteral("English"), services());
+    control.tools = m_tools;
+    std::unique_ptr<MainWindow> window(openWindow(control, true));
+    QVERIFY(loaded(window.get()));
+    PlatformCommands* platform = platformOf(window.get());
+    window->project()->board = QStringLiteral("ststm32;bluepill_f103c8");
+    // A build that would hold the window far longer than anyone waits.
+    qputenv("CORVANE_PIO_SLEEP", "60");
+    qputenv("CORVANE_PIO_ON", "run");
+    window->build();
+    QVERIFY(platform->isBuilding());
+    const qint64 group = platform->buildRun()->processGroup();
+    QVERIFY(group > 0);
+    QVERIFY(QTest::qWaitFor([&window] { return anyPlatformDialogShown(window.get()); }, 5000));
+    QProgressDialog* dialog = shownPlatformDialog(window.get());
+    auto* cancel = dialog->findChild<QPushButton*>();
+    QVERIFY(cancel);
+    QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(!platform->isBuilding());
+    QVERIFY(!processgroups::alive(group));
+    QVERIFY(!anyPlatformDialogShown(window.get()));
+    const QString output = window->outputView()->toPlainText();
+    QVERIFY2(output.endsWith(QLatin1String("Build failed: cancelled")), qPrintable(output));
 }
 
 QTEST_MAIN(TestPlatformWindow)

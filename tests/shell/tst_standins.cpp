@@ -76,7 +76,7 @@ private slots:
             QCOMPARE(serial.portName, QStringLiteral("ttyUSB0"));
             QCOMPARE(serial.baudRate, QStringLiteral("115200"));
         }) << "Trace Configure... is not available yet.";
-        QTest::newRow("build") << Use([](StandIns& s) { s.board.stm32Build(nullptr, false); })
+        QTest::newRow("build") << Use([](StandIns& s) { s.board.stm32Build(nullptr); })
                                << "Build is not available yet.";
         QTest::newRow("STM32CubeMX") << Use([](StandIns& s) { s.board.stm32Cube(nullptr); })
                                      << "Open STM32CubeMX is not available yet.";

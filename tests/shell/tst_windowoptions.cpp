@@ -7,6 +7,7 @@
 #include "dialogs/optgeneraldlgimpl.h"
 #include "dialogs/optprintingdlgimpl.h"
 #include "files/folders.h"
+#include "files/options.h"
 #include "model/messagehandler.h"
 #include "model/messages.h"
 #include "optionsfile.h"
@@ -53,6 +54,9 @@ private slots:
     void dialogHoldsThePages();
     void okStoresTheOptions();
     void cancelDiscardsTheEdits();
+    void optionsAreOneSetForAllWindows();
+    void keyClosesTheDialogOnEveryPage_data();
+    void keyClosesTheDialogOnEveryPage();
     void pagesShowAllTheirTexts();
     void aboutBoxes();
     void manualWithoutCollectionSaysSo();
@@ -166,11 +170,141 @@ void TstWindowOptions::cancelDiscardsTheEdits()
     window->editOptions();
     QVERIFY(shown);
 
-    // Closing the window after a Cancel writes the old values.
+    // A window whose options nobody changed writes none when it closes.
     QVERIFY(window->close());
     delete window;
-    QCOMPARE(rcValue(QStringLiteral("tooltips")), QStringLiteral("1"));
-    QCOMPARE(rcValue(QStringLiteral("initial_descriptor")), QStringLiteral("init_state"));
+    QVERIFY(!QFile::exists(optionsFilePath()));
+    QVERIFY(!QFile::exists(languageFilePath()));
+}
+
+void TstWindowOptions::optionsAreOneSetForAllWindows()
+{
+    MainWindow* first = m_control->newWindow();
+    MainWindow* second = m_control->newWindow();
+    DialogRunner::expect([&](QDialog* d) {
+        QCOMPARE(d, first->optionsDialog());
+        first->generalPage()->cmb_language->setCurrentText(QStringLiteral("French"));
+        QTest::mouseClick(first->displayPage()->cb_drawbox, Qt::LeftButton);
+        QTest::mouseClick(first->printingPage()->cb_print_header, Qt::LeftButton);
+        press(d, QDialogButtonBox::Ok);
+    });
+    first->actions()->optionsEntry->trigger();
+    QCOMPARE(DialogRunner::pending(), 0);
+
+    // The other window works with the new values at once, and its dialog
+    // offers them.
+    QVERIFY(second->options().drawBox);
+    QVERIFY(!second->options().printHeader);
+    DialogRunner::expect([&](QDialog* d) {
+        QCOMPARE(d, second->optionsDialog());
+        QCOMPARE(second->generalPage()->getLanguage(), QStringLiteral("French"));
+        QVERIFY(second->displayPage()->cb_drawbox->isChecked());
+        QVERIFY(!second->printingPage()->cb_print_header->isChecked());
+        press(d, QDialogButtonBox::Cancel);
+    });
+    second->actions()->optionsEntry->trigger();
+    QCOMPARE(DialogRunner::pending(), 0);
+
+    // Quitting the first window, then the second, keeps what the user set.
+    for (MainWindow* window : {first, second}) {
+        QVERIFY(window->close());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QCOMPARE(rcValue(QStringLiteral("drawbox")), QStringLiteral("1"));
+    QCOMPARE(rcValue(QStringLiteral("print_header")), QStringLiteral("0"));
+    QCOMPARE(readText(languageFilePath()), QStringLiteral("French\n"));
+
+    // So does the next start.
+    m_control = std::make_unique<MainControl>(Options::readLanguage(), shellTestServices());
+    std::unique_ptr<MainWindow> restarted(m_control->newWindow());
+    QVERIFY(restarted->options().drawBox);
+    QVERIFY(!restarted->options().printHeader);
+    QCOMPARE(restarted->generalPage()->getLanguage(), QStringLiteral("French"));
+}
+
+namespace {
+
+// A user's edit on one page of the options dialog, made with the keyboard
+// focus in the edited field; the field is returned.
+QWidget* editPage(MainWindow& window, int page)
+{
+    window.optionsTabs()->setCurrentIndex(page);
+    QWidget* field = nullptr;
+    switch (page) {
+    case 0:
+        field = window.generalPage()->cmb_language;
+        window.generalPage()->cmb_language->setCurrentText(QStringLiteral("French"));
+        break;
+    case 1:
+        field = window.displayPage()->le_start;
+        window.displayPage()->le_start->selectAll();
+        QTest::keyClicks(field, QStringLiteral("begin here"));
+        break;
+    default:
+        field = window.printingPage()->cb_print_header;
+        QTest::keyClick(field, Qt::Key_Space);
+        break;
+    }
+    field->setFocus();
+    return field;
+}
+
+} // namespace
+
+void TstWindowOptions::keyClosesTheDialogOnEveryPage_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("accept");
+    const char* const pages[] = {"General", "Display", "Printing"};
+    for (int page = 0; page < 3; ++page) {
+        QTest::addRow("Esc on %s", pages[page]) << page << false;
+        QTest::addRow("Enter on %s", pages[page]) << page << true;
+    }
+}
+
+void TstWindowOptions::keyClosesTheDialogOnEveryPage()
+{
+    QFETCH(int, page);
+    QFETCH(bool, accept);
+    std::unique_ptr<MainWindow> window(m_control->newWindow());
+    bool closed = false;
+    DialogRunner::expect([&](QDialog* d) {
+        QTest::keyClick(editPage(*window, page), accept ? Qt::Key_Return : Qt::Key_Escape);
+        closed = !d->isVisible();
+        if (!closed)
+            press(d, QDialogButtonBox::Cancel);
+    });
+    window->actions()->optionsEntry->trigger();
+    QVERIFY(closed);
+
+    if (accept) {
+        QCOMPARE(readText(languageFilePath()),
+                 page == 0 ? QStringLiteral("French\n") : QStringLiteral("German\n"));
+        if (page == 1)
+            QCOMPARE(rcValue(QStringLiteral("initial_descriptor")), QStringLiteral("begin_here"));
+        QCOMPARE(rcValue(QStringLiteral("print_header")),
+                 page == 2 ? QStringLiteral("0") : QStringLiteral("1"));
+        return;
+    }
+    QVERIFY(!QFile::exists(optionsFilePath()));
+    QVERIFY(!QFile::exists(languageFilePath()));
+    QCOMPARE(window->options().initialDescriptor, QStringLiteral("init state"));
+    QVERIFY(window->options().printHeader);
+    QVERIFY(!window->options().drawBox);
+
+    // The page is whole at the next opening, and OK there changes nothing.
+    DialogRunner::expect([&](QDialog* d) {
+        window->optionsTabs()->setCurrentIndex(page);
+        QVERIFY(window->optionsTabs()->currentWidget()->isVisible());
+        QCOMPARE(window->displayPage()->le_start->text(), QStringLiteral("init state"));
+        QVERIFY(window->printingPage()->cb_print_header->isChecked());
+        QCOMPARE(window->generalPage()->getLanguage(), QStringLiteral("German"));
+        press(d, QDialogButtonBox::Ok);
+    });
+    window->actions()->optionsEntry->trigger();
+    QCOMPARE(DialogRunner::pending(), 0);
+    QCOMPARE(window->options().initialDescriptor, QStringLiteral("init state"));
+    QVERIFY(window->options().printHeader);
     QCOMPARE(readText(languageFilePath()), QStringLiteral("German\n"));
 }
 

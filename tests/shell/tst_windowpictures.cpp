@@ -24,14 +24,18 @@
 
 #include <QAction>
 #include <QImage>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -52,6 +56,46 @@ private:
     QStringList* m_names;
 };
 
+// The bounding box of the dark pixels in the rows from top to bottom (both
+// inside); a null rectangle when there are none.
+QRect inkBox(const QImage& image, int top = 0, int bottom = -1)
+{
+    if (bottom < 0)
+        bottom = image.height() - 1;
+    QRect box;
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 200)
+                box = box.united(QRect(x, y, 1, 1));
+        }
+    }
+    return box;
+}
+
+// Answers the print dialog: the printout goes to a PDF file; before it
+// does, `during` runs on the shown dialog.
+void printToPdf(const QString& pdf, const std::function<void()>& during = {})
+{
+    DialogRunner::expect([pdf, during](QDialog* d) {
+        if (during)
+            during();
+        auto* dialog = qobject_cast<QPrintDialog*>(d);
+        QVERIFY(dialog);
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(pdf);
+        d->done(QDialog::Accepted);
+    });
+}
+
+bool blankRow(const QImage& image, int y)
+{
+    for (int x = 0; x < image.width(); ++x) {
+        if (qGray(image.pixel(x, y)) < 200)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TstWindowPictures : public QObject
@@ -68,6 +112,8 @@ private slots:
     void exportThatWritesNothingSaysNoExported();
     void undoAfterExportBringsDeletedTransitionBack();
     void printWritesPdfWithWaitCursorDuringDialog();
+    void printedPageHoldsTheWholeDrawing_data();
+    void printedPageHoldsTheWholeDrawing();
 
 private:
     // The fixture's task shown in its state view.
@@ -208,14 +254,7 @@ void TstWindowPictures::printWritesPdfWithWaitCursorDuringDialog()
     Qt::CursorShape during = Qt::ArrowCursor;
     const qsizetype records = m_project->undoLog->records.size();
     QSignalSpy changes(m_project, &Project::signalChanged);
-    DialogRunner::expect([&](QDialog* d) {
-        during = m_window->canvasViewport()->cursor().shape();
-        auto* dialog = qobject_cast<QPrintDialog*>(d);
-        QVERIFY(dialog);
-        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-        dialog->printer()->setOutputFileName(pdf);
-        d->done(QDialog::Accepted);
-    });
+    printToPdf(pdf, [&] { during = m_window->canvasViewport()->cursor().shape(); });
     m_window->actions()->printAct->trigger();
 
     QCOMPARE(during, Qt::WaitCursor);
@@ -228,6 +267,102 @@ void TstWindowPictures::printWritesPdfWithWaitCursorDuringDialog()
 
     // The printer keeps the settings for the next printout of the window.
     QCOMPARE(m_window->printManager()->printer->outputFileName(), pdf);
+}
+
+void TstWindowPictures::printedPageHoldsTheWholeDrawing_data()
+{
+    QTest::addColumn<int>("task");
+    // The fixture's initial-arrow label lies left of the canvas origin.
+    QTest::newRow("label left of every state") << 0;
+    QTest::newRow("state far right of the canvas") << 1;
+    QTest::newRow("large task scaled to the page") << 2;
+}
+
+void TstWindowPictures::printedPageHoldsTheWholeDrawing()
+{
+    QFETCH(int, task);
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty())
+        QSKIP("pdftoppm (poppler-utils) is not installed");
+
+    const auto addState = [this](int code, double x, double y) {
+        m_task->newState(QStringLiteral("S%1").arg(code), QString(), code, nullptr, x, y, 40, 1.0,
+                         QPen(), false, false, QString(), QString());
+    };
+    if (task == 1)
+        addState(1, 2500, 300);
+    if (task == 2) {
+        for (int code = 1; code < 48; ++code)
+            addState(code, 100 + 160 * (code % 8), 100 + 160 * (code / 8));
+    }
+
+    const QString pdf = m_dir.filePath(QStringLiteral("task.pdf"));
+    printToPdf(pdf);
+    m_window->actions()->printAct->trigger();
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    // The picture export after the print: it grows the stored canvas.
+    const QString png = m_dir.filePath(QStringLiteral("task"));
+    m_names << png;
+    m_window->actions()->exportPngEntry->trigger();
+    const QImage picture(png + QStringLiteral(".png"));
+    QVERIFY(!picture.isNull());
+
+    const int dpi = 100;
+    QProcess render;
+    render.start(pdftoppm,
+                 {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                  QStringLiteral("-singlefile"), pdf, m_dir.filePath(QStringLiteral("page"))});
+    const bool finished = render.waitForFinished(30000);
+    if (!finished)
+        render.kill();
+    QVERIFY(finished);
+    QCOMPARE(render.exitCode(), 0);
+    const QImage page(m_dir.filePath(QStringLiteral("page.png")));
+    QVERIFY(!page.isNull());
+    QDir().mkpath(QStringLiteral(CORVANE_PICTURES));
+    page.save(QStringLiteral(CORVANE_PICTURES "/printed_page_%1.png").arg(task));
+
+    // Every dark pixel lies in the printable area of the paper.
+    const QRectF points =
+        m_window->printManager()->printer->pageLayout().paintRect(QPageLayout::Point);
+    const double pixelsPerPoint = dpi / 72.0;
+    const QRect printable(int(points.left() * pixelsPerPoint), int(points.top() * pixelsPerPoint),
+                          int(points.width() * pixelsPerPoint),
+                          int(points.height() * pixelsPerPoint));
+    const QRect ink = inkBox(page);
+    QVERIFY(!ink.isNull());
+    QVERIFY2(printable.adjusted(-1, -1, 1, 1).contains(ink),
+             qPrintable(QStringLiteral("ink %1,%2 %3x%4 outside the printable area %5,%6 %7x%8")
+                            .arg(ink.x())
+                            .arg(ink.y())
+                            .arg(ink.width())
+                            .arg(ink.height())
+                            .arg(printable.x())
+                            .arg(printable.y())
+                            .arg(printable.width())
+                            .arg(printable.height())));
+
+    // The header line comes first, a blank gap after it, then the drawing.
+    int y = ink.top();
+    while (y <= ink.bottom() && !blankRow(page, y))
+        ++y;
+    const int headerBottom = y;
+    QVERIFY(headerBottom - ink.top() < 40);
+    while (y <= ink.bottom() && blankRow(page, y))
+        ++y;
+    QVERIFY(y < ink.bottom());
+    const QRect drawing = inkBox(page, y);
+
+    // The drawing is the picture's, whole: the same proportions.
+    const QRect pictured = inkBox(picture);
+    const double printedRatio = double(drawing.width()) / drawing.height();
+    const double picturedRatio = double(pictured.width()) / pictured.height();
+    QVERIFY2(qAbs(printedRatio / picturedRatio - 1.0) < 0.05,
+             qPrintable(QStringLiteral("printed %1x%2, pictured %3x%4")
+                            .arg(drawing.width())
+                            .arg(drawing.height())
+                            .arg(pictured.width())
+                            .arg(pictured.height())));
 }
 
 QTEST_MAIN(TstWindowPictures)

@@ -64,7 +64,7 @@ public:
         ++progressClosed;
     }
     void showOutput() override { ++outputShown; }
-    void showPlatformProgress() override
+    void showPlatformProgress(const std::function<void()>&) override
     {
         ++platformProgressShown;
         platformProgressOpen = true;
@@ -76,6 +76,11 @@ public:
     void closePlatformProgress() override { platformProgressOpen = false; }
     QStringList platformNames() const override { return platforms; }
     void updatePlatform() override { ++platformQueries; }
+    bool trustMakeFolder(const QString& folder) override
+    {
+        makeTrustAsked << folder;
+        return makeTrustAnswer;
+    }
     bool trustPlatformFolder(const QString& folder) override
     {
         trustAsked << folder;
@@ -94,6 +99,8 @@ public:
     ToolPaths tools;
     bool saveAnswer = true;
     bool frameworkAnswer = true;
+    bool makeTrustAnswer = true;
+    QStringList makeTrustAsked;
 
     QStringList lines;
     QStringList status;

@@ -18,9 +18,8 @@ void BoardCommandsStandIn::stm32Load(Project*, bool allowed)
     m_host->notAvailable(tr("Load STM32CubeMX Makefile"));
 }
 
-void BoardCommandsStandIn::stm32Build(Project*, bool allowed)
+void BoardCommandsStandIn::stm32Build(Project*)
 {
-    makeAllowed = allowed;
     m_host->notAvailable(tr("Build"));
 }
 

@@ -18,14 +18,14 @@ public:
 
     void stm32Cube(Project* project) override;
     void stm32Load(Project* project, bool makeAllowed) override;
-    void stm32Build(Project* project, bool makeAllowed) override;
+    void stm32Build(Project* project) override;
     void stm32Explore(Project* project) override;
     void platformBuild(Project* project, bool upload) override;
     void genProjectIni(Project* project) override;
     void explorehex(Project* project) override;
     void arduinoUrl() override;
 
-    // The permission the last load or build was given; none before the first.
+    // The permission the last load was given; none before the first.
     std::optional<bool> makeAllowed;
 
 private:

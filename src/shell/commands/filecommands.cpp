@@ -115,6 +115,7 @@ bool FileCommands::fileSave()
     if (saved) {
         // Only a project that had no file of its own moves in the list.
         written(before.isEmpty() || before != w->canvasFileIO()->fileName());
+        followBoardFolder(before);
     }
     w->checkMachineFramework();
     w->updateAll();
@@ -129,9 +130,11 @@ bool FileCommands::fileSaveAs()
         return false;
     }
     w->setWaitCursor();
+    const QString before = w->canvasFileIO()->fileName();
     const bool saved = w->canvasFileIO()->saveAs(w->commandProject());
     if (saved) {
         written(true);
+        followBoardFolder(before);
     }
     w->updateAll();
     w->setPreviousCursor();
@@ -282,6 +285,17 @@ void FileCommands::loadBoardProject()
     w->commandBoardCommands()->stm32Load(w->commandProject(), allowed);
     if (!allowed && FolderTrust::holdsMakeFile(folder)) {
         w->sbMessage(FolderTrust::notTrustedText(), 0);
+    }
+}
+
+void FileCommands::followBoardFolder(const QString& before)
+{
+    // The board project is the one beside the project file: a file that moved
+    // to another folder takes in the board project there, asking that
+    // folder's trust as an opened project does.
+    const QString after = m_host.canvasFileIO()->fileName();
+    if (before.isEmpty() || QFileInfo(before).absolutePath() != QFileInfo(after).absolutePath()) {
+        loadBoardProject();
     }
 }
 

@@ -48,6 +48,8 @@ private:
     // Hands the board interface the project and whether its folder's make
     // file may run.
     void loadBoardProject();
+    // After a save that wrote the project, before naming the file it had.
+    void followBoardFolder(const QString& before);
     // After a save that wrote the project.
     void written(bool toRecent);
     void openFailed(const QString& shownPath);

@@ -3,17 +3,15 @@
 #include "dialogs/dialogrunner.h"
 #include "files/folders.h"
 #include "model/messages.h"
+#include "process/helpprocess.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QProcess>
 
 namespace {
 
 constexpr int kStartTimeoutMs = 30000;
-constexpr int kEndTimeoutMs = 3000;
-constexpr int kKillTimeoutMs = 1000;
 
 bool isProgram(const QFileInfo& info)
 {
@@ -39,15 +37,7 @@ HelpLauncher::HelpLauncher(QObject* parent, const QString& program)
 
 HelpLauncher::~HelpLauncher()
 {
-    if (!process)
-        return;
-    if (process->state() != QProcess::NotRunning) {
-        process->terminate();
-        if (!process->waitForFinished(kEndTimeoutMs)) {
-            process->kill();
-            process->waitForFinished(kKillTimeoutMs);
-        }
-    }
+    // The runner ends the viewer's process group as it goes.
     delete process;
 }
 
@@ -79,10 +69,11 @@ void HelpLauncher::showLaunchFailure() const
 bool HelpLauncher::start()
 {
     if (!process) {
-        process = new QProcess;
+        process = new HelpProcess;
         // The viewer's own messages go where ours go instead of piling up
         // unread in the process buffers.
-        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        process->forwardOutput = true;
+        process->startTimeout = kStartTimeoutMs;
     }
     if (process->state() == QProcess::Running)
         return true;
@@ -97,15 +88,9 @@ bool HelpLauncher::start()
         showLaunchFailure();
         return false;
     }
-    process->start(
-        program,
-        {QStringLiteral("-collectionFile"), collection, QStringLiteral("-enableRemoteControl")},
-        QIODevice::ReadWrite);
-    if (!process->waitForStarted(kStartTimeoutMs)) {
-        if (process->state() != QProcess::NotRunning) {
-            process->kill();
-            process->waitForFinished(kKillTimeoutMs);
-        }
+    process->arguments = {program, QStringLiteral("-collectionFile"), collection,
+                          QStringLiteral("-enableRemoteControl")};
+    if (!process->startProcess()) {
         showLaunchFailure();
         return false;
     }

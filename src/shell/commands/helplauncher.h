@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-class QProcess;
+class HelpProcess;
 
 // Shows the manual in Qt Assistant, started on the first request and kept
 // for the later ones; a viewer the user has closed is started again. The
@@ -21,8 +21,8 @@ public:
     // program is the viewer to start, the default one when empty; when that
     // file is missing, "assistant" is looked up on the search path.
     explicit HelpLauncher(QObject* parent = nullptr, const QString& program = QString());
-    // Ends a running viewer: asked first, killed when it has not gone
-    // within 3000 ms.
+    // Ends a running viewer and what it started: asked first, killed when
+    // it has not gone within 1 s.
     ~HelpLauncher() override;
 
     // True when the viewer runs. A missing collection or viewer gets a box
@@ -32,7 +32,7 @@ public:
     void showPage(const QString& page);
 
     // The viewer's process; null until the first start.
-    QProcess* process = nullptr;
+    HelpProcess* process = nullptr;
 
 private:
     QString findProgram() const;

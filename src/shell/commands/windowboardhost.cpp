@@ -132,17 +132,17 @@ void WindowBoardHost::showOutput()
     }
 }
 
-void WindowBoardHost::showPlatformProgress()
+void WindowBoardHost::showPlatformProgress(const std::function<void()>& cancel)
 {
     // A new dialog for every build; the one before goes with its build.
     delete m_platformProgress;
     auto* dialog =
-        new QProgressDialog(QStringLiteral("build..."), QStringLiteral("Cancel"), 1, 4, m_window);
+        new QProgressDialog(QStringLiteral("build..."), QObject::tr("Cancel"), 1, 4, m_window);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setMinimumDuration(1000);
     dialog->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    // PlatformIO's build is not cancelled from here: it ends by itself or by its limit.
-    dialog->setCancelButton(nullptr);
+    // A run can take half an hour: the window is not held that long without a way out.
+    QObject::connect(dialog, &QProgressDialog::canceled, dialog, cancel);
     m_platformProgress = dialog;
 }
 
@@ -157,6 +157,8 @@ void WindowBoardHost::setPlatformProgress(int value, const QString& label)
 void WindowBoardHost::closePlatformProgress()
 {
     if (m_platformProgress) {
+        // Closing a progress dialog counts as its Cancel.
+        QObject::disconnect(m_platformProgress, &QProgressDialog::canceled, nullptr, nullptr);
         m_platformProgress->close();
         m_platformProgress->deleteLater();
         m_platformProgress = nullptr;
@@ -173,6 +175,16 @@ void WindowBoardHost::updatePlatform()
     if (m_window->control()) {
         m_window->control()->updatePlatform();
     }
+}
+
+bool WindowBoardHost::trustMakeFolder(const QString& folder)
+{
+    if (FolderTrust::allowForCommand(folder, m_window)) {
+        return true;
+    }
+    m_window->sbMessage(FolderTrust::notTrustedText(), 0);
+    m_window->outputView()->logError(FolderTrust::notTrustedText());
+    return false;
 }
 
 bool WindowBoardHost::trustPlatformFolder(const QString& folder)

@@ -36,11 +36,12 @@ public:
     void setBuildProgress(int value) override;
     void closeBuildProgress() override;
     void showOutput() override;
-    void showPlatformProgress() override;
+    void showPlatformProgress(const std::function<void()>& cancel) override;
     void setPlatformProgress(int value, const QString& label) override;
     void closePlatformProgress() override;
     QStringList platformNames() const override;
     void updatePlatform() override;
+    bool trustMakeFolder(const QString& folder) override;
     bool trustPlatformFolder(const QString& folder) override;
     bool openDesktop(const QUrl& url) override;
     ToolPaths toolPaths() const override;

@@ -200,7 +200,8 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
 
 MainWindow::~MainWindow()
 {
-    m_fileIO->saveOptions(m_options, m_serial);
+    // No options are written here: a window that did not change them would
+    // write a stale copy over what another window stored.
     FileCommands::removeWorkFolder(m_project);
     closeProject();
     // The check's dialog goes with the check, before the window's children.
@@ -315,24 +316,24 @@ void MainWindow::showCanvasPosition(double x, double y)
     m_statusBarWidget->repaint();
 }
 
-void MainWindow::showContextState()
+void MainWindow::showContextState(const QPoint& globalPos)
 {
-    m_actions->stateMenu->popup(QCursor::pos());
+    m_actions->stateMenu->popup(globalPos);
 }
 
-void MainWindow::showContextTrans()
+void MainWindow::showContextTrans(const QPoint& globalPos)
 {
-    m_actions->transitionMenu->popup(QCursor::pos());
+    m_actions->transitionMenu->popup(globalPos);
 }
 
-void MainWindow::showContextZarn()
+void MainWindow::showContextZarn(const QPoint& globalPos)
 {
-    m_actions->connectionMenu->popup(QCursor::pos());
+    m_actions->connectionMenu->popup(globalPos);
 }
 
-void MainWindow::showContext()
+void MainWindow::showContext(const QPoint& globalPos)
 {
-    m_actions->canvasMenu->popup(QCursor::pos());
+    m_actions->canvasMenu->popup(globalPos);
 }
 
 void MainWindow::editSelect()
@@ -645,12 +646,9 @@ void MainWindow::updateMenuBar()
 void MainWindow::updateTitleBar()
 {
     const QString path = m_project ? m_fileIO->fileName() : QString();
-    if (path.isNull()) {
-        setWindowTitle(QStringLiteral("Corvane"));
-        return;
-    }
-    QString title = QFileInfo(path).fileName();
-    if (m_project->changed)
+    // A project that was never saved has no name yet, but can hold changes.
+    QString title = path.isNull() ? QStringLiteral("Corvane") : QFileInfo(path).fileName();
+    if (m_project && m_project->changed)
         title += QLatin1Char(' ') + tr("(modified)");
     setWindowTitle(title);
 }
@@ -1118,12 +1116,22 @@ void MainWindow::machineDebug()
 
 void MainWindow::comportMenu()
 {
+    const SerialSettings before = m_serial;
     m_traceCommands->comportMenu();
+    if (m_serial.portName != before.portName || m_serial.baudRate != before.baudRate)
+        optionsChanged();
 }
 
 void MainWindow::jlinkDialogShow()
 {
+    const auto values = [this] {
+        return QStringList{m_options.jlinkUrl, m_options.jlinkSpeed, m_options.jlinkPort,
+                           m_options.jlinkFrequency};
+    };
+    const QStringList before = values();
     m_gdbManager->configure();
+    if (values() != before)
+        optionsChanged();
 }
 
 void MainWindow::onTimeout()
@@ -1149,7 +1157,7 @@ void MainWindow::stm32Load()
 
 void MainWindow::stm32Build()
 {
-    m_boardCommands->stm32Build(m_project, m_project && makeAllowedByUser());
+    m_boardCommands->stm32Build(m_project);
 }
 
 bool MainWindow::makeAllowedByUser()
@@ -1264,7 +1272,6 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    applyOptionPages();
     m_closing = true;
     // The typed text must be in the task before the save question covers it.
     leaveCodeView();
@@ -1582,13 +1589,33 @@ void MainWindow::editOptions()
     // options as they are.
     m_optionDialogPages->fill(&m_options, optionsLanguage());
     if (DialogRunner::exec(m_optionsDialog) != QDialog::Accepted) {
-        // The window's close takes the pages over; it must find them as
-        // the options are, not as the cancelled dialog left them.
+        // The pages must show the options as they are, not as the
+        // cancelled dialog left them.
         m_optionDialogPages->fill(&m_options, optionsLanguage());
         return;
     }
     applyOptionPages();
+    optionsChanged();
+    repaintViewport();
+}
+
+void MainWindow::optionsChanged()
+{
     m_fileIO->saveOptions(m_options, m_serial);
+    for (MainWindow* window : livingWindows()) {
+        if (window != this)
+            window->takeOptions(*this);
+    }
+}
+
+void MainWindow::takeOptions(const MainWindow& from)
+{
+    m_options.takeValues(from.m_options);
+    m_serial = from.m_serial;
+    m_acceptedLanguage = from.optionsLanguage();
+    m_optionDialogPages->fill(&m_options, optionsLanguage());
+    updateMenuBar();
+    updateStatusBar();
     repaintViewport();
 }
 

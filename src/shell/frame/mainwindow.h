@@ -141,12 +141,13 @@ public:
     ScrollView* canvasView() const override;
     CanvasMode canvasInputMode() const override;
     void showCanvasPosition(double x, double y) override;
-    // The context menus pop up at the pointer without waiting.
-    void showContextState() override;
-    void showContextComponent() override;
-    void showContextTrans() override;
-    void showContextZarn() override;
-    void showContext() override;
+    // The context menus pop up at the given point (the pointer, or the
+    // selected object for the keyboard) without waiting.
+    void showContextState(const QPoint& globalPos) override;
+    void showContextComponent(const QPoint& globalPos) override;
+    void showContextTrans(const QPoint& globalPos) override;
+    void showContextZarn(const QPoint& globalPos) override;
+    void showContext(const QPoint& globalPos) override;
 
     // The mode commands of the tool bar and the Edit and Project menus.
     void editSelect();
@@ -517,6 +518,10 @@ private:
     // The language the General page shows: the one last accepted in this
     // window, else the one the program started in.
     QString optionsLanguage() const;
+    // The options are one set for the program: the window where the user
+    // changed them writes them, and every other window takes them at once.
+    void optionsChanged();
+    void takeOptions(const MainWindow& from);
 
     bool exportPicture(Export& exporter);
 

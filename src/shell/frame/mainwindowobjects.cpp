@@ -21,7 +21,6 @@
 #include "shell/frame/mainactions.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QMenu>
 
 #include <memory>
@@ -215,9 +214,9 @@ void MainWindow::machineNew()
         m_simulator->closeDlg();
 }
 
-void MainWindow::showContextComponent()
+void MainWindow::showContextComponent(const QPoint& globalPos)
 {
-    m_actions->taskBoxMenu->popup(QCursor::pos());
+    m_actions->taskBoxMenu->popup(globalPos);
     // The menu shows the box's own flags.
     GState* box = commandNode();
     if (m_project && box) {
