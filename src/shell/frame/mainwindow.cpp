@@ -1567,8 +1567,6 @@ void MainWindow::connectSignals()
 
 void MainWindow::applyOptionPages()
 {
-    // Made now when never opened: the close writes the options as the
-    // pages show them, the language file among them.
     ensureOptionsDialog();
     if (!m_optionPages) {
         return;
@@ -1613,7 +1611,10 @@ void MainWindow::takeOptions(const MainWindow& from)
     m_options.takeValues(from.m_options);
     m_serial = from.m_serial;
     m_acceptedLanguage = from.optionsLanguage();
-    m_optionDialogPages->fill(&m_options, optionsLanguage());
+    // A dialog not made yet is filled when it is made.
+    if (m_optionDialogPages) {
+        m_optionDialogPages->fill(&m_options, optionsLanguage());
+    }
     updateMenuBar();
     updateStatusBar();
     repaintViewport();

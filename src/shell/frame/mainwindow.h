@@ -290,8 +290,7 @@ public:
     WindowControl* control() const { return m_control; }
     QTimer& findTimer() { return m_findTimer; }
     // The options dialog and its pages.
-    // The dialog is made at its first use (the command, these accessors,
-    // the close, which takes the options from the pages).
+    // The dialog is made at its first use (the command or these accessors).
     QDialog* optionsDialog() const;
     QTabWidget* optionsTabs() const;
     OptionPages* optionPages() const;
