@@ -18,9 +18,9 @@
 #include "model/project.h"
 #include "model/selection.h"
 #include "model/transitioninfobin.h"
-#include "services/servicefactory.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
+#include "standins/standinservices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -85,7 +85,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("corvane.*.debug=false"));
 
-    MainControl control(QStringLiteral("English"), ServiceFactory::standIns());
+    MainControl control(QStringLiteral("English"), standInServices());
     std::unique_ptr<MainWindow> window(control.newWindow());
     window->resize(1280, 1024);
     window->show();

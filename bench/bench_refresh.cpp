@@ -15,9 +15,9 @@
 #include "model/project.h"
 #include "model/selection.h"
 #include "model/transitioninfobin.h"
-#include "services/servicefactory.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
+#include "standins/standinservices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("corvane.*.debug=false"));
 
-    MainControl control(QStringLiteral("English"), ServiceFactory::standIns());
+    MainControl control(QStringLiteral("English"), standInServices());
     std::unique_ptr<MainWindow> window(control.newWindow());
     window->takeProject(largeTaskProject(1));
     Project* project = window->project();

@@ -397,8 +397,9 @@ QString SourceGenerator::machineCode(Machine* task, bool codeView)
         }
         code += QLatin1String("}\n\n");
         code += shortBanner(QStringLiteral("** task structure **"));
-        code += QLatin1String("extern const struct __cv_data __cv_data_") + id +
-                QLatin1String(" = {\n");
+        // A const object at file scope links externally in C already; "extern" on a
+        // definition only earns a compiler warning in every build.
+        code += QLatin1String("const struct __cv_data __cv_data_") + id + QLatin1String(" = {\n");
         code += QLatin1String("    __cv_all_,\n");
         code += QLatin1String("    ") + QString::number(states.size()) + QLatin1String(",\n");
         code += QLatin1String("    __cv_timer_service,\n    __cv_state_init,\n};\n\n");

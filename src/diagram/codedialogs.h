@@ -9,7 +9,7 @@
 class CodeDialogs : public InterfaceDialogs
 {
 public:
-    explicit CodeDialogs(CodeEditorMaker maker = {});
+    explicit CodeDialogs(CodeEditorMaker maker);
 
     bool editEvents(QWidget* parent, QStringList& names, QMap<QString, QString>& renames) override;
     bool editTimer(QWidget* parent, QString& code, const QStringList& words) override;

@@ -17,7 +17,7 @@ class ActionProperties : public QDialog
     Q_OBJECT
 
 public:
-    explicit ActionProperties(QWidget* parent, const CodeEditorMaker& maker = {});
+    explicit ActionProperties(QWidget* parent, const CodeEditorMaker& maker);
 
     void setTitle(const QString& title);
     void setCode(const QString& code);

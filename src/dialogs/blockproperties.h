@@ -9,5 +9,5 @@ class BlockProperties : public CodeEntryDialog
     Q_OBJECT
 
 public:
-    explicit BlockProperties(QWidget* parent, const CodeEditorMaker& maker = {});
+    explicit BlockProperties(QWidget* parent, const CodeEditorMaker& maker);
 };

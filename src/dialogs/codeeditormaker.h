@@ -6,5 +6,5 @@ class CodeEditor;
 class QWidget;
 
 // Makes the code editor a dialog owns, with the dialog as its parent (the
-// services factory's codeEditor entry). An empty maker gives the stand-in.
+// services factory's codeEditor entry). Every form that shows code needs one.
 using CodeEditorMaker = std::function<CodeEditor*(QWidget* parent)>;

@@ -2,7 +2,6 @@
 
 #include "dialogs/formparts.h"
 #include "services/codeeditor.h"
-#include "services/servicefactory.h"
 
 #include <QDialog>
 #include <QFont>
@@ -14,7 +13,8 @@
 CodeEditor* CodeEntryForm::newEditor(QDialog* dialog, const CodeEditorMaker& maker,
                                      const char* name)
 {
-    CodeEditor* editor = maker ? maker(dialog) : ServiceFactory::standIns().codeEditor(dialog);
+    Q_ASSERT(maker);
+    CodeEditor* editor = maker(dialog);
     editor->setParent(dialog);
     editor->editorWidget()->setParent(dialog);
     editor->editorWidget()->setObjectName(QString::fromLatin1(name));

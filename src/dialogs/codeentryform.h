@@ -18,8 +18,8 @@ public:
     // The editor is made by the maker with the dialog as its parent, so it
     // goes with the dialog.
     void setupUi(QDialog* dialog, const CodeEditorMaker& maker, bool withFormat);
-    // The dialog's code editor, made by the maker (the stand-in when it is
-    // empty), its widget named `name`.
+    // The dialog's code editor, made by the maker (which must be given), its
+    // widget named `name`.
     static CodeEditor* newEditor(QDialog* dialog, const CodeEditorMaker& maker, const char* name);
 
     QGridLayout* gridLayout = nullptr;

@@ -9,5 +9,5 @@ class GlobalTypeDefine : public CodeEntryDialog
     Q_OBJECT
 
 public:
-    explicit GlobalTypeDefine(QWidget* parent, const CodeEditorMaker& maker = {});
+    explicit GlobalTypeDefine(QWidget* parent, const CodeEditorMaker& maker);
 };

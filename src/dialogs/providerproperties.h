@@ -8,5 +8,5 @@ class ProviderProperties : public InterfaceListDialog
     Q_OBJECT
 
 public:
-    explicit ProviderProperties(QWidget* parent, const CodeEditorMaker& maker = {});
+    explicit ProviderProperties(QWidget* parent, const CodeEditorMaker& maker);
 };

@@ -9,5 +9,5 @@ class TimerProperties : public CodeEntryDialog
     Q_OBJECT
 
 public:
-    explicit TimerProperties(QWidget* parent, const CodeEditorMaker& maker = {});
+    explicit TimerProperties(QWidget* parent, const CodeEditorMaker& maker);
 };

@@ -8,5 +8,5 @@ class UserProperties : public InterfaceListDialog
     Q_OBJECT
 
 public:
-    explicit UserProperties(QWidget* parent, const CodeEditorMaker& maker = {});
+    explicit UserProperties(QWidget* parent, const CodeEditorMaker& maker);
 };

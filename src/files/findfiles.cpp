@@ -29,63 +29,56 @@ void FindFiles::setProgress(Progress progress)
 QStringList FindFiles::find(const QString& fileName, const QString& text,
                             const QString& folder) const
 {
-    QStringList found;
-    m_cancelled = false;
     if (folder.isEmpty() || !QDir(folder).exists()) {
-        return found;
+        return {};
     }
-    collect(folder, fileName.isEmpty() ? QStringLiteral("*") : fileName, text, found);
-    return found;
+    // Listing names is cheap; it is the per-file step that a cancel cuts, so
+    // the count is known before the first file is reported.
+    QStringList paths;
+    collect(folder, fileName.isEmpty() ? QStringLiteral("*") : fileName, paths);
+    return walk(paths, text);
 }
 
-void FindFiles::collect(const QString& folder, const QString& pattern, const QString& text,
-                        QStringList& found) const
+void FindFiles::collect(const QString& folder, const QString& pattern, QStringList& paths)
 {
     const QDir dir(folder);
     const QStringList names = dir.entryList({pattern}, QDir::Files | QDir::NoSymLinks, QDir::Name);
-    if (text.isEmpty()) {
-        for (const QString& name : names) {
-            found.append(dir.absoluteFilePath(name));
-        }
-    } else {
-        found += searchContents(dir.absolutePath(), names, text);
+    for (const QString& name : names) {
+        paths.append(dir.absoluteFilePath(name));
     }
     const QStringList folders =
         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
     for (const QString& sub : folders) {
-        if (cancelled()) {
-            return;
-        }
-        collect(dir.absoluteFilePath(sub), pattern, text, found);
+        collect(dir.absoluteFilePath(sub), pattern, paths);
     }
 }
 
 QStringList FindFiles::findFiles(const QString& folder, const QStringList& files,
                                  const QString& text) const
 {
-    m_cancelled = false;
-    return searchContents(folder, files, text);
+    const QDir dir(folder);
+    QStringList paths;
+    paths.reserve(files.size());
+    for (const QString& name : files) {
+        paths.append(dir.absoluteFilePath(name));
+    }
+    return walk(paths, text);
 }
 
-QStringList FindFiles::searchContents(const QString& folder, const QStringList& files,
-                                      const QString& text) const
+QStringList FindFiles::walk(const QStringList& paths, const QString& text) const
 {
     QStringList found;
-    const QDir dir(folder);
-    for (int i = 0; i < files.size(); ++i) {
-        if (m_cancelled || (m_progress && !m_progress(i, files.size()))) {
-            m_cancelled = true;
-            break;
+    const int count = int(paths.size());
+    for (int i = 0; i < count; ++i) {
+        if (m_progress && !m_progress(i, count)) {
+            return found;
         }
-        const QString path = dir.absoluteFilePath(files.at(i));
-        if (contentHolds(path, text)) {
-            found.append(path);
+        if (text.isEmpty() || contentHolds(paths.at(i), text)) {
+            found.append(paths.at(i));
         }
     }
+    if (m_progress) {
+        m_progress(count, count);
+    }
     return found;
-}
-
-bool FindFiles::cancelled() const
-{
-    return m_cancelled;
 }

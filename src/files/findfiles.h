@@ -12,8 +12,9 @@ class FindFiles : public QObject
     Q_OBJECT
 
 public:
-    // Told the index of the file about to be read (from 0) and the count;
-    // answers false to cancel.
+    // Told the index of the file about to be listed or read (from 0) and the
+    // count; answers false to cancel. Once a walk has gone through every
+    // file it is told the count as the index, so that a dialog can close.
     using Progress = std::function<bool(int index, int count)>;
 
     explicit FindFiles(QObject* parent = nullptr);
@@ -30,18 +31,14 @@ public:
     QStringList find(const QString& fileName, const QString& text, const QString& folder) const;
 
     // Of files (names in folder), the full paths of those whose content
-    // holds text, reporting progress before each; what was found up to a
-    // cancel.
+    // holds text. Both searches report progress before each file and give
+    // what was found up to a cancel.
     QStringList findFiles(const QString& folder, const QStringList& files,
                           const QString& text) const;
 
 private:
-    void collect(const QString& folder, const QString& pattern, const QString& text,
-                 QStringList& found) const;
-    QStringList searchContents(const QString& folder, const QStringList& files,
-                               const QString& text) const;
-    bool cancelled() const;
+    static void collect(const QString& folder, const QString& pattern, QStringList& paths);
+    QStringList walk(const QStringList& paths, const QString& text) const;
 
     Progress m_progress;
-    mutable bool m_cancelled = false;
 };

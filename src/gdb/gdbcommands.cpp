@@ -86,7 +86,11 @@ MiCommand GdbCommands::getPC()
 
 MiCommand GdbCommands::disassembly()
 {
-    return make("-data-disassemble -s \"$pc-16\" -e \"$pc+16\" -- 1", MiReplyKind::Disassembly);
+    // Mode 4 pairs each instruction with its own file and line in address order; the
+    // older source-centric mode 1 files every instruction of a window that crosses into
+    // another source file under the first file's lines, so at the start of a function
+    // (the reset, a step into main) the arrow landed in the wrong file.
+    return make("-data-disassemble -s \"$pc-16\" -e \"$pc+16\" -- 4", MiReplyKind::Disassembly);
 }
 
 MiCommand GdbCommands::resume()

@@ -17,10 +17,9 @@ class TaskConfigurator;
 class TraceDisplay;
 class TraceHost;
 
-// What the other subsystems supply to a main window. main fills it; each
-// entry makes its object for the given window, with the window as its
-// parent. standIns() gives the stand-ins that serve until the real classes
-// are built; a subsystem that lands replaces its entry there.
+// What the other subsystems supply to a main window. The program's factory
+// fills it with the real classes; each entry makes its object for the given
+// window, with the window as its parent.
 struct ServiceFactory
 {
     std::function<CodeEditor*(QWidget* window)> codeEditor;
@@ -37,8 +36,4 @@ struct ServiceFactory
     std::function<bool(const QUrl& url)> openDesktop;
     // Null dialogs make the file service treat every dialog as cancelled.
     std::function<std::unique_ptr<FileDialogs>(QWidget* window)> fileDialogs;
-
-    // The stand-ins; file dialogs are left to the shell, which owns their
-    // widget side (null dialogs count as cancelled).
-    static ServiceFactory standIns();
 };

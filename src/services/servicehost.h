@@ -22,8 +22,4 @@ public:
     // bar id names none); a window without a registry refuses every one.
     virtual bool registerAction(const QString& id, QAction* action, const QString& menuId,
                                 const QString& toolBarId);
-
-    // The stand-ins' answer to a command: one log line saying that the
-    // command is not available yet.
-    void notAvailable(const QString& command);
 };

@@ -13,22 +13,24 @@
 #include "shell/frame/mainwindow.h"
 #include "shell/seams/qtfiledialogs.h"
 
+#include <QDesktopServices>
+#include <QUrl>
 #include <QWidget>
 
 namespace {
 
-using BoardCommandsFactory = std::function<BoardCommands*(QWidget*, ServiceHost*)>;
-
 // Without given tools, the program's own are looked for when a window is made: the
-// program's folder is known only once the application object exists.
+// program's folder is known only once the application object exists. Every service is
+// the subsystem's own class; those that work through a main window's hosts are made for
+// a main window only, and another parent gets none.
 ServiceFactory services(const std::optional<ToolPaths>& tools)
 {
-    // Each subsystem that is built replaces its stand-in here.
-    ServiceFactory factory = ServiceFactory::standIns();
+    ServiceFactory factory;
     factory.codeEditor = [](QWidget* window) -> CodeEditor* { return new CustomTextEdit(window); };
     factory.fileDialogs = [](QWidget* window) -> std::unique_ptr<FileDialogs> {
         return std::make_unique<QtFileDialogs>(window);
     };
+    factory.openDesktop = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     factory.traceDisplay = [](QWidget* window, ServiceHost*,
                               TraceHost* traceHost) -> TraceDisplay* {
         return new Simulator(window, traceHost);
@@ -36,30 +38,26 @@ ServiceFactory services(const std::optional<ToolPaths>& tools)
     factory.liveDisplay = [](QWidget* window, TraceHost* traceHost) -> LiveDisplay* {
         return new SimulatorData(window, traceHost);
     };
-    const BoardCommandsFactory standInBoard = factory.boardCommands;
-    factory.boardCommands = [standInBoard, tools](QWidget* window,
-                                                  ServiceHost* host) -> BoardCommands* {
+    factory.boardCommands = [tools](QWidget* window, ServiceHost* host) -> BoardCommands* {
         auto* mainWindow = qobject_cast<MainWindow*>(window);
         if (!mainWindow) {
-            return standInBoard(window, host);
+            return nullptr;
         }
         const ToolPaths paths = tools ? *tools : ToolPaths::forProgram();
         return new Stm32Commands(window, std::make_unique<WindowBoardHost>(mainWindow, paths),
                                  host);
     };
-    factory.debugger = [standIn = factory.debugger, tools](QWidget* window,
-                                                           ServiceHost* host) -> Debugger* {
+    factory.debugger = [tools](QWidget* window, ServiceHost* host) -> Debugger* {
         auto* mainWindow = qobject_cast<MainWindow*>(window);
         if (!mainWindow)
-            return standIn(window, host);
+            return nullptr;
         const ToolPaths paths = tools ? *tools : ToolPaths::forProgram();
         return new GdbManager(window, std::make_unique<WindowDebugHost>(mainWindow, paths), host);
     };
-    factory.sourceViewer = [standIn = factory.sourceViewer,
-                            tools](QWidget* window) -> SourceViewer* {
+    factory.sourceViewer = [tools](QWidget* window) -> SourceViewer* {
         auto* mainWindow = qobject_cast<MainWindow*>(window);
         if (!mainWindow)
-            return standIn(window);
+            return nullptr;
         const ToolPaths paths = tools ? *tools : ToolPaths::forProgram();
         return new CodeReader(window, std::make_unique<WindowDebugHost>(mainWindow, paths));
     };

@@ -8,10 +8,13 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -73,6 +76,7 @@ private slots:
     void dialogRefusesWithItsReason_data();
     void dialogRefusesWithItsReason();
     void dialogShowsAndKeepsSettings();
+    void dialogFormNamesItsParts();
 };
 
 void TestCodeReader::markedLineMovesArrowAndCaret()
@@ -260,6 +264,32 @@ void TestCodeReader::dialogShowsAndKeepsSettings()
     QVERIFY(!GdbDebugger::edit(untouched, nullptr));
     QVERIFY(untouched.jlinkPort.isEmpty());
     QVERIFY(untouched.jlinkUrl.isEmpty());
+}
+
+// Translators and style sheets find the form's parts by these names.
+void TestCodeReader::dialogFormNamesItsParts()
+{
+    GdbDebugger dialog;
+    auto* grid = dialog.findChild<QGridLayout*>(QStringLiteral("gridLayout_2"));
+    QVERIFY(grid);
+    QCOMPARE(dialog.layout(), dialog.findChild<QVBoxLayout*>(QStringLiteral("verticalLayout")));
+    QCOMPARE(grid->parentWidget(), dialog.findChild<QGroupBox*>(QStringLiteral("groupBox_2")));
+    const QList<QPair<QString, QString>> labels{{"label_2", "Target Interface"},
+                                                {"label_3", "Interface Speed(KHz)"},
+                                                {"label_4", "Server Port"},
+                                                {"label_5", "Sever Executable"},
+                                                {"label", "SWO Frequency(Port 0)"}};
+    for (int row = 0; row < labels.size(); ++row) {
+        auto* label = dialog.findChild<QLabel*>(labels.at(row).first);
+        QVERIFY2(label, qPrintable(labels.at(row).first));
+        QCOMPARE(label->text(), labels.at(row).second);
+        QCOMPARE(grid->itemAtPosition(row, 0)->widget(), label);
+    }
+    auto* swd = dialog.findChild<QLineEdit*>(QStringLiteral("lineEdit"));
+    QVERIFY(swd);
+    QCOMPARE(grid->itemAtPosition(0, 2)->widget(), swd);
+    QCOMPARE(swd->text(), QStringLiteral("SWD"));
+    QVERIFY(!swd->isEnabled());
 }
 
 QTEST_MAIN(TestCodeReader)

@@ -6,11 +6,11 @@
 #include "services/servicehost.h"
 
 #include "freeports.h"
+#include "processends.h"
 #include "recordingdebughost.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -27,33 +27,6 @@ public:
     void logLine(const QString&) override {}
     void sbMessage(const QString&, int) override {}
 };
-
-bool portsFree(quint16 port)
-{
-    QTcpServer first;
-    QTcpServer second;
-    return first.listen(QHostAddress::LocalHost, port) &&
-           second.listen(QHostAddress::LocalHost, quint16(port + 1));
-}
-
-bool processGone(qint64 pid)
-{
-    return pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) ||
-           QFile::exists(QStringLiteral("/proc/%1").arg(pid)) == false;
-}
-
-// A pid whose process is a zombie still answers kill(0): look at its state too.
-bool processEnded(qint64 pid)
-{
-    if (processGone(pid))
-        return true;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close > 0 && close + 2 < text.size() && text.at(close + 2) == 'Z';
-}
 
 struct Board
 {
@@ -87,17 +60,7 @@ struct Board
     }
 
     // qemu's pids the stand-in recorded.
-    QList<qint64> qemuPids() const
-    {
-        QFile file(log);
-        QList<qint64> pids;
-        if (!file.open(QIODevice::ReadOnly))
-            return pids;
-        static const QRegularExpression pid(QStringLiteral("qemu pid: (\\d+)"));
-        for (auto it = pid.globalMatch(QString::fromUtf8(file.readAll())); it.hasNext();)
-            pids << it.next().captured(1).toLongLong();
-        return pids;
-    }
+    QList<qint64> qemuPids() const { return qemuPidsLogged(log); }
 };
 
 struct Session
@@ -180,7 +143,7 @@ void TestDebugSession::sessionFollowsTheBoard()
     QCOMPARE(session.manager.serverProcess().state(), QProcess::NotRunning);
     for (const qint64 pid : m_board.qemuPids())
         QTRY_VERIFY_WITH_TIMEOUT(processEnded(pid), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(portsFree(port), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(portPairFree(port), 5000);
     QVERIFY(session.host.warnings.isEmpty());
 }
 
@@ -267,7 +230,7 @@ void TestDebugSession::endsLeaveNothingBehind()
     }
     for (const qint64 pid : m_board.qemuPids().mid(pidsBefore))
         QTRY_VERIFY_WITH_TIMEOUT(processEnded(pid), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(portsFree(port), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(portPairFree(port), 5000);
     const int feeds = session.host.display.feeds;
     QTest::qWait(600);
     QCOMPARE(session.host.display.feeds, feeds);

@@ -21,6 +21,7 @@
 #include "model/undolog.h"
 #include "model/undorecord.h"
 #include "services/codeeditor.h"
+#include "standins/standinservices.h"
 
 #include <QInputDialog>
 #include <QListWidget>
@@ -77,7 +78,7 @@ struct Fixture
     QWidget widget;
     CanvasWindowDouble window;
     Project project;
-    CodeDialogs dialogs;
+    CodeDialogs dialogs{standInServices().codeEditor};
     MachineManager machines{&window};
     StateManager nodes{&window};
     Machine* task = nullptr;

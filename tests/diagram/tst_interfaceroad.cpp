@@ -18,6 +18,7 @@
 #include "model/interfacemanager.h"
 #include "model/machine.h"
 #include "services/codeeditor.h"
+#include "standins/standinservices.h"
 #include "trace/tracedecoder.h"
 
 #include <QPushButton>
@@ -86,7 +87,7 @@ void TestInterfaceRoad::dialogsGiveTheRoadItsInterfaceBack()
     CanvasWindowDouble window;
     window.parent = &parent;
     window.project = road.get();
-    CodeDialogs dialogs;
+    CodeDialogs dialogs(standInServices().codeEditor);
     MachineManager machines(&window);
     StateManager states(&window);
     machines.setInterfaceDialogs(&dialogs);

@@ -8,6 +8,7 @@
 #include "model/interface.h"
 #include "seamanswers.h"
 #include "services/codeeditor.h"
+#include "standins/standinservices.h"
 
 #include <QDir>
 #include <QLabel>
@@ -107,11 +108,11 @@ void TstCodeEntryDialogs::actionFunctionsAreAccepted()
     QFETCH(bool, accepted);
     QFETCH(QString, body);
 
-    TimerProperties timer(nullptr);
+    TimerProperties timer(nullptr, standInServices().codeEditor);
     QCOMPARE(okAccepts(timer, timer.PushButton19, text), accepted);
     // A refused text stays as typed.
     QCOMPARE(timer.getCode(), text);
-    ActionProperties action(nullptr);
+    ActionProperties action(nullptr, standInServices().codeEditor);
     QCOMPARE(okAccepts(action, action.ok, text), accepted);
     if (accepted) {
         Interface function;
@@ -144,10 +145,10 @@ void TstCodeEntryDialogs::emptyBodyShowsTheNineLines()
 
 void TstCodeEntryDialogs::blockAndGlobalTypesTakeAnyText()
 {
-    BlockProperties block(nullptr);
+    BlockProperties block(nullptr, standInServices().codeEditor);
     QVERIFY(okAccepts(block, block.PushButton19, QString()));
     QCOMPARE(block.getCode(), QString());
-    GlobalTypeDefine types(nullptr);
+    GlobalTypeDefine types(nullptr, standInServices().codeEditor);
     QVERIFY(okAccepts(types, types.PushButton19, QStringLiteral("typedef int (")));
     QCOMPARE(types.getCode(), QStringLiteral("typedef int ("));
 }
@@ -160,7 +161,7 @@ void TstCodeEntryDialogs::formatReplacesTheTextWithClangFormatsOutput()
         QSKIP("clang-format is not installed");
     QVERIFY(expected != text);
 
-    GlobalTypeDefine dialog(nullptr);
+    GlobalTypeDefine dialog(nullptr, standInServices().codeEditor);
     dialog.setCode(text);
     // Format leaves the dialog open; Cancel then closes it.
     DialogRunner::expect([&dialog, &expected](QDialog*) {
@@ -174,10 +175,10 @@ void TstCodeEntryDialogs::formatReplacesTheTextWithClangFormatsOutput()
 
 void TstCodeEntryDialogs::formsHaveTheirNamesTextsAndSizes()
 {
-    BlockProperties block(nullptr);
-    TimerProperties timer(nullptr);
-    GlobalTypeDefine types(nullptr);
-    ActionProperties action(nullptr);
+    BlockProperties block(nullptr, standInServices().codeEditor);
+    TimerProperties timer(nullptr, standInServices().codeEditor);
+    GlobalTypeDefine types(nullptr, standInServices().codeEditor);
+    ActionProperties action(nullptr, standInServices().codeEditor);
     action.setTitle(QStringLiteral("Entry Action"));
     const struct
     {

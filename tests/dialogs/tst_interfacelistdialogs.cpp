@@ -9,6 +9,7 @@
 #include "projectwindowdouble.h"
 #include "seamanswers.h"
 #include "services/codeeditor.h"
+#include "standins/standinservices.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -180,9 +181,9 @@ void TstInterfaceListDialogs::stepsLeaveTheTask()
     Fixture f;
     std::unique_ptr<InterfaceListDialog> dialog;
     if (slotList)
-        dialog = std::make_unique<ProviderProperties>(nullptr);
+        dialog = std::make_unique<ProviderProperties>(nullptr, standInServices().codeEditor);
     else
-        dialog = std::make_unique<UserProperties>(nullptr);
+        dialog = std::make_unique<UserProperties>(nullptr, standInServices().codeEditor);
     dialog->setMachine(f.task);
     DialogRunner::expect([&dialog, &steps](QDialog*) { play(dialog.get(), steps); });
     DialogRunner::exec(dialog.get());
@@ -199,14 +200,14 @@ void TstInterfaceListDialogs::stepsLeaveTheTask()
 void TstInterfaceListDialogs::aStoredFunctionIsShownAgain()
 {
     Fixture f;
-    ProviderProperties dialog(nullptr);
+    ProviderProperties dialog(nullptr, standInServices().codeEditor);
     dialog.setMachine(f.task);
     QVERIFY(!dialog.te_code->editorWidget()->isEnabled());
     dialog.list->setCurrentRow(0);
     QCOMPARE(dialog.te_code->text(), QStringLiteral("void sloA(int a)\n{\n    go(a);\n}"));
     // An empty body shows as a pair of braces, which stores nothing again.
     f.task->interface->providers.first()->code.clear();
-    ProviderProperties again(nullptr);
+    ProviderProperties again(nullptr, standInServices().codeEditor);
     again.setMachine(f.task);
     again.list->setCurrentRow(0);
     QCOMPARE(again.te_code->text(), QStringLiteral("void sloA(int a)\n{\n}"));
@@ -215,8 +216,8 @@ void TstInterfaceListDialogs::aStoredFunctionIsShownAgain()
 void TstInterfaceListDialogs::formsHaveTheirNamesAndTexts()
 {
     Fixture f;
-    ProviderProperties slotDialog(nullptr);
-    UserProperties signals_(nullptr);
+    ProviderProperties slotDialog(nullptr, standInServices().codeEditor);
+    UserProperties signals_(nullptr, standInServices().codeEditor);
     slotDialog.setMachine(f.task);
     signals_.setMachine(f.task);
     slotDialog.list->setCurrentRow(0);

@@ -162,7 +162,7 @@ bool MiRecorder::record(int budgetMs)
     QByteArray watchNumber;
     // The five commands a session sends to refresh its views after a download or a stop.
     const auto refresh = [&] {
-        return expect(driver.send("-data-disassemble -s \"$pc-16\" -e \"$pc+16\" -- 1"),
+        return expect(driver.send("-data-disassemble -s \"$pc-16\" -e \"$pc+16\" -- 4"),
                       "-data-disassemble") &&
                expect(driver.send("-data-evaluate-expression $pc"), "$pc") &&
                expect(driver.send("-data-list-register-values x"), "register values") &&

@@ -88,7 +88,7 @@ void TestGdbCommands::commandRows_data()
     QTest::newRow("pc") << GdbCommands::getPC() << QByteArray("-data-evaluate-expression $pc") << 6
                         << 5 << false << none << QString();
     QTest::newRow("disassembly") << GdbCommands::disassembly()
-                                 << QByteArray("-data-disassemble -s \"$pc-16\" -e \"$pc+16\" -- 1")
+                                 << QByteArray("-data-disassemble -s \"$pc-16\" -e \"$pc+16\" -- 4")
                                  << 7 << 5 << false << none << QString();
     QTest::newRow("resume") << GdbCommands::resume() << QByteArray("-exec-continue") << 10 << 5
                             << false << none << QString();

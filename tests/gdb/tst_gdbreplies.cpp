@@ -248,7 +248,7 @@ void TestGdbReplies::connectedFollowUp()
         texts << command.command;
     // The order the recorded session was answered in.
     QCOMPARE(texts, QByteArrayList({"-target-download",
-                                    "-data-disassemble -s \"$pc-16\" -e \"$pc+16\" -- 1",
+                                    "-data-disassemble -s \"$pc-16\" -e \"$pc+16\" -- 4",
                                     "-data-evaluate-expression $pc", "-data-list-register-values x",
                                     "-stack-list-locals --all-values", "-var-update --all-values *",
                                     "monitor swo start 0 64000", "-data-list-register-names"}));

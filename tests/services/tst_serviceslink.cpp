@@ -1,9 +1,9 @@
-// Links the services library and its stand-ins and nothing of the shell: a
-// subsystem library built the same way needs no main window to exist.
+// Links the services library and the tests' stand-ins and nothing of the shell:
+// a subsystem library built the same way needs no main window to exist.
 
 #include "services/debugger.h"
-#include "services/servicefactory.h"
 #include "services/servicehost.h"
+#include "standins/standinservices.h"
 
 #include <QTest>
 #include <QWidget>
@@ -31,7 +31,7 @@ private slots:
     {
         LogHost host;
         QWidget window;
-        const ServiceFactory services = ServiceFactory::standIns();
+        const ServiceFactory services = standInServices();
         QVERIFY(services.debugger);
         std::unique_ptr<Debugger> debugger(services.debugger(&window, &host));
         debugger->setParent(nullptr);

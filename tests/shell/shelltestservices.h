@@ -1,7 +1,7 @@
 #pragma once
 
 #include "files/filedialogs.h"
-#include "services/servicefactory.h"
+#include "standins/standinservices.h"
 
 #include <QUrl>
 
@@ -11,7 +11,7 @@
 // cancelled) and without the desktop (nothing is opened).
 inline ServiceFactory shellTestServices()
 {
-    ServiceFactory services = ServiceFactory::standIns();
+    ServiceFactory services = standInServices();
     services.fileDialogs = [](QWidget*) { return std::unique_ptr<FileDialogs>(); };
     services.openDesktop = [](const QUrl&) { return false; };
     return services;

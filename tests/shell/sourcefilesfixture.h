@@ -9,10 +9,10 @@
 #include "model/machine.h"
 #include "model/project.h"
 #include "services/debugger.h"
-#include "services/standins/sourceviewerstandin.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
 #include "shelltestservices.h"
+#include "standins/sourceviewerstandin.h"
 
 #include <QDir>
 #include <QFile>

@@ -13,14 +13,17 @@
 #include "files/fileio.h"
 #include "model/selection.h"
 #include "services/codeeditor.h"
+#include "services/sourceviewer.h"
 #include "shell/commands/codeviewcycle.h"
 #include "shell/commands/sourcecommands.h"
+#include "shell/commands/windowdebughost.h"
 #include "shell/docks/outputview.h"
 #include "shell/frame/mainactions.h"
 #include "shell/frame/maindocks.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
 #include "shelltestservices.h"
+#include "standins/debuggerstandin.h"
 #include <QStatusBar>
 
 #include <QAbstractButton>
@@ -69,6 +72,34 @@ public:
 
 private:
     QString* m_answer;
+};
+
+// A session that starts as the debug session does, through the window's real debug host,
+// without a board: the window's running flag then comes from its own Start Debug.
+class HostedSession : public DebuggerStandIn
+{
+public:
+    HostedSession(MainWindow* window, ServiceHost* services)
+        : DebuggerStandIn(window, services), m_host(window, ToolPaths())
+    {
+    }
+    bool startSession() override
+    {
+        m_running = true;
+        m_host.setDebugSession(true);
+        m_host.setDebugChecked(true);
+        return true;
+    }
+    void stopSession() override
+    {
+        m_running = false;
+        m_host.setDebugSession(false);
+    }
+    bool sessionRunning() const override { return m_running; }
+
+private:
+    WindowDebugHost m_host;
+    bool m_running = false;
 };
 
 // Everything written to standard error while it lives, read at the end.
@@ -135,6 +166,9 @@ private:
         const QString file = m_dir->path() + QStringLiteral("/codeview.zarn");
         QFile::copy(dataPath(QStringLiteral("codeview/codeview.zarn")), file);
         ServiceFactory services = shellTestServices();
+        services.debugger = [](QWidget* window, ServiceHost* host) -> Debugger* {
+            return new HostedSession(qobject_cast<MainWindow*>(window), host);
+        };
         QString* answer = &m_folderAnswer;
         services.fileDialogs = [answer](QWidget*) {
             return std::unique_ptr<FileDialogs>(new FolderDialogs(answer));
@@ -154,6 +188,26 @@ private:
     Machine* task(int index) { return m_window->project()->machineAt(index); }
 
 private slots:
+    void withADebugSessionTheViewerIsShown()
+    {
+        MainWindow& window = openTask(0);
+        const QString before = window.codeEditor()->text();
+        window.actions()->debugAct->setChecked(true);
+        window.machineDebug();
+        QVERIFY(window.debugRunning());
+        window.actions()->codeViewAct->trigger();
+        QVERIFY(window.codeViewShown());
+        QCOMPARE(window.centralStack()->currentWidget(), window.viewSourceViewer()->viewerWidget());
+        // The model is not regenerated into the editor while the board is debugged.
+        QCOMPARE(window.codeEditor()->text(), before);
+        QVERIFY(window.project()->codeFiles.isEmpty());
+        QVERIFY(!window.project()->changed);
+
+        window.actions()->codeViewAct->trigger();
+        window.machineDebug();
+        QVERIFY(!window.debugRunning());
+    }
+
     void enterShowsTheRegeneratedSource()
     {
         MainWindow& window = openTask(0);

@@ -17,13 +17,13 @@
 #include "model/project.h"
 #include "model/selection.h"
 #include "model/undolog.h"
-#include "services/standins/codeeditorstandin.h"
 #include "shell/commands/editcommands.h"
 #include "shell/frame/mainactions.h"
 #include "shell/frame/maindocks.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
 #include "shelltestservices.h"
+#include "standins/codeeditorstandin.h"
 
 #include <QAction>
 #include <QApplication>

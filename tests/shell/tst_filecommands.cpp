@@ -15,11 +15,11 @@
 #include "model/project.h"
 #include "model/selection.h"
 #include "model/undolog.h"
-#include "services/standins/boardcommandsstandin.h"
 #include "shell/commands/filecommands.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
 #include "shelltestservices.h"
+#include "standins/boardcommandsstandin.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,8 +1,13 @@
 #include "canvasdrops.h"
+#include "debug/codereader.h"
+#include "debug/gdbmanager.h"
 #include "diagram/scrollview.h"
 #include "dialogs/dialogrunner.h"
+#include "editor/customtextedit.h"
 #include "files/optionpages.h"
 #include "files/options.h"
+#include "firmware/stm32commands.h"
+#include "livetrace/simulator.h"
 #include "model/gstate.h"
 #include "model/machine.h"
 #include "model/messages.h"
@@ -12,6 +17,7 @@
 #include "services/sourceviewer.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
+#include "shell/programservices.h"
 #include "shell/seams/messageboxhandler.h"
 #include "shelltestservices.h"
 
@@ -471,6 +477,104 @@ private slots:
             QCOMPARE(QFile::exists(folder + QStringLiteral("/keep.txt")), folder != removed);
         }
         QVERIFY(QDir(buildPath(QString())).exists());
+    }
+
+    // The servers found below a folder: J-Link GDB server programs only, nested folders
+    // searched, links left out.
+    void jlinkUrlSearchFindsServers_data()
+    {
+        QTest::addColumn<QStringList>("programs");
+        QTest::addColumn<QStringList>("plain");
+        QTest::addColumn<QStringList>("links");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QStringList>("found");
+        const QStringList none;
+        QTest::newRow("nested") << QStringList{"a/b c/JLinkGDBServer"} << none << none << ""
+                                << QStringList{"a/b c/JLinkGDBServer"};
+        QTest::newRow("windows name") << QStringList{"JLinkGDBServer.exe"} << none << none << ""
+                                      << QStringList{"JLinkGDBServer.exe"};
+        QTest::newRow("command-line server") << QStringList{"x/JLinkGDBServerCLExe"} << none << none
+                                             << "" << QStringList{"x/JLinkGDBServerCLExe"};
+        QTest::newRow("link left out")
+            << QStringList{"real/JLinkGDBServer"} << none << QStringList{"JLinkGDBServerLink"} << ""
+            << QStringList{"real/JLinkGDBServer"};
+        QTest::newRow("not executable")
+            << none << QStringList{"JLinkGDBServer"} << none << "" << none;
+        QTest::newRow("another program")
+            << QStringList{"gdb", "bin/arm-none-eabi-gdb"} << none << none << "" << none;
+        QTest::newRow("missing folder")
+            << QStringList{"JLinkGDBServer"} << none << none << "missing" << none;
+    }
+
+    void jlinkUrlSearchFindsServers()
+    {
+        QFETCH(QStringList, programs);
+        QFETCH(QStringList, plain);
+        QFETCH(QStringList, links);
+        QFETCH(QString, folder);
+        QFETCH(QStringList, found);
+        QTemporaryDir dir;
+        const auto make = [&dir](const QString& name, bool executable) {
+            const QString path = dir.filePath(name);
+            QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\n");
+            file.close();
+            QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+            if (executable)
+                permissions |= QFileDevice::ExeOwner;
+            QVERIFY(file.setPermissions(permissions));
+        };
+        for (const QString& name : programs)
+            make(name, true);
+        for (const QString& name : plain)
+            make(name, false);
+        // A link's target lies outside the searched tree, so only the link could bring it in.
+        QTemporaryDir outside;
+        for (const QString& name : links) {
+            const QString target = outside.filePath(QStringLiteral("JLinkGDBServer"));
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.close();
+            QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            QVERIFY(QFile::link(target, dir.filePath(name)));
+        }
+        QStringList expected;
+        for (const QString& name : found)
+            expected << QFileInfo(dir.filePath(name)).absoluteFilePath();
+        MainControl control(QStringLiteral("English"), testServices());
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        const QString searched = folder.isEmpty() ? dir.path() : dir.filePath(folder);
+        QStringList result = window->jlinkUrlSearch(searched);
+        result.sort();
+        expected.sort();
+        QCOMPARE(result, expected);
+    }
+
+    // The program's factory makes every service from the subsystem's own class; what works
+    // through a main window's hosts is made for a main window only.
+    void programServicesAreTheRealClasses()
+    {
+        const ServiceFactory services = programServices();
+        QWidget plain;
+        std::unique_ptr<CodeEditor> editor(services.codeEditor(&plain));
+        QVERIFY(dynamic_cast<CustomTextEdit*>(editor.get()));
+        editor->setParent(nullptr);
+        QVERIFY(!services.debugger(&plain, nullptr));
+        QVERIFY(!services.sourceViewer(&plain));
+        QVERIFY(!services.boardCommands(&plain, nullptr));
+        QVERIFY(!services.taskConfigurator(&plain, nullptr));
+        QVERIFY(services.openDesktop && services.fileDialogs && services.liveDisplay);
+
+        MainControl control(QStringLiteral("English"), programServices());
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        QVERIFY(window->findChild<GdbManager*>());
+        QVERIFY(window->findChild<Stm32Commands*>());
+        QVERIFY(window->findChild<Simulator*>());
+        std::unique_ptr<SourceViewer> viewer(services.sourceViewer(window.get()));
+        QVERIFY(dynamic_cast<CodeReader*>(viewer.get()));
+        viewer->setParent(nullptr);
     }
 };
 

@@ -9,8 +9,9 @@
 #include "model/machine.h"
 #include "model/project.h"
 #include "services/codeeditor.h"
-#include "services/standins/boardcommandsstandin.h"
 #include "shell/commands/settingcommands.h"
+#include "standins/boardcommandsstandin.h"
+#include "standins/standinservices.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -54,7 +55,7 @@ struct Fixture
 
     QWidget window;
     Project project;
-    SettingCommands commands{&window, {}};
+    SettingCommands commands{&window, standInServices().codeEditor};
     RecordingBoardCommands board;
 };
 

@@ -6,13 +6,13 @@
 #include "model/project.h"
 #include "process/helpprocess.h"
 #include "services/servicehost.h"
-#include "services/standins/boardcommandsstandin.h"
-#include "services/standins/debuggerstandin.h"
-#include "services/standins/tracedisplaystandin.h"
 #include "shell/docks/outputview.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
 #include "shelltestservices.h"
+#include "standins/boardcommandsstandin.h"
+#include "standins/debuggerstandin.h"
+#include "standins/tracedisplaystandin.h"
 
 #include <QStatusBar>
 #include <QTest>

@@ -5,7 +5,6 @@
 #include "answeringmessages.h"
 #include "canvasdrops.h"
 #include "codeanswers.h"
-#include "dialogs/actionproperties.h"
 #include "loopedtask.h"
 #include "objectwindow.h"
 #include "shell/maincontrol.h"
@@ -13,6 +12,7 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <memory>
@@ -173,17 +173,20 @@ void TstUnsavedProject::keyboardOpensTheSelectionsMenu()
     // The menu opens on the state.
     QCOMPARE(menu->pos(), canvas(w)->mapToGlobal(pixelOf(w, b)));
 
-    // Its Entry Action edits that state's entry code.
+    // Its Entry Action acts on that state: the code view opens at B's entry function.
     QAction* entry = w.actions()->stateEntryActionEntry;
     QCOMPARE(entry->text(), QStringLiteral("&Entry Action"));
     QVERIFY(menu->actions().contains(entry));
-    answer::typeCode<ActionProperties>(QStringLiteral("void pumpEntryAction()\n{\n    go();\n}"),
-                                       &ActionProperties::ok);
     menu->setActiveAction(entry);
     QTest::keyClick(menu, Qt::Key_Return);
     QCOMPARE(DialogRunner::pending(), 0);
-    QVERIFY(b->entry_actions.contains(QStringLiteral("go();")));
-    QVERIFY(a->entry_actions.isEmpty());
+    QVERIFY(w.codeViewShown());
+    auto* edit = qobject_cast<QPlainTextEdit*>(w.codeEditor()->editorWidget());
+    QVERIFY(edit);
+    const QString before = edit->document()->toPlainText().left(edit->textCursor().position());
+    const int head = before.lastIndexOf(QStringLiteral("__cv_state_entry_"));
+    QVERIFY(head >= 0);
+    QVERIFY(before.mid(head).startsWith(QStringLiteral("__cv_state_entry_B(")));
 }
 
 QTEST_MAIN(TstUnsavedProject)

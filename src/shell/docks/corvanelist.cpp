@@ -1,5 +1,6 @@
 #include "shell/docks/corvanelist.h"
 
+#include "dialogs/findfilesprogress.h"
 #include "files/findfiles.h"
 #include "files/librarypayload.h"
 
@@ -14,6 +15,7 @@ CorvaneList::CorvaneList(QWidget* parent, const QString& folder, const QString& 
     : QListWidget(parent), m_mimeType(LibraryPayload::mimeType()), m_finder(new FindFiles(this)),
       m_folder(folder), m_pattern(pattern)
 {
+    FindFilesProgress::attach(m_finder, this);
     setViewMode(QListView::ListMode);
     setSpacing(1);
     setDragEnabled(true);

@@ -27,6 +27,7 @@
 #include "files/fileio.h"
 #include "files/folders.h"
 #include "files/optionpages.h"
+#include "gdb/servercommandline.h"
 #include "model/appinfo.h"
 #include "model/gstate.h"
 #include "model/icheck.h"
@@ -1132,6 +1133,11 @@ void MainWindow::jlinkDialogShow()
     m_gdbManager->configure();
     if (values() != before)
         optionsChanged();
+}
+
+QStringList MainWindow::jlinkUrlSearch(const QString& folder)
+{
+    return ServerCommandLine::search(folder);
 }
 
 void MainWindow::onTimeout()

@@ -402,6 +402,8 @@ public slots:
     // Inverts the project's trace flag.
     void enableDebug();
     void jlinkDialogShow();
+    // The J-Link GDB servers below folder, links left out; none for a missing folder.
+    QStringList jlinkUrlSearch(const QString& folder);
     // The trace display's tick.
     void onTimeout();
     // The debugger stopped in this file.

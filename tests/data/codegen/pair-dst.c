@@ -36,7 +36,7 @@ static void __cv_state_init()
 }
 
 @short ** task structure **
-extern const struct __cv_data __cv_data_1 = {
+const struct __cv_data __cv_data_1 = {
     __cv_all_,
     0,
     __cv_timer_service,

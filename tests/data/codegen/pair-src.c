@@ -133,7 +133,7 @@ static void __cv_state_init()
 }
 
 @short ** task structure **
-extern const struct __cv_data __cv_data_0 = {
+const struct __cv_data __cv_data_0 = {
     __cv_all_,
     2,
     __cv_timer_service,

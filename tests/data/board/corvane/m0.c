@@ -95,7 +95,7 @@ static void __cv_state_init()
     taskSetState(__cv_id, STATE_idle);
 }
 
-extern const struct __cv_data __cv_data_0 = {
+const struct __cv_data __cv_data_0 = {
     __cv_all_,
     2,
     __cv_timer_service,

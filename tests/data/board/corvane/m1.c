@@ -89,7 +89,7 @@ static void __cv_state_init()
     taskSetState(__cv_id, STATE_idle);
 }
 
-extern const struct __cv_data __cv_data_1 = {
+const struct __cv_data __cv_data_1 = {
     __cv_all_,
     2,
     __cv_timer_service,

@@ -1,6 +1,7 @@
-#include "services/standins/boardcommandsstandin.h"
+#include "standins/boardcommandsstandin.h"
 
 #include "services/servicehost.h"
+#include "standins/standinservices.h"
 
 BoardCommandsStandIn::BoardCommandsStandIn(QObject* parent, ServiceHost* host)
     : BoardCommands(parent), m_host(host)
@@ -9,41 +10,41 @@ BoardCommandsStandIn::BoardCommandsStandIn(QObject* parent, ServiceHost* host)
 
 void BoardCommandsStandIn::stm32Cube(Project*)
 {
-    m_host->notAvailable(tr("Open STM32CubeMX"));
+    notAvailable(m_host, tr("Open STM32CubeMX"));
 }
 
 void BoardCommandsStandIn::stm32Load(Project*, bool allowed)
 {
     makeAllowed = allowed;
-    m_host->notAvailable(tr("Load STM32CubeMX Makefile"));
+    notAvailable(m_host, tr("Load STM32CubeMX Makefile"));
 }
 
 void BoardCommandsStandIn::stm32Build(Project*)
 {
-    m_host->notAvailable(tr("Build"));
+    notAvailable(m_host, tr("Build"));
 }
 
 void BoardCommandsStandIn::stm32Explore(Project*)
 {
-    m_host->notAvailable(tr("Explore Source ..."));
+    notAvailable(m_host, tr("Explore Source ..."));
 }
 
 void BoardCommandsStandIn::platformBuild(Project*, bool)
 {
-    m_host->notAvailable(QStringLiteral("PlatformIO"));
+    notAvailable(m_host, QStringLiteral("PlatformIO"));
 }
 
 void BoardCommandsStandIn::genProjectIni(Project*)
 {
-    m_host->notAvailable(QStringLiteral("PlatformIO"));
+    notAvailable(m_host, QStringLiteral("PlatformIO"));
 }
 
 void BoardCommandsStandIn::arduinoUrl()
 {
-    m_host->notAvailable(QStringLiteral("Arduino"));
+    notAvailable(m_host, QStringLiteral("Arduino"));
 }
 
 void BoardCommandsStandIn::explorehex(Project*)
 {
-    m_host->notAvailable(QStringLiteral("PlatformIO"));
+    notAvailable(m_host, QStringLiteral("PlatformIO"));
 }

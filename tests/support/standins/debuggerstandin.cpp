@@ -1,6 +1,7 @@
-#include "services/standins/debuggerstandin.h"
+#include "standins/debuggerstandin.h"
 
 #include "services/servicehost.h"
+#include "standins/standinservices.h"
 
 DebuggerStandIn::DebuggerStandIn(QObject* parent, ServiceHost* host)
     : Debugger(parent), m_host(host)
@@ -14,7 +15,7 @@ QString DebuggerStandIn::gdbState() const
 
 bool DebuggerStandIn::startSession()
 {
-    m_host->notAvailable(tr("Start Debug"));
+    notAvailable(m_host, tr("Start Debug"));
     return false;
 }
 
@@ -22,7 +23,7 @@ void DebuggerStandIn::stopSession() {}
 
 void DebuggerStandIn::configure()
 {
-    m_host->notAvailable(tr("Jlink Configure..."));
+    notAvailable(m_host, tr("Jlink Configure..."));
 }
 
 void DebuggerStandIn::toggle()
@@ -37,42 +38,42 @@ bool DebuggerStandIn::sessionRunning() const
 
 void DebuggerStandIn::gdbLoad()
 {
-    m_host->notAvailable(tr("Load the firmware"));
+    notAvailable(m_host, tr("Load the firmware"));
 }
 
 void DebuggerStandIn::gdbResume()
 {
-    m_host->notAvailable(tr("Start/Contiue"));
+    notAvailable(m_host, tr("Start/Contiue"));
 }
 
 void DebuggerStandIn::gdbPause()
 {
-    m_host->notAvailable(tr("Pause"));
+    notAvailable(m_host, tr("Pause"));
 }
 
 void DebuggerStandIn::gdbStepNext()
 {
-    m_host->notAvailable(tr("Next"));
+    notAvailable(m_host, tr("Next"));
 }
 
 void DebuggerStandIn::gdbNextStruction()
 {
-    m_host->notAvailable(tr("Next Instruction"));
+    notAvailable(m_host, tr("Next Instruction"));
 }
 
 void DebuggerStandIn::gdbStepInto()
 {
-    m_host->notAvailable(tr("Step Into"));
+    notAvailable(m_host, tr("Step Into"));
 }
 
 void DebuggerStandIn::gdbStepOut()
 {
-    m_host->notAvailable(tr("Step Out"));
+    notAvailable(m_host, tr("Step Out"));
 }
 
 void DebuggerStandIn::gdbReset()
 {
-    m_host->notAvailable(tr("Reset Target"));
+    notAvailable(m_host, tr("Reset Target"));
 }
 
 void DebuggerStandIn::gdbGetPC()

@@ -1,4 +1,4 @@
-#include "services/standins/codeeditorstandin.h"
+#include "standins/codeeditorstandin.h"
 
 #include <QPlainTextEdit>
 #include <QProcess>

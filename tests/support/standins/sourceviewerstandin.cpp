@@ -1,4 +1,4 @@
-#include "services/standins/sourceviewerstandin.h"
+#include "standins/sourceviewerstandin.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>

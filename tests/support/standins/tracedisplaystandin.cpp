@@ -1,6 +1,7 @@
-#include "services/standins/tracedisplaystandin.h"
+#include "standins/tracedisplaystandin.h"
 
 #include "services/servicehost.h"
+#include "standins/standinservices.h"
 
 TraceDisplayStandIn::TraceDisplayStandIn(QObject* parent, ServiceHost* host)
     : TraceDisplay(parent), m_host(host)
@@ -9,7 +10,7 @@ TraceDisplayStandIn::TraceDisplayStandIn(QObject* parent, ServiceHost* host)
 
 bool TraceDisplayStandIn::startSimulation(Machine*)
 {
-    m_host->notAvailable(tr("Start Trace"));
+    notAvailable(m_host, tr("Start Trace"));
     return false;
 }
 
@@ -22,7 +23,7 @@ bool TraceDisplayStandIn::running() const
 
 void TraceDisplayStandIn::configurePort(SerialSettings&)
 {
-    m_host->notAvailable(tr("Trace Configure..."));
+    notAvailable(m_host, tr("Trace Configure..."));
 }
 
 void TraceDisplayStandIn::taskInit(int, bool) {}

@@ -1,16 +1,18 @@
-#include "services/servicefactory.h"
+#include "standins/standinservices.h"
 
-#include "services/standins/boardcommandsstandin.h"
-#include "services/standins/codeeditorstandin.h"
-#include "services/standins/debuggerstandin.h"
-#include "services/standins/sourceviewerstandin.h"
-#include "services/standins/tracedisplaystandin.h"
+#include "services/servicehost.h"
+#include "standins/boardcommandsstandin.h"
+#include "standins/codeeditorstandin.h"
+#include "standins/debuggerstandin.h"
+#include "standins/sourceviewerstandin.h"
+#include "standins/tracedisplaystandin.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QUrl>
 #include <QWidget>
 
-ServiceFactory ServiceFactory::standIns()
+ServiceFactory standInServices()
 {
     ServiceFactory factory;
     factory.codeEditor = [](QWidget* window) -> CodeEditor* {
@@ -25,11 +27,17 @@ ServiceFactory ServiceFactory::standIns()
     factory.traceDisplay = [](QWidget* window, ServiceHost* host, TraceHost*) -> TraceDisplay* {
         return new TraceDisplayStandIn(window, host);
     };
-    // Task Configure has no stand-in: the editor library's ConfigManager is
-    // made by the program's factory, and a window without one offers nothing.
+    // Task Configure has no stand-in: a window without a configurator offers nothing.
     factory.boardCommands = [](QWidget* window, ServiceHost* host) -> BoardCommands* {
         return new BoardCommandsStandIn(window, host);
     };
     factory.openDesktop = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     return factory;
+}
+
+void notAvailable(ServiceHost* host, const QString& command)
+{
+    if (host)
+        host->logLine(
+            QCoreApplication::translate("ServiceHost", "%1 is not available yet.").arg(command));
 }
