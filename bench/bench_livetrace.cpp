@@ -1,28 +1,37 @@
-// The live trace chain under a board's full rate: a real window offscreen in blink's state
-// view with a serial session on a pty, fed through the link's decoding entry from a
-// recorded stream of the live fixture's USART1 (tests/data/trace), looped for 60 s of
-// input at 11,520 bytes a second (115200 baud) in 10 ms slices, as fast as it goes, the
-// events processed after each slice.
+// The live trace chain at a board's rate: a real window offscreen in blink's state view
+// with a serial session on a pty, fed through the link's decoding entry from a recorded
+// stream of the live fixture's USART1 (tests/data/trace), looped, at 11,520 bytes a second
+// (115200 baud) in real time: a slice every 10 ms (the port's poll), from the event loop,
+// so the window paints as it does for a user.
 //
-// Prints, as medians of 5 rounds: the process CPU per second of input (goal under 5% of
-// one core), the worst lag from a slice's feed to its refresh done plus the 10 ms poll
-// (goal 100 ms), the frames per CPU second of the whole chain and of TraceDecoder alone on
-// the same bytes (the floor, measured in the same run), and their ratio.
+// Each round feeds 15 s of input, then runs the floor on the same bytes: TraceDecoder
+// alone. Prints the medians and ranges of 5 rounds: the process CPU per second of input
+// (goal under 5% of one core), the worst lag from a slice's arrival at the port to the end
+// of the paint that shows it, plus the poll (goal under 100 ms), the paint passes of the
+// canvas or the log per second (goal at most 25), and last the ratio of the chain's CPU
+// to the floor's.
 
+#include "diagram/drawarea.h"
+#include "diagram/scrollview.h"
 #include "livetrace/simulator.h"
 #include "model/project.h"
+#include "shell/docks/outputview.h"
 #include "shell/frame/mainactions.h"
+#include "shell/frame/maindocks.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
 #include "shell/programservices.h"
 #include "trace/serialtracelink.h"
 #include "trace/tracedecoder.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -35,10 +44,12 @@
 namespace {
 
 constexpr int Rounds = 5;
-constexpr int InputSeconds = 60;
+constexpr int InputSeconds = 15;
 constexpr int SliceMs = 10;
 constexpr int BytesPerSecond = 11520;
 constexpr int PollMs = SerialTraceLink::PollMs;
+// After the last slice: time for its paint.
+constexpr int LastFrameMs = 100;
 
 double cpuSeconds()
 {
@@ -53,6 +64,37 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
+
+void printFigure(const char* what, const std::vector<double>& values, const char* unit,
+                 const char* goal)
+{
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    std::printf("%s: %.2f%s median (%.2f-%.2f)%s\n", what, median(values), unit, *low, *high, goal);
+}
+
+// Notes when the trace's widgets paint: a slice counts as shown once a paint
+// of the canvas or the log after its feed has ended, that is when the event
+// loop next waits.
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch(QWidget* canvas, QWidget* log) : m_canvas(canvas), m_log(log) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint &&
+            (watched == m_canvas || watched == m_log || watched->parent() == m_log)) {
+            painted = true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    bool painted = false;
+
+private:
+    QWidget* m_canvas;
+    QWidget* m_log;
+};
 
 // 60 s of input: the recording looped.
 QByteArray inputStream(const QByteArray& recording)
@@ -114,25 +156,62 @@ int main(int argc, char** argv)
     }
     SerialTraceLink* link = simulator->link();
 
-    std::vector<double> cpuShare, worstLag, chainRate, floorRate, ratio;
+    PaintWatch watch(w.canvasView()->drawArea(), w.docks()->traceLog);
+    app.installEventFilter(&watch);
+
+    std::vector<double> cpuShare, worstLag, frameRate, ratio;
     const int slices = InputSeconds * 1000 / SliceMs;
     for (int round = 0; round < Rounds; ++round) {
-        const quint64 framesBefore = link->counters().frames;
         QElapsedTimer clock;
-        clock.start();
+        std::vector<qint64> fedAt; // the feed time of each slice not yet shown
         qint64 worstNs = 0;
-        const double cpuBefore = cpuSeconds();
+        int fed = 0;
         qsizetype done = 0;
-        for (int k = 1; k <= slices; ++k) {
-            const qsizetype upTo = qsizetype(qint64(input.size()) * k / slices);
-            const qint64 start = clock.nsecsElapsed();
-            link->dataArrived(input.mid(done, upTo - done));
-            QCoreApplication::processEvents();
-            worstNs = std::max(worstNs, clock.nsecsElapsed() - start);
-            done = upTo;
-        }
+        int frames = 0;
+        QEventLoop loop;
+        // A slice is due every 10 ms from the start; a late tick feeds all that are due.
+        QTimer feeder;
+        feeder.setTimerType(Qt::PreciseTimer);
+        feeder.setInterval(SliceMs);
+        QObject::connect(&feeder, &QTimer::timeout, &loop, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            const int due = std::min(slices, int(now / (SliceMs * 1000000LL)));
+            while (fed < due) {
+                ++fed;
+                const qsizetype upTo = qsizetype(qint64(input.size()) * fed / slices);
+                link->dataArrived(input.mid(done, upTo - done));
+                done = upTo;
+                fedAt.push_back(clock.nsecsElapsed());
+            }
+            if (fed == slices) {
+                feeder.stop();
+                // The last frame's time, then the round ends.
+                QTimer::singleShot(LastFrameMs, &loop, &QEventLoop::quit);
+            }
+        });
+        // The loop waits: whatever was fed before a paint that has ended is shown.
+        const QMetaObject::Connection waits =
+            QObject::connect(QAbstractEventDispatcher::instance(),
+                             &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+                                 if (!watch.painted) {
+                                     return;
+                                 }
+                                 watch.painted = false;
+                                 ++frames;
+                                 const qint64 now = clock.nsecsElapsed();
+                                 for (const qint64 at : fedAt) {
+                                     worstNs = std::max(worstNs, now - at);
+                                 }
+                                 fedAt.clear();
+                             });
+        watch.painted = false;
+        const double cpuBefore = cpuSeconds();
+        clock.start();
+        feeder.start();
+        loop.exec();
         const double chainCpu = cpuSeconds() - cpuBefore;
-        const double frames = double(link->counters().frames - framesBefore);
+        const double wallSeconds = double(clock.nsecsElapsed()) / 1e9;
+        QObject::disconnect(waits);
 
         TraceDecoder decoder;
         quint64 floorFrames = 0;
@@ -147,22 +226,28 @@ int main(int argc, char** argv)
         const double floorCpu = std::max(cpuSeconds() - floorBefore, 1e-6);
 
         cpuShare.push_back(100.0 * chainCpu / InputSeconds);
+        // Slices never followed by a paint count from their feed to the end.
+        for (const qint64 at : fedAt) {
+            worstNs = std::max(worstNs, clock.nsecsElapsed() - at);
+        }
         worstLag.push_back(double(worstNs) / 1e6 + PollMs);
-        chainRate.push_back(frames / std::max(chainCpu, 1e-6));
-        floorRate.push_back(double(floorFrames) / floorCpu);
-        ratio.push_back(chainRate.back() / floorRate.back());
-        std::fprintf(stderr, "round %d: %.2f %% CPU, worst lag %.1f ms\n", round + 1,
-                     cpuShare.back(), worstLag.back());
+        frameRate.push_back(frames / wallSeconds);
+        ratio.push_back(chainCpu / floorCpu);
+        std::fprintf(stderr, "round %d: %.2f %% CPU, worst lag %.1f ms, %.1f frames/s\n", round + 1,
+                     cpuShare.back(), worstLag.back(), frameRate.back());
     }
     w.actions()->traceAct->trigger();
     ::close(master);
 
-    std::printf("live trace chain, %d s of input at %d bytes/s in %d ms slices, median of %d\n",
+    std::printf("live trace chain, %d s of input at %d bytes/s in real time, %d ms slices, "
+                "%d rounds\n",
                 InputSeconds, BytesPerSecond, SliceMs, Rounds);
-    std::printf("  CPU per second of input: %.2f %% of one core (goal < 5)\n", median(cpuShare));
-    std::printf("  worst lag: %.1f ms (goal <= 100)\n", median(worstLag));
-    std::printf("  frames per CPU second: chain %.0f, TraceDecoder alone %.0f\n", median(chainRate),
-                median(floorRate));
-    std::printf("  ratio chain / decoder: %.4f\n", median(ratio));
+    printFigure("CPU per second of input", cpuShare, " % of one core", " (goal < 5)");
+    printFigure("worst lag, port to painted", worstLag, " ms", " (goal < 100)");
+    printFigure("paint passes per second", frameRate, "", " (goal <= 25)");
+    const auto [low, high] = std::minmax_element(ratio.begin(), ratio.end());
+    std::printf("ratio %.1f (chain CPU / TraceDecoder alone on the same bytes, %.1f-%.1f; "
+                "no goal of its own, the goals are the lines above)\n",
+                median(ratio), *low, *high);
     return 0;
 }

@@ -1,9 +1,11 @@
-// Start-up: from launch to the main window mapped (each program writes
-// "shown" then). corvane is started with --quit-after-show, offscreen, in a
-// private home folder; the floor is a minimal Qt widgets program
-// (startup_floor) started the same way. Rounds
-// alternate the two; prints the medians of 9 rounds each and corvane/floor.
-// Aim: at most 1.5.
+// Start-up: from launch to the main window's first paint done (each program
+// writes "shown" then, after the paint's flush). corvane is started with
+// --quit-after-show, offscreen, in a private home folder; the floor
+// (startup_floor) is a bare QMainWindow with a menu bar, a tool bar and a
+// status bar, started the same way. Each round times both, the order turned
+// round every round, so a busy machine weighs on both sides alike. Prints the
+// medians and ranges of both and, last, the median of the rounds' ratios.
+// Goal: at most 1.5.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,7 +18,7 @@
 
 namespace {
 
-constexpr int Rounds = 9;
+constexpr int Rounds = 15;
 constexpr int TimeoutMs = 60000;
 
 double median(QList<double> values)
@@ -25,7 +27,17 @@ double median(QList<double> values)
     return values.at(values.size() / 2);
 }
 
-// Milliseconds from the start until the program says its window is shown
+double lowest(const QList<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+double highest(const QList<double>& values)
+{
+    return *std::max_element(values.begin(), values.end());
+}
+
+// Milliseconds from the start until the program says its window is painted
 // (teardown is not timed); negative when the run failed.
 double timeRun(const QString& program, const QStringList& arguments,
                const QProcessEnvironment& environment, const QString& folder)
@@ -67,7 +79,9 @@ int main(int argc, char* argv[])
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.remove(QStringLiteral("QT_LOGGING_RULES"));
 
-    const QString corvane = QStringLiteral(CORVANE_PROGRAM);
+    // Another build of the program may be named, to compare two builds.
+    const QString corvane =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(CORVANE_PROGRAM);
     const QString floor = QStringLiteral(CORVANE_STARTUP_FLOOR);
     // One run of each first: the libraries come into the page cache.
     if (timeRun(corvane, {QStringLiteral("--quit-after-show")}, environment, home.path()) < 0 ||
@@ -77,21 +91,33 @@ int main(int argc, char* argv[])
     }
     QList<double> program;
     QList<double> bare;
+    QList<double> ratios;
+    const QStringList corvaneArguments{QStringLiteral("--quit-after-show")};
     for (int round = 0; round < Rounds; ++round) {
-        const double a =
-            timeRun(corvane, {QStringLiteral("--quit-after-show")}, environment, home.path());
-        const double b = timeRun(floor, {}, environment, home.path());
+        double a = 0;
+        double b = 0;
+        if (round % 2 == 0) {
+            a = timeRun(corvane, corvaneArguments, environment, home.path());
+            b = timeRun(floor, {}, environment, home.path());
+        } else {
+            b = timeRun(floor, {}, environment, home.path());
+            a = timeRun(corvane, corvaneArguments, environment, home.path());
+        }
         if (a < 0 || b < 0) {
             std::fprintf(stderr, "round %d failed\n", round + 1);
             return 1;
         }
         program << a;
         bare << b;
+        ratios << a / b;
     }
-    const double a = median(program);
-    const double b = median(bare);
-    std::printf("corvane to its window: %.1f ms (median of %d)\n", a, Rounds);
-    std::printf("minimal Qt widgets program: %.1f ms (median of %d)\n", b, Rounds);
-    std::printf("ratio corvane/floor: %.2f (aim: at most 1.5)\n", a / b);
+    std::printf("start-up to the first paint, %d interleaved rounds\n", Rounds);
+    std::printf("corvane: %.1f ms median (%.1f-%.1f)\n", median(program), lowest(program),
+                highest(program));
+    std::printf("floor, QMainWindow with menu, tool and status bar: %.1f ms median (%.1f-%.1f)\n",
+                median(bare), lowest(bare), highest(bare));
+    std::printf("ratio of the medians: %.2f\n", median(program) / median(bare));
+    std::printf("ratio %.2f (median of the rounds' ratios, %.2f-%.2f; goal <= 1.5)\n",
+                median(ratios), lowest(ratios), highest(ratios));
     return 0;
 }

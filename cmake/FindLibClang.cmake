@@ -20,4 +20,12 @@ if(LibClang_FOUND AND NOT TARGET LibClang::LibClang)
         INTERFACE_INCLUDE_DIRECTORIES "${LibClang_INCLUDE_DIR}"
     )
 endif()
+# The headers alone: the program opens the library at its first use (see
+# src/analysis/libclangloader.h) instead of linking it.
+if(LibClang_FOUND AND NOT TARGET LibClang::Headers)
+    add_library(LibClang::Headers INTERFACE IMPORTED)
+    set_target_properties(LibClang::Headers PROPERTIES
+        INTERFACE_INCLUDE_DIRECTORIES "${LibClang_INCLUDE_DIR}"
+    )
+endif()
 mark_as_advanced(LibClang_INCLUDE_DIR LibClang_LIBRARY)

@@ -25,6 +25,9 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 Machine* shownMachine(const CanvasWindow* window)
@@ -788,4 +791,55 @@ void DrawArea::inputTask(const QString& path)
 void DrawArea::inputDriver(const QString& path)
 {
     m_drop->inputDriver(path);
+}
+
+QRect DrawArea::selectionMarksRect() const
+{
+    const Machine* machine = shownMachine(m_window);
+    const double zoom = getZoom();
+    if (!machine || zoom <= 0)
+        return {};
+    // A frame keeps 3 model units off its circle (3 pixels below zoom 1);
+    // handles and pens reach a few pixels beyond the points they mark.
+    constexpr int slackPixels = 8;
+    const double frameGap = 3 / std::min(zoom, 1.0);
+    QRectF marks;
+    const auto unite = [&marks](const QRectF& box) { marks = marks.isNull() ? box : marks | box; };
+    const auto addTransition = [&unite](const GTransition* transition) {
+        // The curve lies within its points' hull; the handles sit on them.
+        const double xs[] = {transition->xpos, transition->c1x, transition->c2x, transition->endx};
+        const double ys[] = {transition->ypos, transition->c1y, transition->c2y, transition->endy};
+        const auto [minX, maxX] = std::minmax_element(std::begin(xs), std::end(xs));
+        const auto [minY, maxY] = std::minmax_element(std::begin(ys), std::end(ys));
+        unite(QRectF(QPointF(*minX, *minY), QPointF(*maxX, *maxY)).normalized());
+    };
+    for (const GState* state : machine->states) {
+        if (!state)
+            continue;
+        if (state->selected && !state->deleted) {
+            const double reach = state->radius + frameGap;
+            unite(QRectF(state->xpos - reach, state->ypos - reach, 2 * reach, 2 * reach));
+        }
+        for (const GTransition* transition : state->outgoing) {
+            if (transition && transition->selected && !transition->deleted)
+                addTransition(transition);
+        }
+    }
+    if (machine->phantomState) {
+        for (const GTransition* transition : machine->phantomState->outgoing) {
+            if (transition && transition->selected && !transition->deleted)
+                addTransition(transition);
+        }
+    }
+    if (const GITransition* arrow = machine->initialTransition; arrow && arrow->selected)
+        unite(QRectF(QPointF(arrow->xpos, arrow->ypos), QPointF(arrow->endx, arrow->endy))
+                  .normalized());
+    if (marks.isNull())
+        return {};
+    const QRectF pixels(marks.topLeft() * zoom, marks.bottomRight() * zoom);
+    QRect covered =
+        pixels.toAlignedRect().adjusted(-slackPixels, -slackPixels, slackPixels, slackPixels);
+    if (machine->initialTransition && machine->initialTransition->selected)
+        covered |= m_initialArrowRect;
+    return covered;
 }

@@ -47,6 +47,10 @@ public:
     Draw* draw() const { return m_draw; }
     Grid* grid() const { return m_grid.get(); }
     CanvasWindow* window() const { return m_window; }
+    // The pixels the marks of the selected (lit) states and transitions of
+    // the shown machine cover: the states' frames, the transitions' curves
+    // and handles. Empty when nothing is selected.
+    QRect selectionMarksRect() const;
     // The rectangle of the initial arrow's descriptor as last painted.
     QRect initialArrowRect() const { return m_initialArrowRect; }
     // Canvas pixels of the last left-button press.

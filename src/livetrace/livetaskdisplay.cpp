@@ -319,16 +319,38 @@ void LiveTaskDisplay::fillWatchTree(int id)
     if (!tree) {
         return;
     }
+    QList<QPair<QString, QString>> rows = m_memory.watchRows(id);
+    QHash<QString, QString> values;
+    values.reserve(rows.size());
+    for (auto& row : rows) {
+        if (m_mode == Mode::Debug) {
+            row.first = row.first.mid(row.first.indexOf(QLatin1Char('-')) + 1);
+        }
+        values.insert(row.first, row.second);
+    }
+    // At full rate the same variables change their values a hundred times a
+    // second: the rows stay and only changed values are set, so the tree
+    // neither sorts nor measures its column again. Rows that share a name
+    // (two tasks' variables in a debug session) are built anew.
+    bool sameKeys = values.size() == rows.size() && tree->topLevelItemCount() == rows.size();
+    for (int i = 0; sameKeys && i < tree->topLevelItemCount(); ++i) {
+        sameKeys = values.contains(tree->topLevelItem(i)->text(0));
+    }
+    if (sameKeys) {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = tree->topLevelItem(i);
+            const QString& value = values.value(item->text(0));
+            if (item->text(1) != value) {
+                item->setText(1, value);
+            }
+        }
+        return;
+    }
     tree->clear();
-    const QList<QPair<QString, QString>> rows = m_memory.watchRows(id);
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     for (const auto& row : rows) {
-        QString key = row.first;
-        if (m_mode == Mode::Debug) {
-            key = key.mid(key.indexOf(QLatin1Char('-')) + 1);
-        }
-        items.append(new QTreeWidgetItem(QStringList{key, row.second}));
+        items.append(new QTreeWidgetItem(QStringList{row.first, row.second}));
     }
     tree->addTopLevelItems(items);
     // A hidden header sorts descending unless told otherwise.

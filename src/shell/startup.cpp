@@ -14,7 +14,7 @@
 #include <QLoggingCategory>
 #include <QTimer>
 #include <QTranslator>
-#include <QWindow>
+#include <QWidget>
 
 #include <cstdio>
 
@@ -72,21 +72,23 @@ void openStartWindows(MainControl& control, const QStringList& arguments)
 
 namespace {
 
-// Quits the event loop once the first window is shown on the screen.
-class QuitOnFirstExpose : public QObject
+// Quits the event loop once the first window has been painted: the first
+// paint event of a window starts its paint, and the queued call runs once
+// that paint and its flush to the screen are done.
+class QuitAfterFirstPaint : public QObject
 {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!m_done && event->type() == QEvent::Expose) {
-            const auto* window = qobject_cast<QWindow*>(watched);
-            if (window && window->isExposed()) {
-                m_done = true;
+        if (!m_done && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow()) {
+            m_done = true;
+            QTimer::singleShot(0, qApp, [] {
                 // The bench times the start-up to this line, not the end.
                 std::fputs("shown\n", stdout);
                 std::fflush(stdout);
-                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-            }
+                QCoreApplication::quit();
+            });
         }
         return QObject::eventFilter(watched, event);
     }
@@ -120,8 +122,8 @@ int runCorvane(int& argc, char** argv, const ServiceFactory& services)
         MainControl control(language, services);
         // The toolkit has taken its own options out of the arguments.
         QStringList arguments = QApplication::arguments().mid(1);
-        // For timing the start-up: the program ends once a window is mapped.
-        QuitOnFirstExpose quitter;
+        // For timing the start-up: the program ends once a window is painted.
+        QuitAfterFirstPaint quitter;
         if (arguments.removeAll(QStringLiteral("--quit-after-show")) > 0) {
             app.installEventFilter(&quitter);
         }

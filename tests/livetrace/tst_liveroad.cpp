@@ -19,6 +19,7 @@
 #include "shell/frame/mainactions.h"
 #include "shell/frame/maindocks.h"
 #include "shell/frame/mainwindow.h"
+#include "shell/frame/tracepacer.h"
 #include "shell/maincontrol.h"
 #include "shell/programservices.h"
 #include "shelltestservices.h"
@@ -177,7 +178,11 @@ void TestLiveRoad::boardIsTracedLive()
     w.actions()->traceAct->trigger();
     gui.start();
     QCOMPARE(int(w.canvasInputMode()), 5);
-    const auto logText = [&w] { return w.docks()->traceLog->toPlainText(); };
+    // What the log shows once the frame that waits is painted.
+    const auto logText = [&w] {
+        w.tracePacer()->paintNow();
+        return w.docks()->traceLog->toPlainText();
+    };
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains("Serial port opened."), WaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(TraceHostDouble::lit(blink), (QStringList{"off", "on->off"}), WaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(TraceHostDouble::lit(blink), (QStringList{"on", "off->on"}), WaitMs);

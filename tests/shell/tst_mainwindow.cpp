@@ -12,6 +12,7 @@
 #include "model/machine.h"
 #include "model/messages.h"
 #include "model/project.h"
+#include "services/codeeditor.h"
 #include "services/servicefactory.h"
 #include "services/sourceviewer.h"
 #include "shell/frame/mainwindow.h"
@@ -139,6 +140,12 @@ private slots:
         QCOMPARE(window->centralStack()->count(), 3);
         QCOMPARE(window->centralStack()->currentIndex(), 0);
         QCOMPARE(window->centralStack()->currentWidget(), window->canvasPage());
+        // The editor and the viewer are made at their first use, in their pages.
+        QVERIFY(window->centralStack()->widget(1)->children().isEmpty());
+        QCOMPARE(window->centralStack()->widget(1), window->codeEditor()->editorWidget());
+        QCOMPARE(window->centralStack()->widget(2), window->sourceViewer()->viewerWidget());
+        QCOMPARE(window->centralStack()->count(), 3);
+        QCOMPARE(window->centralStack()->currentIndex(), 0);
         QCOMPARE(window->font().family(), QStringLiteral("Calibri"));
         QCOMPARE(window->font().pointSize(), 12);
         QVERIFY(window->isMaximized());

@@ -14,6 +14,7 @@
 #include "shell/frame/mainactions.h"
 #include "shell/frame/maindocks.h"
 #include "shell/frame/mainwindow.h"
+#include "shell/frame/tracepacer.h"
 #include "shell/maincontrol.h"
 #include "shell/programservices.h"
 #include "shelltestservices.h"
@@ -52,8 +53,10 @@ ServiceFactory services()
     return factory;
 }
 
+// What the log shows once the frame that waits is painted.
 QString logText(MainWindow& w)
 {
+    w.tracePacer()->paintNow();
     return w.docks()->traceLog->toPlainText();
 }
 
@@ -370,6 +373,7 @@ private slots:
         for (int i = 0; i <= 11000; ++i) {
             w.traceLog(QString::number(i));
         }
+        w.tracePacer()->paintNow();
         QTextDocument* document = w.docks()->traceLog->document();
         QCOMPARE(document->blockCount(), 10000);
         QCOMPARE(document->firstBlock().text(), QString("1001"));

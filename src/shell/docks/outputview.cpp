@@ -10,6 +10,9 @@ OutputView::OutputView(QWidget* parent) : QTextBrowser(parent)
 {
     setTextColor(QColor(Qt::gray));
     setStyleSheet(QStringLiteral("margin: 0px"));
+    // Read-only: every line written would otherwise stay on an undo stack
+    // that no one can use, and a trace writes millions of them.
+    document()->setUndoRedoEnabled(false);
 }
 
 // Lines are plain text: a board's trace value "<b>1</b>" is shown as written,

@@ -197,6 +197,9 @@ QWidget* MainDocks::buildTracePanel(OutputView* log)
     traceValueTree->setSortingEnabled(true);
     traceValueTree->setColumnCount(2);
     traceValueTree->setHeaderHidden(true);
+    // Rows of one line each: a value that changes a hundred times a second
+    // must not make the view measure its row again.
+    traceValueTree->setUniformRowHeights(true);
     column->addWidget(traceValueTree);
     row->addLayout(column);
 

@@ -59,6 +59,7 @@
 #include "shell/frame/maindocks.h"
 #include "shell/frame/menumanager.h"
 #include "shell/frame/statusbar.h"
+#include "shell/frame/tracepacer.h"
 #include "shell/frame/windowcontrol.h"
 #include "trace/serialportlist.h"
 
@@ -121,15 +122,15 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     }
     m_canvasPage = createCanvasPage();
     m_centralStack->addWidget(m_canvasPage);
-    m_codeEditor = services.codeEditor(this);
-    m_centralStack->addWidget(m_codeEditor->editorWidget());
-    m_codeReader = services.sourceViewer(this);
-    m_centralStack->addWidget(m_codeReader->viewerWidget());
+    // Pages 1 and 2 keep their places until the editor and the viewer exist.
+    m_makeCodeEditor = services.codeEditor;
+    m_makeSourceViewer = services.sourceViewer;
+    m_centralStack->addWidget(new QWidget(m_centralStack));
+    m_centralStack->addWidget(new QWidget(m_centralStack));
     setCentralWidget(m_centralStack);
     m_centralStack->setCurrentIndex(0);
     m_codeView = new CodeViewCycle(this, this);
     m_sourceCommands = new SourceCommands(this, this);
-    connect(m_codeEditor, &CodeEditor::modificationChanged, this, &MainWindow::editorTextChanged);
 
     m_gdbManager = services.debugger(this, this);
     m_openDesktop = services.openDesktop;
@@ -149,6 +150,8 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     connect(m_codeView, &CodeViewCycle::entered, m_sourceTrees,
             &SourceTrees::updateFileEditExplore);
     m_findPane = new FindPane(this, m_docks->findPane, this);
+    m_tracePacer = new TracePacer(m_scrollView->drawArea(), this);
+    m_tracePacer->setLogWriter([this] { writeTraceLines(); });
 
     m_statusBarWidget = new StatusBar(this);
     setStatusBar(m_statusBarWidget);
@@ -175,8 +178,6 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     if (m_control) {
         m_fileIO->loadMru(m_control->recentFileList());
     }
-
-    createOptionsDialog();
 
     m_simulator = services.traceDisplay(this, this, this);
     // The debug session's own display, fed from the probe's trace port.
@@ -442,7 +443,10 @@ void MainWindow::logLine(const QString& text)
 void MainWindow::setInterfaceLanguage(const QString& language)
 {
     m_interfaceLanguage = language;
-    m_generalPage->setLanguage(language);
+    // A dialog made later starts with this language.
+    if (m_generalPage) {
+        m_generalPage->setLanguage(language);
+    }
 }
 
 ScrollView* MainWindow::canvasView() const
@@ -1024,7 +1028,56 @@ QString MainWindow::codeProjectFile() const
 
 void MainWindow::showCentralPage(int page)
 {
+    if (page == 1) {
+        codeEditor();
+    } else if (page == 2) {
+        sourceViewer();
+    }
     m_centralStack->setCurrentIndex(page);
+}
+
+CodeEditor* MainWindow::codeEditor() const
+{
+    return m_codeEditor ? m_codeEditor : const_cast<MainWindow*>(this)->makeCodeEditor();
+}
+
+SourceViewer* MainWindow::sourceViewer() const
+{
+    return m_codeReader ? m_codeReader : const_cast<MainWindow*>(this)->makeSourceViewer();
+}
+
+void MainWindow::placeCentralPage(int page, QWidget* widget)
+{
+    QWidget* placeholder = m_centralStack->widget(page);
+    m_centralStack->insertWidget(page, widget);
+    m_centralStack->removeWidget(placeholder);
+    delete placeholder;
+}
+
+CodeEditor* MainWindow::makeCodeEditor()
+{
+    m_codeEditor = m_makeCodeEditor(this);
+    placeCentralPage(1, m_codeEditor->editorWidget());
+    connect(m_codeEditor, &CodeEditor::modificationChanged, this, &MainWindow::editorTextChanged);
+    CodeViewCycle* code = m_codeView;
+    connect(m_codeEditor, &CodeEditor::showError, code,
+            [code](int line, int column, const QString& text, bool clear) {
+                code->showError(line, column, text, clear);
+            });
+    connect(m_codeEditor, &CodeEditor::showVar, code,
+            [code](int line, int column, const QString& name, bool clear) {
+                code->showVar(line, column, name, clear);
+            });
+    connect(m_codeEditor, &CodeEditor::showMessage, this,
+            [this](const QString& text, int ms) { sbMessage(text, ms); });
+    return m_codeEditor;
+}
+
+SourceViewer* MainWindow::makeSourceViewer()
+{
+    m_codeReader = m_makeSourceViewer(this);
+    placeCentralPage(2, m_codeReader->viewerWidget());
+    return m_codeReader;
 }
 
 QAction* MainWindow::codeViewAction() const
@@ -1175,7 +1228,7 @@ void MainWindow::arduinoUrl()
 void MainWindow::viewZoomIn()
 {
     if (m_codeViewShown) {
-        m_codeEditor->zoomIn();
+        codeEditor()->zoomIn();
     } else {
         m_scrollView->drawArea()->zoomIn(m_scrollView->viewCentre());
     }
@@ -1184,7 +1237,7 @@ void MainWindow::viewZoomIn()
 void MainWindow::viewZoomOut()
 {
     if (m_codeViewShown) {
-        m_codeEditor->zoomOut();
+        codeEditor()->zoomOut();
     } else {
         m_scrollView->drawArea()->zoomOut(m_scrollView->viewCentre());
     }
@@ -1193,7 +1246,7 @@ void MainWindow::viewZoomOut()
 void MainWindow::viewZoom100()
 {
     if (m_codeViewShown) {
-        m_codeEditor->zoomTo(1);
+        codeEditor()->zoomTo(1);
     } else {
         m_scrollView->drawArea()->zoomReset();
     }
@@ -1347,16 +1400,6 @@ void MainWindow::connectActions()
     connectCommand(a->callTipAct, [code] { code->showCallTips(); });
     connectCommand(a->viewDefineAct, [code] { code->showDeclare(); });
     connectCommand(a->transActionEntry, [code] { code->transitionCodeAction(); });
-    connect(m_codeEditor, &CodeEditor::showError, code,
-            [code](int line, int column, const QString& text, bool clear) {
-                code->showError(line, column, text, clear);
-            });
-    connect(m_codeEditor, &CodeEditor::showVar, code,
-            [code](int line, int column, const QString& name, bool clear) {
-                code->showVar(line, column, name, clear);
-            });
-    connect(m_codeEditor, &CodeEditor::showMessage, this,
-            [this](const QString& text, int ms) { sbMessage(text, ms); });
     connect(m_docks->errorList, &QListWidget::itemDoubleClicked, code,
             &CodeViewCycle::errorItemChanged);
     connect(m_docks->varList, &QListWidget::itemDoubleClicked, code,
@@ -1455,8 +1498,53 @@ void MainWindow::createOptionsDialog()
     m_optionsTabs->addTab(m_printingPage, tr("&Printing"));
     m_optionDialogPages =
         std::make_unique<OptionDialogPages>(m_generalPage, m_displayPage, m_printingPage);
-    m_optionPages = m_optionDialogPages.get();
+    if (!m_optionPages) {
+        m_optionPages = m_optionDialogPages.get();
+    }
     m_optionDialogPages->fill(&m_options, optionsLanguage());
+}
+
+void MainWindow::ensureOptionsDialog() const
+{
+    if (!m_optionsDialog) {
+        const_cast<MainWindow*>(this)->createOptionsDialog();
+    }
+}
+
+QDialog* MainWindow::optionsDialog() const
+{
+    ensureOptionsDialog();
+    return m_optionsDialog;
+}
+
+QTabWidget* MainWindow::optionsTabs() const
+{
+    ensureOptionsDialog();
+    return m_optionsTabs;
+}
+
+OptionPages* MainWindow::optionPages() const
+{
+    ensureOptionsDialog();
+    return m_optionPages;
+}
+
+OptGeneralDlgImpl* MainWindow::generalPage() const
+{
+    ensureOptionsDialog();
+    return m_generalPage;
+}
+
+OptDisplayDlgImpl* MainWindow::displayPage() const
+{
+    ensureOptionsDialog();
+    return m_displayPage;
+}
+
+OptPrintingDlgImpl* MainWindow::printingPage() const
+{
+    ensureOptionsDialog();
+    return m_printingPage;
 }
 
 void MainWindow::createBuildProgress()
@@ -1489,7 +1577,10 @@ void MainWindow::connectSignals()
     connect(this, &MainWindow::escapePressed, canvas, &DrawArea::escapePressed);
     connect(this, &MainWindow::allSelected, canvas, &DrawArea::allSelected);
     connect(this, &MainWindow::objectsPasted, canvas, &DrawArea::objectsPasted);
-    connect(m_gdbManager, &Debugger::gdbMarkLine, m_codeReader, &SourceViewer::showFileNunmber);
+    connect(m_gdbManager, &Debugger::gdbMarkLine, this,
+            [this](const QString& file, const QString& line, const QString& address) {
+                sourceViewer()->showFileNunmber(file, line, address);
+            });
     connect(m_gdbManager, &Debugger::gdbMarkLine, this, &MainWindow::updateFileRead);
     connect(m_gdbManager, &Debugger::sessionEnded, this, [this] {
         m_debugRunning = false;
@@ -1500,6 +1591,7 @@ void MainWindow::connectSignals()
 
 void MainWindow::applyOptionPages()
 {
+    ensureOptionsDialog();
     if (!m_optionPages) {
         return;
     }
@@ -1514,6 +1606,7 @@ QString MainWindow::optionsLanguage() const
 
 void MainWindow::editOptions()
 {
+    ensureOptionsDialog();
     // Edits left from a cancelled opening are gone: the pages show the
     // options as they are.
     m_optionDialogPages->fill(&m_options, optionsLanguage());
@@ -1542,7 +1635,10 @@ void MainWindow::takeOptions(const MainWindow& from)
     m_options.takeValues(from.m_options);
     m_serial = from.m_serial;
     m_acceptedLanguage = from.optionsLanguage();
-    m_optionDialogPages->fill(&m_options, optionsLanguage());
+    // A dialog not made yet is filled when it is made.
+    if (m_optionDialogPages) {
+        m_optionDialogPages->fill(&m_options, optionsLanguage());
+    }
     updateMenuBar();
     updateStatusBar();
     repaintViewport();
@@ -1622,22 +1718,33 @@ Selection* MainWindow::traceSelection() const
     return canvasSelection();
 }
 
-// Frames arrive a thousand a second: the canvas paints with the next event
-// loop pass, never on the spot.
+// Frames arrive a thousand a second: the canvas paints with the next frame,
+// never on the spot.
 void MainWindow::traceRepaint()
 {
-    m_scrollView->drawArea()->update();
+    m_tracePacer->canvasChanged();
 }
 
-// A board tracing at full rate writes millions of lines an hour: the log
-// keeps its newest lines. It drops the oldest a thousand at a time, since
-// every drop lays the whole log out again.
+// A board tracing at full rate writes millions of lines an hour: the lines
+// reach the log with the next frame, all of them in one write.
 void MainWindow::traceLog(const QString& text)
 {
+    m_pendingTraceLines.append(text);
+    m_tracePacer->logChanged();
+}
+
+// The log keeps its newest lines. It drops the oldest a thousand at a time,
+// since every drop lays the whole log out again.
+void MainWindow::writeTraceLines()
+{
+    if (m_pendingTraceLines.isEmpty()) {
+        return;
+    }
     constexpr int keptLines = 10000;
     constexpr int dropAtOnce = 1000;
     OutputView* log = m_docks->traceLog;
-    log->log(text);
+    log->log(m_pendingTraceLines.join(QLatin1Char('\n')));
+    m_pendingTraceLines.clear();
     QTextDocument* document = log->document();
     if (document->blockCount() > keptLines + dropAtOnce) {
         QTextCursor cursor(document);
@@ -1648,18 +1755,26 @@ void MainWindow::traceLog(const QString& text)
     }
 }
 
+// The coloured lines and the clearing keep their place after the lines
+// that wait.
 void MainWindow::traceLogError(const QString& text)
 {
+    m_tracePacer->logChanged();
+    writeTraceLines();
     m_docks->traceLog->logError(text);
 }
 
 void MainWindow::traceLogImportant(const QString& text)
 {
+    m_tracePacer->logChanged();
+    writeTraceLines();
     m_docks->traceLog->logImportant(text);
 }
 
 void MainWindow::traceLogClear()
 {
+    m_tracePacer->logChanged();
+    m_pendingTraceLines.clear();
     m_docks->traceLog->clear();
 }
 

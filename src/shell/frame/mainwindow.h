@@ -18,6 +18,7 @@
 #include <QCursor>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <functional>
@@ -70,6 +71,7 @@ class StatusBar;
 class TaskConfigurator;
 class TransitionManager;
 class TraceDisplay;
+class TracePacer;
 class WindowControl;
 struct ServiceFactory;
 
@@ -233,7 +235,7 @@ public:
     void setCodeViewFlag(bool shown) override { m_codeViewShown = shown; }
     bool isDebugRunning() const override { return m_debugRunning; }
     void showCentralPage(int page) override;
-    CodeEditor* viewEditor() const override { return m_codeEditor; }
+    CodeEditor* viewEditor() const override { return codeEditor(); }
     Debugger* viewDebugger() const override { return m_gdbManager; }
     MainDocks* viewDocks() const override { return m_docks; }
     QAction* codeViewAction() const override;
@@ -243,7 +245,7 @@ public:
     CodeViewCycle* codeViewCycle() const { return m_codeView; }
 
     // SourceFilesHost
-    SourceViewer* viewSourceViewer() const override { return m_codeReader; }
+    SourceViewer* viewSourceViewer() const override { return sourceViewer(); }
     bool readBackShownTask() override;
     void showShownTask() override;
     FindPane* findPane() const { return m_findPane; }
@@ -269,9 +271,14 @@ public:
     StatusBar* statusBarWidget() const { return m_statusBarWidget; }
     QStackedWidget* centralStack() const { return m_centralStack; }
     QWidget* canvasPage() const { return m_canvasPage; }
-    CodeEditor* codeEditor() const { return m_codeEditor; }
-    SourceViewer* sourceViewer() const { return m_codeReader; }
+    // The code editor (page 1) and the source viewer (page 2) are made at
+    // their first use: most sessions start on the canvas, and the editor
+    // with its lexer is the costliest part of a window.
+    CodeEditor* codeEditor() const;
+    SourceViewer* sourceViewer() const;
     TraceCommands* traceCommands() const { return m_traceCommands; }
+    // Paints a trace session's changes together, frame by frame.
+    TracePacer* tracePacer() const { return m_tracePacer; }
     InterfaceTree* interfaceTree() const { return m_interfaceTree; }
     FileCommands* fileCommands() const { return m_fileCommands; }
     EditCommands* editCommands() const { return m_editCommands; }
@@ -285,14 +292,15 @@ public:
     WindowControl* control() const { return m_control; }
     QTimer& findTimer() { return m_findTimer; }
     // The options dialog and its pages.
-    QDialog* optionsDialog() const { return m_optionsDialog; }
-    QTabWidget* optionsTabs() const { return m_optionsTabs; }
-    OptionPages* optionPages() const { return m_optionPages; }
+    // The dialog is made at its first use (the command or these accessors).
+    QDialog* optionsDialog() const;
+    QTabWidget* optionsTabs() const;
+    OptionPages* optionPages() const;
     // The pages the close takes the options from; the dialog's own until set.
     void setOptionPages(OptionPages* pages) { m_optionPages = pages; }
-    OptGeneralDlgImpl* generalPage() const { return m_generalPage; }
-    OptDisplayDlgImpl* displayPage() const { return m_displayPage; }
-    OptPrintingDlgImpl* printingPage() const { return m_printingPage; }
+    OptGeneralDlgImpl* generalPage() const;
+    OptDisplayDlgImpl* displayPage() const;
+    OptPrintingDlgImpl* printingPage() const;
     QString interfaceLanguage() const { return m_interfaceLanguage; }
     NewTaskKind newTaskKind() const { return m_newTaskKind; }
     // The view kind the menus were last arranged for.
@@ -477,14 +485,22 @@ private:
     // Construction steps that later parts of the window fill.
     // Page 0 of the central stack: the canvas.
     QWidget* createCanvasPage();
+    // Puts a page made at its first use in the place its placeholder kept.
+    void placeCentralPage(int page, QWidget* widget);
+    CodeEditor* makeCodeEditor();
+    SourceViewer* makeSourceViewer();
     void createActions();
     void createMenus();
     void createContextMenus();
     void createDockWindows();
     void createSaveQuestionBox();
     void createOptionsDialog();
+    // The options dialog made unless it exists.
+    void ensureOptionsDialog() const;
     void createBuildProgress();
     void connectSignals();
+    // Writes the trace lines waiting for the frame into the trace log.
+    void writeTraceLines();
     // A settings command of the machine manager, then refresh and repaint.
     void runMachineCommand(void (MachineManager::*command)(Project*));
     // Asks about the project folder's make file unless it is trusted.
@@ -537,19 +553,26 @@ private:
     // Page 0: the scroll view around the canvas.
     ScrollView* m_scrollView = nullptr;
     QWidget* m_canvasPage = nullptr;
-    CodeEditor* m_codeEditor = nullptr;
+    // Made by codeEditor() and sourceViewer(); the factories are the
+    // services' own.
+    mutable CodeEditor* m_codeEditor = nullptr;
+    std::function<CodeEditor*(QWidget* window)> m_makeCodeEditor;
     CodeViewCycle* m_codeView = nullptr;
     FindPane* m_findPane = nullptr;
     SourceTrees* m_sourceTrees = nullptr;
     SourceCommands* m_sourceCommands = nullptr;
     // Made at the first check; it owns its result dialog.
     std::unique_ptr<ICheck> m_integrityCheck;
-    SourceViewer* m_codeReader = nullptr;
+    mutable SourceViewer* m_codeReader = nullptr;
+    std::function<SourceViewer*(QWidget* window)> m_makeSourceViewer;
     Debugger* m_gdbManager = nullptr;
     TraceDisplay* m_simulator = nullptr;
     // The trace session's commands.
     TraceCommands* m_traceCommands = nullptr;
     LiveDisplay* m_liveDisplay = nullptr;
+    TracePacer* m_tracePacer = nullptr;
+    // Trace lines waiting for the next frame.
+    QStringList m_pendingTraceLines;
     BoardCommands* m_boardCommands = nullptr;
     MenuManager* m_menuManager = nullptr;
     // The actions, tool bars, menus and context menus with their refresh.

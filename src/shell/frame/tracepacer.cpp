@@ -1,0 +1,75 @@
+#include "shell/frame/tracepacer.h"
+
+#include "diagram/canvaswindow.h"
+#include "diagram/drawarea.h"
+#include "model/project.h"
+
+#include <QRegion>
+
+#include <algorithm>
+
+TracePacer::TracePacer(DrawArea* canvas, QObject* parent) : QObject(parent), m_canvas(canvas)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &TracePacer::paintNow);
+}
+
+TracePacer::~TracePacer() = default;
+
+void TracePacer::canvasChanged()
+{
+    m_canvasPending = true;
+    schedule();
+}
+
+// The lines wait in the window and are written at the frame, so the log
+// itself asks for its paint then: only the lines that came in and its scroll
+// bar are painted.
+void TracePacer::logChanged()
+{
+    schedule();
+}
+
+void TracePacer::schedule()
+{
+    if (m_timer.isActive()) {
+        return;
+    }
+    // The first change after a quiet spell is painted with the next pass of
+    // the event loop; later ones wait until a frame's time has passed.
+    const qint64 since = m_sinceFrame.isValid() ? m_sinceFrame.elapsed() : FrameMs;
+    m_timer.start(int(std::max<qint64>(0, FrameMs - since)));
+}
+
+void TracePacer::paintNow()
+{
+    m_timer.stop();
+    m_sinceFrame.start();
+    ++m_frames;
+    if (m_logWriter) {
+        m_logWriter();
+    }
+    if (!m_canvasPending || !m_canvas) {
+        return;
+    }
+    m_canvasPending = false;
+    CanvasWindow* window = m_canvas->window();
+    const Project* project = window ? window->canvasProject() : nullptr;
+    const Machine* machine = project ? project->currentMachine : nullptr;
+    const double zoom = m_canvas->getZoom();
+    const QRect marks = m_canvas->selectionMarksRect();
+    if (!m_marksKnown || machine != m_machine || zoom != m_zoom) {
+        m_canvas->update();
+    } else {
+        QRegion changed(m_marks);
+        changed += marks;
+        if (!changed.isEmpty()) {
+            m_canvas->update(changed);
+        }
+    }
+    m_marks = marks;
+    m_machine = machine;
+    m_zoom = zoom;
+    m_marksKnown = true;
+}

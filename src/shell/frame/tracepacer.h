@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QTimer>
+
+#include <functional>
+
+class DrawArea;
+class Machine;
+
+// A board tracing at full rate changes the lit state and the trace log a
+// hundred times a second and more; a screen needs far fewer frames. The
+// changes are painted together, at most FramesPerSecond times a second:
+// on the canvas only the marks that went out and came in, in the log the
+// lines written since the last frame. The model changes at once; the log's
+// lines are written with the frame, and the log paints what they changed.
+class TracePacer : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int FramesPerSecond = 25;
+    static constexpr int FrameMs = 1000 / FramesPerSecond;
+
+    TracePacer(DrawArea* canvas, QObject* parent = nullptr);
+    ~TracePacer() override;
+
+    // The lit states or transitions changed.
+    void canvasChanged();
+    // Lines were written to the log or it was cleared.
+    void logChanged();
+    // Writes the lines that wait for the frame into the log; called first
+    // in each frame.
+    void setLogWriter(std::function<void()> writer) { m_logWriter = std::move(writer); }
+    // Paints what waits now, without waiting for the frame.
+    void paintNow();
+    // Frames painted so far.
+    int frames() const { return m_frames; }
+
+private:
+    void schedule();
+
+    QPointer<DrawArea> m_canvas;
+    std::function<void()> m_logWriter;
+    QTimer m_timer;
+    QElapsedTimer m_sinceFrame;
+    bool m_canvasPending = false;
+    // What the last frame painted lit, and of which machine at which zoom:
+    // another machine or zoom is painted whole.
+    QRect m_marks;
+    const Machine* m_machine = nullptr;
+    double m_zoom = 0;
+    bool m_marksKnown = false;
+    int m_frames = 0;
+};
