@@ -40,8 +40,9 @@ bool FindFilesProgress::report(int index, int count)
         m_dialog->setRange(0, count);
     }
     if (index >= count) {
-        // The walk is over: the maximum resets and hides the dialog.
-        m_dialog->setValue(count);
+        // The walk is over, an empty one too: reset hides the dialog and stops
+        // the timer that would otherwise show it a few seconds later.
+        m_dialog->reset();
         return true;
     }
     m_dialog->setLabelText(

@@ -12,6 +12,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -45,6 +46,8 @@ private slots:
     void findLists();
     void cancelCutsTheSearch_data();
     void cancelCutsTheSearch();
+    void finishedSearchLeavesNoDialogBehind_data();
+    void finishedSearchLeavesNoDialogBehind();
 
 private:
     QTemporaryDir m_dir;
@@ -179,6 +182,37 @@ void TestPanel::cancelCutsTheSearch()
     panel.find(filter);
     QCOMPARE(panel.topLevelItemCount(), count);
     QVERIFY(!dialog->isVisible());
+}
+
+void TestPanel::finishedSearchLeavesNoDialogBehind_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("count");
+    QTest::newRow("empty folder") << "empty" << 0;
+    QTest::newRow("missing folder") << "gone" << 0;
+    QTest::newRow("a few files") << "tree" << 3;
+}
+
+// A progress dialog arms a timer that shows it a few seconds later; a search
+// that is over (an empty one too, as the library docks make at start) must
+// leave neither the dialog nor that timer behind, or a window-modal dialog
+// pops up over a window nobody is searching in.
+void TestPanel::finishedSearchLeavesNoDialogBehind()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, count);
+    QDir(m_dir.path()).mkpath(QStringLiteral("empty"));
+    QWidget window;
+    window.show();
+    Panel panel(&window, QStringLiteral("Files"), m_dir.filePath(folder), QStringLiteral("*.c"),
+                QString());
+    QCOMPARE(panel.topLevelItemCount(), count);
+    panel.find(QStringLiteral("hit"));
+    for (auto* dialog : window.findChildren<QProgressDialog*>()) {
+        QVERIFY(!dialog->isVisible());
+        for (auto* timer : dialog->findChildren<QTimer*>())
+            QVERIFY(!timer->isActive());
+    }
 }
 
 QTEST_MAIN(TestPanel)
