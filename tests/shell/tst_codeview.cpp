@@ -24,7 +24,6 @@
 #include "shell/maincontrol.h"
 #include "shelltestservices.h"
 #include "standins/debuggerstandin.h"
-#include <QStatusBar>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -33,6 +32,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTextBlock>
@@ -301,6 +301,20 @@ private slots:
         QCOMPARE(picture(task(0)).mid(1), before.mid(1));
     }
 
+    // The manual's picture of the code view: the program's own editor, with
+    // the fixture's missing source list kept off the status bar.
+    void manualPictureOfTheCodeView()
+    {
+        MainWindow& window = openTask(1, true, true);
+        window.cppAction();
+        QVERIFY(window.codeViewShown());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.statusBar()->clearMessage();
+        QDir().mkpath(QStringLiteral(CORVANE_PICTURES));
+        QVERIFY(window.grab().save(QStringLiteral(CORVANE_PICTURES "/manual-codeview.png")));
+    }
+
     // Every task's machine carries the same stored name; what names a task
     // to the user is its box's name.
     void messagesNameTheTaskBox()
@@ -309,11 +323,6 @@ private slots:
         task(0)->name = QStringLiteral("COMPONET");
         task(1)->name = QStringLiteral("COMPONET");
         window.cppAction();
-        // The manual's picture of the code view.
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QDir().mkpath(QStringLiteral(CORVANE_PICTURES));
-        QVERIFY(window.grab().save(QStringLiteral(CORVANE_PICTURES "/manual-codeview.png")));
         typeText(window, window.codeEditor()->text() + QStringLiteral("\nstatic int oops = ;\n"));
         window.cppAction();
         QVERIFY(task(1)->dirty);
