@@ -3,7 +3,6 @@
 #include "codegen/sourcegenerator.h"
 
 #include <QRegularExpression>
-#include <QStringMatcher>
 
 #include <cctype>
 
@@ -17,6 +16,23 @@ bool wordOrSpace(QChar c)
                         u == u'\n' || u == u'\v' || u == u'\f' || u == u'\r');
 }
 
+// Where the next "slo" starts, at `from` or after; -1 when there is none. Its "l" is found
+// by the vectorised search for one character: "l" is far rarer in C than "s" or "o".
+qsizetype nextSlo(QStringView text, qsizetype from)
+{
+    qsizetype at = from + 1;
+    while (true) {
+        at = text.indexOf(u'l', at);
+        if (at < 0 || at + 1 >= text.size()) {
+            return -1;
+        }
+        if (text.at(at - 1) == u's' && text.at(at + 1) == u'o') {
+            return at - 1;
+        }
+        ++at;
+    }
+}
+
 } // namespace
 
 QMap<QString, QString> slotPrototypes(const QString& text)
@@ -27,13 +43,18 @@ QMap<QString, QString> slotPrototypes(const QString& text)
         QStringLiteral("[\\n\\r][\\w\\s]+slo(\\w+)\\(([^\\)]*)\\)(?=([^\\{|;}]*)\\{)"),
         QRegularExpression::InvertedGreedinessOption);
     QMap<QString, QString> prototypes;
-    static const QStringMatcher slo(QStringLiteral("slo"));
+    // Each match would check the whole text for broken UTF-16 again: it is checked here
+    // once (a text of ASCII only cannot be broken), and a broken one keeps the checks.
+    const bool valid = QtPrivate::isAscii(QStringView(text)) || text.isValidUtf16();
+    const QRegularExpression::MatchOptions options =
+        valid ? QRegularExpression::DontCheckSubjectStringMatchOption
+              : QRegularExpression::NoMatchOption;
     qsizetype from = 0;
     while (from < text.size()) {
         // A match holds "slo" after a line break and a run of word and space characters
         // alone: none starts before that run ahead of the next "slo". The pattern is run
         // from there, not over the megabytes of a task without slots.
-        const qsizetype next = slo.indexIn(text, from);
+        const qsizetype next = nextSlo(text, from);
         if (next < 0) {
             break;
         }
@@ -42,7 +63,8 @@ QMap<QString, QString> slotPrototypes(const QString& text)
             --runStart;
         }
         from = qMax(from, runStart - 1);
-        const QRegularExpressionMatch match = pattern.match(text, from);
+        const QRegularExpressionMatch match =
+            pattern.match(text, from, QRegularExpression::NormalMatch, options);
         if (!match.hasMatch()) {
             break;
         }

@@ -106,6 +106,13 @@ private slots:
         QTest::newRow("a letter outside ASCII breaks the head")
             << "x;\nvoid \u00e4sloA(int x)\n{\n}\nvoid sloB(int y)\n{\n}\n"
             << QStringList{"sloB"} << QStringList{"\nvoid sloB(int y)"};
+        QTest::newRow("slo at the very start and the very end")
+            << "slot;\nvoid sloA(int x)\n{\n}\nint slo" << QStringList{"sloA"}
+            << QStringList{"\nvoid sloA(int x)"};
+        // Broken UTF-16 is never handed to the pattern unchecked: no match, no crash.
+        QTest::newRow("a lone surrogate in the text")
+            << QString("x;\nvoid sloA(int x)\n{\n}\n" + QString(QChar(0xd800))) << QStringList{}
+            << QStringList{};
     }
 
     void slotPrototypesFindDefinitionsOnly()
