@@ -63,15 +63,15 @@ DeclarationReader::DeclarationReader(const QString& text, const Machine* task)
     : m_text(text), m_task(task)
 {
     // libclang counts bytes of the UTF-8 text; every byte of a character maps to it. A text
-    // of ASCII only needs no map.
+    // of ASCII only needs no map, and the vectorised test finds that out before any count.
     const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype size = text.size();
-    qsizetype bytes = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t unit = units[i];
-        bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : QChar::isSurrogate(unit) ? 2 : 3;
-    }
-    if (bytes != size) {
+    if (!QtPrivate::isAscii(QStringView(text))) {
+        qsizetype bytes = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t unit = units[i];
+            bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : QChar::isSurrogate(unit) ? 2 : 3;
+        }
         m_charOfByte.resize(size_t(bytes) + 1);
         int* out = m_charOfByte.data();
         for (qsizetype i = 0; i < size; ++i) {
@@ -104,19 +104,50 @@ DeclarationReader::DeclarationReader(const QString& text, const Machine* task)
             m_slotNames.insert(f->funName);
         }
     }
+    for (const QSet<QString>* names : {&m_eventNames, &m_signalNames, &m_slotNames}) {
+        for (const QString& name : *names) {
+            m_generatedLikeNames = m_generatedLikeNames || name.startsWith(generatedPrefix);
+        }
+    }
+
+    // Thousands of names: one buffer holds them all and the set holds views into it, so
+    // that no name takes an allocation of its own.
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    const auto add = [this, &spans](QStringView prefix, QStringView name, QStringView event,
+                                    bool handler) {
+        const qsizetype start = m_bodyNameText.size();
+        m_bodyNameText += prefix;
+        m_bodyNameText += name;
+        if (handler) {
+            m_bodyNameText += QLatin1Char('_');
+            m_bodyNameText += event;
+        }
+        spans.emplace_back(start, m_bodyNameText.size() - start);
+    };
     for (const GState* state : task->states) {
         if (!state || state->deleted) {
             continue;
         }
-        m_bodyNames.insert(entryPrefix + state->name);
-        m_bodyNames.insert(exitPrefix + state->name);
+        add(entryPrefix, state->name, {}, false);
+        add(exitPrefix, state->name, {}, false);
         for (const GTransition* transition : state->outgoing) {
             if (transition && !transition->deleted) {
                 const QString event = transition->info ? transition->info->inputText() : QString();
-                m_bodyNames.insert(handlerPrefix + state->name + QLatin1Char('_') + event);
+                add(handlerPrefix, state->name, event, true);
             }
         }
     }
+    m_bodyNames.reserve(spans.size());
+    const char16_t* names = reinterpret_cast<const char16_t*>(m_bodyNameText.utf16());
+    for (const auto& [start, length] : spans) {
+        m_bodyNames.emplace(names + start, size_t(length));
+    }
+}
+
+bool DeclarationReader::isBodyName(QStringView name) const
+{
+    return m_bodyNames.count(std::u16string_view(reinterpret_cast<const char16_t*>(name.utf16()),
+                                                 size_t(name.size()))) != 0;
 }
 
 int DeclarationReader::charIndex(unsigned byteOffset) const
@@ -136,6 +167,7 @@ int DeclarationReader::charColumn(int index) const
 TaskSource DeclarationReader::read(CXTranslationUnit unit)
 {
     m_source = TaskSource();
+    m_source.bodies.reserve(qsizetype(m_bodyNames.size()));
     clang_visitChildren(clang_getTranslationUnitCursor(unit), &DeclarationReader::visitTop, this);
     checkUnknownHandlers();
     cutGeneratedLines();
@@ -192,20 +224,22 @@ void DeclarationReader::cutComment(CXCursor cursor)
     // The generator's banners go by their shape; anything else is the user's and is
     // kept, at the block's end, since the declaration it stood over is regenerated.
     static const QString bannerStart = QStringLiteral("/") + QString(70, QLatin1Char('*'));
-    QString comment = m_text.mid(start, end - start);
-    if (comment.startsWith(bannerStart)) {
+    // Looked at in place: most comments are banners, and only the user's are kept.
+    const QStringView whole = QStringView(m_text).mid(start, end - start);
+    QStringView comment = whole;
+    if (whole.startsWith(bannerStart)) {
         // libclang hands a banner and the user's comment under it over as one.
         qsizetype at = 0;
         for (int line = 0; line < 3 && at >= 0; ++line) {
-            at = comment.indexOf(QLatin1Char('\n'), at);
+            at = whole.indexOf(QLatin1Char('\n'), at);
             at = at < 0 ? -1 : at + 1;
         }
-        comment = at < 0 ? QString() : comment.mid(at).trimmed();
+        comment = at < 0 ? QStringView() : whole.mid(at).trimmed();
         if (comment.isEmpty()) {
             return;
         }
     }
-    m_movedComments << comment;
+    m_movedComments << comment.toString();
     m_source.notes << QStringLiteral("the comment above %1 (line %2) is kept at the end of the "
                                      "block")
                           .arg(spelling(cursor))
@@ -237,8 +271,7 @@ void DeclarationReader::checkUnknownHandlers()
     for (const Function& f : std::as_const(m_unknownHandlers)) {
         const QString suffix = renamed ? QLatin1Char('_') + added.first() : QString();
         if (!renamed || !f.name.endsWith(suffix) ||
-            !m_bodyNames.contains(f.name.chopped(suffix.size()) + QLatin1Char('_') +
-                                  gone.first())) {
+            !isBodyName(f.name.chopped(suffix.size()) + QLatin1Char('_') + gone.first())) {
             refuse(f, QStringLiteral("no state or transition of the task has this function"));
         }
     }
@@ -333,7 +366,10 @@ DeclarationReader::Function DeclarationReader::functionParts(CXCursor cursor,
 void DeclarationReader::function(CXCursor cursor, const QString& name)
 {
     const Function f = functionParts(cursor, name);
-    if (name.startsWith(QLatin1String("evt")) || m_eventNames.contains(name)) {
+    // Thousands of generated names, and none of them can be a current event, signal or
+    // slot unless one of those has the generated prefix too.
+    const bool lookUp = m_generatedLikeNames || !name.startsWith(generatedPrefix);
+    if (name.startsWith(QLatin1String("evt")) || (lookUp && m_eventNames.contains(name))) {
         // A function with a result or parameters is no event: it stays the user's.
         if (!f.plain()) {
             return;
@@ -349,9 +385,9 @@ void DeclarationReader::function(CXCursor cursor, const QString& name)
         }
         cut(f.start, statementCutEnd(m_text, f.end));
         cutComment(cursor);
-    } else if (name.startsWith(QLatin1String("sig")) || m_signalNames.contains(name)) {
+    } else if (name.startsWith(QLatin1String("sig")) || (lookUp && m_signalNames.contains(name))) {
         readInterface(cursor, f, true);
-    } else if (name.startsWith(QLatin1String("slo")) || m_slotNames.contains(name)) {
+    } else if (name.startsWith(QLatin1String("slo")) || (lookUp && m_slotNames.contains(name))) {
         // A slot prototype stays in the block: only definitions are slots.
         if (f.hasBody) {
             readInterface(cursor, f, false);
@@ -385,7 +421,7 @@ bool DeclarationReader::generatedFunction(const Function& f)
         refuse(f, QStringLiteral("the name is reserved for generated code"));
         return false;
     }
-    if (m_task && !m_bodyNames.contains(f.name)) {
+    if (m_task && !isBodyName(f.name)) {
         if (!f.name.startsWith(handlerPrefix)) {
             refuse(f, QStringLiteral("no state or transition of the task has this function"));
             return false;
@@ -517,6 +553,12 @@ void DeclarationReader::cutGeneratedLines()
         }
         const QStringView line = text.mid(at, end - at);
         const qsizetype next = end + 1;
+        // Every generated line starts with one of these: the others need no closer look.
+        if (line.isEmpty() ||
+            (line.front() != QLatin1Char('#') && line.front() != QLatin1Char('/'))) {
+            at = next;
+            continue;
+        }
         if (isDirective(line, QLatin1String("#include"), QLatin1String("\"task.h\"")) ||
             isDirective(line, QLatin1String("#include"), QLatin1String("\"globaltype.h\"")) ||
             isDirective(line, QLatin1String("#define"), QLatin1String("xprintf"))) {

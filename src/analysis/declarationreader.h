@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 class Machine;
@@ -63,6 +65,7 @@ private:
     void refuse(const Function& f, const QString& reason);
     void cutGeneratedLines();
     void checkUnknownHandlers();
+    bool isBodyName(QStringView name) const;
 
     QString m_text;
     std::vector<int> m_charOfByte;
@@ -70,7 +73,12 @@ private:
     QSet<QString> m_eventNames;
     QSet<QString> m_signalNames;
     QSet<QString> m_slotNames;
-    QSet<QString> m_bodyNames;
+    // Whether an event, signal or slot name has the prefix of the generated names.
+    bool m_generatedLikeNames = false;
+    // The entry, exit and handler names of the task's live states and transitions: views
+    // into m_bodyNameText, which does not change once they are taken.
+    QString m_bodyNameText;
+    std::unordered_set<std::u16string_view> m_bodyNames;
     TaskSource m_source;
     // Comments the user wrote over recognised declarations, kept for the block's end.
     QStringList m_movedComments;

@@ -3,6 +3,7 @@
 #include "analysis/blockcode.h"
 #include "model/interface.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -35,8 +36,9 @@ public:
     QString timerCode;
     std::vector<std::unique_ptr<Interface>> signalFunctions;
     std::vector<std::unique_ptr<Interface>> slotFunctions;
-    // Entry, exit and handler bodies by the full function name; an empty body is "".
-    QMap<QString, QString> bodies;
+    // Entry, exit and handler bodies by the full function name; an empty body is "". A hash:
+    // a task has thousands, and their names share long prefixes that slow an ordered map.
+    QHash<QString, QString> bodies;
     // Enumerations outside the generated ones: name -> enumerators joined by ",".
     QMap<QString, QString> enumValues;
     // Configurable variables: name -> type, then ",name,line,column,length" per reference.

@@ -165,6 +165,35 @@ private slots:
         QCOMPARE(lines, log);
     }
 
+    // Events are told from generated functions by the task's current names first: an event
+    // with the generated names' prefix stays an event, and its handlers stay handlers.
+    void eventWithTheGeneratedPrefixStaysAnEvent()
+    {
+        const QString name = QStringLiteral("__cv_go");
+        QTemporaryDir dir;
+        QVERIFY(copyCodeview(dir));
+        std::unique_ptr<Project> model = loadProject(project);
+        QVERIFY(model);
+        Machine* machine = model->machineAt(0);
+        machine->stateByName(QStringLiteral("old"))->deleted = true;
+        const qsizetype at = machine->inputNames.indexOf(QStringLiteral("go_on"));
+        QVERIFY(at >= 0);
+        machine->inputNames[at] = name;
+        for (GState* state : machine->states) {
+            for (GTransition* transition : state->outgoing) {
+                if (transition->info && transition->info->inputText() == QLatin1String("go_on")) {
+                    transition->info->setInputText(name, -1);
+                }
+            }
+        }
+        const QString text = SourceGenerator(model.get()).machineCode(machine, true);
+        QVERIFY(text.contains(QStringLiteral("void __cv_go()")));
+        auto parse = parseText(model.get(), machine, dir.path(), text);
+        QVERIFY2(parse->parseOk(), qPrintable(messages(*parse)));
+        QVERIFY(parse->result().events.contains(name));
+        QVERIFY(parse->result().bodies.contains(QStringLiteral("__cv_event_Wait_ack___cv_go")));
+    }
+
     // What a read-back would delete is known before it runs; a rename deletes nothing and
     // takes the deleted transitions of the old event along.
     void removalsAreKnownBeforehand_data()
