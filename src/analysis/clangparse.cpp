@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <future>
 #include <optional>
 
 ClangParse::ClangParse(QObject* parent) : QObject(parent) {}
@@ -70,11 +71,18 @@ bool ClangParse::parse(const QString& text)
                     SourceGenerator(m_project).globalTypeText());
     }
 
+    // This thread only waits while libclang parses (on a thread of its own): the reader's
+    // preparation, which needs the text and the task alone, runs meanwhile. Nothing else
+    // touches the task until the parse returns.
+    std::optional<DeclarationReader> reader;
+    std::future<void> prepared =
+        std::async(std::launch::async, [&reader, &text, this] { reader.emplace(text, m_task); });
     ClangIndex index(clang_createIndex(1, 0));
     TranslationUnit unit;
     if (index) {
         unit = parseUnit(index.get(), sourcePath, args, unsaved, CXTranslationUnit_None);
     }
+    prepared.get();
     if (!unit) {
         m_failure.kind = FailureKind::NoUnit;
         m_failure.messages << Message{0, 0, tr("libclang could not parse %1").arg(sourcePath)};
@@ -106,8 +114,7 @@ bool ClangParse::parse(const QString& text)
         m_failure.messages << message;
     }
 
-    DeclarationReader reader(text, m_task);
-    m_result = reader.read(unit.get());
+    m_result = reader->read(unit.get());
     if (!m_failure.messages.isEmpty()) {
         m_failure.kind = FailureKind::Errors;
     } else if (m_result.refused()) {

@@ -87,6 +87,7 @@ DeclarationReader::DeclarationReader(const QString& text, const Machine* task)
         }
         *out = int(size);
     }
+    cutGeneratedLines();
 
     if (!task) {
         return;
@@ -170,7 +171,7 @@ TaskSource DeclarationReader::read(CXTranslationUnit unit)
     m_source.bodies.reserve(qsizetype(m_bodyNames.size()));
     clang_visitChildren(clang_getTranslationUnitCursor(unit), &DeclarationReader::visitTop, this);
     checkUnknownHandlers();
-    cutGeneratedLines();
+    m_source.cutRanges += m_lineCuts;
     m_source.block = blockCode(m_text, m_source.cutRanges);
     for (const QString& comment : std::as_const(m_movedComments)) {
         m_source.block += comment + QLatin1Char('\n');
@@ -524,6 +525,11 @@ void DeclarationReader::cutGeneratedLines()
     static const QString marker =
         QStringLiteral("/* User Include, Variable and function Define */");
     const QStringView text(m_text);
+    const auto lineCut = [this](int start, int end) {
+        if (end > start) {
+            m_lineCuts << CutRange(start, end);
+        }
+    };
     const auto isStars = [](QStringView line, bool opening) {
         const qsizetype stars = line.size() - 1;
         if (stars != 70 && stars != 138) {
@@ -562,10 +568,10 @@ void DeclarationReader::cutGeneratedLines()
         if (isDirective(line, QLatin1String("#include"), QLatin1String("\"task.h\"")) ||
             isDirective(line, QLatin1String("#include"), QLatin1String("\"globaltype.h\"")) ||
             isDirective(line, QLatin1String("#define"), QLatin1String("xprintf"))) {
-            cut(int(at), int(next));
+            lineCut(int(at), int(next));
         } else if (!markerCut && line == marker) {
             markerCut = true;
-            cut(int(at), int(next));
+            lineCut(int(at), int(next));
         } else if (line.startsWith(QLatin1String("/*")) && isStars(line, true)) {
             const qsizetype titleEnd = text.indexOf(QLatin1Char('\n'), next);
             const qsizetype closeEnd =
@@ -573,7 +579,7 @@ void DeclarationReader::cutGeneratedLines()
             if (closeEnd >= 0 && text.mid(next, titleEnd - next).startsWith(QLatin1String("**")) &&
                 text.mid(titleEnd + 1, closeEnd - titleEnd - 1).size() == line.size() &&
                 isStars(text.mid(titleEnd + 1, closeEnd - titleEnd - 1), false)) {
-                cut(int(at), int(closeEnd + 1));
+                lineCut(int(at), int(closeEnd + 1));
                 at = closeEnd + 1;
                 continue;
             }

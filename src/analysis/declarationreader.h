@@ -24,7 +24,9 @@ class DeclarationReader
 {
 public:
     // `text` is what libclang was given as UTF-8; `task` gives the current names and may
-    // be null (then every generated name is taken as it stands).
+    // be null (then every generated name is taken as it stands). What the reader makes of
+    // the text and the task alone is made here, so that it can be made while libclang
+    // parses; the task must not change meanwhile.
     DeclarationReader(const QString& text, const Machine* task);
 
     TaskSource read(CXTranslationUnit unit);
@@ -83,4 +85,6 @@ private:
     // Comments the user wrote over recognised declarations, kept for the block's end.
     QStringList m_movedComments;
     QList<Function> m_unknownHandlers;
+    // The generated lines' ranges: they depend on the text alone.
+    QList<CutRange> m_lineCuts;
 };
