@@ -83,7 +83,7 @@ int main()
         const double start = threadSeconds();
         splitLines(transcript, [&sink](const QByteArray& line) {
             const MiRecord record = MiRecord::read(line);
-            sink += record.kind + record.results.size() + record.response.data.children.size();
+            sink += record.kind + record.results.size() + record.response.data.size();
         });
         readTimes << threadSeconds() - start;
     };
