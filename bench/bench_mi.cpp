@@ -20,7 +20,7 @@
 namespace {
 
 constexpr qsizetype TranscriptBytes = 10 * 1000 * 1000;
-constexpr int Rounds = 9;
+constexpr int Rounds = 31;
 
 // The CPU time of this thread: on a machine shared with other jobs, time spent waiting for a
 // core counts for neither side.
