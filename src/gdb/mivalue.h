@@ -84,7 +84,8 @@ public:
     const_iterator begin() const;
     const_iterator end() const;
 
-    // `depth` counts the brackets already open around the cursor.
+    // `depth` counts the brackets already open around the cursor. The tree keeps a copy of
+    // [cursor, end); readText and the record readers share the line's bytes instead.
     void readNode(const char*& cursor, const char* end, int depth = 0);
     void readValue(const char*& cursor, const char* end, int depth = 0);
     void readTuple(const char*& cursor, const char* end, int depth = 0);
