@@ -20,7 +20,7 @@
 namespace {
 
 constexpr qsizetype TranscriptBytes = 10 * 1000 * 1000;
-constexpr int Rounds = 9;
+constexpr int Rounds = 31;
 
 // The CPU time of this thread: on a machine shared with other jobs, time spent waiting for a
 // core counts for neither side.
@@ -83,7 +83,7 @@ int main()
         const double start = threadSeconds();
         splitLines(transcript, [&sink](const QByteArray& line) {
             const MiRecord record = MiRecord::read(line);
-            sink += record.kind + record.results.size() + record.response.data.children.size();
+            sink += record.kind + record.results.size() + record.response.data.size();
         });
         readTimes << threadSeconds() - start;
     };

@@ -18,7 +18,7 @@ QList<MiValue> all(const MiValue& data, const QByteArray& name)
 
 QString GdbReplies::text(const MiValue& value)
 {
-    return QString::fromUtf8(value.data);
+    return QString::fromUtf8(value.data());
 }
 
 bool GdbReplies::stderrNoise(const QByteArray& chunk)
@@ -106,7 +106,7 @@ int GdbReplies::programCounterRow(const QStringList& addresses, const MiValue& d
 QStringList GdbReplies::registerNames(const MiValue& data)
 {
     QStringList names;
-    for (const MiValue& name : data.find("register-names").children)
+    for (const MiValue& name : data.find("register-names"))
         names << text(name);
     return names;
 }
@@ -116,7 +116,7 @@ QStringList GdbReplies::registerRows(const QStringList& names, const MiValue& da
     QStringList rows;
     if (names.isEmpty())
         return rows;
-    for (const MiValue& entry : data.find("register-values").children) {
+    for (const MiValue& entry : data.find("register-values")) {
         const MiValue number = entry.findBelow("number");
         const QString value = text(entry.findBelow("value"));
         bool ok = false;

@@ -11,11 +11,11 @@ bool isLower(char c)
     return c >= 'a' && c <= 'z';
 }
 
-MiResultClass resultClassOf(const QByteArray& word)
+MiResultClass resultClassOf(QByteArrayView word)
 {
-    static const struct
+    static constexpr struct
     {
-        const char* word;
+        QByteArrayView word;
         MiResultClass resultClass;
     } classes[] = {{"done", MiDone},
                    {"running", MiRunning},
@@ -29,20 +29,37 @@ MiResultClass resultClassOf(const QByteArray& word)
     return MiUnknown;
 }
 
-MiRecord unrecognised(char type)
+// The async classes GDB writes most share static text instead of allocating their own.
+QByteArray asyncClassOf(QByteArrayView word)
 {
-    MiRecord record;
-    record.kind = MiRecord::Unrecognised;
-    record.type = type;
-    return record;
+    static constexpr QByteArrayView known[] = {"stopped",
+                                               "running",
+                                               "download",
+                                               "thread-created",
+                                               "thread-exited",
+                                               "thread-group-added",
+                                               "thread-group-started",
+                                               "thread-group-exited",
+                                               "library-loaded",
+                                               "breakpoint-created",
+                                               "breakpoint-modified",
+                                               "breakpoint-deleted",
+                                               "memory-changed",
+                                               "cmd-param-changed"};
+    for (const QByteArrayView name : known) {
+        if (name == word)
+            return QByteArray::fromRawData(name.data(), name.size());
+    }
+    return word.toByteArray();
 }
 
 } // namespace
 
 MiRecord MiRecord::read(const QByteArray& line)
 {
+    // One record returned from every exit, so that it is built in place.
     MiRecord record;
-    if (line.isEmpty() || line == "(gdb) ")
+    if (line.isEmpty() || QByteArrayView(line) == QByteArrayView("(gdb) "))
         return record;
 
     const char* cursor = line.constData();
@@ -55,13 +72,16 @@ MiRecord MiRecord::read(const QByteArray& line)
             value = value * 10 + (*cursor++ - '0');
             if (value > std::numeric_limits<int>::max()) {
                 gdbNote("MI Parse Error, token beyond an int");
-                return unrecognised(0);
+                record.kind = Unrecognised;
+                return record;
             }
         }
         token = int(value);
     }
-    if (cursor >= end)
-        return unrecognised(0);
+    if (cursor >= end) {
+        record.kind = Unrecognised;
+        return record;
+    }
 
     record.type = *cursor++;
     switch (record.type) {
@@ -71,14 +91,10 @@ MiRecord MiRecord::read(const QByteArray& line)
         const char* const word = cursor;
         while (cursor < end && isLower(*cursor))
             ++cursor;
-        record.response.resultClass = resultClassOf(QByteArray(word, cursor - word));
+        record.response.resultClass = resultClassOf(QByteArrayView(word, cursor - word));
         if (cursor < end) {
-            if (*cursor == ',') {
-                ++cursor;
-                record.response.data.readTupleBody(cursor, end);
-            }
-            record.response.data.kind = MiValue::Tuple;
-            record.response.data.name = QByteArrayLiteral("data");
+            const qsizetype body = *cursor == ',' ? cursor + 1 - line.constData() : line.size();
+            record.response.data = MiValue::readResultData(line, body);
         }
         return record;
     }
@@ -89,15 +105,8 @@ MiRecord MiRecord::read(const QByteArray& line)
         const char* const word = cursor;
         while (cursor < end && (isLower(*cursor) || *cursor == '-'))
             ++cursor;
-        record.asyncClass = QByteArray(word, cursor - word);
-        // Each turn passes a comma, so the loop ends within the line.
-        while (cursor < end && *cursor == ',') {
-            ++cursor;
-            MiValue node;
-            node.readNode(cursor, end);
-            if (node.isValid())
-                record.results.append(std::move(node));
-        }
+        record.asyncClass = asyncClassOf(QByteArrayView(word, cursor - word));
+        record.results = MiValue::readAsyncResults(line, cursor - line.constData());
         return record;
     }
     case '~':

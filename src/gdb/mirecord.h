@@ -2,8 +2,6 @@
 
 #include "gdb/miresponse.h"
 
-#include <QList>
-
 // One line of GDB's machine-interface output split into its record. Reading is a pure function
 // of the line: nothing is kept from one line to the next.
 class MiRecord
@@ -23,7 +21,8 @@ public:
     char type = 0;
     MiResponse response;
     QByteArray asyncClass;
-    QList<MiValue> results;
+    // A tuple of the async record's results.
+    MiValue results;
 
     // The line without its line end.
     static MiRecord read(const QByteArray& line);

@@ -3,142 +3,97 @@
 #include "gdb/gdblog.h"
 #include "gdb/mitext.h"
 
-#include <QByteArrayList>
 #include <QTextStream>
 
-#include <array>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <cstring>
-#include <vector>
+#include <limits>
+#include <memory>
+#include <new>
+#include <utility>
+
+// One node of a record's tree. Names and c-strings without escapes are offsets into the
+// record's line; a c-string with escapes is decoded once, while the line is read, into bytes
+// kept after the nodes. Nodes lie in the order they are read, each linked to its first child
+// and its next sibling, so a record of any shape is one array written once.
+struct MiNode
+{
+    enum Flag : quint8
+    {
+        DataDecoded = 1, // the data lies in the decoded bytes
+        NamedData = 2,   // the name is "data": a result record's results, not in the line
+    };
+
+    quint32 nameOffset = 0;
+    quint32 nameSize = 0;
+    quint32 dataOffset = 0;
+    quint32 dataSize = 0;
+    quint32 first = 0; // 0: none, as the root is nobody's child
+    quint32 next = 0;
+    quint32 count = 0;
+    quint8 kind = MiValue::Invalid;
+    quint8 flags = 0;
+};
+
+// One allocation per record: the header, the nodes, the decoded bytes.
+struct MiValue::Tree
+{
+    mutable QAtomicInt ref;
+    quint32 count = 0;
+    QByteArray bytes;
+
+    const MiNode* nodes() const { return reinterpret_cast<const MiNode*>(this + 1); }
+    const char* decoded() const { return reinterpret_cast<const char*>(nodes() + count); }
+    const MiNode& node(quint32 index) const { return nodes()[index]; }
+
+    QByteArrayView name(const MiNode& node) const
+    {
+        if (node.flags & MiNode::NamedData)
+            return QByteArrayView("data");
+        if (node.nameSize == 0)
+            return QByteArrayView();
+        return QByteArrayView(bytes.constData() + node.nameOffset, node.nameSize);
+    }
+    QByteArrayView data(const MiNode& node) const
+    {
+        if (node.dataSize == 0)
+            return QByteArrayView();
+        const char* from = node.flags & MiNode::DataDecoded ? decoded() : bytes.constData();
+        return QByteArrayView(from + node.dataOffset, node.dataSize);
+    }
+    bool nameMatches(const MiNode& node, QByteArrayView wanted) const
+    {
+        const QByteArrayView own = name(node);
+        return wanted.isNull() ? own.isEmpty() : own == wanted;
+    }
+
+    static const Tree* make(QByteArray&& bytes, const MiNode* nodes, size_t count,
+                            const char* decoded, size_t decodedSize)
+    {
+        static_assert(sizeof(Tree) % alignof(MiNode) == 0);
+        void* memory = ::operator new(sizeof(Tree) + count * sizeof(MiNode) + decodedSize);
+        auto* tree = new (memory) Tree;
+        tree->ref.storeRelaxed(1); // the handle the reader gives out
+        tree->count = quint32(count);
+        tree->bytes = std::move(bytes);
+        memcpy(static_cast<void*>(tree + 1), nodes, count * sizeof(MiNode));
+        if (decodedSize > 0)
+            memcpy(const_cast<char*>(tree->decoded()), decoded, decodedSize);
+        return tree;
+    }
+    static void release(const Tree* tree)
+    {
+        if (tree && !tree->ref.deref()) {
+            tree->~Tree();
+            ::operator delete(const_cast<Tree*>(tree));
+        }
+    }
+};
 
 namespace {
-
-// Field names GDB writes on nearly every line. A node whose name is one of them shares this
-// static text instead of allocating its own copy.
-class KnownNames
-{
-public:
-    KnownNames()
-    {
-        static const char* const names[] = {"addr",
-                                            "address",
-                                            "args",
-                                            "arch",
-                                            "asm_insns",
-                                            "bkpt",
-                                            "bkptno",
-                                            "changelist",
-                                            "data",
-                                            "disp",
-                                            "enabled",
-                                            "exp",
-                                            "file",
-                                            "frame",
-                                            "fullname",
-                                            "func",
-                                            "func-name",
-                                            "group-id",
-                                            "has_more",
-                                            "hw-awpt",
-                                            "hw-rwpt",
-                                            "id",
-                                            "in_scope",
-                                            "inst",
-                                            "level",
-                                            "line",
-                                            "line_asm_insn",
-                                            "locals",
-                                            "msg",
-                                            "name",
-                                            "new_num_children",
-                                            "new_type",
-                                            "number",
-                                            "numchild",
-                                            "offset",
-                                            "original-location",
-                                            "pid",
-                                            "reason",
-                                            "register-names",
-                                            "register-values",
-                                            "section",
-                                            "section-sent",
-                                            "section-size",
-                                            "signal-meaning",
-                                            "signal-name",
-                                            "src_and_asm_line",
-                                            "stopped-threads",
-                                            "thread-groups",
-                                            "thread-id",
-                                            "times",
-                                            "total-sent",
-                                            "total-size",
-                                            "type",
-                                            "type_changed",
-                                            "value",
-                                            "wpt"};
-        for (const char* name : names) {
-            const QByteArray text = QByteArray::fromRawData(name, qsizetype(strlen(name)));
-            if (text.size() < qsizetype(m_byLength.size()))
-                m_byLength[size_t(text.size())].append(text);
-        }
-    }
-
-    QByteArray name(const char* begin, qsizetype length) const
-    {
-        if (length > 0 && length < qsizetype(m_byLength.size())) {
-            for (const QByteArray& known : m_byLength[size_t(length)]) {
-                if (known.at(0) == *begin && memcmp(known.constData(), begin, size_t(length)) == 0)
-                    return known;
-            }
-        }
-        return QByteArray(begin, length);
-    }
-
-private:
-    std::array<QByteArrayList, 20> m_byLength;
-};
-
-QByteArray nodeName(const char* begin, qsizetype length)
-{
-    static const KnownNames known;
-    return known.name(begin, length);
-}
-
-// Children are gathered on one stack shared by all levels of a line and moved into their
-// parent's list once its count is known: one allocation per tuple or list, no regrowth.
-// Empty again whenever a reader returns, so no state passes from one line to the next.
-std::vector<MiValue>& childStack()
-{
-    thread_local std::vector<MiValue> stack;
-    return stack;
-}
-
-class Children
-{
-public:
-    explicit Children(QList<MiValue>& target)
-        : m_target(target), m_stack(childStack()), m_mark(m_stack.size())
-    {
-    }
-    ~Children()
-    {
-        const size_t count = m_stack.size() - m_mark;
-        if (count > 0) {
-            m_target.reserve(m_target.size() + qsizetype(count));
-            for (size_t i = m_mark; i < m_stack.size(); ++i)
-                m_target.append(std::move(m_stack[i]));
-            m_stack.resize(m_mark);
-        }
-    }
-    Children(const Children&) = delete;
-    Children& operator=(const Children&) = delete;
-
-    void append(MiValue&& node) { m_stack.push_back(std::move(node)); }
-
-private:
-    QList<MiValue>& m_target;
-    std::vector<MiValue>& m_stack;
-    size_t m_mark;
-};
 
 bool isBlank(char c)
 {
@@ -157,10 +112,35 @@ struct NameStops
 };
 constexpr NameStops nameStops;
 
+// The first stop of a name in [begin, end), or `end`. Names are short, so sixteen bytes at a
+// time settle nearly all of them in one step.
+const char* nameEnd(const char* begin, const char* end)
+{
+    const char* scan = begin;
+#ifdef __SSE2__
+    while (end - scan >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(scan));
+        const auto is = [&bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+        const __m128i stops = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(is(','), is('{')), _mm_or_si128(is('}'), is('['))),
+            _mm_or_si128(_mm_or_si128(is(']'), is('"')), _mm_or_si128(is('\0'), is('='))));
+        const int marks = _mm_movemask_epi8(stops);
+        if (marks)
+            return scan + qCountTrailingZeroBits(uint(marks));
+        scan += 16;
+    }
+#endif
+    while (scan < end && !nameStops.stops[uchar(*scan)])
+        ++scan;
+    return scan;
+}
+
 void skipCommas(const char*& cursor, const char* end)
 {
-    while (cursor < end && *cursor == ',')
-        ++cursor;
+    const char* at = cursor;
+    while (at < end && *at == ',')
+        ++at;
+    cursor = at;
 }
 
 // The soft assertion of the tuple and list readers: the failed condition and where it sits.
@@ -177,191 +157,549 @@ void indentInto(QByteArray& out, int indent)
     out.append(2 * qMax(indent, 0), ' ');
 }
 
+// The bytes a tree keeps: the line itself when it owns its bytes (sharing costs a reference
+// count), else a copy, so that no value points into bytes its reader's caller may free. Bytes
+// taken with fromRawData (or a literal) have no allocation, so no capacity.
+QByteArray ownedBytes(const QByteArray& line)
+{
+    return line.capacity() > 0 ? line : QByteArray(line.constData(), line.size());
+}
+
+// A stack of nodes whose push is inlined: the reader pushes one per node it meets.
+class NodeStack
+{
+public:
+    size_t size() const { return m_size; }
+    MiNode& operator[](size_t index) { return m_nodes[index]; }
+    const MiNode* data() const { return m_nodes.get(); }
+    void clear() { m_size = 0; }
+    void pop() { --m_size; }
+    size_t push()
+    {
+        if (m_size == m_capacity)
+            grow(m_size + 1);
+        m_nodes[m_size] = MiNode();
+        return m_size++;
+    }
+
+private:
+    Q_DECL_COLD_FUNCTION void grow(size_t wanted)
+    {
+        const size_t capacity = qMax(wanted, 2 * m_capacity + 64);
+        std::unique_ptr<MiNode[]> nodes(new MiNode[capacity]);
+        if (m_size > 0)
+            memcpy(static_cast<void*>(nodes.get()), m_nodes.get(), m_size * sizeof(MiNode));
+        m_nodes = std::move(nodes);
+        m_capacity = capacity;
+    }
+
+    std::unique_ptr<MiNode[]> m_nodes;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+};
+
+// The arrays of the reader at work, kept from line to line so that their room is allocated
+// once per thread. A reader that finds them in use (a reader started from within another's
+// diagnostics) takes arrays of its own.
+struct Scratch
+{
+    NodeStack nodes;
+    // Grows without filling (resize leaves new bytes as they are) and keeps its room.
+    QByteArray decoded;
+    bool busy = false;
+};
+
 } // namespace
+
+// Reads one line's nodes into one array, each where it begins, the root first. Nodes are
+// addressed by their place, as the array may grow under a reader.
+class MiValueReader
+{
+public:
+    // `bytes` are kept by the tree the reader makes.
+    explicit MiValueReader(QByteArray bytes)
+        : m_bytes(std::move(bytes)), m_base(m_bytes.constData()), m_end(m_base + maxSize(m_bytes))
+    {
+        Scratch& shared = scratch();
+        m_scratch = shared.busy ? &m_own : &shared;
+        m_scratch->busy = true;
+        m_scratch->nodes.clear();
+        m_scratch->decoded.resize(0);
+    }
+    ~MiValueReader() { m_scratch->busy = false; }
+    MiValueReader(const MiValueReader&) = delete;
+    MiValueReader& operator=(const MiValueReader&) = delete;
+
+    const char* begin() const { return m_base; }
+    const char* end() const { return m_end; }
+
+    // A new empty node at the end of the array.
+    size_t push() { return m_scratch->nodes.push(); }
+    MiNode& node(size_t slot) { return m_scratch->nodes[slot]; }
+
+    // `halted` is set when a bracket was refused for its depth: every reader above it ends
+    // where it stands, so no shallower reader takes that bracket up again.
+    void readNode(size_t slot, const char*& cursor, const char* end, int depth, bool& halted)
+    {
+        const char* at = cursor;
+        while (at < end && isBlank(*at))
+            ++at;
+        cursor = at;
+        // A bare value always reads as a node, or halts its reader.
+        if (at < end && (*at == '"' || *at == '[' || *at == '{')) {
+            readValue(slot, cursor, end, depth, halted);
+            return;
+        }
+        // "(" cannot begin a node: it stays invalid where it stands, and the caller ends its
+        // tuple or list there.
+        if (cursor >= end || *cursor == '(')
+            return;
+        const char* const start = cursor;
+        cursor = nameEnd(start, end);
+        if (cursor < end && *cursor != '=') {
+            // GDB never writes these in a name: the line is malformed, and what follows cannot
+            // be told apart from what it was meant to be. The rest of the line is given up.
+            gdbNote("MI Parse Error, '" + (*cursor ? QByteArray(1, *cursor) : QByteArray("\\0")) +
+                    "' in a result name");
+            cursor = end;
+            return;
+        }
+        node(slot).nameOffset = quint32(start - m_base);
+        node(slot).nameSize = quint32(cursor - start);
+        if (cursor >= end)
+            return;
+        ++cursor;                             // past the "="
+        if (cursor < end && *cursor == '"') { // the most common value, read without a call
+            node(slot).kind = MiValue::Const;
+            readCString(slot, cursor, end);
+        } else {
+            readValue(slot, cursor, end, depth, halted);
+        }
+    }
+
+    void readValue(size_t slot, const char*& cursor, const char* end, int depth, bool& halted)
+    {
+        if (cursor >= end)
+            return;
+        switch (*cursor) {
+        case '[':
+        case '{':
+            if (depth >= MiValue::MaxDepth) {
+                gdbNote("MI Parse Error, nesting deeper than " +
+                        QByteArray::number(MiValue::MaxDepth));
+                halted = true;
+                return;
+            }
+            if (*cursor == '[')
+                readList(slot, cursor, end, depth, halted);
+            else
+                readTuple(slot, cursor, end, depth, halted);
+            return;
+        case '"':
+            node(slot).kind = MiValue::Const;
+            readCString(slot, cursor, end);
+            return;
+        default:
+            return;
+        }
+    }
+
+    void readTuple(size_t slot, const char*& cursor, const char* end, int depth, bool& halted)
+    {
+        softCheck(cursor < end && *cursor == '{', "*cursor == '{'", __FILE__, __LINE__);
+        if (cursor < end)
+            ++cursor;
+        readTupleBody(slot, cursor, end, depth + 1, halted);
+    }
+
+    void readTupleBody(size_t slot, const char*& cursor, const char* end, int depth, bool& halted)
+    {
+        skipCommas(cursor, end);
+        node(slot).kind = MiValue::Tuple;
+        size_t last = 0;
+        while (cursor < end) {
+            if (*cursor == '}') {
+                ++cursor;
+                break;
+            }
+            const size_t child = push();
+            readNode(child, cursor, end, depth, halted);
+            if (node(child).kind == MiValue::Invalid) {
+                m_scratch->nodes.pop();
+                break;
+            }
+            last = link(slot, last, child);
+            if (halted)
+                break;
+            skipCommas(cursor, end);
+        }
+    }
+
+    void readList(size_t slot, const char*& cursor, const char* end, int depth, bool& halted)
+    {
+        softCheck(cursor < end && *cursor == '[', "*cursor == '['", __FILE__, __LINE__);
+        if (cursor < end)
+            ++cursor;
+        node(slot).kind = MiValue::List;
+        skipCommas(cursor, end);
+        size_t last = 0;
+        while (cursor < end) {
+            if (*cursor == ']') {
+                ++cursor;
+                break;
+            }
+            const char* const before = cursor;
+            const size_t child = push();
+            readNode(child, cursor, end, depth + 1, halted);
+            const bool valid = node(child).kind != MiValue::Invalid;
+            if (valid)
+                last = link(slot, last, child);
+            else
+                m_scratch->nodes.pop();
+            if (halted || (!valid && cursor == before))
+                break; // refused too deep, or nothing read and nothing passed: never ends
+            skipCommas(cursor, end);
+        }
+    }
+
+    // An async record's results: each after its own comma, a result that reads as nothing
+    // left out, a bracket refused for its depth ending only its own result.
+    void readResults(size_t slot, const char*& cursor, const char* end)
+    {
+        node(slot).kind = MiValue::Tuple;
+        size_t last = 0;
+        while (cursor < end && *cursor == ',') {
+            ++cursor;
+            bool halted = false;
+            const size_t child = push();
+            readNode(child, cursor, end, 0, halted);
+            if (node(child).kind != MiValue::Invalid)
+                last = link(slot, last, child);
+            else
+                m_scratch->nodes.pop();
+        }
+    }
+
+    // The value of the node in `slot`: null when nothing was read, else a handle on a new tree.
+    MiValue finish(size_t slot)
+    {
+        const MiNode root = node(slot);
+        if (root.kind == MiValue::Invalid && root.nameSize == 0 && root.flags == 0)
+            return MiValue();
+        const NodeStack& nodes = m_scratch->nodes;
+        const QByteArray& decoded = m_scratch->decoded;
+        const MiValue::Tree* tree =
+            MiValue::Tree::make(std::move(m_bytes), nodes.data(), nodes.size(), decoded.constData(),
+                                size_t(decoded.size()));
+        MiValue value;
+        value.m_tree = tree;
+        value.m_index = quint32(slot);
+        return value;
+    }
+
+private:
+    // Offsets are 32 bits: a line beyond 4 GiB is read as far as they reach.
+    static qsizetype maxSize(const QByteArray& bytes)
+    {
+        return qMin<qsizetype>(bytes.size(), std::numeric_limits<quint32>::max());
+    }
+
+    static Scratch& scratch()
+    {
+        thread_local Scratch shared;
+        return shared;
+    }
+
+    // The common case, a string without escapes, is read here; the rest as it comes.
+    inline void readCString(size_t slot, const char*& cursor, const char* end)
+    {
+        const char* const start = cursor + 1;
+        const char* const stop = miQuoteOrBackslash(start, end);
+        if (Q_LIKELY(stop < end && *stop == '"')) {
+            cursor = stop + 1;
+            node(slot).dataOffset = quint32(start - m_base);
+            node(slot).dataSize = quint32(stop - start);
+            return;
+        }
+        readCStringRest(slot, cursor, end, start, stop);
+    }
+
+    // The string from `start`, where `stop` is its first backslash or the line's end.
+    Q_NEVER_INLINE void readCStringRest(size_t slot, const char*& cursor, const char* end,
+                                        const char* start, const char* stop)
+    {
+        if (stop >= end) {
+            cursor = end; // no closing quote: no value
+            return;
+        }
+        // Escapes are decoded as the closing quote is sought, into bytes never longer than the
+        // rest of the line. As GDB would, a broken escape gives no value, but only once the
+        // string is known to close; an escape cut by the line's end is named as such.
+        QByteArray& decoded = m_scratch->decoded;
+        const qsizetype at = decoded.size();
+        decoded.resize(at + (end - start));
+        char* const first = decoded.data() + at;
+        char* out = first;
+        memcpy(out, start, size_t(stop - start));
+        out += stop - start;
+        const char* scan = stop;
+        bool known = true;
+        while (scan < end && *scan == '\\') {
+            if (scan + 1 >= end) {
+                gdbNote("MI Parse Error, unterminated backslash escape");
+                scan = end;
+                break;
+            }
+            ++scan;
+            known = miDecodeEscape(scan, end, *out++) && known;
+            const char* const next = miQuoteOrBackslash(scan, end);
+            memcpy(out, scan, size_t(next - scan));
+            out += next - scan;
+            scan = next;
+        }
+        if (scan >= end || !known) {
+            if (scan < end)
+                gdbNote("MI Parse Error, unrecognized backslash escape");
+            cursor = scan < end ? scan + 1 : end;
+            decoded.resize(at);
+            return;
+        }
+        cursor = scan + 1;
+        decoded.resize(at + (out - first));
+        MiNode& own = node(slot);
+        own.flags |= MiNode::DataDecoded;
+        own.dataOffset = quint32(at);
+        own.dataSize = quint32(out - first);
+    }
+
+    // Links `child` after `last` (0 when it is the first) among the children of `parent`.
+    size_t link(size_t parent, size_t last, size_t child)
+    {
+        if (last == 0)
+            node(parent).first = quint32(child);
+        else
+            node(last).next = quint32(child);
+        ++node(parent).count;
+        return child;
+    }
+
+    QByteArray m_bytes;
+    const char* m_base;
+    const char* m_end;
+    Scratch m_own;
+    Scratch* m_scratch = nullptr;
+};
+
+namespace {
+
+// Runs `read` on a copy of [cursor, end) and moves the cursor as far as it read.
+template <typename Read> MiValue readBytes(const char*& cursor, const char* end, Read read)
+{
+    MiValueReader reader(QByteArray(cursor, qMax<qsizetype>(end - cursor, 0)));
+    const char* at = reader.begin();
+    bool halted = false;
+    const size_t root = reader.push();
+    read(reader, root, at, reader.end(), halted);
+    cursor += at - reader.begin();
+    return reader.finish(root);
+}
+
+} // namespace
+
+MiValue::MiValue(const Tree* tree, quint32 index) : m_tree(tree), m_index(index)
+{
+    if (m_tree)
+        m_tree->ref.ref();
+}
+
+MiValue::MiValue(const MiValue& other) : MiValue(other.m_tree, other.m_index) {}
+
+MiValue::MiValue(MiValue&& other) noexcept
+    : m_tree(std::exchange(other.m_tree, nullptr)), m_index(std::exchange(other.m_index, 0))
+{
+}
+
+MiValue& MiValue::operator=(const MiValue& other)
+{
+    MiValue copy(other);
+    std::swap(m_tree, copy.m_tree);
+    std::swap(m_index, copy.m_index);
+    return *this;
+}
+
+MiValue& MiValue::operator=(MiValue&& other) noexcept
+{
+    std::swap(m_tree, other.m_tree);
+    std::swap(m_index, other.m_index);
+    return *this;
+}
+
+void MiValue::release()
+{
+    Tree::release(m_tree);
+}
+
+MiValue::Kind MiValue::kind() const
+{
+    return m_tree ? Kind(m_tree->node(m_index).kind) : Invalid;
+}
+
+QByteArrayView MiValue::name() const
+{
+    return m_tree ? m_tree->name(m_tree->node(m_index)) : QByteArrayView();
+}
+
+QByteArrayView MiValue::data() const
+{
+    return m_tree ? m_tree->data(m_tree->node(m_index)) : QByteArrayView();
+}
+
+qsizetype MiValue::size() const
+{
+    return m_tree ? qsizetype(m_tree->node(m_index).count) : 0;
+}
+
+MiValue MiValue::at(qsizetype index) const
+{
+    if (index < 0 || index >= size())
+        return MiValue();
+    quint32 place = m_tree->node(m_index).first;
+    for (; index > 0; --index)
+        place = m_tree->node(place).next;
+    return MiValue(m_tree, place);
+}
+
+MiValue MiValue::const_iterator::operator*() const
+{
+    return MiValue(m_tree, m_index);
+}
+
+MiValue::const_iterator& MiValue::const_iterator::operator++()
+{
+    m_index = m_tree->node(m_index).next;
+    return *this;
+}
+
+MiValue::const_iterator MiValue::begin() const
+{
+    return m_tree ? const_iterator(m_tree, m_tree->node(m_index).first) : const_iterator();
+}
+
+MiValue::const_iterator MiValue::end() const
+{
+    return const_iterator(m_tree, 0);
+}
 
 void MiValue::readNode(const char*& cursor, const char* end, int depth)
 {
-    bool halted = false;
-    readNode(cursor, end, depth, halted);
+    *this = readBytes(cursor, end,
+                      [depth](MiValueReader& reader, size_t root, const char*& at, const char* stop,
+                              bool& halted) { reader.readNode(root, at, stop, depth, halted); });
 }
 
 void MiValue::readValue(const char*& cursor, const char* end, int depth)
 {
-    bool halted = false;
-    readValue(cursor, end, depth, halted);
+    *this = readBytes(cursor, end,
+                      [depth](MiValueReader& reader, size_t root, const char*& at, const char* stop,
+                              bool& halted) { reader.readValue(root, at, stop, depth, halted); });
 }
 
 void MiValue::readTuple(const char*& cursor, const char* end, int depth)
 {
-    bool halted = false;
-    readTuple(cursor, end, depth, halted);
+    *this = readBytes(cursor, end,
+                      [depth](MiValueReader& reader, size_t root, const char*& at, const char* stop,
+                              bool& halted) { reader.readTuple(root, at, stop, depth, halted); });
 }
 
 void MiValue::readTupleBody(const char*& cursor, const char* end, int depth)
 {
-    bool halted = false;
-    readTupleBody(cursor, end, depth, halted);
+    *this =
+        readBytes(cursor, end,
+                  [depth](MiValueReader& reader, size_t root, const char*& at, const char* stop,
+                          bool& halted) { reader.readTupleBody(root, at, stop, depth, halted); });
 }
 
 void MiValue::readList(const char*& cursor, const char* end, int depth)
 {
-    bool halted = false;
-    readList(cursor, end, depth, halted);
-}
-
-void MiValue::readNode(const char*& cursor, const char* end, int depth, bool& halted)
-{
-    while (cursor < end && isBlank(*cursor))
-        ++cursor;
-    readValue(cursor, end, depth, halted);
-    if (kind != Invalid || halted)
-        return;
-    // "(" cannot begin a node: it stays invalid where it stands, and the caller ends its
-    // tuple or list there.
-    if (cursor >= end || *cursor == '(')
-        return;
-    const char* const start = cursor;
-    while (cursor < end && !nameStops.stops[uchar(*cursor)])
-        ++cursor;
-    if (cursor < end && *cursor != '=') {
-        // GDB never writes these in a name: the line is malformed, and what follows cannot be
-        // told apart from what it was meant to be. The rest of the line is given up.
-        gdbNote("MI Parse Error, '" + (*cursor ? QByteArray(1, *cursor) : QByteArray("\\0")) +
-                "' in a result name");
-        cursor = end;
-        return;
-    }
-    name = nodeName(start, cursor - start);
-    if (cursor < end) {
-        ++cursor;
-        readValue(cursor, end, depth, halted);
-    }
-}
-
-void MiValue::readValue(const char*& cursor, const char* end, int depth, bool& halted)
-{
-    if (cursor >= end)
-        return;
-    switch (*cursor) {
-    case '[':
-    case '{':
-        if (depth >= MaxDepth) {
-            gdbNote("MI Parse Error, nesting deeper than " + QByteArray::number(MaxDepth));
-            halted = true;
-            return;
-        }
-        if (*cursor == '[')
-            readList(cursor, end, depth, halted);
-        else
-            readTuple(cursor, end, depth, halted);
-        return;
-    case '"':
-        kind = Const;
-        data = miReadCString(cursor, end);
-        return;
-    default:
-        return;
-    }
-}
-
-void MiValue::readTuple(const char*& cursor, const char* end, int depth, bool& halted)
-{
-    softCheck(cursor < end && *cursor == '{', "*cursor == '{'", __FILE__, __LINE__);
-    if (cursor < end)
-        ++cursor;
-    readTupleBody(cursor, end, depth + 1, halted);
-}
-
-void MiValue::readTupleBody(const char*& cursor, const char* end, int depth, bool& halted)
-{
-    skipCommas(cursor, end);
-    kind = Tuple;
-    Children gathered(children);
-    while (cursor < end) {
-        if (*cursor == '}') {
-            ++cursor;
-            return;
-        }
-        MiValue node;
-        node.readNode(cursor, end, depth, halted);
-        if (!node.isValid())
-            return;
-        gathered.append(std::move(node));
-        if (halted)
-            return;
-        skipCommas(cursor, end);
-    }
-}
-
-void MiValue::readList(const char*& cursor, const char* end, int depth, bool& halted)
-{
-    softCheck(cursor < end && *cursor == '[', "*cursor == '['", __FILE__, __LINE__);
-    if (cursor < end)
-        ++cursor;
-    kind = List;
-    skipCommas(cursor, end);
-    Children gathered(children);
-    while (cursor < end) {
-        if (*cursor == ']') {
-            ++cursor;
-            return;
-        }
-        const char* const before = cursor;
-        MiValue node;
-        node.readNode(cursor, end, depth + 1, halted);
-        const bool valid = node.isValid();
-        if (valid)
-            gathered.append(std::move(node));
-        if (halted || (!valid && cursor == before))
-            return; // refused too deep, or nothing read and nothing passed: never ends
-        skipCommas(cursor, end);
-    }
+    *this = readBytes(cursor, end,
+                      [depth](MiValueReader& reader, size_t root, const char*& at, const char* stop,
+                              bool& halted) { reader.readList(root, at, stop, depth, halted); });
 }
 
 void MiValue::readText(const QByteArray& text)
 {
-    const char* cursor = text.constData();
-    readNode(cursor, cursor + text.size());
+    MiValueReader reader(ownedBytes(text));
+    const char* cursor = reader.begin();
+    bool halted = false;
+    const size_t root = reader.push();
+    reader.readNode(root, cursor, reader.end(), 0, halted);
+    *this = reader.finish(root);
 }
 
 void MiValue::readTupleText(const QByteArray& text)
 {
-    const char* cursor = text.constData();
-    readTupleBody(cursor, cursor + text.size());
+    MiValueReader reader(ownedBytes(text));
+    const char* cursor = reader.begin();
+    bool halted = false;
+    const size_t root = reader.push();
+    reader.readTupleBody(root, cursor, reader.end(), 0, halted);
+    *this = reader.finish(root);
 }
 
-bool MiValue::nameMatches(const QByteArray& wanted) const
+MiValue MiValue::readResultData(const QByteArray& line, qsizetype from)
 {
-    return wanted.isNull() ? name.isEmpty() : name == wanted;
+    MiValueReader reader(ownedBytes(line));
+    const char* cursor = reader.begin() + qBound(qsizetype(0), from, reader.end() - reader.begin());
+    bool halted = false;
+    const size_t root = reader.push();
+    if (cursor < reader.end())
+        reader.readTupleBody(root, cursor, reader.end(), 0, halted);
+    reader.node(root).kind = Tuple;
+    reader.node(root).flags |= MiNode::NamedData;
+    return reader.finish(root);
 }
 
-MiValue MiValue::child(const QByteArray& wanted) const
+MiValue MiValue::readAsyncResults(const QByteArray& line, qsizetype from)
 {
-    for (const MiValue& node : children) {
-        if (node.nameMatches(wanted))
-            return node;
+    MiValueReader reader(ownedBytes(line));
+    const char* cursor = reader.begin() + qBound(qsizetype(0), from, reader.end() - reader.begin());
+    const size_t root = reader.push();
+    reader.readResults(root, cursor, reader.end());
+    return reader.finish(root);
+}
+
+MiValue MiValue::child(QByteArrayView wanted) const
+{
+    if (!m_tree)
+        return MiValue();
+    for (quint32 i = m_tree->node(m_index).first; i != 0; i = m_tree->node(i).next) {
+        if (m_tree->nameMatches(m_tree->node(i), wanted))
+            return MiValue(m_tree, i);
     }
     return MiValue();
 }
 
-MiValue MiValue::find(const QByteArray& wanted) const
+MiValue MiValue::find(QByteArrayView wanted) const
 {
-    if (nameMatches(wanted))
+    if (!m_tree)
+        return MiValue();
+    const MiNode& node = m_tree->node(m_index);
+    if (m_tree->nameMatches(node, wanted))
         return *this;
-    for (const MiValue& node : children) {
-        const MiValue found = node.find(wanted);
+    for (quint32 i = node.first; i != 0; i = m_tree->node(i).next) {
+        const MiValue found = MiValue(m_tree, i).find(wanted);
         if (found.isValid())
             return found;
     }
     return MiValue();
 }
 
-MiValue MiValue::findBelow(const QByteArray& wanted) const
+MiValue MiValue::findBelow(QByteArrayView wanted) const
 {
     const MiValue direct = child(wanted);
     if (direct.isValid())
         return direct;
-    for (const MiValue& node : children) {
+    for (const MiValue& node : *this) {
         const MiValue found = node.findBelow(wanted);
         if (found.isValid())
             return found;
@@ -369,34 +707,43 @@ MiValue MiValue::findBelow(const QByteArray& wanted) const
     return MiValue();
 }
 
-void MiValue::findAll(const QByteArray& wanted, QList<MiValue>& found) const
+void MiValue::findAll(QByteArrayView wanted, QList<MiValue>& found) const
 {
-    if (nameMatches(wanted)) {
+    if (!m_tree)
+        return;
+    if (m_tree->nameMatches(m_tree->node(m_index), wanted)) {
         found.append(*this);
         return;
     }
-    for (const MiValue& node : children)
+    for (const MiValue& node : *this)
         node.findAll(wanted, found);
 }
 
 QByteArray MiValue::text(bool multiLine, int indent) const
 {
     QByteArray out;
-    if (kind == Invalid) {
+    const Kind own = kind();
+    if (own == Invalid) {
         if (!multiLine)
             return QByteArrayLiteral("Invalid");
         indentInto(out, indent);
         out += "Invalid\n";
         return out;
     }
-    if (!name.isEmpty())
-        out += name + '=';
-    if (kind == Const) {
-        out += '"' + miEscape(data) + '"';
+    const QByteArrayView ownName = name();
+    if (!ownName.isEmpty()) {
+        out += ownName;
+        out += '=';
+    }
+    if (own == Const) {
+        const QByteArrayView bytes = data();
+        out += '"';
+        out += miEscape(QByteArray::fromRawData(bytes.data(), bytes.size()));
+        out += '"';
         return out;
     }
-    const char open = kind == Tuple ? '{' : '[';
-    const char close = kind == Tuple ? '}' : ']';
+    const char open = own == Tuple ? '{' : '[';
+    const char close = own == Tuple ? '}' : ']';
     out += open;
     if (multiLine)
         out += '\n';
@@ -412,7 +759,7 @@ QByteArray MiValue::text(bool multiLine, int indent) const
 void MiValue::writeChildren(QByteArray& out, bool multiLine, int indent) const
 {
     bool first = true;
-    for (const MiValue& node : children) {
+    for (const MiValue& node : *this) {
         if (!first) {
             out += ',';
             if (multiLine)
@@ -427,11 +774,11 @@ void MiValue::writeChildren(QByteArray& out, bool multiLine, int indent) const
 
 quint64 MiValue::address() const
 {
-    QByteArray number = data;
+    QByteArrayView number = data();
     if (number.endsWith('L'))
         number.chop(1);
     if (number.startsWith('*') || number.startsWith('@'))
-        number.remove(0, 1);
+        number = number.sliced(1);
     bool ok = false;
     const quint64 value = number.toULongLong(&ok, 0);
     return ok ? value : 0;

@@ -1,20 +1,26 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
+
+#include <iterator>
 
 class QTextStream;
 
 // One node of a machine-interface record: a result (name = value) or a bare value, where a
-// value is a c-string, a tuple of results or a list. Nodes are values; copies share their
-// bytes and lists, so the lookups, which return copies, copy nothing.
+// value is a c-string, a tuple of results or a list. A value is a handle on the tree of the
+// record it was read from: the tree keeps one shared copy of the line and a flat array of
+// nodes holding offsets into it, so reading a record costs one allocation, not one per value.
+// Handles are cheap to copy and keep the tree alive: a value outlives its record safely, and
+// name() and data() stay valid as long as any handle on the same tree does.
 //
 // The readers take a cursor into the bytes of one line and the line's end, move the cursor past
-// what they read and fill the node they are called on. No input makes them read outside
-// [cursor, end), loop without consuming a byte or recurse without bound: a bracket that would
-// open deeper than MaxDepth levels makes its node invalid and leaves the cursor on it. A name
-// that runs into a structural byte (, { } [ ] " or NUL) before its "=" makes the line malformed:
-// the node is invalid and the cursor moves to the end, so nothing after it is read.
+// what they read and make the value they are called on the node read. No input makes them read
+// outside [cursor, end), loop without consuming a byte or recurse without bound: a bracket that
+// would open deeper than MaxDepth levels makes its node invalid and leaves the cursor on it. A
+// name that runs into a structural byte (, { } [ ] " or NUL) before its "=" makes the line
+// malformed: the node is invalid and the cursor moves to the end, so nothing after it is read.
 class MiValue
 {
 public:
@@ -29,14 +35,57 @@ public:
     // GDB's own records nest below ten levels.
     static constexpr int MaxDepth = 64;
 
-    QByteArray name;
-    QByteArray data;
-    QList<MiValue> children;
-    Kind kind = Invalid;
+    struct Tree;
 
-    bool isValid() const { return kind != Invalid; }
+    MiValue() = default;
+    MiValue(const MiValue& other);
+    MiValue(MiValue&& other) noexcept;
+    MiValue& operator=(const MiValue& other);
+    MiValue& operator=(MiValue&& other) noexcept;
+    ~MiValue()
+    {
+        if (m_tree)
+            release();
+    }
 
-    // `depth` counts the brackets already open around the cursor.
+    Kind kind() const;
+    bool isValid() const { return kind() != Invalid; }
+    // Null when the node has no name.
+    QByteArrayView name() const;
+    // A c-string's bytes with its escapes decoded; null for an empty string or another kind.
+    QByteArrayView data() const;
+
+    // The children of a tuple or a list, in their order (at() walks to its child).
+    qsizetype size() const;
+    bool isEmpty() const { return size() == 0; }
+    MiValue at(qsizetype index) const;
+
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = MiValue;
+        using difference_type = qsizetype;
+        using pointer = void;
+        using reference = MiValue;
+
+        const_iterator() = default;
+        MiValue operator*() const;
+        const_iterator& operator++();
+        bool operator==(const const_iterator& other) const { return m_index == other.m_index; }
+        bool operator!=(const const_iterator& other) const { return m_index != other.m_index; }
+
+    private:
+        friend class MiValue;
+        const_iterator(const Tree* tree, quint32 index) : m_tree(tree), m_index(index) {}
+        const Tree* m_tree = nullptr;
+        quint32 m_index = 0;
+    };
+    const_iterator begin() const;
+    const_iterator end() const;
+
+    // `depth` counts the brackets already open around the cursor. The tree keeps a copy of
+    // [cursor, end); readText and the record readers share the line's bytes instead.
     void readNode(const char*& cursor, const char* end, int depth = 0);
     void readValue(const char*& cursor, const char* end, int depth = 0);
     void readTuple(const char*& cursor, const char* end, int depth = 0);
@@ -45,11 +94,18 @@ public:
     void readText(const QByteArray& text);
     void readTupleText(const QByteArray& text);
 
+    // The results of a result record: the tuple body from `from` on (none when `from` is the
+    // line's end), as a tuple named "data".
+    static MiValue readResultData(const QByteArray& line, qsizetype from);
+    // The results of an async record from `from` on, each after its own comma, as a tuple
+    // without a name; a result that reads as nothing is left out.
+    static MiValue readAsyncResults(const QByteArray& line, qsizetype from);
+
     // A null name matches nodes whose name is empty.
-    MiValue child(const QByteArray& wanted) const;
-    MiValue find(const QByteArray& wanted) const;
-    MiValue findBelow(const QByteArray& wanted) const;
-    void findAll(const QByteArray& wanted, QList<MiValue>& found) const;
+    MiValue child(QByteArrayView wanted) const;
+    MiValue find(QByteArrayView wanted) const;
+    MiValue findBelow(QByteArrayView wanted) const;
+    void findAll(QByteArrayView wanted, QList<MiValue>& found) const;
 
     QByteArray text(bool multiLine = false, int indent = 0) const;
     void writeChildren(QByteArray& out, bool multiLine, int indent) const;
@@ -59,14 +115,12 @@ public:
     quint64 address() const;
 
 private:
-    // `halted` is set when a bracket was refused for its depth: every reader above it ends
-    // where it stands, so no shallower reader takes that bracket up again.
-    void readNode(const char*& cursor, const char* end, int depth, bool& halted);
-    void readValue(const char*& cursor, const char* end, int depth, bool& halted);
-    void readTuple(const char*& cursor, const char* end, int depth, bool& halted);
-    void readTupleBody(const char*& cursor, const char* end, int depth, bool& halted);
-    void readList(const char*& cursor, const char* end, int depth, bool& halted);
-    bool nameMatches(const QByteArray& wanted) const;
+    friend class MiValueReader;
+    MiValue(const Tree* tree, quint32 index);
+    void release();
+
+    const Tree* m_tree = nullptr;
+    quint32 m_index = 0;
 };
 
 QTextStream& operator<<(QTextStream& stream, const MiValue& value);

@@ -13,11 +13,12 @@ QString latin(const QByteArray& bytes)
     return QString::fromLatin1(bytes);
 }
 
-int nonEmptyData(const QList<MiValue>& values)
+// A list of values, or a value's children.
+template <typename Values> int nonEmptyData(const Values& values)
 {
     int count = 0;
     for (const MiValue& value : values)
-        count += value.data.isEmpty() ? 0 : 1;
+        count += value.data().isEmpty() ? 0 : 1;
     return count;
 }
 
@@ -67,7 +68,7 @@ QStringList checkTranscript(const QByteArray& transcript, const QByteArrayList& 
         case MiRecord::Async:
             if (record.asyncClass == "stopped") {
                 for (const MiValue& result : record.results) {
-                    if (result.name == "reason" && result.data == "breakpoint-hit")
+                    if (result.name() == "reason" && result.data() == "breakpoint-hit")
                         breakpointHit = true;
                 }
             }
@@ -91,7 +92,7 @@ QStringList checkTranscript(const QByteArray& transcript, const QByteArrayList& 
         const QByteArray& command = it.value();
         QList<MiValue> found;
         if (command == "-data-list-register-names") {
-            const int names = nonEmptyData(answer.data.find("register-names").children);
+            const int names = nonEmptyData(answer.data.find("register-names"));
             if (names != 17)
                 failures << QStringLiteral("%1 register names, not 17").arg(names);
         } else if (command == "-data-list-register-values x") {
@@ -101,19 +102,19 @@ QStringList checkTranscript(const QByteArray& transcript, const QByteArrayList& 
         } else if (command.startsWith("-data-disassemble")) {
             answer.data.findAll("src_and_asm_line", found);
             for (const MiValue& line : found) {
-                if (!line.findBelow("line_asm_insn").children.isEmpty() &&
-                    !line.findBelow("fullname").data.isEmpty())
+                if (!line.findBelow("line_asm_insn").isEmpty() &&
+                    !line.findBelow("fullname").data().isEmpty())
                     mixedDisassembly = true;
             }
         } else if (command.startsWith("-break-insert")) {
             const MiValue breakpoint = answer.data.find("bkpt");
-            if (breakpoint.find("fullname").data.isEmpty() ||
-                breakpoint.find("line").data.isEmpty())
+            if (breakpoint.find("fullname").data().isEmpty() ||
+                breakpoint.find("line").data().isEmpty())
                 failures << QStringLiteral("bkpt without fullname and line");
         } else if (command.startsWith("-var-update")) {
-            changelist = changelist || answer.data.find("changelist").kind == MiValue::List;
+            changelist = changelist || answer.data.find("changelist").kind() == MiValue::List;
         } else if (command.startsWith("-var-create")) {
-            if (answer.data.find("name").data.isEmpty())
+            if (answer.data.find("name").data().isEmpty())
                 failures << QStringLiteral("-var-create without a name");
         } else if (command == "-target-select" || command.startsWith("-target-select ")) {
             if (answer.resultClass != MiConnected)
@@ -141,9 +142,9 @@ QStringList checkTranscript(const QByteArray& transcript, const QByteArrayList& 
     } else {
         const MiResponse running = answers.value(pcTokens.at(pcTokens.size() - 2));
         const MiResponse stopped = answers.value(pcTokens.last());
-        if (running.resultClass != MiError || running.data.find("msg").data.isEmpty())
+        if (running.resultClass != MiError || running.data.find("msg").data().isEmpty())
             failures << QStringLiteral("$pc while running is no error with a message");
-        if (stopped.resultClass != MiDone || stopped.data.find("value").data.isEmpty())
+        if (stopped.resultClass != MiDone || stopped.data.find("value").data().isEmpty())
             failures << QStringLiteral("$pc after the interrupt has no value");
     }
     return failures;

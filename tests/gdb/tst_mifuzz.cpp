@@ -45,12 +45,12 @@ int exercise(const QByteArray& line)
     const ExactLine exact(line);
     const MiRecord record = MiRecord::read(exact.view());
     int weight = int(record.kind);
-    QList<MiValue> values = record.results;
+    QList<MiValue> values(record.results.begin(), record.results.end());
     values << record.response.data;
     for (const MiValue& value : values) {
         QList<MiValue> found;
         value.findAll("value", found);
-        weight += int(found.size()) + int(value.findBelow("line").data.size());
+        weight += int(found.size()) + int(value.findBelow("line").data().size());
         weight += int(value.address() & 1);
         MiValue back;
         back.readText(value.text());
@@ -62,7 +62,7 @@ int exercise(const QByteArray& line)
     cursor = exact.begin();
     MiValue body;
     body.readTupleBody(cursor, exact.end());
-    return weight + int(node.kind) + int(body.children.size());
+    return weight + int(node.kind()) + int(body.size());
 }
 
 const char inserts[] = {'[', ']', '{', '}', '"', '(', '\\', ',', '=', '\0'};
@@ -108,11 +108,11 @@ QByteArrayList fixtureLines()
 
 bool sameTree(const MiValue& a, const MiValue& b)
 {
-    if (a.kind != b.kind || a.name != b.name || a.data != b.data ||
-        a.children.size() != b.children.size())
+    if (a.kind() != b.kind() || a.name() != b.name() || a.data() != b.data() ||
+        a.size() != b.size())
         return false;
-    for (qsizetype i = 0; i < a.children.size(); ++i) {
-        if (!sameTree(a.children.at(i), b.children.at(i)))
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (!sameTree(a.at(i), b.at(i)))
             return false;
     }
     return true;
@@ -127,9 +127,9 @@ QByteArray recordText(const MiRecord& record)
             out += QByteArray::number(record.response.token);
         out += '^' + miResultClassName(record.response.resultClass);
         if (record.response.data.isValid()) {
-            for (const MiValue& result : record.response.data.children)
+            for (const MiValue& result : record.response.data)
                 out += ',' + result.text();
-            if (record.response.data.children.isEmpty())
+            if (record.response.data.isEmpty())
                 out += ',';
         }
     } else {

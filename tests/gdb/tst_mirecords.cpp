@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <limits>
+#include <memory>
 
 Q_DECLARE_METATYPE(MiRecord::Kind)
 Q_DECLARE_METATYPE(MiResultClass)
@@ -26,12 +27,12 @@ QByteArray fixture(const char* name)
 // Names, bytes and kinds of two trees, or the first place where they part.
 QString treeDifference(const MiValue& a, const MiValue& b, const QString& path = QString())
 {
-    const QString here = path + QLatin1Char('/') + QString::fromLatin1(a.name);
-    if (a.name != b.name || a.data != b.data || a.kind != b.kind ||
-        a.children.size() != b.children.size())
+    const QString here = path + QLatin1Char('/') + QString::fromLatin1(a.name());
+    if (a.name() != b.name() || a.data() != b.data() || a.kind() != b.kind() ||
+        a.size() != b.size())
         return here;
-    for (int i = 0; i < a.children.size(); ++i) {
-        const QString difference = treeDifference(a.children.at(i), b.children.at(i), here);
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const QString difference = treeDifference(a.at(i), b.at(i), here);
         if (!difference.isEmpty())
             return difference;
     }
@@ -52,7 +53,7 @@ QByteArrayList dataOf(const QList<MiValue>& values)
 {
     QByteArrayList out;
     for (const MiValue& value : values)
-        out << value.data;
+        out << value.data().toByteArray();
     return out;
 }
 
@@ -85,6 +86,9 @@ private slots:
     void escapeWritesWhatTheReaderTakesBack();
     void everyByteSurvivesEscapeAndRead();
     void lookupsOnOneTree();
+    void fieldsReadFromRecords_data();
+    void fieldsReadFromRecords();
+    void valuesOutliveTheirRecordAndLine();
     void textFormsAreExact();
     void addressesReadWithCPrefixes_data();
     void addressesReadWithCPrefixes();
@@ -290,12 +294,11 @@ void TestMiRecords::nestingIsBoundedAtMaxDepth()
     MiValue cut;
     cut.readNode(cursor, cursor + deeper.size());
     QCOMPARE(int(cursor - deeper.constData()), 5 + limit - 1);
-    QCOMPARE(cut.kind, MiValue::List);
-    QCOMPARE(cut.children.size(), 2);
-    QCOMPARE(cut.children.first().data, QByteArray("a"));
+    QCOMPARE(cut.kind(), MiValue::List);
+    QCOMPARE(cut.size(), 2);
+    QCOMPARE(cut.at(0).data().toByteArray(), QByteArray("a"));
     int depth = 2; // the outer list and its second element
-    for (MiValue node = cut.children.at(1); !node.children.isEmpty();
-         node = MiValue(node.children.first()))
+    for (MiValue node = cut.at(1); !node.isEmpty(); node = node.at(0))
         ++depth;
     QCOMPARE(depth, limit);
 
@@ -391,17 +394,17 @@ void TestMiRecords::lookupsOnOneTree()
     const MiValue data = parsed(lookupTree);
     QCOMPARE(data.text(), lookupTree);
 
-    QCOMPARE(data.child("a").data, QByteArray("1"));
-    QCOMPARE(data.child("b").data, QByteArray("6"));
+    QCOMPARE(data.child("a").data().toByteArray(), QByteArray("1"));
+    QCOMPARE(data.child("b").data().toByteArray(), QByteArray("6"));
     QVERIFY(!data.child("c").isValid());
-    QCOMPARE(data.child(QByteArray()).kind, MiValue::Invalid);
+    QCOMPARE(data.child(QByteArray()).kind(), MiValue::Invalid);
     QCOMPARE(data.child("l").child(QByteArray()).text(), QByteArray(R"({a="4"})"));
 
     // find includes the node itself and goes depth first; findBelow tries children first.
     QCOMPARE(data.find("data").text(), lookupTree);
-    QCOMPARE(data.find("b").data, QByteArray("2"));
-    QCOMPARE(data.findBelow("b").data, QByteArray("6"));
-    QCOMPARE(data.findBelow("c").data, QByteArray("5"));
+    QCOMPARE(data.find("b").data().toByteArray(), QByteArray("2"));
+    QCOMPARE(data.findBelow("b").data().toByteArray(), QByteArray("6"));
+    QCOMPARE(data.findBelow("c").data().toByteArray(), QByteArray("5"));
     QVERIFY(!data.findBelow("data").isValid());
 
     QList<MiValue> found;
@@ -410,16 +413,109 @@ void TestMiRecords::lookupsOnOneTree()
     found.clear();
     data.findAll("t", found);
     QCOMPARE(found.size(), 1);
-    QCOMPARE(found.first().children.size(), 2);
+    QCOMPARE(found.first().size(), 2);
 
     // A missing field: an invalid node with empty data, and findAll appends nothing.
     const MiValue missing = data.find("zzz");
-    QCOMPARE(missing.kind, MiValue::Invalid);
-    QVERIFY(missing.data.isEmpty() && missing.name.isEmpty() && missing.children.isEmpty());
+    QCOMPARE(missing.kind(), MiValue::Invalid);
+    QVERIFY(missing.data().isEmpty() && missing.name().isEmpty() && missing.isEmpty());
     QVERIFY(!data.findBelow("zzz").isValid());
     found.clear();
     data.findAll("zzz", found);
     QVERIFY(found.isEmpty());
+
+    // Children by place and by walking agree; a place outside gives an invalid node.
+    const MiValue list = data.child("l");
+    QCOMPARE(list.size(), 2);
+    QByteArrayList walked;
+    for (const MiValue& element : list)
+        walked << element.text();
+    QCOMPARE(walked, QByteArrayList({R"({a="4"})", R"({c="5"})"}));
+    QCOMPARE(list.at(1).text(), walked.at(1));
+    QVERIFY(!list.at(2).isValid() && !list.at(-1).isValid());
+    QVERIFY(MiValue().begin() == MiValue().end());
+}
+
+// The bytes of one field of a result record, found by name: escapes decoded where the string
+// has them, every other field of the line left whole.
+void TestMiRecords::fieldsReadFromRecords_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("data");
+
+    const auto row = [](const char* name, const QByteArray& line, const QByteArray& field,
+                        const QByteArray& bytes, const QByteArray& data) {
+        QTest::newRow(name) << line << field << bytes << data;
+    };
+    row("plain", R"(^done,a="x",b="yz")", "b", "yz", R"(data={a="x",b="yz"})");
+    row("escapes", R"(^done,inst="movs\tr0, r0",b="2")", "inst", "movs\tr0, r0",
+        R"(data={inst="movs\tr0, r0",b="2"})");
+    row("two escaped strings", R"(^done,a="\"q\"",b="\303\251",c="p")", "b", "\xC3\xA9",
+        "data={a=\"\\\"q\\\"\",b=\"\xC3\xA9\",c=\"p\"}");
+    row("escaped in a list in a tuple", R"(^done,l=[{v="a\nb"},{v="c\\d"}])", "v", "a\nb",
+        R"(data={l=[{v="a\nb"},{v="c\\d"}]})");
+    row("octal spelling read back plainly", R"(^done,a="\101\102")", "a", "AB", R"(data={a="AB"})");
+    // Broken input: the field is empty and what follows is read on, or the line ends.
+    row("unknown escape", R"(^done,a="x\qy",b="2")", "b", "2", R"(data={a="",b="2"})");
+    row("unknown escape's own field", R"(^done,a="x\qy",b="2")", "a", "", R"(data={a="",b="2"})");
+    row("line cut inside an escape", R"(^done,a="x\)", "a", "", R"(data={a=""})");
+    row("line cut inside a string", R"(*stopped,reason="brea)", "reason", "", R"(reason="")");
+    row("line cut inside a tuple", R"(^done,frame={addr="0x1",func)", "addr", "0x1",
+        R"(data={frame={addr="0x1"}})");
+    row("line cut after a name", R"(^done,frame={addr="0x1",func=)", "addr", "0x1",
+        R"(data={frame={addr="0x1"}})");
+}
+
+void TestMiRecords::fieldsReadFromRecords()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, data);
+
+    const MiRecord record = MiRecord::read(line);
+    const MiValue tree = record.kind == MiRecord::Async ? record.results : record.response.data;
+    QCOMPARE(tree.find(field).data().toByteArray(), bytes);
+    QByteArrayList texts;
+    if (record.kind == MiRecord::Async) {
+        for (const MiValue& result : tree)
+            texts << result.text();
+    } else {
+        texts << tree.text();
+    }
+    QCOMPARE(texts.join('|'), data);
+}
+
+// A value keeps its record's bytes: it stays whole when the record is gone and the line it was
+// read from is changed or freed, whether the line owned its bytes or only pointed at them.
+void TestMiRecords::valuesOutliveTheirRecordAndLine()
+{
+    const QByteArray text = R"(*stopped,frame={addr="0x08000044",func="main",args=[]},)"
+                            R"(msg="a\tb",thread-id="1")";
+    std::unique_ptr<char[]> borrowed(new char[size_t(text.size())]);
+    memcpy(borrowed.get(), text.constData(), size_t(text.size()));
+    MiValue frame;
+    MiValue message;
+    {
+        const MiRecord record =
+            MiRecord::read(QByteArray::fromRawData(borrowed.get(), text.size()));
+        frame = record.results.find("frame");
+        message = record.results.child("msg");
+    }
+    memset(borrowed.get(), 'x', size_t(text.size()));
+    borrowed.reset();
+    QCOMPARE(frame.text(), QByteArray(R"(frame={addr="0x08000044",func="main",args=[]})"));
+    QCOMPARE(frame.child("func").data().toByteArray(), QByteArray("main"));
+    QCOMPARE(frame.child("addr").address(), quint64(0x08000044));
+    QCOMPARE(message.data().toByteArray(), QByteArray("a\tb"));
+
+    QByteArray owned = text;
+    const MiValue thread = MiRecord::read(owned).results.child("thread-id");
+    owned.fill('y');
+    owned.clear();
+    QCOMPARE(thread.data().toByteArray(), QByteArray("1"));
 }
 
 void TestMiRecords::textFormsAreExact()
@@ -468,8 +564,8 @@ void TestMiRecords::addressesReadWithCPrefixes()
     QFETCH(QByteArray, data);
     QFETCH(quint64, address);
     MiValue value;
-    value.kind = MiValue::Const;
-    value.data = data;
+    value.readText('"' + data + '"');
+    QCOMPARE(value.kind(), MiValue::Const);
     QCOMPARE(value.address(), address);
 }
 
@@ -534,7 +630,7 @@ void TestMiRecords::recordedValuesSurviveTextAndReadBack()
     int values = 0;
     for (const QByteArray& line : transcriptLines(fixture("session.mi"))) {
         const MiRecord record = MiRecord::read(line);
-        QList<MiValue> trees = record.results;
+        QList<MiValue> trees(record.results.begin(), record.results.end());
         if (record.kind == MiRecord::Result && record.response.data.isValid())
             trees << record.response.data;
         for (const MiValue& tree : trees) {
