@@ -440,7 +440,8 @@ void TstWindowRefresh::viewSwitchLeavesTheWindowLaidOut()
 {
     // The switch paints at once: the docks, tool bars and scroll bars it
     // showed and hid must already stand where they stay, or the window is
-    // painted half laid out and then laid out and painted again.
+    // painted half laid out and then laid out and painted again. Laid out
+    // piecemeal, the docks also came back in other sizes.
     MainControl control(QStringLiteral("English"), shellTestServices());
     std::unique_ptr<MainWindow> window(control.newWindow());
     window->resize(900, 600);
@@ -451,6 +452,8 @@ void TstWindowRefresh::viewSwitchLeavesTheWindowLaidOut()
     QCoreApplication::processEvents();
     PaintCount paints;
     qApp->installEventFilter(&paints);
+    // Back in a view, the docks stand as they stood there before.
+    QMap<ViewKind, QMap<QString, QRect>> seen{{ViewKind::Connections, partPlaces(*window)}};
     for (ViewKind view : {ViewKind::States, ViewKind::Connections, ViewKind::States}) {
         const QMap<QString, QRect> before = partPlaces(*window);
         if (view == ViewKind::States) {
@@ -470,6 +473,9 @@ void TstWindowRefresh::viewSwitchLeavesTheWindowLaidOut()
         QCOMPARE(partPlaces(*window), switched);
         QCOMPARE(paints.painted, QStringList());
         QVERIFY(window->layout()->isEnabled());
+        if (seen.contains(view))
+            QCOMPARE(partPlaces(*window), seen.value(view));
+        seen.insert(view, switched);
     }
 }
 
