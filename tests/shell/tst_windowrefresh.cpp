@@ -415,8 +415,8 @@ QMap<QString, QRect> partPlaces(const MainWindow& window)
     QMap<QString, QRect> places;
     for (const QWidget* part : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (part->isVisible())
-            places.insert(QString::fromLatin1(part->metaObject()->className()) +
-                              QLatin1Char(' ') + part->objectName(),
+            places.insert(QString::fromLatin1(part->metaObject()->className()) + QLatin1Char(' ') +
+                              part->objectName(),
                           part->geometry());
     }
     return places;
