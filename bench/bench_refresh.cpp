@@ -9,10 +9,16 @@
 //
 // Then a view switch as the user makes it, in a shown window: the task's
 // box selected and its view opened (componentView), and back to the
-// connection view (connectionView), each to its view painted. Its floor is
+// connection view (connectionView), each until the window is settled and
+// painted: the event loop runs inside the time until it has nothing left,
+// since a relayout or repaint the switch leaves for later is part of it, and
+// would otherwise fall into the floor timed next. Its floor is
 // one full repaint of the view switched to, with nothing changed, timed
 // right after it. Goal: at most 2x in either direction; "ratio" last, the
-// slower direction.
+// slower direction. For scale, the whole window repainted with nothing
+// changed is timed in the same rounds and printed with no goal: a switch
+// changes the menus, the tool bar, the docks and the scroll bars too, so it
+// repaints nearly the whole window, not only the view.
 
 #include "largetask.h"
 #include "model/gstate.h"
@@ -51,6 +57,31 @@ void selectAll(Selection* selection, Machine* machine)
         selection->selectState(state, true);
         for (GTransition* transition : std::as_const(state->outgoing))
             selection->selectTransition(transition, true);
+    }
+}
+
+// Counts every event delivered, to know when the event loop has nothing
+// left to do.
+class EventCount : public QObject
+{
+public:
+    long long count = 0;
+    bool eventFilter(QObject*, QEvent*) override
+    {
+        ++count;
+        return false;
+    }
+};
+
+// Runs the event loop until a pass delivers nothing: relayouts and repaints
+// a command left for later belong to its time.
+void settle(const EventCount& events)
+{
+    for (int pass = 0; pass < 50; ++pass) {
+        const long long before = events.count;
+        QCoreApplication::processEvents();
+        if (events.count == before)
+            return;
     }
 }
 
@@ -141,18 +172,31 @@ int main(int argc, char** argv)
     std::vector<double> taskPaint;
     std::vector<double> toConnections;
     std::vector<double> connectionsPaint;
+    std::vector<double> taskWindow;
+    std::vector<double> connectionsWindow;
+    EventCount events;
+    app.installEventFilter(&events);
     window->connectionView();
+    settle(events);
     for (int round = 0; round < rounds; ++round) {
         selection->deselectAll(project->currentMachine);
         selection->selectState(box, true);
-        toTask.push_back(ms([&] { window->componentView(); }));
+        toTask.push_back(ms([&] {
+            window->componentView();
+            settle(events);
+        }));
         taskPaint.push_back(ms([&] { window->repaintViewport(); }));
+        taskWindow.push_back(ms([&] { window->repaint(); }));
         if (project->currentMachine != task) {
             std::fprintf(stderr, "the task's view did not open\n");
             return 1;
         }
-        toConnections.push_back(ms([&] { window->connectionView(); }));
+        toConnections.push_back(ms([&] {
+            window->connectionView();
+            settle(events);
+        }));
         connectionsPaint.push_back(ms([&] { window->repaintViewport(); }));
+        connectionsWindow.push_back(ms([&] { window->repaint(); }));
     }
     const double worst = std::max(median(toTask) / median(taskPaint),
                                   median(toConnections) / median(connectionsPaint));
@@ -163,6 +207,10 @@ int main(int argc, char** argv)
                 "(goal <= 2)\n",
                 median(toConnections), median(connectionsPaint),
                 median(toConnections) / median(connectionsPaint));
+    std::printf("for scale, the whole window repainted: in the task's view %.2f ms (switch / it "
+                "%.2f), in the connection view %.2f ms (switch / it %.2f)   (no goal)\n",
+                median(taskWindow), median(toTask) / median(taskWindow), median(connectionsWindow),
+                median(toConnections) / median(connectionsWindow));
     std::printf("ratio %.2f\n", worst);
     return 0;
 }

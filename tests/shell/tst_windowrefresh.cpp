@@ -1,8 +1,10 @@
 #include "diagram/drawarea.h"
 #include "diagram/scrollview.h"
 #include "dialogs/dialogrunner.h"
+#include "model/machine.h"
 #include "model/messages.h"
 #include "model/project.h"
+#include "model/selection.h"
 #include "services/debugger.h"
 #include "shell/docks/outputview.h"
 #include "shell/frame/mainactions.h"
@@ -16,9 +18,12 @@
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
+#include <QMap>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QToolBar>
@@ -117,6 +122,7 @@ private slots:
     void keysOfTheWindowAreNeverAmbiguous();
     void englishShowsTheMendedTexts();
     void logLinesGoToTheOutputView();
+    void viewSwitchLeavesTheWindowLaidOut();
     void pictureOfBothViews();
 };
 
@@ -401,6 +407,76 @@ void TstWindowRefresh::logLinesGoToTheOutputView()
     window->stm32Build();
     QCOMPARE(window->outputView()->document()->lastBlock().text(),
              QString("Build is not available yet."));
+}
+
+// Where every part of the window stands, by name and type.
+QMap<QString, QRect> partPlaces(const MainWindow& window)
+{
+    QMap<QString, QRect> places;
+    for (const QWidget* part : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (part->isVisible())
+            places.insert(QString::fromLatin1(part->metaObject()->className()) + QLatin1Char(' ') +
+                              part->objectName(),
+                          part->geometry());
+    }
+    return places;
+}
+
+// Counts the paints of any widget while it is on.
+class PaintCount : public QObject
+{
+public:
+    bool on = false;
+    QStringList painted;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (on && event->type() == QEvent::Paint)
+            painted << QString::fromLatin1(watched->metaObject()->className());
+        return false;
+    }
+};
+
+void TstWindowRefresh::viewSwitchLeavesTheWindowLaidOut()
+{
+    // The switch paints at once: the docks, tool bars and scroll bars it
+    // showed and hid must already stand where they stay, or the window is
+    // painted half laid out and then laid out and painted again. Laid out
+    // piecemeal, the docks also came back in other sizes.
+    MainControl control(QStringLiteral("English"), shellTestServices());
+    std::unique_ptr<MainWindow> window(control.newWindow());
+    window->resize(900, 600);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->fileOpenRecent(QStringLiteral(CORVANE_TEST_DATA "/shell/pump.zarn"));
+    QVERIFY(window->project());
+    QCoreApplication::processEvents();
+    PaintCount paints;
+    qApp->installEventFilter(&paints);
+    // Back in a view, the docks stand as they stood there before.
+    QMap<ViewKind, QMap<QString, QRect>> seen{{ViewKind::Connections, partPlaces(*window)}};
+    for (ViewKind view : {ViewKind::States, ViewKind::Connections, ViewKind::States}) {
+        const QMap<QString, QRect> before = partPlaces(*window);
+        if (view == ViewKind::States) {
+            window->canvasSelection()->selectState(window->project()->zarnMachine->states.at(0),
+                                                   true);
+            window->componentView();
+        } else {
+            window->connectionView();
+        }
+        QCOMPARE(window->canvasViewKind(), view);
+        const QMap<QString, QRect> switched = partPlaces(*window);
+        QVERIFY(switched != before);
+        paints.on = true;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        paints.on = false;
+        QCOMPARE(partPlaces(*window), switched);
+        QCOMPARE(paints.painted, QStringList());
+        QVERIFY(window->layout()->isEnabled());
+        if (seen.contains(view))
+            QCOMPARE(partPlaces(*window), seen.value(view));
+        seen.insert(view, switched);
+    }
 }
 
 void TstWindowRefresh::pictureOfBothViews()

@@ -639,11 +639,38 @@ WindowState MainWindow::windowState() const
 
 void MainWindow::updateAll()
 {
+    // A view switch shows and hides docks and tool bars one by one, and each
+    // one shown would lay the whole window out again at once: the window is
+    // laid out a single time, when all of them are settled.
+    QLayout* frame = layout();
+    const bool batch = m_viewKind != m_menuViewKind && frame && frame->isEnabled();
+    if (batch)
+        frame->setEnabled(false);
     updateMenuBar();
     updateTitleBar();
     updateStatusBar();
     updateToolStatus();
     updateInterfaceTree();
+    if (batch) {
+        frame->setEnabled(true);
+        if (isVisible())
+            settleSwitchedWindow(frame);
+    }
+}
+
+void MainWindow::settleSwitchedWindow(QLayout* frame)
+{
+    frame->activate();
+    // What Qt leaves to the event loop after a switch is done now, so that
+    // the switch paints the window once, as it stays: the scroll bars follow
+    // the drawing's new size through a queued call, the tool bars lay their
+    // buttons out when asked, each asking the window again (hence two
+    // rounds), and every widget just shown asks for a paint of its own.
+    for (int round = 0; round < 2; ++round) {
+        QCoreApplication::sendPostedEvents(m_scrollView, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
 void MainWindow::updateInterfaceTree()

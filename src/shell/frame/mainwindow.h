@@ -57,6 +57,7 @@ class PrintManager;
 class Project;
 class QAction;
 class QDialog;
+class QLayout;
 class QMessageBox;
 class QProgressDialog;
 class QStackedWidget;
@@ -482,6 +483,9 @@ protected:
 private:
     // A task's code view can be entered: a project in the state view, no session.
     bool codeViewEnterable() const;
+    // Lays the window out after a view switch and runs what Qt would leave
+    // for later, so that the switch is painted once.
+    void settleSwitchedWindow(QLayout* frame);
     // Construction steps that later parts of the window fill.
     // Page 0 of the central stack: the canvas.
     QWidget* createCanvasPage();
