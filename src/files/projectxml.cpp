@@ -177,7 +177,7 @@ namespace {
 // leading "+", in buf; false when it does not fit or holds other characters.
 // Numbers in files are short, and std::from_chars on them is many times
 // faster than going through QString's locale-aware conversions.
-bool numberChars(const QString& text, char (&buf)[64], const char*& begin, const char*& end)
+bool numberChars(QStringView text, char (&buf)[64], const char*& begin, const char*& end)
 {
     qsizetype from = 0;
     qsizetype to = text.size();
@@ -212,7 +212,7 @@ bool numberChars(const QString& text, char (&buf)[64], const char*& begin, const
 
 } // namespace
 
-int ProjectXml::toInt(const QString& text, bool* ok)
+int ProjectXml::toInt(QStringView text, bool* ok)
 {
     char buf[64];
     const char* begin = nullptr;
@@ -229,7 +229,7 @@ int ProjectXml::toInt(const QString& text, bool* ok)
     return converted ? value : 0;
 }
 
-double ProjectXml::toReal(const QString& text, bool* ok)
+double ProjectXml::toReal(QStringView text, bool* ok)
 {
     char buf[64];
     const char* begin = nullptr;
@@ -259,7 +259,7 @@ double ProjectXml::toReal(const QString& text, bool* ok)
     return converted ? value : 0.0;
 }
 
-bool ProjectXml::isSaneReal(const QString& text)
+bool ProjectXml::isSaneReal(QStringView text)
 {
     bool ok = false;
     const double value = toReal(text, &ok);
