@@ -261,6 +261,20 @@ double ProjectXml::toReal(QStringView text, bool* ok)
 
 bool ProjectXml::isSaneReal(QStringView text)
 {
+    // What the writer writes, at most nine digits, signs and points: below
+    // the bound if it is a number, read as 0 if it is not. Every coordinate
+    // of a file is checked, so the conversion is saved where it can be.
+    static_assert(maxMagnitude >= 1e9);
+    if (text.size() <= 9) {
+        bool plain = true;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            plain = plain && ((u >= u'0' && u <= u'9') || u == u'.' || u == u'-');
+        }
+        if (plain) {
+            return true;
+        }
+    }
     bool ok = false;
     const double value = toReal(text, &ok);
     if (!ok) {
@@ -325,19 +339,21 @@ bool ProjectXml::checkShape(const QByteArray& text, QString* reason)
             // A start tag, or a declaration such as a document type. Quotes
             // open only attribute values (or literals of a declaration), so
             // counting them outside values counts the attributes.
+            // Values (code bodies among them) are most of a project's
+            // bytes: each is passed in one search for its closing quote.
             const bool declaration = startsWith(at, "<!");
-            char quote = 0;
             int attributes = 0;
             qsizetype j = at + 1;
             for (; j < size; ++j) {
                 const char c = data[j];
-                if (quote) {
-                    if (c == quote) {
-                        quote = 0;
-                    }
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
+                if (c == '"' || c == '\'') {
                     ++attributes;
+                    const void* close = std::memchr(data + j + 1, c, std::size_t(size - j - 1));
+                    if (!close) {
+                        j = size;
+                        break;
+                    }
+                    j = static_cast<const char*>(close) - data;
                 } else if (c == '>') {
                     break;
                 } else if (declaration && c == '[') {

@@ -401,6 +401,11 @@ void TestProjectXmlReader::boundsRefuseDocument_data()
                               << QByteArray("endx=\"-1e9\"") << true;
     QTest::newRow("real 1e10") << QByteArray("endx=\"130.6417777247008\"")
                                << QByteArray("endx=\"1e10\"") << false;
+    // Plain digits: nine of them stay below the bound, ten may not.
+    QTest::newRow("real of nine digits")
+        << QByteArray("endx=\"130.6417777247008\"") << QByteArray("endx=\"999999999\"") << true;
+    QTest::newRow("real of ten digits")
+        << QByteArray("endx=\"130.6417777247008\"") << QByteArray("endx=\"1000000001\"") << false;
     QTest::newRow("infinite") << QByteArray("endx=\"130.6417777247008\"")
                               << QByteArray("endx=\"inf\"") << false;
     QTest::newRow("not a number") << QByteArray("endx=\"130.6417777247008\"")
