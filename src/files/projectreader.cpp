@@ -117,6 +117,9 @@ private:
     void endChild();
     void startTransitionChild(QStringView tag, const XmlAttributes& attributes);
     void collect(Collect what, int depth);
+    // The collected text, null when there was none (as a document tree
+    // gives it); the buffer is left to the next collect().
+    QString takeText() { return m_text.isEmpty() ? QString() : std::move(m_text); }
     void finishState();
     void finishTransition();
     void settleInitialState();
@@ -202,12 +205,11 @@ void Builder::end(int depth)
         case Collect::To:
             m_to = lookup(ProjectXml::toInt(m_text));
             break;
-        // The collected text is started afresh by the next collect().
         case Collect::Inputs:
-            m_inputs = std::move(m_text);
+            m_inputs = takeText();
             break;
         case Collect::Outputs:
-            m_outputs = std::move(m_text);
+            m_outputs = takeText();
             break;
         case Collect::None:
             break;
@@ -224,7 +226,8 @@ void Builder::collect(Collect what, int depth)
 {
     m_collect = what;
     m_collectDepth = depth;
-    m_text.clear();
+    // Keeps the buffer: the ends of each transition are read through it.
+    m_text.resize(0);
 }
 
 void Builder::stray()
@@ -387,7 +390,7 @@ void Builder::finishState()
 {
     GState* state = m_state;
     m_state = nullptr;
-    state->name = std::move(m_text);
+    state->name = takeText();
     state->setCode(m_stateCode + m_scope.offset);
     if (m_scope.live) {
         m_pending.append({m_scope.machine, state, nullptr, nullptr});
