@@ -261,19 +261,23 @@ double ProjectXml::toReal(QStringView text, bool* ok)
 
 bool ProjectXml::isSaneReal(QStringView text)
 {
-    // What the writer writes, at most nine digits, signs and points: below
-    // the bound if it is a number, read as 0 if it is not. Every coordinate
-    // of a file is checked, so the conversion is saved where it can be.
+    // What the writer writes, digits, signs and points with at most nine
+    // characters before the first point: below the bound if it is a number,
+    // read as 0 if it is not. Every coordinate of a file is checked, so the
+    // conversion is saved where it can be.
     static_assert(maxMagnitude >= 1e9);
-    if (text.size() <= 9) {
-        bool plain = true;
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            plain = plain && ((u >= u'0' && u <= u'9') || u == u'.' || u == u'-');
+    bool plain = true;
+    qsizetype point = -1;
+    for (qsizetype i = 0; i < text.size() && plain; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'.') {
+            point = point < 0 ? i : point;
+        } else {
+            plain = (c >= u'0' && c <= u'9') || c == u'-';
         }
-        if (plain) {
-            return true;
-        }
+    }
+    if (plain && (point < 0 ? text.size() : point) <= 9) {
+        return true;
     }
     bool ok = false;
     const double value = toReal(text, &ok);
