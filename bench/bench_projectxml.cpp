@@ -4,12 +4,12 @@
 //
 // Save (32 tasks): FileIO writing the project file (write, flush, commit),
 // against a bare QXmlStreamWriter writing the same elements into a QSaveFile.
-// Open (3 to 75 tasks, about 1.3 to 32 MB): FileIO::openProject from the file,
-// against one QXmlStreamReader pass over the same bytes that touches every
-// attribute and text, and against QDomDocument::setContent. Memory: the
-// open's peak above what the process held before, divided by the file size.
-// The exponent is the slope of the open's time over the file size on a
-// log-log scale (1: linear).
+// Open (3 to 75 tasks, about 1.3 to 32 MB; more rounds for the small files):
+// FileIO::openProject from the file, against one QXmlStreamReader pass over
+// the same bytes that touches every attribute and text, and against
+// QDomDocument::setContent. Memory: the open's peak above what the process
+// held before, divided by the file size. The exponent is the slope of the
+// open's time over the file size on a log-log scale (1: linear).
 //
 // Goals: save at most 1.5x the bare writer; open at most 2x the streaming
 // pass at every size and at most 1x setContent; peak memory at most 8x the
@@ -53,6 +53,10 @@ constexpr int saveTaskCount = 32;
 constexpr int statesPerTask = 256;
 constexpr int transitionsPerState = 4;
 constexpr int rounds = 5;
+// A file under 10 MB opens in a tenth of a second or less, where a moment of
+// load on a shared machine moves a median of five; it gets more rounds.
+constexpr int smallFileRounds = 11;
+constexpr qsizetype smallFileBytes = 10 * 1000 * 1000;
 
 QString stateCode(int task, int state, const char* what)
 {
@@ -359,7 +363,8 @@ OpenFigures timeOpen(FileIO& io, const QString& path, int taskCount)
     std::vector<double> passMs;
     long openPeakKb = -1;
     bool read = true;
-    for (int i = 0; i < rounds; ++i) {
+    const int openRounds = text.size() < smallFileBytes ? smallFileRounds : rounds;
+    for (int i = 0; i < openRounds; ++i) {
         domMs.push_back(elapsed([&] {
             QDomDocument document;
             if (!document.setContent(text)) {
@@ -437,7 +442,8 @@ int main(int argc, char** argv)
                    "goal <= 1.5");
     }
 
-    std::printf("\nopen, median of %d interleaved rounds:\n", rounds);
+    std::printf("\nopen, median of %d interleaved rounds (%d under %lld MB):\n", rounds,
+                smallFileRounds, static_cast<long long>(smallFileBytes / 1000000));
     std::printf("%6s %8s %10s %10s %10s %8s %8s %8s\n", "tasks", "MB", "open ms", "pass ms",
                 "dom ms", "/pass", "/dom", "peak/MB");
     std::vector<OpenFigures> all;

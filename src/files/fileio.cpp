@@ -103,12 +103,18 @@ bool FileIO::readFileText(const QString& path, QByteArray& text, ReadError& reas
         return false;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         qCDebug(lcFiles).noquote().nospace() << "Open file error: " << path;
         reason.message = file.errorString();
         return false;
     }
     text = file.readAll();
+    // Line ends as the toolkit's text mode reads them (every carriage
+    // return dropped), which looks at each byte alone; a file written here
+    // has none, found in one search.
+    if (text.contains('\r')) {
+        text.removeIf([](char c) { return c == '\r'; });
+    }
     return true;
 }
 

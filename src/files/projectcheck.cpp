@@ -263,7 +263,7 @@ bool ProjectCheck::end(const XmlEvent& event)
     return true;
 }
 
-void ProjectCheck::text(const QString& chunk)
+void ProjectCheck::text(QStringView chunk)
 {
     // The readers' order: the first collecting text takes the chunk.
     if (m_inInputNames) {

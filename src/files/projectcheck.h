@@ -46,6 +46,8 @@ public:
     // One event of a document read in a single pass, in document order;
     // Stop when the document is refused. Not to be mixed with a walk.
     XmlEvents::Next feed(const XmlEvent& event);
+    // A text event of such a document, fed without making an event of it.
+    void feedText(QStringView chunk) { text(chunk); }
     QString reason() const { return m_reason; }
     // The document has a connection machine element that the reader takes.
     bool hasConnectionMachine() const { return m_hasConnectionMachine; }
@@ -57,7 +59,7 @@ private:
     XmlEvents::Next start(const XmlEvent& event);
     bool startTaken(const XmlEvent& event);
     bool end(const XmlEvent& event);
-    void text(const QString& chunk);
+    void text(QStringView chunk);
     bool checkCode(const QString& what, const QString& text);
 
     Target m_target;

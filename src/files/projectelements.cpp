@@ -34,22 +34,22 @@ constexpr unsigned Both = ProjectElements::BothReaders;
 // The widest line QPen takes (its limit is 2^15, exclusive).
 constexpr int kWidestPen = (1 << 15) - 1;
 
-int toInt(const QString& text)
+int toInt(QStringView text)
 {
     return ProjectXml::toInt(text);
 }
 
-double toReal(const QString& text)
+double toReal(QStringView text)
 {
     return ProjectXml::toReal(text);
 }
 
-bool toFlag(const QString& text)
+bool toFlag(QStringView text)
 {
     return toInt(text) != 0;
 }
 
-QColor toColour(const QString& text)
+QColor toColour(QStringView text)
 {
     const uint rgb = uint(toInt(text)) & 0xFFFFFFu;
     return QColor::fromRgb(QRgb(0xFF000000u | rgb));
@@ -102,7 +102,7 @@ private:
 template <typename Target, typename Source = Target> struct Rule
 {
     Attribute attribute;
-    void (*apply)(Target&, const QString&);
+    void (*apply)(Target&, QStringView);
     void (*write)(const Source&, Out&);
 };
 
@@ -123,15 +123,14 @@ template <typename Target, typename Source, std::size_t N>
 void applyRules(const std::array<Rule<Target, Source>, N>& rules, Target& target,
                 const XmlAttributes& attributes, unsigned reader)
 {
+    QString storage;
+    QStringView value;
     for (const Rule<Target, Source>& rule : rules) {
         if (!(rule.attribute.readers & reader)) {
             continue;
         }
-        const QStringView name(rule.attribute.name);
-        if (reader == Dom) {
-            rule.apply(target, attributes.value(name));
-        } else if (attributes.has(name)) {
-            rule.apply(target, attributes.value(name));
+        if (attributes.find(QStringView(rule.attribute.name), value, storage) || reader == Dom) {
+            rule.apply(target, value);
         }
     }
 }
@@ -201,19 +200,19 @@ const std::array<Rule<Root, RootOut>, 8> rootRules{{
     {text(u"author", 0), nullptr,
      [](const RootOut&, Out& o) { o.text(QStringLiteral("Corvane")); }},
     {bounded(u"version", Bound::Real, 0, Stream),
-     [](Root& r, const QString& v) { r.version = toReal(v); },
+     [](Root& r, QStringView v) { r.version = toReal(v); },
      [](const RootOut&, Out& o) { o.text(versionText()); }},
     {text(u"type"),
-     [](Root& r, const QString& v) {
+     [](Root& r, QStringView v) {
          if (r.project) {
-             r.project->type = v;
+             r.project->type = v.toString();
          }
      },
      [](const RootOut& r, Out& o) { o.text(r.project ? r.project->type : QString()); }},
     {text(u"board", Dom),
-     [](Root& r, const QString& v) {
+     [](Root& r, QStringView v) {
          if (r.project) {
-             r.project->board = v;
+             r.project->board = v.toString();
          }
      },
      [](const RootOut& r, Out& o) {
@@ -222,9 +221,9 @@ const std::array<Rule<Root, RootOut>, 8> rootRules{{
          }
      }},
     {text(u"framework", Dom),
-     [](Root& r, const QString& v) {
+     [](Root& r, QStringView v) {
          if (r.project) {
-             r.project->framework = v;
+             r.project->framework = v.toString();
          }
      },
      [](const RootOut& r, Out& o) {
@@ -233,9 +232,9 @@ const std::array<Rule<Root, RootOut>, 8> rootRules{{
          }
      }},
     {text(u"projectsetting", Dom),
-     [](Root& r, const QString& v) {
+     [](Root& r, QStringView v) {
          if (r.project) {
-             r.project->projectsetting = v;
+             r.project->projectsetting = v.toString();
          }
      },
      [](const RootOut& r, Out& o) {
@@ -244,9 +243,9 @@ const std::array<Rule<Root, RootOut>, 8> rootRules{{
          }
      }},
     {text(u"includesetting", Dom),
-     [](Root& r, const QString& v) {
+     [](Root& r, QStringView v) {
          if (r.project) {
-             r.project->includesetting = v;
+             r.project->includesetting = v.toString();
          }
      },
      [](const RootOut& r, Out& o) {
@@ -255,7 +254,7 @@ const std::array<Rule<Root, RootOut>, 8> rootRules{{
          }
      }},
     {text(u"debug", Dom),
-     [](Root& r, const QString& v) {
+     [](Root& r, QStringView v) {
          if (r.project) {
              r.project->debug = toFlag(v);
          }
@@ -267,13 +266,13 @@ const std::array<Rule<Root, RootOut>, 8> rootRules{{
      }},
 }};
 
-void setFamily(QFont& font, const QString& family)
+void setFamily(QFont& font, QStringView family)
 {
-    font.setFamily(family);
+    font.setFamily(family.toString());
     font.setStyleHint(QFont::SansSerif, QFont::PreferDefault);
 }
 
-void setSize(QFont& font, const QString& text)
+void setSize(QFont& font, QStringView text)
 {
     // The toolkit refuses sizes of 0 and less.
     const int size = toInt(text);
@@ -282,19 +281,19 @@ void setSize(QFont& font, const QString& text)
     }
 }
 
-void setWeight(QFont& font, const QString& text)
+void setWeight(QFont& font, QStringView text)
 {
     font.setWeight(QFont::Weight(ProjectXml::fromFileWeight(toInt(text))));
 }
 
-void setItalic(QFont& font, const QString& text)
+void setItalic(QFont& font, QStringView text)
 {
     font.setStyle(toFlag(text) ? QFont::StyleItalic : QFont::StyleNormal);
 }
 
 // A property of the machine itself, which a paste into it leaves alone.
 #define MACHINE_PROPERTY(statement)                                                                \
-    [](MachineElement& e, const QString& v) {                                                      \
+    [](MachineElement& e, QStringView v) {                                                         \
         if (e.properties) {                                                                        \
             Machine* m = e.machine;                                                                \
             statement;                                                                             \
@@ -322,13 +321,14 @@ void setItalic(QFont& font, const QString& text)
 // the codes themselves give; only documents of the older form use it as the
 // Moore-output count, and there the later of it and "nummooreout" wins.
 const std::array<Rule<MachineElement, MachineOut>, 23> machineRules{{
-    {text(u"name"), MACHINE_PROPERTY(m->name = v), MACHINE_TEXT(m->name)},
-    {text(u"version"), MACHINE_PROPERTY(m->version = v), MACHINE_TEXT(m->version)},
-    {text(u"author"), MACHINE_PROPERTY(m->author = v), MACHINE_TEXT(m->author)},
-    {text(u"description"), MACHINE_PROPERTY(m->description = v), MACHINE_TEXT(m->description)},
+    {text(u"name"), MACHINE_PROPERTY(m->name = v.toString()), MACHINE_TEXT(m->name)},
+    {text(u"version"), MACHINE_PROPERTY(m->version = v.toString()), MACHINE_TEXT(m->version)},
+    {text(u"author"), MACHINE_PROPERTY(m->author = v.toString()), MACHINE_TEXT(m->author)},
+    {text(u"description"), MACHINE_PROPERTY(m->description = v.toString()),
+     MACHINE_TEXT(m->description)},
     {text(u"type"), MACHINE_PROPERTY(m->type = toInt(v)), MACHINE_INT(m->type)},
     {bounded(u"nummooreout", Bound::Count, ProjectXml::maxOutputs),
-     [](MachineElement& e, const QString& v) {
+     [](MachineElement& e, QStringView v) {
          if (e.attributes && e.version <= ProjectElements::olderFormVersion &&
              e.attributes->position(u"numbits") > e.attributes->position(u"nummooreout")) {
              return;
@@ -337,7 +337,7 @@ const std::array<Rule<MachineElement, MachineOut>, 23> machineRules{{
      },
      MACHINE_INT(m->nummooreout)},
     {{u"numbits", Stream, Bound::Count, ProjectXml::maxOutputs, true},
-     [](MachineElement& e, const QString& v) {
+     [](MachineElement& e, QStringView v) {
          if (e.version > ProjectElements::olderFormVersion ||
              (e.attributes &&
               e.attributes->position(u"nummooreout") > e.attributes->position(u"numbits"))) {
@@ -347,12 +347,12 @@ const std::array<Rule<MachineElement, MachineOut>, 23> machineRules{{
      },
      [](const MachineOut& e, Out& o) { o.integer(e.codeBits); }},
     {bounded(u"numin", Bound::Count, ProjectXml::maxEvents),
-     [](MachineElement& e, const QString& v) { e.inputCount = toInt(v); }, MACHINE_INT(m->numin)},
+     [](MachineElement& e, QStringView v) { e.inputCount = toInt(v); }, MACHINE_INT(m->numin)},
     {bounded(u"numout", Bound::Count, ProjectXml::maxOutputs),
-     [](MachineElement& e, const QString& v) { e.outputCount = toInt(v); }, MACHINE_INT(m->numout)},
+     [](MachineElement& e, QStringView v) { e.outputCount = toInt(v); }, MACHINE_INT(m->numout)},
     // Empty: no initial state; the writer leaves it out then.
     {bounded(u"initialstate", Bound::Code),
-     [](MachineElement& e, const QString& v) { e.initialCode = v.isEmpty() ? -1 : toInt(v); },
+     [](MachineElement& e, QStringView v) { e.initialCode = v.isEmpty() ? -1 : toInt(v); },
      [](const MachineOut& e, Out& o) {
          if (e.hasInitialState) {
              o.integer(e.initialCode);
@@ -376,8 +376,8 @@ const std::array<Rule<MachineElement, MachineOut>, 23> machineRules{{
      MACHINE_FLAG(m->transFont.style() != QFont::StyleNormal)},
     {text(u"arrowtype"), MACHINE_PROPERTY(m->arrowtype = toInt(v)), MACHINE_INT(m->arrowtype)},
     {text(u"draw_it"), MACHINE_PROPERTY(m->draw_it = toFlag(v)), MACHINE_FLAG(m->draw_it)},
-    {text(u"board"), MACHINE_PROPERTY(m->board = v), MACHINE_TEXT(m->board)},
-    {text(u"initOrder"), MACHINE_PROPERTY(m->initOrder = v),
+    {text(u"board"), MACHINE_PROPERTY(m->board = v.toString()), MACHINE_TEXT(m->board)},
+    {text(u"initOrder"), MACHINE_PROPERTY(m->initOrder = v.toString()),
      [](const MachineOut& e, Out& o) {
          if (e.taskFields) {
              o.text(e.machine->initOrder);
@@ -400,65 +400,62 @@ const std::array<Rule<MachineElement, MachineOut>, 23> machineRules{{
 // streaming reader's alone: the writer no longer writes it, and the DOM
 // reader reads files of the current form.
 const std::array<Rule<StateElement, StateOut>, 15> stateRules{{
-    {text(u"description"), [](StateElement& e, const QString& v) { e.state->description = v; },
+    {text(u"description"),
+     [](StateElement& e, QStringView v) { e.state->description = v.toString(); },
      [](const StateOut& e, Out& o) { o.text(e.state->description); }},
     {bounded(u"code", Bound::Code),
-     [](StateElement& e, const QString& v) {
+     [](StateElement& e, QStringView v) {
          e.hasCode = true;
          e.code = toInt(v);
      },
      [](const StateOut& e, Out& o) { o.integer(e.code); }},
     {text(u"moore_outputs", Stream),
-     [](StateElement& e, const QString& v) {
+     [](StateElement& e, QStringView v) {
          if (e.machineType == 0 || e.version <= ProjectElements::olderFormVersion) {
              auto* outputs = new IOInfoBin(3, 0);
-             outputs->setText(v, e.mooreCount);
+             outputs->setText(v.toString(), e.mooreCount);
              delete e.state->mooreOutputs;
              e.state->mooreOutputs = outputs;
          }
      },
      nullptr},
     {bounded(u"xpos", Bound::Real),
-     [](StateElement& e, const QString& v) { e.state->setX(toReal(v)); },
+     [](StateElement& e, QStringView v) { e.state->setX(toReal(v)); },
      [](const StateOut& e, Out& o) { o.real(e.state->xpos); }},
     {bounded(u"ypos", Bound::Real),
-     [](StateElement& e, const QString& v) { e.state->setY(toReal(v)); },
+     [](StateElement& e, QStringView v) { e.state->setY(toReal(v)); },
      [](const StateOut& e, Out& o) { o.real(e.state->ypos); }},
     {bounded(u"radius", Bound::Magnitude),
-     [](StateElement& e, const QString& v) { e.state->radius = toInt(v); },
+     [](StateElement& e, QStringView v) { e.state->radius = toInt(v); },
      [](const StateOut& e, Out& o) { o.magnitude(e.state->radius); }},
     {text(u"endstate", Stream),
-     [](StateElement& e, const QString& v) { e.state->finalstate = toFlag(v); }, nullptr},
+     [](StateElement& e, QStringView v) { e.state->finalstate = toFlag(v); }, nullptr},
     {text(u"brushcolor", Stream),
-     [](StateElement& e, const QString& v) {
-         e.state->brush = QBrush(toColour(v), Qt::SolidPattern);
-     },
+     [](StateElement& e, QStringView v) { e.state->brush = QBrush(toColour(v), Qt::SolidPattern); },
      nullptr},
-    {text(u"pencolor"),
-     [](StateElement& e, const QString& v) { e.state->pen.setColor(toColour(v)); },
+    {text(u"pencolor"), [](StateElement& e, QStringView v) { e.state->pen.setColor(toColour(v)); },
      [](const StateOut& e, Out& o) { o.integer(int(e.state->pen.color().rgb() & 0xFFFFFFu)); }},
     // QPen leaves a negative width undefined; read it as a hairline. A
     // width from 2^15 on the pen ignores with a warning and keeps the old
     // one, so the widest it holds stands in for it.
     {bounded(u"linewidth", Bound::Magnitude),
-     [](StateElement& e, const QString& v) {
-         e.state->pen.setWidth(qBound(0, toInt(v), kWidestPen));
-     },
+     [](StateElement& e, QStringView v) { e.state->pen.setWidth(qBound(0, toInt(v), kWidestPen)); },
      [](const StateOut& e, Out& o) { o.magnitude(e.state->pen.width()); }},
-    {text(u"finalstate"),
-     [](StateElement& e, const QString& v) { e.state->finalstate = toFlag(v); },
+    {text(u"finalstate"), [](StateElement& e, QStringView v) { e.state->finalstate = toFlag(v); },
      [](const StateOut& e, Out& o) { o.flag(e.state->finalstate); }},
-    {text(u"high"), [](StateElement& e, const QString& v) { e.state->high = toFlag(v); },
+    {text(u"high"), [](StateElement& e, QStringView v) { e.state->high = toFlag(v); },
      [](const StateOut& e, Out& o) { o.flag(e.state->high); }},
-    {text(u"vartrace"), [](StateElement& e, const QString& v) { e.state->vartrace = toFlag(v); },
+    {text(u"vartrace"), [](StateElement& e, QStringView v) { e.state->vartrace = toFlag(v); },
      [](const StateOut& e, Out& o) {
          if (e.trace) {
              o.flag(e.state->vartrace);
          }
      }},
-    {text(u"entry_actions"), [](StateElement& e, const QString& v) { e.state->entry_actions = v; },
+    {text(u"entry_actions"),
+     [](StateElement& e, QStringView v) { e.state->entry_actions = v.toString(); },
      [](const StateOut& e, Out& o) { o.text(e.state->entry_actions); }},
-    {text(u"exit_actions"), [](StateElement& e, const QString& v) { e.state->exit_actions = v; },
+    {text(u"exit_actions"),
+     [](StateElement& e, QStringView v) { e.state->exit_actions = v.toString(); },
      [](const StateOut& e, Out& o) { o.text(e.state->exit_actions); }},
 }};
 
@@ -469,40 +466,40 @@ const std::array<Rule<StateElement, StateOut>, 15> stateRules{{
 // control points are laid at thirds first and replaced by the ones read
 // after it.
 const std::array<Rule<TransitionElement, TransitionOut>, 11> transitionRules{{
-    {text(u"type"), [](TransitionElement& e, const QString& v) { e.type = toInt(v); },
+    {text(u"type"), [](TransitionElement& e, QStringView v) { e.type = toInt(v); },
      [](const TransitionOut& e, Out& o) {
          const TransitionInfo* info = e.transition->info;
          o.integer(info ? info->type : 0);
      }},
     {bounded(u"xpos", Bound::Real),
-     [](TransitionElement& e, const QString& v) { e.transition->setX(toReal(v)); },
+     [](TransitionElement& e, QStringView v) { e.transition->setX(toReal(v)); },
      TRANSITION_REAL(xpos)},
     {bounded(u"ypos", Bound::Real),
-     [](TransitionElement& e, const QString& v) { e.transition->setY(toReal(v)); },
+     [](TransitionElement& e, QStringView v) { e.transition->setY(toReal(v)); },
      TRANSITION_REAL(ypos)},
     {bounded(u"endx", Bound::Real),
-     [](TransitionElement& e, const QString& v) { e.transition->setEndX(toReal(v)); },
+     [](TransitionElement& e, QStringView v) { e.transition->setEndX(toReal(v)); },
      TRANSITION_REAL(endx)},
     {bounded(u"endy", Bound::Real),
-     [](TransitionElement& e, const QString& v) { e.transition->setEndY(toReal(v)); },
+     [](TransitionElement& e, QStringView v) { e.transition->setEndY(toReal(v)); },
      TRANSITION_REAL(endy)},
     {bounded(u"c1x", Bound::Real),
-     [](TransitionElement& e, const QString& v) { e.transition->c1x = toReal(v); },
+     [](TransitionElement& e, QStringView v) { e.transition->c1x = toReal(v); },
      TRANSITION_REAL(c1x)},
     {bounded(u"c1y", Bound::Real),
-     [](TransitionElement& e, const QString& v) { e.transition->c1y = toReal(v); },
+     [](TransitionElement& e, QStringView v) { e.transition->c1y = toReal(v); },
      TRANSITION_REAL(c1y)},
     {bounded(u"c2x", Bound::Real),
-     [](TransitionElement& e, const QString& v) { e.transition->c2x = toReal(v); },
+     [](TransitionElement& e, QStringView v) { e.transition->c2x = toReal(v); },
      TRANSITION_REAL(c2x)},
     {bounded(u"c2y", Bound::Real),
-     [](TransitionElement& e, const QString& v) { e.transition->c2y = toReal(v); },
+     [](TransitionElement& e, QStringView v) { e.transition->c2y = toReal(v); },
      TRANSITION_REAL(c2y)},
     {bounded(u"straight", Bound::Real),
-     [](TransitionElement& e, const QString& v) { e.transition->straight = toReal(v) != 0.0; },
+     [](TransitionElement& e, QStringView v) { e.transition->straight = toReal(v) != 0.0; },
      [](const TransitionOut& e, Out& o) { o.flag(e.transition->straight); }},
     {text(u"description"),
-     [](TransitionElement& e, const QString& v) { e.transition->description = v; },
+     [](TransitionElement& e, QStringView v) { e.transition->description = v.toString(); },
      [](const TransitionOut& e, Out& o) {
          if (e.description) {
              o.text(e.transition->description);
@@ -513,75 +510,76 @@ const std::array<Rule<TransitionElement, TransitionOut>, 11> transitionRules{{
 #undef TRANSITION_REAL
 
 const std::array<Rule<Condition>, 3> conditionRules{{
-    {text(u"invert"), [](Condition& c, const QString& v) { c.invert = toFlag(v); },
+    {text(u"invert"), [](Condition& c, QStringView v) { c.invert = toFlag(v); },
      [](const Condition& c, Out& o) { o.flag(c.invert); }},
-    {text(u"any"), [](Condition& c, const QString& v) { c.any = toFlag(v); },
+    {text(u"any"), [](Condition& c, QStringView v) { c.any = toFlag(v); },
      [](const Condition& c, Out& o) { o.flag(c.any); }},
-    {text(u"default"), [](Condition& c, const QString& v) { c.isDefault = toFlag(v); },
+    {text(u"default"), [](Condition& c, QStringView v) { c.isDefault = toFlag(v); },
      [](const Condition& c, Out& o) { o.flag(c.isDefault); }},
 }};
 
 const std::array<Rule<GITransition>, 4> arrowRules{{
-    {bounded(u"xpos", Bound::Real), [](GITransition& a, const QString& v) { a.setX(toReal(v)); },
+    {bounded(u"xpos", Bound::Real), [](GITransition& a, QStringView v) { a.setX(toReal(v)); },
      [](const GITransition& a, Out& o) { o.real(a.xpos); }},
-    {bounded(u"ypos", Bound::Real), [](GITransition& a, const QString& v) { a.setY(toReal(v)); },
+    {bounded(u"ypos", Bound::Real), [](GITransition& a, QStringView v) { a.setY(toReal(v)); },
      [](const GITransition& a, Out& o) { o.real(a.ypos); }},
-    {bounded(u"endx", Bound::Real), [](GITransition& a, const QString& v) { a.endx = toReal(v); },
+    {bounded(u"endx", Bound::Real), [](GITransition& a, QStringView v) { a.endx = toReal(v); },
      [](const GITransition& a, Out& o) { o.real(a.endx); }},
-    {bounded(u"endy", Bound::Real), [](GITransition& a, const QString& v) { a.endy = toReal(v); },
+    {bounded(u"endy", Bound::Real), [](GITransition& a, QStringView v) { a.endy = toReal(v); },
      [](const GITransition& a, Out& o) { o.real(a.endy); }},
 }};
 
 // Parameter lists are split at "," with empty parts kept; an empty text is
 // no parameter.
-QStringList parameterList(const QString& text)
+QStringList parameterList(QStringView text)
 {
-    return text.isEmpty() ? QStringList() : text.split(QLatin1Char(','), Qt::KeepEmptyParts);
+    return text.isEmpty() ? QStringList()
+                          : text.toString().split(QLatin1Char(','), Qt::KeepEmptyParts);
 }
 
 const std::array<Rule<Interface>, 5> functionRules{{
-    {text(u"funName"), [](Interface& f, const QString& v) { f.funName = v; },
+    {text(u"funName"), [](Interface& f, QStringView v) { f.funName = v.toString(); },
      [](const Interface& f, Out& o) { o.text(f.funName); }},
-    {text(u"funType"), [](Interface& f, const QString& v) { f.funType = v; },
+    {text(u"funType"), [](Interface& f, QStringView v) { f.funType = v.toString(); },
      [](const Interface& f, Out& o) { o.text(f.funType); }},
-    {text(u"code"), [](Interface& f, const QString& v) { f.code = v; },
+    {text(u"code"), [](Interface& f, QStringView v) { f.code = v.toString(); },
      [](const Interface& f, Out& o) { o.text(f.code); }},
     {text(u"parametername"),
-     [](Interface& f, const QString& v) { f.parameterNames = parameterList(v); },
+     [](Interface& f, QStringView v) { f.parameterNames = parameterList(v); },
      [](const Interface& f, Out& o) { o.text(f.parameterNames.join(QLatin1Char(','))); }},
     {text(u"parametertype"),
-     [](Interface& f, const QString& v) { f.parameterTypes = parameterList(v); },
+     [](Interface& f, QStringView v) { f.parameterTypes = parameterList(v); },
      [](const Interface& f, Out& o) { o.text(f.parameterTypes.join(QLatin1Char(','))); }},
 }};
 
 // One text attribute per code element; the timer's is called "code".
 const std::array<Rule<Machine>, 1> timerRules{{
     {text(u"code"),
-     [](Machine& m, const QString& v) {
+     [](Machine& m, QStringView v) {
          if (m.interface) {
-             m.interface->timer.code = v;
+             m.interface->timer.code = v.toString();
          }
      },
      [](const Machine& m, Out& o) { o.text(m.interface ? m.interface->timer.code : QString()); }},
 }};
 const std::array<Rule<Machine>, 1> blockRules{{
-    {text(u"block"), [](Machine& m, const QString& v) { m.block = v; },
+    {text(u"block"), [](Machine& m, QStringView v) { m.block = v.toString(); },
      [](const Machine& m, Out& o) { o.text(m.block); }},
 }};
 const std::array<Rule<Machine>, 1> settingRules{{
-    {text(u"setting"), [](Machine& m, const QString& v) { m.setting = v; },
+    {text(u"setting"), [](Machine& m, QStringView v) { m.setting = v.toString(); },
      [](const Machine& m, Out& o) { o.text(m.setting); }},
 }};
 const std::array<Rule<Machine>, 1> pathRules{{
-    {text(u"path"), [](Machine& m, const QString& v) { m.path = v; },
+    {text(u"path"), [](Machine& m, QStringView v) { m.path = v.toString(); },
      [](const Machine& m, Out& o) { o.text(m.path); }},
 }};
 const std::array<Rule<Machine>, 1> commandRules{{
-    {text(u"command"), [](Machine& m, const QString& v) { m.command = v; },
+    {text(u"command"), [](Machine& m, QStringView v) { m.command = v.toString(); },
      [](const Machine& m, Out& o) { o.text(m.command); }},
 }};
 const std::array<Rule<Machine>, 1> tableRules{{
-    {text(u"table"), [](Machine& m, const QString& v) { m.table = v; },
+    {text(u"table"), [](Machine& m, QStringView v) { m.table = v.toString(); },
      [](const Machine& m, Out& o) { o.text(m.table); }},
 }};
 
@@ -636,11 +634,29 @@ const QHash<QString, QList<Attribute>>& vocabulary()
 
 } // namespace
 
-const QList<ProjectElements::Attribute>& ProjectElements::attributes(const QString& tag)
+const QList<ProjectElements::Attribute>& ProjectElements::attributes(QStringView tag)
 {
+    // Asked once for every element read: a short list compared by length
+    // first costs less than hashing the name.
+    struct Entry
+    {
+        QString tag;
+        const QList<Attribute>* list;
+    };
+    static const QList<Entry> entries = [] {
+        QList<Entry> list;
+        for (auto it = vocabulary().constBegin(); it != vocabulary().constEnd(); ++it) {
+            list.append({it.key(), &it.value()});
+        }
+        return list;
+    }();
     static const QList<Attribute> none;
-    const auto it = vocabulary().constFind(tag);
-    return it == vocabulary().constEnd() ? none : *it;
+    for (const Entry& entry : entries) {
+        if (entry.tag.size() == tag.size() && entry.tag == tag) {
+            return *entry.list;
+        }
+    }
+    return none;
 }
 
 const QStringList& ProjectElements::writtenNames(const QString& tag)
@@ -663,16 +679,18 @@ const QStringList& ProjectElements::writtenNames(const QString& tag)
     return it == names.constEnd() ? none : *it;
 }
 
-bool ProjectElements::checkBounds(const QString& tag, const XmlAttributes& attributes,
-                                  unsigned reader, double version, QString& why)
+bool ProjectElements::checkBounds(QStringView tag, const XmlAttributes& attributes, unsigned reader,
+                                  double version, QString& why)
 {
+    QString storage;
+    QStringView text;
     for (const Attribute& attribute : ProjectElements::attributes(tag)) {
         if (attribute.bound == Bound::None || !(attribute.readers & reader) ||
             (attribute.olderFormOnly && version > olderFormVersion)) {
             continue;
         }
         const QStringView name(attribute.name);
-        const QString text = attributes.value(name);
+        attributes.find(name, text, storage);
         switch (attribute.bound) {
         case Bound::None:
             break;

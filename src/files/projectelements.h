@@ -67,7 +67,7 @@ public:
 
     // The attributes of an element, empty for one that is not part of the
     // vocabulary.
-    static const QList<Attribute>& attributes(const QString& tag);
+    static const QList<Attribute>& attributes(QStringView tag);
     // The names of the attributes the writer writes, in its order.
     static const QStringList& writtenNames(const QString& tag);
 
@@ -80,7 +80,7 @@ public:
 
     // Checks the bounded attributes of one element that reader takes; false
     // with the reason in why.
-    static bool checkBounds(const QString& tag, const XmlAttributes& attributes, unsigned reader,
+    static bool checkBounds(QStringView tag, const XmlAttributes& attributes, unsigned reader,
                             double version, QString& why);
 
     // What the root element gives. project null: nothing of the project is

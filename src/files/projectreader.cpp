@@ -21,6 +21,7 @@
 
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -116,6 +117,9 @@ private:
     void endChild();
     void startTransitionChild(QStringView tag, const XmlAttributes& attributes);
     void collect(Collect what, int depth);
+    // The collected text, null when there was none (as a document tree
+    // gives it); the buffer is left to the next collect().
+    QString takeText() { return m_text.isEmpty() ? QString() : std::move(m_text); }
     void finishState();
     void finishTransition();
     void settleInitialState();
@@ -202,10 +206,10 @@ void Builder::end(int depth)
             m_to = lookup(ProjectXml::toInt(m_text));
             break;
         case Collect::Inputs:
-            m_inputs = m_text;
+            m_inputs = takeText();
             break;
         case Collect::Outputs:
-            m_outputs = m_text;
+            m_outputs = takeText();
             break;
         case Collect::None:
             break;
@@ -222,7 +226,8 @@ void Builder::collect(Collect what, int depth)
 {
     m_collect = what;
     m_collectDepth = depth;
-    m_text.clear();
+    // Keeps the buffer: the ends of each transition are read through it.
+    m_text.resize(0);
 }
 
 void Builder::stray()
@@ -385,7 +390,7 @@ void Builder::finishState()
 {
     GState* state = m_state;
     m_state = nullptr;
-    state->name = m_text;
+    state->name = takeText();
     state->setCode(m_stateCode + m_scope.offset);
     if (m_scope.live) {
         m_pending.append({m_scope.machine, state, nullptr, nullptr});
@@ -523,6 +528,37 @@ void Builder::discard()
     m_stagedConnection = nullptr;
 }
 
+// The names of the elements read so far. A project repeats a few dozen
+// names hundreds of thousands of times: each element shares its name's one
+// copy instead of making a new string. A text of many different names (none
+// of the vocabulary) keeps only the first ones.
+class ElementNames
+{
+public:
+    ElementNames() { m_names.reserve(kKept); }
+
+    // Valid until the next call.
+    const QString& name(QStringView view)
+    {
+        for (const QString& known : m_names) {
+            if (known.size() == view.size() && known == view) {
+                return known;
+            }
+        }
+        if (m_names.size() < kKept) {
+            m_names.push_back(view.toString());
+            return m_names.back();
+        }
+        m_other = view.toString();
+        return m_other;
+    }
+
+private:
+    static constexpr std::size_t kKept = 64;
+    std::vector<QString> m_names;
+    QString m_other;
+};
+
 // The attributes of the root, copied out of the parser's buffers: the root's
 // settings are applied after the whole text was read.
 QXmlStreamAttributes ownCopy(const QXmlStreamAttributes& attributes)
@@ -597,6 +633,7 @@ Project* ProjectReader::readProjectText(Project* project, const QByteArray& text
     bool sawRoot = false;
     QXmlStreamAttributes rootAttributes;
     XmlEvent event;
+    ElementNames names;
     int depth = 0;
     // Task i of the project is the task of box i: an import that brought a
     // task without its box, or a box or connection without its task, would
@@ -657,7 +694,7 @@ Project* ProjectReader::readProjectText(Project* project, const QByteArray& text
                 break;
             }
             event.kind = XmlEvent::Start;
-            event.name = xml.qualifiedName().toString();
+            event.name = names.name(xml.qualifiedName());
             event.depth = at;
             if (at == 1) {
                 topElement = event.name;
@@ -692,11 +729,8 @@ Project* ProjectReader::readProjectText(Project* project, const QByteArray& text
             if (!building || (xml.isWhitespace() && !xml.isCDATA())) {
                 break;
             }
-            event.kind = XmlEvent::Text;
-            event.depth = depth - 1;
-            event.text = xml.text().toString();
-            check.feed(event);
-            build->text(event.text);
+            check.feedText(xml.text());
+            build->text(xml.text());
             if (depth == 2) {
                 build->stray();
             }

@@ -177,7 +177,7 @@ namespace {
 // leading "+", in buf; false when it does not fit or holds other characters.
 // Numbers in files are short, and std::from_chars on them is many times
 // faster than going through QString's locale-aware conversions.
-bool numberChars(const QString& text, char (&buf)[64], const char*& begin, const char*& end)
+bool numberChars(QStringView text, char (&buf)[64], const char*& begin, const char*& end)
 {
     qsizetype from = 0;
     qsizetype to = text.size();
@@ -212,7 +212,7 @@ bool numberChars(const QString& text, char (&buf)[64], const char*& begin, const
 
 } // namespace
 
-int ProjectXml::toInt(const QString& text, bool* ok)
+int ProjectXml::toInt(QStringView text, bool* ok)
 {
     char buf[64];
     const char* begin = nullptr;
@@ -229,7 +229,7 @@ int ProjectXml::toInt(const QString& text, bool* ok)
     return converted ? value : 0;
 }
 
-double ProjectXml::toReal(const QString& text, bool* ok)
+double ProjectXml::toReal(QStringView text, bool* ok)
 {
     char buf[64];
     const char* begin = nullptr;
@@ -259,8 +259,26 @@ double ProjectXml::toReal(const QString& text, bool* ok)
     return converted ? value : 0.0;
 }
 
-bool ProjectXml::isSaneReal(const QString& text)
+bool ProjectXml::isSaneReal(QStringView text)
 {
+    // What the writer writes, digits, signs and points with at most nine
+    // characters before the first point: below the bound if it is a number,
+    // read as 0 if it is not. Every coordinate of a file is checked, so the
+    // conversion is saved where it can be.
+    static_assert(maxMagnitude >= 1e9);
+    bool plain = true;
+    qsizetype point = -1;
+    for (qsizetype i = 0; i < text.size() && plain; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'.') {
+            point = point < 0 ? i : point;
+        } else {
+            plain = (c >= u'0' && c <= u'9') || c == u'-';
+        }
+    }
+    if (plain && (point < 0 ? text.size() : point) <= 9) {
+        return true;
+    }
     bool ok = false;
     const double value = toReal(text, &ok);
     if (!ok) {
@@ -325,19 +343,21 @@ bool ProjectXml::checkShape(const QByteArray& text, QString* reason)
             // A start tag, or a declaration such as a document type. Quotes
             // open only attribute values (or literals of a declaration), so
             // counting them outside values counts the attributes.
+            // Values (code bodies among them) are most of a project's
+            // bytes: each is passed in one search for its closing quote.
             const bool declaration = startsWith(at, "<!");
-            char quote = 0;
             int attributes = 0;
             qsizetype j = at + 1;
             for (; j < size; ++j) {
                 const char c = data[j];
-                if (quote) {
-                    if (c == quote) {
-                        quote = 0;
-                    }
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
+                if (c == '"' || c == '\'') {
                     ++attributes;
+                    const void* close = std::memchr(data + j + 1, c, std::size_t(size - j - 1));
+                    if (!close) {
+                        j = size;
+                        break;
+                    }
+                    j = static_cast<const char*>(close) - data;
                 } else if (c == '>') {
                     break;
                 } else if (declaration && c == '[') {

@@ -4,6 +4,7 @@
 #include <QDomDocument>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 // The project XML forms shared by the writer and the readers: the value
 // forms, the bounds a document must keep, and the one safe way to parse a
@@ -48,12 +49,12 @@ public:
     static int fromFileWeight(int fileWeight);
 
     // Value conversions of the readers: an empty or malformed text gives 0.
-    static int toInt(const QString& text, bool* ok = nullptr);
-    static double toReal(const QString& text, bool* ok = nullptr);
+    static int toInt(QStringView text, bool* ok = nullptr);
+    static double toReal(QStringView text, bool* ok = nullptr);
 
     // True when a real read from a file is usable: finite and within
     // +-maxMagnitude. An empty or malformed text (read as 0) is usable.
-    static bool isSaneReal(const QString& text);
+    static bool isSaneReal(QStringView text);
 
     // The number of names the compact form of a name list stands for,
     // computed without building them; stops counting above limit.

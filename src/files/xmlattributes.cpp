@@ -37,11 +37,35 @@ int XmlAttributes::position(QStringView name) const
         return -1;
     }
     // Attributes are matched by their qualified name: prefixes are part of
-    // the names in this vocabulary. The first of equal names wins.
-    for (qsizetype i = 0; i < m_attributes->size(); ++i) {
+    // the names in this vocabulary. The parser refuses an element that
+    // repeats a name, so the search may start anywhere.
+    const qsizetype count = m_attributes->size();
+    for (qsizetype n = 0, i = m_next; n < count; ++n, ++i) {
+        if (i == count) {
+            i = 0;
+        }
         if (m_attributes->at(i).qualifiedName() == name) {
+            m_next = i + 1;
             return int(i);
         }
     }
     return -1;
+}
+
+bool XmlAttributes::find(QStringView name, QStringView& value, QString& storage) const
+{
+    if (m_attributes) {
+        const int at = position(name);
+        value = at < 0 ? QStringView() : m_attributes->at(at).value();
+        return at >= 0;
+    }
+    const QString raw = rawName(name);
+    if (!m_element.hasAttribute(raw)) {
+        storage = QString();
+        value = QStringView();
+        return false;
+    }
+    storage = m_element.attribute(raw);
+    value = storage;
+    return true;
 }

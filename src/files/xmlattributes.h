@@ -22,7 +22,16 @@ public:
     // absent or when the reader keeps no order (the DOM).
     int position(QStringView name) const;
 
+    // The value without a copy where the reader allows it: a view into the
+    // streaming reader's buffer, or into storage for the DOM. Valid while
+    // both live; false, with an empty view, when absent.
+    bool find(QStringView name, QStringView& value, QString& storage) const;
+
 private:
     QDomElement m_element;
     const QXmlStreamAttributes* m_attributes = nullptr;
+    // Where the next look-up starts: readers ask for the attributes in the
+    // order the writer writes them, so a look-up mostly ends at its first
+    // comparison.
+    mutable qsizetype m_next = 0;
 };

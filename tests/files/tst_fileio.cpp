@@ -2,6 +2,7 @@
 #include "files/fileio.h"
 #include "files/folders.h"
 #include "files/options.h"
+#include "files/projectwriter.h"
 #include "files/serialsettings.h"
 #include "model/export.h"
 #include "model/gstate.h"
@@ -11,6 +12,7 @@
 
 #include "answeringmessages.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -194,6 +196,7 @@ private slots:
     void malformedFileKeepsItsReason();
     void openAsksWithDialogWhenPathIsNull();
     void openByRelativeNameKeepsTheWholePath();
+    void carriageReturnsAreDropped();
     void saveAfterFailedOpenDoesNotOverwriteTheFile();
     void saveAsWritesOnlyIntoBoardFolder_data();
     void saveAsWritesOnlyIntoBoardFolder();
@@ -369,6 +372,34 @@ void TestFileIO::openByRelativeNameKeepsTheWholePath()
     QDir::setCurrent(started);
     QVERIFY(project);
     QCOMPARE(service.io.fileName(), QFileInfo(boardProject()).absoluteFilePath());
+}
+
+void TestFileIO::carriageReturnsAreDropped()
+{
+    // A file edited elsewhere may end its lines with CR LF and carry a lone
+    // CR inside a value, where the parser would read it as a space. Both are
+    // dropped before the text is read: the project is the one without them.
+    QByteArray text = readFile(boardProject());
+    QVERIFY(text.contains("name=\""));
+    text.replace("\n", "\r\n").replace("name=\"", "name=\"\r");
+    const QString edited = m_dir.filePath(QStringLiteral("edited.zarn"));
+    QFile out(edited);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QCOMPARE(out.write(text), text.size());
+    out.close();
+
+    Service service;
+    auto saved = [&](const QString& path) {
+        std::unique_ptr<Project> project(service.io.openProject(path));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        return project && ProjectWriter::writeProjectFile(project.get(), &buffer).written
+                   ? buffer.data()
+                   : QByteArray();
+    };
+    const QByteArray plain = saved(boardProject());
+    QVERIFY(!plain.isEmpty());
+    QCOMPARE(saved(edited), plain);
 }
 
 void TestFileIO::saveAfterFailedOpenDoesNotOverwriteTheFile()

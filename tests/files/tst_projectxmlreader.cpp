@@ -401,6 +401,16 @@ void TestProjectXmlReader::boundsRefuseDocument_data()
                               << QByteArray("endx=\"-1e9\"") << true;
     QTest::newRow("real 1e10") << QByteArray("endx=\"130.6417777247008\"")
                                << QByteArray("endx=\"1e10\"") << false;
+    // Plain digits: nine before the point stay below the bound, ten may not.
+    QTest::newRow("real of nine digits")
+        << QByteArray("endx=\"130.6417777247008\"") << QByteArray("endx=\"999999999\"") << true;
+    QTest::newRow("real of ten digits")
+        << QByteArray("endx=\"130.6417777247008\"") << QByteArray("endx=\"1000000001\"") << false;
+    QTest::newRow("real of nine digits and a fraction")
+        << QByteArray("endx=\"130.6417777247008\"") << QByteArray("endx=\"-99999999.99999\"")
+        << true;
+    QTest::newRow("real of ten digits and a fraction")
+        << QByteArray("endx=\"130.6417777247008\"") << QByteArray("endx=\"1000000000.5\"") << false;
     QTest::newRow("infinite") << QByteArray("endx=\"130.6417777247008\"")
                               << QByteArray("endx=\"inf\"") << false;
     QTest::newRow("not a number") << QByteArray("endx=\"130.6417777247008\"")
