@@ -57,6 +57,7 @@ class PrintManager;
 class Project;
 class QAction;
 class QDialog;
+class QDockWidget;
 class QMessageBox;
 class QProgressDialog;
 class QStackedWidget;
@@ -248,7 +249,7 @@ public:
     SourceViewer* viewSourceViewer() const override { return sourceViewer(); }
     bool readBackShownTask() override;
     void showShownTask() override;
-    FindPane* findPane() const { return m_findPane; }
+    FindPane* findPane() const;
     SourceTrees* sourceTrees() const { return m_sourceTrees; }
 
     // SourceCommandHost
@@ -279,7 +280,7 @@ public:
     TraceCommands* traceCommands() const { return m_traceCommands; }
     // Paints a trace session's changes together, frame by frame.
     TracePacer* tracePacer() const { return m_tracePacer; }
-    InterfaceTree* interfaceTree() const { return m_interfaceTree; }
+    InterfaceTree* interfaceTree() const;
     FileCommands* fileCommands() const { return m_fileCommands; }
     EditCommands* editCommands() const { return m_editCommands; }
     PrintManager* printManager() const { return m_printManager; }
@@ -493,6 +494,8 @@ private:
     void createMenus();
     void createContextMenus();
     void createDockWindows();
+    // Connects and fills a dock's content made at its first use.
+    void wireDockContent(QDockWidget* dock);
     void createSaveQuestionBox();
     void createOptionsDialog();
     // The options dialog made unless it exists.
@@ -535,7 +538,6 @@ private:
     // Undo, clipboard, delete and selection commands' steps.
     EditCommands* m_editCommands = nullptr;
     // The outline of the shown task's interface in the "Task Interface" dock.
-    InterfaceTree* m_interfaceTree = nullptr;
     NewTaskKind m_newTaskKind = NewTaskKind::Blank;
     bool m_closing = false;
     ViewKind m_viewKind = ViewKind::None;
