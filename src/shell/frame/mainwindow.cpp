@@ -190,7 +190,6 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
          m_docks->disassemblyDock, m_docks->traceLog, [docks] { return docks->traceSelector(); }},
         this);
 
-    createBuildProgress();
     m_boardCommands = services.boardCommands(this, this);
     m_edit = new Edit(this);
 
@@ -1586,8 +1585,12 @@ OptPrintingDlgImpl* MainWindow::printingPage() const
     return m_printingPage;
 }
 
-void MainWindow::createBuildProgress()
+// Made at the first build: a start never shows it.
+QProgressDialog* MainWindow::buildProgress()
 {
+    if (m_buildProgress) {
+        return m_buildProgress;
+    }
     m_buildProgress =
         new QProgressDialog(QStringLiteral("Build..."), QStringLiteral("Cancel"), 0, 10, this,
                             Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
@@ -1600,6 +1603,7 @@ void MainWindow::createBuildProgress()
     // A progress dialog shows itself after a delay unless told otherwise.
     m_buildProgress->reset();
     m_buildProgress->hide();
+    return m_buildProgress;
 }
 
 void MainWindow::connectSignals()

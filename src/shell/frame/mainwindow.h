@@ -285,7 +285,7 @@ public:
     EditCommands* editCommands() const { return m_editCommands; }
     PrintManager* printManager() const { return m_printManager; }
     FileIO* fileIO() const { return m_fileIO; }
-    QProgressDialog* buildProgress() const { return m_buildProgress; }
+    QProgressDialog* buildProgress();
     // Hands a file or folder to the desktop's program for it; false without one.
     bool openDesktop(const QUrl& url) const { return m_openDesktop && m_openDesktop(url); }
     Options& options() { return m_options; }
@@ -500,7 +500,6 @@ private:
     void createOptionsDialog();
     // The options dialog made unless it exists.
     void ensureOptionsDialog() const;
-    void createBuildProgress();
     void connectSignals();
     // Writes the trace lines waiting for the frame into the trace log.
     void writeTraceLines();
