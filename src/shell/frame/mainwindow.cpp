@@ -198,8 +198,14 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     updateAll();
 
     connectSignals();
-    // Wired once everything the docks' contents talk to exists.
+    // Wired once everything the docks' contents talk to exists; a content a
+    // companion already asked for is wired now.
     connect(m_docks, &MainDocks::contentMade, this, &MainWindow::wireDockContent);
+    for (QDockWidget* dock : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (MainDocks::hasContent(dock)) {
+            wireDockContent(dock);
+        }
+    }
 }
 
 MainWindow::~MainWindow()
