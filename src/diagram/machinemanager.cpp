@@ -19,12 +19,18 @@
 #include <QWidget>
 
 MachineManager::MachineManager(CanvasWindow* window, const char* name)
-    : QObject(window->dialogParent()), m_window(window),
-      m_propertiesDialog(new MachinePropertiesDlgImpl(window->dialogParent(), nullptr, true))
+    : QObject(window->dialogParent()), m_window(window)
 {
     if (name) {
         setObjectName(QString::fromLatin1(name));
     }
+}
+
+MachinePropertiesDlgImpl* MachineManager::propertiesDialog()
+{
+    if (!m_propertiesDialog)
+        m_propertiesDialog = new MachinePropertiesDlgImpl(m_window->dialogParent(), nullptr, true);
+    return m_propertiesDialog;
 }
 
 MachineManager::~MachineManager()
@@ -71,7 +77,7 @@ void MachineManager::editMachine(Project* project)
     if (!machine) {
         return;
     }
-    MachinePropertiesDlgImpl* dialog = m_propertiesDialog;
+    MachinePropertiesDlgImpl* dialog = propertiesDialog();
     dialog->setWindowTitle(machine == project->zarnMachine ? tr("Project setting")
                                                            : tr("Task setting"));
     dialog->setDescription(machine->description);

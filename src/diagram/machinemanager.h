@@ -46,8 +46,8 @@ public:
 
     // Not owned; null until the code-entry dialogs exist.
     void setInterfaceDialogs(InterfaceDialogs* dialogs) { m_interfaceDialogs = dialogs; }
-    // Made once and reused for every call.
-    MachinePropertiesDlgImpl* propertiesDialog() const { return m_propertiesDialog; }
+    // Made at the first use and reused for every call.
+    MachinePropertiesDlgImpl* propertiesDialog();
 
     // What the timer dialog proposes for a task without timer code.
     static QString defaultTimerCode();

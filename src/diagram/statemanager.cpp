@@ -69,8 +69,20 @@ void applyCircle(Project* project, Machine* machine, GState* node, const NodeCir
 
 StateManager::StateManager(CanvasWindow* window) : QObject(window->dialogParent()), m_window(window)
 {
-    m_stateDialog = new StatePropertiesDlgImpl(window->dialogParent(), nullptr, true);
-    m_taskDialog = new ComponentPropertiesDlgImpl(window->dialogParent(), nullptr, true);
+}
+
+StatePropertiesDlgImpl* StateManager::stateDialog()
+{
+    if (!m_stateDialog)
+        m_stateDialog = new StatePropertiesDlgImpl(m_window->dialogParent(), nullptr, true);
+    return m_stateDialog;
+}
+
+ComponentPropertiesDlgImpl* StateManager::taskDialog()
+{
+    if (!m_taskDialog)
+        m_taskDialog = new ComponentPropertiesDlgImpl(m_window->dialogParent(), nullptr, true);
+    return m_taskDialog;
 }
 
 StateManager::~StateManager()
@@ -93,7 +105,7 @@ bool StateManager::addState(double x, double y)
         return false;
     }
 
-    StatePropertiesDlgImpl* dialog = m_stateDialog;
+    StatePropertiesDlgImpl* dialog = stateDialog();
     dialog->setColour(QColor(Qt::black));
     dialog->proposeName(defaultStateName());
     dialog->setDescription(QString());
@@ -148,7 +160,7 @@ void StateManager::editTaskState(Project* project, GState* state)
     Machine* task = project->currentMachine;
     if (!task)
         return;
-    StatePropertiesDlgImpl* dialog = m_stateDialog;
+    StatePropertiesDlgImpl* dialog = stateDialog();
     const NodeCircle before = circleOf(state);
     fill(dialog, tr("state property"), before);
     dialog->setOtherNames(takenNames(task, state));
@@ -166,7 +178,7 @@ void StateManager::editTaskBox(Project* project, GState* box)
     Machine* zarn = project->zarnMachine;
     if (!zarn)
         return;
-    ComponentPropertiesDlgImpl* dialog = m_taskDialog;
+    ComponentPropertiesDlgImpl* dialog = taskDialog();
     const NodeCircle before = circleOf(box);
     fill(dialog, tr("task property"), before);
     Machine* task = project->machineAt(zarn->indexOfState(box));

@@ -54,10 +54,10 @@ public:
     QString defaultStateName() const;
     int firstFreeCode() const;
 
-    // Made once and reused: fields an operation does not set keep what the
-    // previous use left.
-    StatePropertiesDlgImpl* stateDialog() const { return m_stateDialog; }
-    ComponentPropertiesDlgImpl* taskDialog() const { return m_taskDialog; }
+    // Made at the first use and reused: fields an operation does not set
+    // keep what the previous use left.
+    StatePropertiesDlgImpl* stateDialog();
+    ComponentPropertiesDlgImpl* taskDialog();
 
 private:
     void editTaskState(Project* project, GState* state);

@@ -86,9 +86,13 @@ const Interface* functionNamed(const QList<Interface*>& functions, const QString
 
 } // namespace
 
-TransitionManager::TransitionManager(CanvasWindow* window) : m_window(window)
+TransitionManager::TransitionManager(CanvasWindow* window) : m_window(window) {}
+
+ZarnPropertiesDlgImpl* TransitionManager::connectionDialog()
 {
-    m_connectionDialog = new ZarnPropertiesDlgImpl(window->dialogParent(), nullptr, true);
+    if (!m_connectionDialog)
+        m_connectionDialog = new ZarnPropertiesDlgImpl(m_window->dialogParent(), nullptr, true);
+    return m_connectionDialog;
 }
 
 TransitionManager::~TransitionManager()
@@ -165,7 +169,7 @@ void TransitionManager::editTransition(GTransition* transition)
 
 void TransitionManager::offerFunctions(Machine* startTask, Machine* endTask)
 {
-    ZarnPropertiesDlgImpl* dialog = m_connectionDialog;
+    ZarnPropertiesDlgImpl* dialog = connectionDialog();
     dialog->sourceSlots = startTask->interface->providers;
     dialog->sourceSignals = startTask->interface->users;
     dialog->targetSlots = endTask->interface->providers;
@@ -177,7 +181,7 @@ bool TransitionManager::addConnection(GState* start, GState* end, double startX,
                                       double endX, double endY, double c1x, double c1y, double c2x,
                                       double c2y)
 {
-    ZarnPropertiesDlgImpl* dialog = m_connectionDialog;
+    ZarnPropertiesDlgImpl* dialog = connectionDialog();
     dialog->reset();
     Project* project = m_window->canvasProject();
     Machine* zarn = project ? project->zarnMachine : nullptr;
@@ -220,7 +224,7 @@ void TransitionManager::editConnection(GTransition* connection)
     if (!startTask || !endTask)
         return;
 
-    ZarnPropertiesDlgImpl* dialog = m_connectionDialog;
+    ZarnPropertiesDlgImpl* dialog = connectionDialog();
     offerFunctions(startTask, endTask);
     const QString oldSlot = inputOf(connection);
     const QString oldSignal = outputOf(connection);

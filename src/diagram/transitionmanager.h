@@ -42,8 +42,9 @@ public:
     // there was one.
     bool straighten(const QList<GTransition*>& transitions);
 
-    // Made once and reused; it keeps its lists and choice between calls.
-    ZarnPropertiesDlgImpl* connectionDialog() const { return m_connectionDialog; }
+    // Made at the first use and reused; it keeps its lists and choice
+    // between calls.
+    ZarnPropertiesDlgImpl* connectionDialog();
 
     static QString eventTakenText();
     static QString connectionTakenText();

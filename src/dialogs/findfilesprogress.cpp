@@ -27,6 +27,12 @@ QProgressDialog* FindFilesProgress::dialog() const
 bool FindFilesProgress::report(int index, int count)
 {
     if (!m_dialog) {
+        if (count == 0) {
+            // An empty walk (an empty library folder at every start) has
+            // nothing to show or cancel; making the dialog cost more than
+            // the walk.
+            return true;
+        }
         m_dialog = new QProgressDialog(m_parent);
         m_dialog->setWindowTitle(QCoreApplication::translate("FindFiles", "Find Files"));
         m_dialog->setCancelButtonText(QCoreApplication::translate("FindFiles", "&Cancel"));

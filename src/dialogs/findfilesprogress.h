@@ -18,7 +18,8 @@ public:
     // Hands finder a progress report through a dialog over parent.
     static FindFilesProgress* attach(FindFiles* finder, QWidget* parent);
 
-    // Made at the first file of a search, kept for the next one; null before.
+    // Made at the first file of a search, kept for the next one; null before
+    // (an empty search makes none).
     QProgressDialog* dialog() const;
 
 private:

@@ -3,6 +3,7 @@
 #include "files/folders.h"
 #include "files/options.h"
 #include "model/messages.h"
+#include "shell/frame/standardiconstyle.h"
 #include "shell/maincontrol.h"
 #include "shell/seams/messageboxhandler.h"
 #include "shell/shelllog.h"
@@ -107,6 +108,12 @@ int runCorvane(int& argc, char** argv, const ServiceFactory& services)
     // (whose rules take precedence over these); a user's terminal gets the
     // warnings only.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
+    // The style chosen for this run (platform, -style, QT_STYLE_OVERRIDE),
+    // keeping its standard icons once made.
+    const QString styleName = QApplication::style()->name();
+    if (!styleName.isEmpty()) {
+        QApplication::setStyle(new StandardIconStyle(styleName));
+    }
 
     MessageBoxHandler messageBoxes;
     setMessageHandler(&messageBoxes);

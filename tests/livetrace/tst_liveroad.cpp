@@ -47,7 +47,7 @@ constexpr int WaitMs = 10000;
 int watchValue(MainWindow& w, const QString& key)
 {
     const QList<QTreeWidgetItem*> items =
-        w.docks()->traceValueTree->findItems(key, Qt::MatchExactly, 0);
+        w.docks()->traceValueTree()->findItems(key, Qt::MatchExactly, 0);
     return items.isEmpty() ? -1 : items.first()->text(1).toInt();
 }
 
@@ -194,7 +194,7 @@ void TestLiveRoad::boardIsTracedLive()
         QRegularExpression::MultilineOption);
     QVERIFY(traceLine.match(logText()).hasMatch());
 
-    w.docks()->traceSelector->setCurrentIndex(1);
+    w.docks()->traceSelector()->setCurrentIndex(1);
     QCOMPARE(w.project()->currentMachine, counter);
     QTRY_VERIFY_WITH_TIMEOUT(TraceHostDouble::lit(counter).contains("counting"), WaitMs);
     QVERIFY(logText().startsWith("Var trace disabled."));

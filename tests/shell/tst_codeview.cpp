@@ -362,22 +362,22 @@ private slots:
         CodeViewCycle* cycle = window.codeViewCycle();
         // Not while the canvas is shown.
         cycle->showError(3, 2, QStringLiteral("late"), true);
-        QCOMPARE(window.docks()->errorList->count(), 0);
+        QCOMPARE(window.docks()->errorList()->count(), 0);
         window.cppAction();
         emit window.codeEditor()->showError(0, 0, QString(), true);
         emit window.codeEditor()->showError(12, 5, QStringLiteral("bad thing"), false);
         emit window.codeEditor()->showVar(0, 0, QString(), true);
         emit window.codeEditor()->showVar(7, 3, QStringLiteral("ticks"), false);
-        QCOMPARE(window.docks()->errorList->count(), 1);
-        QCOMPARE(window.docks()->errorList->item(0)->text(),
+        QCOMPARE(window.docks()->errorList()->count(), 1);
+        QCOMPARE(window.docks()->errorList()->item(0)->text(),
                  QStringLiteral("line 12 column 5 error bad thing"));
-        QCOMPARE(window.docks()->varList->item(0)->text(), QStringLiteral("ticks"));
+        QCOMPARE(window.docks()->varList()->item(0)->text(), QStringLiteral("ticks"));
         QVERIFY(!window.docks()->errorDock->isHidden());
-        emit window.docks()->errorList->itemDoubleClicked(window.docks()->errorList->item(0));
+        emit window.docks()->errorList()->itemDoubleClicked(window.docks()->errorList()->item(0));
         QPlainTextEdit* edit = editWidget(window);
         QCOMPARE(edit->textCursor().blockNumber(), 11);
         QCOMPARE(edit->textCursor().positionInBlock(), 4);
-        emit window.docks()->varList->itemDoubleClicked(window.docks()->varList->item(0));
+        emit window.docks()->varList()->itemDoubleClicked(window.docks()->varList()->item(0));
         QCOMPARE(edit->textCursor().blockNumber(), 6);
         QCOMPARE(edit->textCursor().positionInBlock(), 2);
     }
@@ -721,10 +721,10 @@ private slots:
         const QString written = captured.take();
         QVERIFY2(!written.contains(QStringLiteral("file not found")), qPrintable(written));
         QVERIFY2(!written.contains(QStringLiteral("error:")), qPrintable(written));
-        for (int i = 0; i < window.docks()->errorList->count(); ++i) {
-            QVERIFY2(!window.docks()->errorList->item(i)->text().contains(
+        for (int i = 0; i < window.docks()->errorList()->count(); ++i) {
+            QVERIFY2(!window.docks()->errorList()->item(i)->text().contains(
                          QStringLiteral("file not found")),
-                     qPrintable(window.docks()->errorList->item(i)->text()));
+                     qPrintable(window.docks()->errorList()->item(i)->text()));
         }
         QVERIFY(!window.outputView()->toPlainText().contains(QStringLiteral("failed")));
     }

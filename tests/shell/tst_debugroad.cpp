@@ -211,11 +211,11 @@ void TestDebugRoad::boardIsDebuggedInTheWindow()
     QCOMPARE(m_boxes.warnings, QStringList());
     QVERIFY(window->debugRunning());
     m_children << manager->gdbProcess().processId() << manager->serverProcess().processId();
-    QTRY_COMPARE_WITH_TIMEOUT(window->docks()->registerList->count(), 17, StopMs);
+    QTRY_COMPARE_WITH_TIMEOUT(window->docks()->registerList()->count(), 17, StopMs);
     QTRY_VERIFY_WITH_TIMEOUT(reader->pcLine() > 0, StopMs);
     QCOMPARE(window->centralStack()->currentWidget(), reader->viewerWidget());
     QVERIFY(marked(viewer, reader->pcLine() - 1, CodeReader::ProgramCounterMarker));
-    QVERIFY(!window->docks()->disassemblyList->selectedItems().isEmpty());
+    QVERIFY(!window->docks()->disassemblyList()->selectedItems().isEmpty());
 
     // A click in the margin beside the call of main: the circle once GDB has set it.
     const int callLine = lineHolding(viewer, QStringLiteral("bl main"));

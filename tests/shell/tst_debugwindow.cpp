@@ -113,7 +113,7 @@ void TestDebugWindow::startDebugRunsAndEndsTheSession()
     QVERIFY(window->actions()->debugAct->isChecked());
     // The debug lists' docks follow the code view in the refresh; the trace log is shown.
     QVERIFY(window->docks()->xprintfDock->toggleViewAction()->isChecked());
-    QTRY_COMPARE_WITH_TIMEOUT(window->docks()->registerList->count(), 17, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->docks()->registerList()->count(), 17, 30000);
 
     window->machineDebug();
     QVERIFY(!window->debugRunning());
@@ -169,7 +169,7 @@ void TestDebugWindow::sessionDocksStayOnTheCanvas()
     QVERIFY(!window->codeViewShown());
     window->actions()->debugAct->trigger();
     QVERIFY(window->debugRunning());
-    QTRY_COMPARE_WITH_TIMEOUT(window->docks()->registerList->count(), 17, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->docks()->registerList()->count(), 17, 30000);
     auto* reader = qobject_cast<CodeReader*>(window->sourceViewer());
     QVERIFY(reader);
     MainDocks* docks = window->docks();
@@ -190,7 +190,7 @@ void TestDebugWindow::sessionDocksStayOnTheCanvas()
     window->actions()->codeViewAct->trigger();
     QVERIFY(!window->codeViewShown());
 
-    QTreeWidget* tree = docks->viewSourceFilesTree;
+    QTreeWidget* tree = docks->viewSourceFilesTree();
     const QList<QTreeWidgetItem*> found =
         tree->findItems(QStringLiteral("extra.c"), Qt::MatchExactly | Qt::MatchRecursive);
     QCOMPARE(found.size(), 1);

@@ -78,6 +78,8 @@ private slots:
         QTest::addColumn<int>("allowed");
         QTest::addColumn<int>("features");
         QTest::addColumn<bool>("shown");
+        // Filled at once; the others get their content when first shown.
+        QTest::addColumn<bool>("filled");
         const int all = Qt::AllDockWidgetAreas;
         const int left = Qt::LeftDockWidgetArea;
         const int right = Qt::RightDockWidgetArea;
@@ -85,35 +87,36 @@ private slots:
         const int mf = int(movable | floatable);
         const int mfv = int(movable | floatable | vertical);
         QTest::newRow("1") << "xprintfDock"
-                           << "xprintf" << bottom << all << mfv << false;
+                           << "xprintf" << bottom << all << mfv << false << false;
         QTest::newRow("2") << "disassemblyDock"
-                           << "Disassembly" << right << right << mf << false;
+                           << "Disassembly" << right << right << mf << false << false;
         QTest::newRow("3") << "registerDock"
-                           << "Register" << right << right << mf << false;
+                           << "Register" << right << right << mf << false << false;
         QTest::newRow("4") << "localDock"
-                           << "Local" << right << right << mf << false;
+                           << "Local" << right << right << mf << false << false;
         QTest::newRow("5") << "breakpointDock"
-                           << "breakpoint" << right << right << mf << false;
+                           << "breakpoint" << right << right << mf << false << false;
         QTest::newRow("6") << "watchDock"
-                           << "watch" << right << right << mf << false;
+                           << "watch" << right << right << mf << false << false;
         QTest::newRow("7") << "taskDock"
-                           << "Task" << left << (left | right) << mf << true;
+                           << "Task" << left << (left | right) << mf << true << true;
         QTest::newRow("8") << "driverDock"
-                           << "Driver" << left << (left | right) << mf << true;
+                           << "Driver" << left << (left | right) << mf << true << true;
         QTest::newRow("9") << "outputDock"
-                           << "Output" << bottom << bottom << mfv << false;
+                           << "Output" << bottom << bottom << mfv << false << true;
         QTest::newRow("10") << "sourceFilesDock"
-                            << "Source Files" << left << left << mf << false;
+                            << "Source Files" << left << left << mf << false << false;
         QTest::newRow("11") << "viewSourceFilesDock"
-                            << "View Source Files" << left << left << mf << false;
+                            << "View Source Files" << left << left << mf << false << false;
         QTest::newRow("12") << "interfaceDock"
-                            << "Task Interface" << left << left << mf << false;
+                            << "Task Interface" << left << left << mf << false << false;
         QTest::newRow("13") << "varListDock"
-                            << "Var\\Function List" << left << left << mf << false;
+                            << "Var\\Function List" << left << left << mf << false << false;
         QTest::newRow("14") << "errorDock"
-                            << "Error" << bottom << bottom << int(movable | vertical) << false;
+                            << "Error" << bottom << bottom << int(movable | vertical) << false
+                            << false;
         QTest::newRow("15") << "findDock"
-                            << "Find" << bottom << bottom << int(vertical) << false;
+                            << "Find" << bottom << bottom << int(vertical) << false << false;
     }
 
     void eachDockAsItIsMade()
@@ -124,6 +127,7 @@ private slots:
         QFETCH(int, allowed);
         QFETCH(int, features);
         QFETCH(bool, shown);
+        QFETCH(bool, filled);
         auto* dock = m_window->findChild<QDockWidget*>(field, Qt::FindDirectChildrenOnly);
         QVERIFY(dock);
         QCOMPARE(dock->windowTitle(), title);
@@ -131,7 +135,11 @@ private slots:
         QCOMPARE(int(dock->allowedAreas()), allowed);
         QCOMPARE(int(dock->features()), features);
         QCOMPARE(dock->isVisible(), shown);
+        QCOMPARE(MainDocks::hasContent(dock), filled);
+        // Shown for the first time, the dock shows its content at once.
+        dock->show();
         QVERIFY(dock->widget());
+        QVERIFY(dock->widget()->isVisible());
     }
 
     void docksAreMadeInTableOrder()
@@ -148,7 +156,7 @@ private slots:
 
     void tabGroupsCornersAndShape()
     {
-        const MainDocks* d = m_window->docks();
+        MainDocks* d = m_window->docks();
         // Hidden docks keep their tab place but are not listed as tabified.
         for (QDockWidget* dock : m_window->findChildren<QDockWidget*>()) {
             dock->show();
@@ -174,24 +182,28 @@ private slots:
 
     void contentsOfTheDocks()
     {
-        const MainDocks* d = m_window->docks();
+        MainDocks* d = m_window->docks();
         const QString style =
             QStringLiteral("QListView::item:selected{background-color:rgba(255,0,0,100)}");
-        QCOMPARE(d->disassemblyList->selectionMode(), QAbstractItemView::SingleSelection);
-        for (QListWidget* list : {d->registerList, d->localList, d->breakpointList, d->watchList}) {
+        QCOMPARE(d->disassemblyList()->selectionMode(), QAbstractItemView::SingleSelection);
+        for (QListWidget* list :
+             {d->registerList(), d->localList(), d->breakpointList(), d->watchList()}) {
             QCOMPARE(list->selectionMode(), QAbstractItemView::MultiSelection);
         }
-        for (QListWidget* list :
-             {d->disassemblyList, d->registerList, d->localList, d->breakpointList, d->watchList}) {
+        for (QListWidget* list : {d->disassemblyList(), d->registerList(), d->localList(),
+                                  d->breakpointList(), d->watchList()}) {
             QCOMPARE(list->styleSheet(), style);
         }
-        QCOMPARE(d->varList->selectionMode(), QAbstractItemView::SingleSelection);
-        QCOMPARE(d->errorList->selectionMode(), QAbstractItemView::SingleSelection);
-        QVERIFY(d->interfaceTree->isHeaderHidden());
-        QCOMPARE(d->sourceFilesDock->widget(), d->sourceFilesTree);
-        QCOMPARE(d->viewSourceFilesDock->widget(), d->viewSourceFilesTree);
-        QVERIFY(d->sourceFilesTree->isHeaderHidden());
-        QCOMPARE(d->findDock->widget(), d->findPane);
+        QCOMPARE(d->varList()->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(d->errorList()->selectionMode(), QAbstractItemView::SingleSelection);
+        QVERIFY(d->interfaceTree()->isHeaderHidden());
+        MyTreeWidget* sourceFiles = d->sourceFilesTree();
+        MyTreeWidget* viewSourceFiles = d->viewSourceFilesTree();
+        QWidget* findPane = d->findPane();
+        QCOMPARE(d->sourceFilesDock->widget(), sourceFiles);
+        QCOMPARE(d->viewSourceFilesDock->widget(), viewSourceFiles);
+        QVERIFY(sourceFiles->isHeaderHidden());
+        QCOMPARE(d->findDock->widget(), findPane);
 
         QCOMPARE(d->taskDock->widget()->layout()->spacing(), 0);
         QCOMPARE(d->driverDock->widget()->layout()->spacing(), 1);
@@ -202,7 +214,7 @@ private slots:
 
     void librariesListTheWorkingFolder()
     {
-        const MainDocks* d = m_window->docks();
+        MainDocks* d = m_window->docks();
         QCOMPARE(d->taskLibrary->folder(), m_dir->path() + QStringLiteral("/libs/task"));
         QCOMPARE(d->taskLibrary->count(), 1);
         QCOMPARE(d->taskLibrary->item(0)->text(), QStringLiteral("motor"));
@@ -213,19 +225,19 @@ private slots:
 
     void tracePanelOfTheXprintfDock()
     {
-        const MainDocks* d = m_window->docks();
-        QVERIFY(d->traceSelector->isHidden());
-        QCOMPARE(d->traceValueTree->maximumWidth(), 300);
-        QVERIFY(d->traceValueTree->isSortingEnabled());
-        QCOMPARE(d->traceValueTree->columnCount(), 2);
-        QVERIFY(d->traceValueTree->isHeaderHidden());
+        MainDocks* d = m_window->docks();
+        QVERIFY(d->traceSelector()->isHidden());
+        QCOMPARE(d->traceValueTree()->maximumWidth(), 300);
+        QVERIFY(d->traceValueTree()->isSortingEnabled());
+        QCOMPARE(d->traceValueTree()->columnCount(), 2);
+        QVERIFY(d->traceValueTree()->isHeaderHidden());
         QWidget* panel = d->xprintfDock->widget();
         auto* row = qobject_cast<QHBoxLayout*>(panel->layout());
         QVERIFY(row);
         QCOMPARE(row->spacing(), 1);
-        QCOMPARE(row->itemAt(1)->widget(), d->tracePanel);
+        QCOMPARE(row->itemAt(1)->widget(), d->tracePanel());
         QCOMPARE(m_window->findChild<QComboBox*>(QStringLiteral("traceSelector")),
-                 d->traceSelector);
+                 d->traceSelector());
     }
 
     // The window as it starts, with the libraries stacked on the left, for a
@@ -250,7 +262,7 @@ private slots:
         }
         QCOMPARE(texts, (QStringList{"Output", "xprintf", "Disassembly", "Task", "Source Files"}));
 
-        const MainDocks* d = m_window->docks();
+        MainDocks* d = m_window->docks();
         QAction* output = tail.at(1);
         QVERIFY(output->isCheckable());
         QVERIFY(!output->isChecked());
@@ -267,13 +279,55 @@ private slots:
 
     void logsSitInTheirDocks()
     {
-        const MainDocks* d = m_window->docks();
+        MainDocks* d = m_window->docks();
         QCOMPARE(d->outputDock->widget(), m_window->outputView());
         d->outputDock->show();
         QVERIFY(m_window->outputView()->isVisible());
         QVERIFY(d->traceLog);
         QVERIFY(d->traceLog != m_window->outputView());
+        // The trace log waits hidden for its panel and shows with it.
+        d->traceLog->log(QStringLiteral("before the panel"));
+        QVERIFY(!d->traceLog->isVisible());
+        d->xprintfDock->show();
         QCOMPARE(d->traceLog->parentWidget(), d->xprintfDock->widget());
+        QVERIFY(d->traceLog->isVisible());
+        QVERIFY(d->traceLog->toPlainText().contains(QStringLiteral("before the panel")));
+    }
+
+    // A list filled before its dock was ever shown keeps what it was given,
+    // and shows it with the dock.
+    void contentAskedForWhileHiddenShowsWithTheDock()
+    {
+        MainDocks* d = m_window->docks();
+        QVERIFY(!MainDocks::hasContent(d->errorDock));
+        d->errorList()->addItem(QStringLiteral("line 3 column 1 error x"));
+        QVERIFY(MainDocks::hasContent(d->errorDock));
+        QVERIFY(!d->errorDock->isVisible());
+        d->errorDock->show();
+        QCOMPARE(d->errorDock->widget(), d->errorList());
+        QVERIFY(d->errorList()->isVisible());
+        QCOMPARE(d->errorList()->count(), 1);
+    }
+
+    // A saved window state names the docks; restored into a new window, every
+    // dock it shows comes with its content, laid out in the dock.
+    void restoredStateShowsTheDocksWithTheirContent()
+    {
+        for (QDockWidget* dock : m_window->findChildren<QDockWidget*>()) {
+            dock->show();
+        }
+        const QByteArray state = m_window->saveState();
+        MainWindow* second = m_control->newWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(second));
+        QVERIFY(second->restoreState(state));
+        const QList<QDockWidget*> docks = second->findChildren<QDockWidget*>();
+        QCOMPARE(docks.size(), 15);
+        for (QDockWidget* dock : docks) {
+            QVERIFY2(dock->isVisible(), qPrintable(dock->objectName()));
+            QVERIFY2(dock->widget() && dock->widget()->isVisible(), qPrintable(dock->objectName()));
+        }
+        QTRY_VERIFY(second->docks()->breakpointList()->width() > 0);
+        delete second;
     }
 
 private:

@@ -293,10 +293,10 @@ private slots:
         window->setCodeViewShown(true);
         window->centralStack()->setCurrentIndex(1);
         window->docks()->errorDock->show();
-        window->docks()->varList->addItem(QStringLiteral("main"));
+        window->docks()->varList()->addItem(QStringLiteral("main"));
         window->connectionView();
         QVERIFY(window->docks()->errorDock->isHidden());
-        QCOMPARE(window->docks()->varList->count(), 0);
+        QCOMPARE(window->docks()->varList()->count(), 0);
         QCOMPARE(static_cast<RecordingEditor*>(window->codeEditor())->readBacks, 1);
         QVERIFY(!window->codeViewShown());
         QCOMPARE(window->centralStack()->currentIndex(), 0);

@@ -43,6 +43,9 @@ private slots:
     void everyIconIsADrawingOfItsOwn();
     void modeCursorsAreTheIconsWithTheHotSpotInTheMiddle_data();
     void modeCursorsAreTheIconsWithTheHotSpotInTheMiddle();
+    void iconsLookAsQtsOwnSvgIconsDo_data();
+    void iconsLookAsQtsOwnSvgIconsDo();
+    void missingIconIsNull();
     void sheetOfAllIcons();
 };
 
@@ -93,6 +96,47 @@ void TstIcons::modeCursorsAreTheIconsWithTheHotSpotInTheMiddle()
     QCOMPARE(cursor.pixmap().size(), QSize(24, 24));
     QCOMPARE(cursor.hotSpot(), QPoint(12, 12));
     QCOMPARE(cursor.pixmap().toImage(), Icons::pixmap(name, 24).toImage());
+}
+
+// The window's icons read their drawing only when first drawn; what they
+// draw, at any size and in the derived modes, is what Qt's SVG icon engine
+// draws from the same file.
+void TstIcons::iconsLookAsQtsOwnSvgIconsDo_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("mode");
+    for (const QString& name : iconNames()) {
+        QTest::newRow(qPrintable(name + " normal 16"))
+            << name << QSize(16, 16) << int(QIcon::Normal);
+        QTest::newRow(qPrintable(name + " disabled 24"))
+            << name << QSize(24, 24) << int(QIcon::Disabled);
+        QTest::newRow(qPrintable(name + " selected 32x20"))
+            << name << QSize(32, 20) << int(QIcon::Selected);
+    }
+}
+
+void TstIcons::iconsLookAsQtsOwnSvgIconsDo()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(int, mode);
+    const QIcon ours = Icons::icon(name);
+    const QIcon qts(Icons::path(name));
+    QVERIFY(!qts.isNull());
+    const auto iconMode = QIcon::Mode(mode);
+    QCOMPARE(ours.actualSize(size, iconMode), qts.actualSize(size, iconMode));
+    const QImage drawn = ours.pixmap(size, iconMode).toImage();
+    QCOMPARE(drawn, qts.pixmap(size, iconMode).toImage());
+    // Drawn again from what was kept, the same.
+    QCOMPARE(ours.pixmap(size, iconMode).toImage(), drawn);
+}
+
+void TstIcons::missingIconIsNull()
+{
+    const QIcon missing = Icons::icon(QStringLiteral("no-such-icon"));
+    QVERIFY(missing.isNull());
+    QVERIFY(missing.pixmap(16, 16).isNull());
 }
 
 void TstIcons::sheetOfAllIcons()

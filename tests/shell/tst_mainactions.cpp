@@ -315,6 +315,9 @@ void TstMainActions::createdStates()
     }
     QCOMPARE(w.actions->traceProgress->parentWidget(), w.actions->monitorToolBar);
     QCOMPARE(w.actions->debugProgress->parentWidget(), w.actions->debugToolBar);
+    // The drawn cursors are made when their mode is first entered.
+    w.actions->applyMode(CanvasMode::Zoom);
+    w.actions->applyMode(CanvasMode::NewNode);
     QCOMPARE(w.actions->zoomCursor.pixmap().size(), QSize(24, 24));
     QCOMPARE(w.actions->newObjectCursor.hotSpot(), QPoint(12, 12));
 }

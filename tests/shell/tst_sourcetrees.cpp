@@ -104,8 +104,8 @@ void TestSourceTrees::treesListBoardAndGeneratedSources()
     QStringList read = common;
     read << "  task.c|corvane|task.c"
          << "  task.h|corvane|task.h";
-    QCOMPARE(dump(window.docks()->sourceFilesTree), edit);
-    QCOMPARE(dump(window.docks()->viewSourceFilesTree), read);
+    QCOMPARE(dump(window.docks()->sourceFilesTree()), edit);
+    QCOMPARE(dump(window.docks()->viewSourceFilesTree()), read);
     QVERIFY(window.outputView()->toPlainText().contains(
         "Source list entry outside the project folder left out: ../x.c"));
 }
@@ -116,7 +116,7 @@ void TestSourceTrees::missingListStillListsGeneratedSources()
     MainWindow& window = f.open(QByteArray());
     window.actions()->codeViewAct->trigger();
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("load source file failure."));
-    QCOMPARE(dump(window.docks()->sourceFilesTree),
+    QCOMPARE(dump(window.docks()->sourceFilesTree()),
              (QStringList{"corvane||corvane", "  globaltype.h|corvane|globaltype.h",
                           "  m0.c -Blinker|corvane|m0.c -Blinker", "  m1.c -a/b|corvane|m1.c -a/b",
                           "  task.h|corvane|task.h"}));
@@ -168,7 +168,7 @@ void TestSourceTrees::clicksOpenInTheEditor()
     project->codeMachine = project->machineAt(1);
     CodeEditor* editor = window.codeEditor();
     editor->setText("before");
-    QTreeWidgetItem* item = itemAt(window.docks()->sourceFilesTree, path);
+    QTreeWidgetItem* item = itemAt(window.docks()->sourceFilesTree(), path);
     QVERIFY(item);
     const bool expanded = item->isExpanded();
     window.sourceTrees()->fileEditTreeChanged(item, 0);
@@ -229,7 +229,7 @@ void TestSourceTrees::clickingATaskReadsTheEditedOneBack()
     QVERIFY(project->codeEdited);
 
     window.sourceTrees()->fileEditTreeChanged(
-        itemAt(window.docks()->sourceFilesTree, "corvane/m1.c -a/b"), 0);
+        itemAt(window.docks()->sourceFilesTree(), "corvane/m1.c -a/b"), 0);
     QVERIFY(
         SourceGenerator(project).machineCode(project->machineAt(0), true).contains("ticks += 2;"));
     QCOMPARE(project->currentMachine, project->machineAt(1));
@@ -244,7 +244,7 @@ void TestSourceTrees::canvasShownClicksAreInert()
     QVERIFY(!window.codeViewShown());
     window.codeEditor()->setText("kept");
     window.sourceTrees()->fileEditTreeChanged(
-        itemAt(window.docks()->sourceFilesTree, "corvane/task.h"), 0);
+        itemAt(window.docks()->sourceFilesTree(), "corvane/task.h"), 0);
     QCOMPARE(window.codeEditor()->text(), QStringLiteral("kept"));
     QCOMPARE(window.project()->currentMachine, window.project()->machineAt(0));
 }
@@ -265,7 +265,7 @@ void TestSourceTrees::viewTreeOpensTheGeneratedFile()
     writeBytes(f.folder() + "/Src/m1.c", "int m1;\n");
 
     window.sourceTrees()->fileReadTreeChanged(
-        itemAt(window.docks()->viewSourceFilesTree, "corvane/m0.c -Blinker"), 0);
+        itemAt(window.docks()->viewSourceFilesTree(), "corvane/m0.c -Blinker"), 0);
     QCOMPARE(f.viewer()->shownFile, generated);
     auto* page = qobject_cast<QPlainTextEdit*>(f.viewer()->viewerWidget());
     QCOMPARE(page->toPlainText(), QStringLiteral("int m0;\nint stop;\n"));
@@ -273,12 +273,12 @@ void TestSourceTrees::viewTreeOpensTheGeneratedFile()
     QVERIFY(page->isReadOnly());
 
     window.sourceTrees()->fileReadTreeChanged(
-        itemAt(window.docks()->viewSourceFilesTree, "Src/com1.c"), 0);
+        itemAt(window.docks()->viewSourceFilesTree(), "Src/com1.c"), 0);
     QCOMPARE(f.viewer()->shownFile, f.folder() + "/Src/com1.c");
     QCOMPARE(page->textCursor().blockNumber(), 0);
 
     window.sourceTrees()->fileReadTreeChanged(
-        itemAt(window.docks()->viewSourceFilesTree, "Src/cvmain.c"), 0);
+        itemAt(window.docks()->viewSourceFilesTree(), "Src/cvmain.c"), 0);
     QCOMPARE(f.viewer()->shownFile, f.folder() + "/Src/com1.c");
     QCOMPARE(window.statusBar()->currentMessage(),
              QStringLiteral("file %1 not exist").arg(f.folder() + "/Src/cvmain.c"));

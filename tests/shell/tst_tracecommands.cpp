@@ -68,8 +68,8 @@ QColor logColour(MainWindow& w)
 QStringList selectorEntries(MainWindow& w)
 {
     QStringList entries;
-    for (int i = 0; i < w.docks()->traceSelector->count(); ++i) {
-        entries << w.docks()->traceSelector->itemText(i);
+    for (int i = 0; i < w.docks()->traceSelector()->count(); ++i) {
+        entries << w.docks()->traceSelector()->itemText(i);
     }
     return entries;
 }
@@ -301,14 +301,14 @@ private slots:
         }
         w.actions()->traceAct->trigger();
         QCOMPARE(selectorEntries(w), entries);
-        QCOMPARE(w.docks()->traceSelector->currentIndex(), 0);
+        QCOMPARE(w.docks()->traceSelector()->currentIndex(), 0);
         QVERIFY(m_pty.write(stateFrame(1, 1)));
         if (blinkDeleted) {
             QTRY_COMPARE(litStates(counter), QStringList{"counting"});
             return;
         }
         QTest::qWait(100);
-        w.docks()->traceSelector->setCurrentIndex(1);
+        w.docks()->traceSelector()->setCurrentIndex(1);
         QCOMPARE(w.project()->currentMachine, counter);
         QCOMPARE(litStates(counter), QStringList{"counting"});
         QCOMPARE(logText(w), QString("Var trace disabled."));

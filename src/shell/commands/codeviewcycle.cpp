@@ -141,8 +141,8 @@ void CodeViewCycle::enter()
     m_host->updateAll();
     const int index = project->indexOfMachine(project->codeMachine);
     const GState* box = zarn && index >= 0 ? zarn->stateAt(index) : nullptr;
-    if (box && !box->deleted && docks && docks->sourceFilesTree) {
-        docks->sourceFilesTree->selectItems(sourceItemText(box->code, box->name));
+    if (box && !box->deleted && docks) {
+        docks->sourceFilesTree()->selectItems(sourceItemText(box->code, box->name));
     }
 }
 
@@ -170,7 +170,9 @@ void CodeViewCycle::showCanvas()
              {docks->errorDock, docks->sourceFilesDock, docks->varListDock, docks->findDock}) {
             dock->hide();
         }
-        docks->varList->clear();
+        if (MainDocks::hasContent(docks->varListDock)) {
+            docks->varList()->clear();
+        }
     }
     m_host->setCodeViewFlag(false);
     if (QAction* action = m_host->codeViewAction()) {
@@ -455,10 +457,10 @@ void CodeViewCycle::showError(int line, int column, const QString& text, bool cl
     if (clear) {
         docks->errorDock->show();
         docks->errorDock->raise();
-        docks->errorList->clear();
+        docks->errorList()->clear();
     }
     if (line > 0) {
-        docks->errorList->addItem(
+        docks->errorList()->addItem(
             QStringLiteral("line %1 column %2 error %3").arg(line).arg(column).arg(text));
     }
 }
@@ -472,12 +474,12 @@ void CodeViewCycle::showVar(int line, int column, const QString& name, bool clea
     if (clear) {
         docks->varListDock->show();
         docks->varListDock->raise();
-        docks->varList->clear();
+        docks->varList()->clear();
     }
     if (line > 0) {
         auto* item = new QListWidgetItem(name);
         item->setData(Qt::UserRole, QStringLiteral("line %1 column %2").arg(line).arg(column));
-        docks->varList->addItem(item);
+        docks->varList()->addItem(item);
     }
 }
 

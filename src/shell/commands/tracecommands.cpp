@@ -111,7 +111,7 @@ void TraceCommands::onTimeout()
 
 void TraceCommands::showSwitch()
 {
-    QComboBox* selector = m_widgets.selector;
+    QComboBox* selector = m_widgets.selector();
     hideSwitch();
     selector->setVisible(true);
     selector->clear();
@@ -157,7 +157,7 @@ void TraceCommands::hideSwitch()
 void TraceCommands::machineChange(int index)
 {
     Project* project = m_host->traceCommandProject();
-    QComboBox* selector = m_widgets.selector;
+    QComboBox* selector = m_widgets.selector();
     if (!project || index < 0 || index >= selector->count()) {
         return;
     }

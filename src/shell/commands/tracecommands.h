@@ -5,6 +5,8 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include <functional>
+
 class LiveDisplay;
 class OutputView;
 class Project;
@@ -43,7 +45,8 @@ struct TraceCommandWidgets
     QDockWidget* xprintfDock = nullptr;
     QDockWidget* disassemblyDock = nullptr;
     OutputView* traceLog = nullptr;
-    QComboBox* selector = nullptr;
+    // The selector sits in a dock made at first use: asked for when needed.
+    std::function<QComboBox*()> selector;
 };
 
 // The window's commands around a serial trace session: the project's trace

@@ -78,27 +78,27 @@ void WindowDebugHost::setDebugChecked(bool checked)
 
 QListWidget* WindowDebugHost::disassemblyList()
 {
-    return m_window->docks()->disassemblyList;
+    return m_window->docks()->disassemblyList();
 }
 
 QListWidget* WindowDebugHost::registerList()
 {
-    return m_window->docks()->registerList;
+    return m_window->docks()->registerList();
 }
 
 QListWidget* WindowDebugHost::localList()
 {
-    return m_window->docks()->localList;
+    return m_window->docks()->localList();
 }
 
 QListWidget* WindowDebugHost::breakpointList()
 {
-    return m_window->docks() ? m_window->docks()->breakpointList : nullptr;
+    return m_window->docks() ? m_window->docks()->breakpointList() : nullptr;
 }
 
 QListWidget* WindowDebugHost::watchList()
 {
-    return m_window->docks() ? m_window->docks()->watchList : nullptr;
+    return m_window->docks() ? m_window->docks()->watchList() : nullptr;
 }
 
 void WindowDebugHost::showDebugDocks(bool shown)

@@ -26,12 +26,11 @@ QString joinPath(const QString& folder, const QString& parent, const QString& na
 
 } // namespace
 
-SourceTrees::SourceTrees(SourceFilesHost* host, MyTreeWidget* editTree, MyTreeWidget* readTree,
+SourceTrees::SourceTrees(SourceFilesHost* host, TreeAccess editTree, TreeAccess readTree,
                          QObject* parent)
-    : QObject(parent), m_host(host), m_editTree(editTree), m_readTree(readTree)
+    : QObject(parent), m_host(host), m_editTree(std::move(editTree)),
+      m_readTree(std::move(readTree))
 {
-    connect(m_editTree, &QTreeWidget::itemClicked, this, &SourceTrees::fileEditTreeChanged);
-    connect(m_readTree, &QTreeWidget::itemClicked, this, &SourceTrees::fileReadTreeChanged);
 }
 
 QString SourceTrees::generatedFolder()
@@ -41,14 +40,16 @@ QString SourceTrees::generatedFolder()
 
 void SourceTrees::addToBoth(const QString& path)
 {
-    m_editTree->addPathItem(path);
-    m_readTree->addPathItem(path);
+    m_editTree()->addPathItem(path);
+    m_readTree()->addPathItem(path);
 }
 
 void SourceTrees::updateFileEditExplore()
 {
-    m_editTree->clear();
-    m_readTree->clear();
+    MyTreeWidget* editTree = m_editTree();
+    MyTreeWidget* readTree = m_readTree();
+    editTree->clear();
+    readTree->clear();
     Project* project = m_host->commandProject();
     if (!project) {
         return;
@@ -65,7 +66,7 @@ void SourceTrees::updateFileEditExplore()
     const QString generated = generatedFolder();
     addToBoth(generated + QStringLiteral("/task.h"));
     addToBoth(generated + QStringLiteral("/globaltype.h"));
-    m_readTree->addPathItem(generated + QStringLiteral("/task.c"));
+    readTree->addPathItem(generated + QStringLiteral("/task.c"));
     // A box name may hold "/": the task's entry stays one item under the
     // generated folder.
     Machine* zarn = project->zarnMachine;
@@ -73,11 +74,11 @@ void SourceTrees::updateFileEditExplore()
         const GState* box = zarn->stateAt(i);
         if (box && !box->deleted) {
             const QString text = CodeViewCycle::sourceItemText(box->code, box->name);
-            m_editTree->addChildItem(generated, text);
-            m_readTree->addChildItem(generated, text);
+            editTree->addChildItem(generated, text);
+            readTree->addChildItem(generated, text);
         }
     }
-    for (MyTreeWidget* tree : {m_editTree, m_readTree}) {
+    for (MyTreeWidget* tree : {editTree, readTree}) {
         tree->sortItemsAscending();
         tree->expandAll();
     }
@@ -118,8 +119,9 @@ void SourceTrees::fileEditTreeChanged(QTreeWidgetItem* item, int)
     Project* project = m_host->commandProject();
     CodeEditor* editor = m_host->viewEditor();
     m_host->readBackShownTask();
-    if (MainDocks* docks = m_host->viewDocks()) {
-        docks->varList->clear();
+    MainDocks* docks = m_host->viewDocks();
+    if (docks && MainDocks::hasContent(docks->varListDock)) {
+        docks->varList()->clear();
     }
     const QString name = item->text(0);
     const bool generated = item->data(0, Qt::UserRole).toString() == generatedFolder();

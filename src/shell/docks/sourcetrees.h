@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QObject>
 
+#include <functional>
+
 class MyTreeWidget;
 class Project;
 class QTreeWidgetItem;
@@ -11,13 +13,17 @@ class SourceFilesHost;
 // The two trees of the board project's sources shown with the code view:
 // "Source Files" opens a file in the code editor (a task's source editable,
 // read back into the task; other files read-only), "View Source Files" opens
-// one in the source viewer while the debugger runs.
+// one in the source viewer while the debugger runs. The trees are asked for
+// when they are filled, since their docks make them at first use; whoever
+// makes a tree connects its itemClicked to the slot for it.
 class SourceTrees : public QObject
 {
     Q_OBJECT
 
 public:
-    SourceTrees(SourceFilesHost* host, MyTreeWidget* editTree, MyTreeWidget* readTree,
+    using TreeAccess = std::function<MyTreeWidget*()>;
+
+    SourceTrees(SourceFilesHost* host, TreeAccess editTree, TreeAccess readTree,
                 QObject* parent = nullptr);
 
     // The folder of the generated sources beside the project file.
@@ -39,6 +45,6 @@ private:
     static bool isTaskEntry(Project* project, const QString& text);
 
     SourceFilesHost* m_host;
-    MyTreeWidget* m_editTree;
-    MyTreeWidget* m_readTree;
+    TreeAccess m_editTree;
+    TreeAccess m_readTree;
 };

@@ -1,5 +1,7 @@
 #include "shell/frame/icons.h"
 
+#include "shell/frame/svgiconengine.h"
+
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -11,7 +13,7 @@ QString Icons::path(const QString& name)
 
 QIcon Icons::icon(const QString& name)
 {
-    return QIcon(path(name));
+    return QIcon(new SvgIconEngine(path(name)));
 }
 
 // Rendered directly rather than through the icon engine, so that a cursor

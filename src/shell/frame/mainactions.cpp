@@ -151,10 +151,6 @@ void MainActions::createActions()
         }
     }
 
-    zoomCursor = Icons::cursor(QStringLiteral("zoom"));
-    newObjectCursor = Icons::cursor(QStringLiteral("drawtask"));
-    newLinkCursor = Icons::cursor(QStringLiteral("drawconnection"));
-
     monitorToolBar = newToolBar("Monitor Toolbar");
     traceAct = newAction("Start Trace", "monitor");
     traceAct->setCheckable(true);
@@ -625,15 +621,21 @@ QCursor MainActions::applyMode(CanvasMode mode)
     const int value = int(mode);
     if (traceAct && value >= 0 && value <= int(CanvasMode::Session))
         traceAct->setChecked(sessionRunning(mode));
+    // The drawn cursors are made when their mode is first entered.
+    const auto drawn = [](QCursor& cursor, const char* icon) {
+        if (cursor.shape() != Qt::BitmapCursor)
+            cursor = Icons::cursor(QString::fromLatin1(icon));
+        return cursor;
+    };
     switch (mode) {
     case CanvasMode::Pan:
         return QCursor(Qt::SizeAllCursor);
     case CanvasMode::NewNode:
-        return newObjectCursor;
+        return drawn(newObjectCursor, "drawtask");
     case CanvasMode::NewEdge:
-        return newLinkCursor;
+        return drawn(newLinkCursor, "drawconnection");
     case CanvasMode::Zoom:
-        return zoomCursor;
+        return drawn(zoomCursor, "zoom");
     default:
         return QCursor(Qt::ArrowCursor);
     }

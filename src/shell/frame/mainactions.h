@@ -171,6 +171,7 @@ public:
     // The canvas context menu: the Edit menu itself.
     QMenu* canvasMenu = nullptr;
 
+    // Drawn from their icons when applyMode first enters their mode.
     QCursor zoomCursor;
     QCursor newObjectCursor;
     QCursor newLinkCursor;

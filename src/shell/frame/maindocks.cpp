@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -33,7 +34,7 @@ const char* const debuggerListStyle =
 
 QDockWidget* newDock(QMainWindow* window, const char* title, const char* name,
                      Qt::DockWidgetArea area, Features features, Qt::DockWidgetAreas allowed,
-                     QWidget* content, bool shown = false)
+                     bool shown = false)
 {
     auto* dock = new QDockWidget(QCoreApplication::translate("MainWindow", title), window);
     dock->setObjectName(QLatin1String(name));
@@ -45,13 +46,17 @@ QDockWidget* newDock(QMainWindow* window, const char* title, const char* name,
     // be closed from its title bar, and the View menu is how one is hidden.
     dock->toggleViewAction()->setEnabled(true);
     dock->setAllowedAreas(allowed);
-    dock->setWidget(content);
-    // A log made hidden before its dock existed shows with the dock.
-    content->show();
     if (!shown) {
         dock->hide();
     }
     return dock;
+}
+
+void place(QDockWidget* dock, QWidget* content)
+{
+    dock->setWidget(content);
+    // A log made hidden before its dock existed shows with the dock.
+    content->show();
 }
 
 QListWidget* newList(QMainWindow* window, const char* name, QAbstractItemView::SelectionMode mode)
@@ -93,22 +98,32 @@ MainDocks::MainDocks(QMainWindow* window, OutputView* outputLog, OutputView* tra
     const auto left = Qt::LeftDockWidgetArea;
     const auto bottom = Qt::BottomDockWidgetArea;
 
-    xprintfDock = newDock(window, "xprintf", "xprintfDock", bottom, withVerticalTitle, all,
-                          buildTracePanel(traceLogView));
+    traceLog = traceLogView;
+    // A direct child of the window until the trace panel takes it.
+    traceLog->hide();
+    xprintfDock = newDock(window, "xprintf", "xprintfDock", bottom, withVerticalTitle, all);
+    makeLater(xprintfDock, [this] { return buildTracePanel(traceLog); });
 
-    disassemblyList = debuggerList(window, "disassemblyList", QAbstractItemView::SingleSelection);
-    disassemblyDock = newDock(window, "Disassembly", "disassemblyDock", right, movableFloatable,
-                              right, disassemblyList);
-    registerList = debuggerList(window, "registerList", QAbstractItemView::MultiSelection);
-    registerDock =
-        newDock(window, "Register", "registerDock", right, movableFloatable, right, registerList);
-    localList = debuggerList(window, "localList", QAbstractItemView::MultiSelection);
-    localDock = newDock(window, "Local", "localDock", right, movableFloatable, right, localList);
-    breakpointList = debuggerList(window, "breakpointList", QAbstractItemView::MultiSelection);
-    breakpointDock = newDock(window, "breakpoint", "breakpointDock", right, movableFloatable, right,
-                             breakpointList);
-    watchList = debuggerList(window, "watchList", QAbstractItemView::MultiSelection);
-    watchDock = newDock(window, "watch", "watchDock", right, movableFloatable, right, watchList);
+    // The debugger's docks, each a list of its own.
+    const auto debuggerDock = [this, window, right](const char* title, const char* name,
+                                                    const char* listName, QListWidget*& list,
+                                                    QAbstractItemView::SelectionMode mode) {
+        QDockWidget* dock = newDock(window, title, name, right, movableFloatable, right);
+        makeLater(dock, [window, listName, &list, mode] {
+            return list = debuggerList(window, listName, mode);
+        });
+        return dock;
+    };
+    disassemblyDock = debuggerDock("Disassembly", "disassemblyDock", "disassemblyList",
+                                   m_disassemblyList, QAbstractItemView::SingleSelection);
+    registerDock = debuggerDock("Register", "registerDock", "registerList", m_registerList,
+                                QAbstractItemView::MultiSelection);
+    localDock = debuggerDock("Local", "localDock", "localList", m_localList,
+                             QAbstractItemView::MultiSelection);
+    breakpointDock = debuggerDock("breakpoint", "breakpointDock", "breakpointList",
+                                  m_breakpointList, QAbstractItemView::MultiSelection);
+    watchDock = debuggerDock("watch", "watchDock", "watchList", m_watchList,
+                             QAbstractItemView::MultiSelection);
 
     // The working folder's libraries when it has them, else the program's.
     const auto library = [&workFolder](const QString& relative) {
@@ -118,43 +133,60 @@ MainDocks::MainDocks(QMainWindow* window, OutputView* outputLog, OutputView* tra
     taskLibrary =
         new CorvaneList(window, library(QStringLiteral("libs/task")), QStringLiteral("*.task"));
     taskLibrary->setObjectName(QStringLiteral("taskLibrary"));
-    taskDock = newDock(window, "Task", "taskDock", left, movableFloatable, left | right,
-                       libraryHolder(window, taskLibrary, 0), true);
+    taskDock = newDock(window, "Task", "taskDock", left, movableFloatable, left | right, true);
+    place(taskDock, libraryHolder(window, taskLibrary, 0));
     driverLibrary =
         new CorvaneList(window, library(QStringLiteral("libs/driver")), QStringLiteral("*.driver"));
     driverLibrary->setObjectName(QStringLiteral("driverLibrary"));
-    driverDock = newDock(window, "Driver", "driverDock", left, movableFloatable, left | right,
-                         libraryHolder(window, driverLibrary, 1), true);
+    driverDock =
+        newDock(window, "Driver", "driverDock", left, movableFloatable, left | right, true);
+    place(driverDock, libraryHolder(window, driverLibrary, 1));
 
-    outputDock =
-        newDock(window, "Output", "outputDock", bottom, withVerticalTitle, bottom, outputLog);
+    outputDock = newDock(window, "Output", "outputDock", bottom, withVerticalTitle, bottom);
+    place(outputDock, outputLog);
 
-    sourceFilesTree = new MyTreeWidget(window);
-    sourceFilesTree->setObjectName(QStringLiteral("sourceFilesTree"));
-    sourceFilesDock = newDock(window, "Source Files", "sourceFilesDock", left, movableFloatable,
-                              left, sourceFilesTree);
-    viewSourceFilesTree = new MyTreeWidget(window);
-    viewSourceFilesTree->setObjectName(QStringLiteral("viewSourceFilesTree"));
-    viewSourceFilesDock = newDock(window, "View Source Files", "viewSourceFilesDock", left,
-                                  movableFloatable, left, viewSourceFilesTree);
+    sourceFilesDock =
+        newDock(window, "Source Files", "sourceFilesDock", left, movableFloatable, left);
+    makeLater(sourceFilesDock, [this, window] {
+        m_sourceFilesTree = new MyTreeWidget(window);
+        m_sourceFilesTree->setObjectName(QStringLiteral("sourceFilesTree"));
+        return m_sourceFilesTree;
+    });
+    viewSourceFilesDock =
+        newDock(window, "View Source Files", "viewSourceFilesDock", left, movableFloatable, left);
+    makeLater(viewSourceFilesDock, [this, window] {
+        m_viewSourceFilesTree = new MyTreeWidget(window);
+        m_viewSourceFilesTree->setObjectName(QStringLiteral("viewSourceFilesTree"));
+        return m_viewSourceFilesTree;
+    });
 
-    interfaceTree = new InterfaceTree(window);
-    interfaceTree->setObjectName(QStringLiteral("interfaceTree"));
-    interfaceTree->setItemsExpandable(true);
-    interfaceDock = newDock(window, "Task Interface", "interfaceDock", left, movableFloatable, left,
-                            interfaceTree);
+    interfaceDock =
+        newDock(window, "Task Interface", "interfaceDock", left, movableFloatable, left);
+    makeLater(interfaceDock, [this, window] {
+        m_interfaceTree = new InterfaceTree(window);
+        m_interfaceTree->setObjectName(QStringLiteral("interfaceTree"));
+        m_interfaceTree->setItemsExpandable(true);
+        return m_interfaceTree;
+    });
 
-    varList = newList(window, "varList", QAbstractItemView::SingleSelection);
     varListDock =
-        newDock(window, "Var\\Function List", "varListDock", left, movableFloatable, left, varList);
-    errorList = newList(window, "errorList", QAbstractItemView::SingleSelection);
-    errorDock = newDock(window, "Error", "errorDock", bottom,
-                        QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetVerticalTitleBar,
-                        bottom, errorList);
-    findPane = new QWidget(window);
-    findPane->setObjectName(QStringLiteral("findPane"));
+        newDock(window, "Var\\Function List", "varListDock", left, movableFloatable, left);
+    makeLater(varListDock, [this, window] {
+        return m_varList = newList(window, "varList", QAbstractItemView::SingleSelection);
+    });
+    errorDock =
+        newDock(window, "Error", "errorDock", bottom,
+                QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetVerticalTitleBar, bottom);
+    makeLater(errorDock, [this, window] {
+        return m_errorList = newList(window, "errorList", QAbstractItemView::SingleSelection);
+    });
     findDock = newDock(window, "Find", "findDock", bottom, QDockWidget::DockWidgetVerticalTitleBar,
-                       bottom, findPane);
+                       bottom);
+    makeLater(findDock, [this, window] {
+        m_findPane = new QWidget(window);
+        m_findPane->setObjectName(QStringLiteral("findPane"));
+        return m_findPane;
+    });
 
     window->tabifyDockWidget(disassemblyDock, registerDock);
     window->tabifyDockWidget(registerDock, localDock);
@@ -177,6 +209,127 @@ QList<QDockWidget*> MainDocks::viewMenuDocks() const
     return {outputDock, xprintfDock, disassemblyDock, taskDock, sourceFilesDock};
 }
 
+bool MainDocks::hasContent(const QDockWidget* dock)
+{
+    return dock && dock->widget();
+}
+
+void MainDocks::makeLater(QDockWidget* dock, std::function<QWidget*()> make)
+{
+    m_makers.insert(dock, std::move(make));
+    // Shown by the View menu, the refresh, a command or a restored state:
+    // the content is there before the dock's first paint.
+    dock->installEventFilter(this);
+}
+
+void MainDocks::ensureContent(QDockWidget* dock)
+{
+    if (hasContent(dock)) {
+        return;
+    }
+    const auto maker = m_makers.constFind(dock);
+    if (maker == m_makers.constEnd()) {
+        return;
+    }
+    const std::function<QWidget*()> make = *maker;
+    m_makers.erase(maker);
+    dock->removeEventFilter(this);
+    place(dock, make());
+    emit contentMade(dock);
+}
+
+bool MainDocks::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show) {
+        ensureContent(qobject_cast<QDockWidget*>(watched));
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QListWidget* MainDocks::disassemblyList()
+{
+    ensureContent(disassemblyDock);
+    return m_disassemblyList;
+}
+
+QListWidget* MainDocks::registerList()
+{
+    ensureContent(registerDock);
+    return m_registerList;
+}
+
+QListWidget* MainDocks::localList()
+{
+    ensureContent(localDock);
+    return m_localList;
+}
+
+QListWidget* MainDocks::breakpointList()
+{
+    ensureContent(breakpointDock);
+    return m_breakpointList;
+}
+
+QListWidget* MainDocks::watchList()
+{
+    ensureContent(watchDock);
+    return m_watchList;
+}
+
+MyTreeWidget* MainDocks::sourceFilesTree()
+{
+    ensureContent(sourceFilesDock);
+    return m_sourceFilesTree;
+}
+
+MyTreeWidget* MainDocks::viewSourceFilesTree()
+{
+    ensureContent(viewSourceFilesDock);
+    return m_viewSourceFilesTree;
+}
+
+InterfaceTree* MainDocks::interfaceTree()
+{
+    ensureContent(interfaceDock);
+    return m_interfaceTree;
+}
+
+QListWidget* MainDocks::varList()
+{
+    ensureContent(varListDock);
+    return m_varList;
+}
+
+QListWidget* MainDocks::errorList()
+{
+    ensureContent(errorDock);
+    return m_errorList;
+}
+
+QWidget* MainDocks::findPane()
+{
+    ensureContent(findDock);
+    return m_findPane;
+}
+
+QComboBox* MainDocks::traceSelector()
+{
+    ensureContent(xprintfDock);
+    return m_traceSelector;
+}
+
+QTreeWidget* MainDocks::traceValueTree()
+{
+    ensureContent(xprintfDock);
+    return m_traceValueTree;
+}
+
+QWidget* MainDocks::tracePanel()
+{
+    ensureContent(xprintfDock);
+    return m_tracePanel;
+}
+
 QWidget* MainDocks::buildTracePanel(OutputView* log)
 {
     auto* panel = new QWidget(m_window);
@@ -187,26 +340,26 @@ QWidget* MainDocks::buildTracePanel(OutputView* log)
     auto* column = new QVBoxLayout;
     column->setSpacing(1);
     column->setContentsMargins(0, 0, 0, 0);
-    traceSelector = new QComboBox(panel);
-    traceSelector->setObjectName(QStringLiteral("traceSelector"));
-    traceSelector->hide();
-    column->addWidget(traceSelector);
-    traceValueTree = new QTreeWidget(panel);
-    traceValueTree->setObjectName(QStringLiteral("traceValueTree"));
-    traceValueTree->setMaximumWidth(300);
-    traceValueTree->setSortingEnabled(true);
-    traceValueTree->setColumnCount(2);
-    traceValueTree->setHeaderHidden(true);
+    m_traceSelector = new QComboBox(panel);
+    m_traceSelector->setObjectName(QStringLiteral("traceSelector"));
+    m_traceSelector->hide();
+    column->addWidget(m_traceSelector);
+    m_traceValueTree = new QTreeWidget(panel);
+    m_traceValueTree->setObjectName(QStringLiteral("traceValueTree"));
+    m_traceValueTree->setMaximumWidth(300);
+    m_traceValueTree->setSortingEnabled(true);
+    m_traceValueTree->setColumnCount(2);
+    m_traceValueTree->setHeaderHidden(true);
     // Rows of one line each: a value that changes a hundred times a second
     // must not make the view measure its row again.
-    traceValueTree->setUniformRowHeights(true);
-    column->addWidget(traceValueTree);
+    m_traceValueTree->setUniformRowHeights(true);
+    column->addWidget(m_traceValueTree);
     row->addLayout(column);
 
-    tracePanel = new QWidget(panel);
-    tracePanel->setObjectName(QStringLiteral("tracePanel"));
-    row->addWidget(tracePanel);
-    traceLog = log;
+    m_tracePanel = new QWidget(panel);
+    m_tracePanel->setObjectName(QStringLiteral("tracePanel"));
+    row->addWidget(m_tracePanel);
     row->addWidget(log);
+    log->show();
     return panel;
 }

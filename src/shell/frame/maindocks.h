@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 class CorvaneList;
 class InterfaceTree;
@@ -19,6 +22,13 @@ class QWidget;
 // widgets. The docks and widgets belong to the window (Qt parents); this
 // companion only names them. The subsystems that fill a list or a tree
 // reach it here; the window's refresh shows and hides the docks by title.
+//
+// Every dock exists from the start, so the View menu, the refresh and a
+// restored window state find each one by its object name. A dock hidden at
+// start gets its content when it is first shown or when its content is first
+// asked for, whichever comes first: building the lists and trees nobody sees
+// yet was a large part of a start. The Task, Driver and Output docks are
+// filled at once.
 class MainDocks : public QObject
 {
     Q_OBJECT
@@ -37,6 +47,9 @@ public:
     // Disassembly, Task, Source Files.
     QList<QDockWidget*> viewMenuDocks() const;
 
+    // True once dock holds its content; asking never makes it.
+    static bool hasContent(const QDockWidget* dock);
+
     QDockWidget* xprintfDock = nullptr;
     QDockWidget* disassemblyDock = nullptr;
     QDockWidget* registerDock = nullptr;
@@ -53,31 +66,62 @@ public:
     QDockWidget* errorDock = nullptr;
     QDockWidget* findDock = nullptr;
 
-    // The debugger's lists.
-    QListWidget* disassemblyList = nullptr;
-    QListWidget* registerList = nullptr;
-    QListWidget* localList = nullptr;
-    QListWidget* breakpointList = nullptr;
-    QListWidget* watchList = nullptr;
+    // The libraries, shown from the start.
     CorvaneList* taskLibrary = nullptr;
     CorvaneList* driverLibrary = nullptr;
-    MyTreeWidget* sourceFilesTree = nullptr;
-    MyTreeWidget* viewSourceFilesTree = nullptr;
-    InterfaceTree* interfaceTree = nullptr;
-    QListWidget* varList = nullptr;
-    QListWidget* errorList = nullptr;
-    // The find pane's form is built on this widget by the editor subsystem.
-    QWidget* findPane = nullptr;
-
-    // The trace panel of the xprintf dock.
-    QComboBox* traceSelector = nullptr;
-    QTreeWidget* traceValueTree = nullptr;
-    QWidget* tracePanel = nullptr;
-    // The trace session's log lines.
+    // The trace session's log lines; it waits hidden for the xprintf dock's
+    // trace panel.
     OutputView* traceLog = nullptr;
 
+    // The contents of the docks hidden at start; each call makes its dock's
+    // content when it does not exist yet.
+    // The debugger's lists.
+    QListWidget* disassemblyList();
+    QListWidget* registerList();
+    QListWidget* localList();
+    QListWidget* breakpointList();
+    QListWidget* watchList();
+    MyTreeWidget* sourceFilesTree();
+    MyTreeWidget* viewSourceFilesTree();
+    InterfaceTree* interfaceTree();
+    QListWidget* varList();
+    QListWidget* errorList();
+    // The find pane's form is built on this widget by the editor subsystem.
+    QWidget* findPane();
+    // The trace panel of the xprintf dock.
+    QComboBox* traceSelector();
+    QTreeWidget* traceValueTree();
+    QWidget* tracePanel();
+
+signals:
+    // dock has just got its content (the dock may be showing): whoever wires
+    // the content's signals or fills it from the model does it here.
+    void contentMade(QDockWidget* dock);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The dock gets its content from make when it is first shown or asked for.
+    void makeLater(QDockWidget* dock, std::function<QWidget*()> make);
+    void ensureContent(QDockWidget* dock);
     QWidget* buildTracePanel(OutputView* log);
 
     QMainWindow* m_window;
+    QHash<QDockWidget*, std::function<QWidget*()>> m_makers;
+
+    QListWidget* m_disassemblyList = nullptr;
+    QListWidget* m_registerList = nullptr;
+    QListWidget* m_localList = nullptr;
+    QListWidget* m_breakpointList = nullptr;
+    QListWidget* m_watchList = nullptr;
+    MyTreeWidget* m_sourceFilesTree = nullptr;
+    MyTreeWidget* m_viewSourceFilesTree = nullptr;
+    InterfaceTree* m_interfaceTree = nullptr;
+    QListWidget* m_varList = nullptr;
+    QListWidget* m_errorList = nullptr;
+    QWidget* m_findPane = nullptr;
+    QComboBox* m_traceSelector = nullptr;
+    QTreeWidget* m_traceValueTree = nullptr;
+    QWidget* m_tracePanel = nullptr;
 };

@@ -88,6 +88,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -144,12 +145,12 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     createMenus();
     createContextMenus();
     createDockWindows();
-    m_interfaceTree = m_docks->interfaceTree;
-    m_sourceTrees =
-        new SourceTrees(this, m_docks->sourceFilesTree, m_docks->viewSourceFilesTree, this);
+    MainDocks* docks = m_docks;
+    m_sourceTrees = new SourceTrees(
+        this, [docks] { return docks->sourceFilesTree(); },
+        [docks] { return docks->viewSourceFilesTree(); }, this);
     connect(m_codeView, &CodeViewCycle::entered, m_sourceTrees,
             &SourceTrees::updateFileEditExplore);
-    m_findPane = new FindPane(this, m_docks->findPane, this);
     m_tracePacer = new TracePacer(m_scrollView->drawArea(), this);
     m_tracePacer->setLogWriter([this] { writeTraceLines(); });
 
@@ -183,13 +184,12 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     // The debug session's own display, fed from the probe's trace port.
     m_liveDisplay = services.liveDisplay ? services.liveDisplay(this, this) : nullptr;
     connect(m_simulator, &TraceDisplay::timeOut, this, &MainWindow::onTimeout);
-    m_traceCommands =
-        new TraceCommands(this, m_simulator,
-                          {m_actions->traceAct, m_actions->traceProgress, m_docks->xprintfDock,
-                           m_docks->disassemblyDock, m_docks->traceLog, m_docks->traceSelector},
-                          this);
+    m_traceCommands = new TraceCommands(
+        this, m_simulator,
+        {m_actions->traceAct, m_actions->traceProgress, m_docks->xprintfDock,
+         m_docks->disassemblyDock, m_docks->traceLog, [docks] { return docks->traceSelector(); }},
+        this);
 
-    createBuildProgress();
     m_boardCommands = services.boardCommands(this, this);
     m_edit = new Edit(this);
 
@@ -198,6 +198,14 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     updateAll();
 
     connectSignals();
+    // Wired once everything the docks' contents talk to exists; a content a
+    // companion already asked for is wired now.
+    connect(m_docks, &MainDocks::contentMade, this, &MainWindow::wireDockContent);
+    for (QDockWidget* dock : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (MainDocks::hasContent(dock)) {
+            wireDockContent(dock);
+        }
+    }
 }
 
 MainWindow::~MainWindow()
@@ -675,7 +683,47 @@ void MainWindow::settleSwitchedWindow(QLayout* frame)
 
 void MainWindow::updateInterfaceTree()
 {
-    m_interfaceTree->rebuild(m_project);
+    // A tree not made yet is filled when it is made.
+    if (MainDocks::hasContent(m_docks->interfaceDock)) {
+        m_docks->interfaceTree()->rebuild(m_project);
+    }
+}
+
+InterfaceTree* MainWindow::interfaceTree() const
+{
+    return m_docks->interfaceTree();
+}
+
+FindPane* MainWindow::findPane() const
+{
+    // The pane's companion comes with the dock's content.
+    m_docks->findPane();
+    return m_findPane;
+}
+
+void MainWindow::wireDockContent(QDockWidget* dock)
+{
+    MainDocks* docks = m_docks;
+    if (dock == docks->interfaceDock) {
+        docks->interfaceTree()->rebuild(m_project);
+    } else if (dock == docks->findDock) {
+        m_findPane = new FindPane(this, docks->findPane(), this);
+    } else if (dock == docks->sourceFilesDock) {
+        connect(docks->sourceFilesTree(), &QTreeWidget::itemClicked, m_sourceTrees,
+                &SourceTrees::fileEditTreeChanged);
+    } else if (dock == docks->viewSourceFilesDock) {
+        connect(docks->viewSourceFilesTree(), &QTreeWidget::itemClicked, m_sourceTrees,
+                &SourceTrees::fileReadTreeChanged);
+    } else if (dock == docks->errorDock) {
+        connect(docks->errorList(), &QListWidget::itemDoubleClicked, m_codeView,
+                &CodeViewCycle::errorItemChanged);
+    } else if (dock == docks->varListDock) {
+        connect(docks->varList(), &QListWidget::itemDoubleClicked, m_codeView,
+                &CodeViewCycle::varItemChanged);
+    } else if (dock == docks->xprintfDock) {
+        // The refresh shows the task selector in the panel by the view.
+        updateMenuBar();
+    }
 }
 
 void MainWindow::updateMenuBar()
@@ -1192,8 +1240,8 @@ void MainWindow::onTimeout()
 
 void MainWindow::updateFileRead(const QString& file, const QString&, const QString&)
 {
-    if (QFileInfo::exists(file) && m_docks && m_docks->viewSourceFilesTree)
-        m_docks->viewSourceFilesTree->selectItems(QFileInfo(file).fileName());
+    if (QFileInfo::exists(file) && m_docks)
+        m_docks->viewSourceFilesTree()->selectItems(QFileInfo(file).fileName());
 }
 
 void MainWindow::stm32Cube()
@@ -1427,10 +1475,6 @@ void MainWindow::connectActions()
     connectCommand(a->callTipAct, [code] { code->showCallTips(); });
     connectCommand(a->viewDefineAct, [code] { code->showDeclare(); });
     connectCommand(a->transActionEntry, [code] { code->transitionCodeAction(); });
-    connect(m_docks->errorList, &QListWidget::itemDoubleClicked, code,
-            &CodeViewCycle::errorItemChanged);
-    connect(m_docks->varList, &QListWidget::itemDoubleClicked, code,
-            &CodeViewCycle::varItemChanged);
     connectCommand(a->quitAct, [this] { fileQuit(); });
     connectCommand(a->selectAct, [this] { editSelect(); });
     connectCommand(a->panAct, [this] { viewPan(); });
@@ -1574,8 +1618,12 @@ OptPrintingDlgImpl* MainWindow::printingPage() const
     return m_printingPage;
 }
 
-void MainWindow::createBuildProgress()
+// Made at the first build: a start never shows it.
+QProgressDialog* MainWindow::buildProgress()
 {
+    if (m_buildProgress) {
+        return m_buildProgress;
+    }
     m_buildProgress =
         new QProgressDialog(QStringLiteral("Build..."), QStringLiteral("Cancel"), 0, 10, this,
                             Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
@@ -1588,6 +1636,7 @@ void MainWindow::createBuildProgress()
     // A progress dialog shows itself after a delay unless told otherwise.
     m_buildProgress->reset();
     m_buildProgress->hide();
+    return m_buildProgress;
 }
 
 void MainWindow::connectSignals()
@@ -1807,7 +1856,7 @@ void MainWindow::traceLogClear()
 
 QTreeWidget* MainWindow::traceWatchTree()
 {
-    return m_docks->traceValueTree;
+    return m_docks->traceValueTree();
 }
 
 SerialSettings& MainWindow::traceSerialSettings()

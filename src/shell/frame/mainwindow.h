@@ -57,6 +57,7 @@ class PrintManager;
 class Project;
 class QAction;
 class QDialog;
+class QDockWidget;
 class QLayout;
 class QMessageBox;
 class QProgressDialog;
@@ -249,7 +250,7 @@ public:
     SourceViewer* viewSourceViewer() const override { return sourceViewer(); }
     bool readBackShownTask() override;
     void showShownTask() override;
-    FindPane* findPane() const { return m_findPane; }
+    FindPane* findPane() const;
     SourceTrees* sourceTrees() const { return m_sourceTrees; }
 
     // SourceCommandHost
@@ -280,12 +281,12 @@ public:
     TraceCommands* traceCommands() const { return m_traceCommands; }
     // Paints a trace session's changes together, frame by frame.
     TracePacer* tracePacer() const { return m_tracePacer; }
-    InterfaceTree* interfaceTree() const { return m_interfaceTree; }
+    InterfaceTree* interfaceTree() const;
     FileCommands* fileCommands() const { return m_fileCommands; }
     EditCommands* editCommands() const { return m_editCommands; }
     PrintManager* printManager() const { return m_printManager; }
     FileIO* fileIO() const { return m_fileIO; }
-    QProgressDialog* buildProgress() const { return m_buildProgress; }
+    QProgressDialog* buildProgress();
     // Hands a file or folder to the desktop's program for it; false without one.
     bool openDesktop(const QUrl& url) const { return m_openDesktop && m_openDesktop(url); }
     Options& options() { return m_options; }
@@ -497,11 +498,12 @@ private:
     void createMenus();
     void createContextMenus();
     void createDockWindows();
+    // Connects and fills a dock's content made at its first use.
+    void wireDockContent(QDockWidget* dock);
     void createSaveQuestionBox();
     void createOptionsDialog();
     // The options dialog made unless it exists.
     void ensureOptionsDialog() const;
-    void createBuildProgress();
     void connectSignals();
     // Writes the trace lines waiting for the frame into the trace log.
     void writeTraceLines();
@@ -539,7 +541,6 @@ private:
     // Undo, clipboard, delete and selection commands' steps.
     EditCommands* m_editCommands = nullptr;
     // The outline of the shown task's interface in the "Task Interface" dock.
-    InterfaceTree* m_interfaceTree = nullptr;
     NewTaskKind m_newTaskKind = NewTaskKind::Blank;
     bool m_closing = false;
     ViewKind m_viewKind = ViewKind::None;
