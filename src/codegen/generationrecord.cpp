@@ -2,12 +2,13 @@
 
 #include "codegen/hash64.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -133,10 +134,22 @@ bool GenerationRecord::write(const QString& folder) const
         return true;
     }
     old.close();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    // Put in place whole by a rename, but not waited for on disk: after a crash the record
+    // is the old one, the new one or unreadable, and each of these leaves a task unbuilt
+    // only where its file holds the bytes recorded for it.
+    QFile file(folder + QLatin1Char('/') +
+               QStringLiteral("%1.%2.new").arg(fileName()).arg(QCoreApplication::applicationPid()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size() || !file.flush()) {
+        file.close();
+        file.remove();
         return false;
     }
-    return file.commit();
+    file.close();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(),
+                    QFile::encodeName(path).constData()) != 0) {
+        file.remove();
+        return false;
+    }
+    return true;
 }
