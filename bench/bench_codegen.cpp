@@ -3,8 +3,9 @@
 //
 // Times genSourceFilesOnly into an empty folder and again with nothing changed, against two
 // floors measured in the same run, interleaved, median of several rounds: the same bytes
-// written durably in one batch (each beside its target, one sync, renames) and the same
-// bytes written with plain QFile writes. The old way, a QSaveFile a file (a sync each), is
+// written durably in one batch (each beside its target, one sync, renames; the faster of
+// plain writes and writes whose data is started to the disk at once) and the same bytes
+// written with plain QFile writes. The old way, a QSaveFile a file (a sync each), is
 // printed beside them. Goals: at most 1.5x the durable floor and 3x the plain writes; the
 // generation with nothing changed at most 0.2x the first. These lines come last, and last of
 // all "ratio" with the generation against the plain writes.
@@ -97,14 +98,19 @@ void clearFolder(const QString& folder)
 }
 
 // The same bytes, put down the way a durable batch must: each written beside its target,
-// the data synced once, then renamed into place.
-bool writeDurably(const QString& folder, const Files& files)
+// the data synced once, then renamed into place. Started early, each file's data is sent
+// on its way to the disk as soon as it is written, as the generation does; whichever of
+// the two ways is faster in a run is the floor.
+bool writeDurably(const QString& folder, const Files& files, bool startedEarly)
 {
     for (const auto& [name, bytes] : files) {
         QFile file(folder + QLatin1String("/.") + name + QLatin1String(".new"));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(bytes) != bytes.size()) {
+            file.write(bytes) != bytes.size() || !file.flush()) {
             return false;
+        }
+        if (startedEarly) {
+            ::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
         }
     }
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
@@ -266,25 +272,34 @@ int main(int argc, char** argv)
         total += file.second.size();
     }
     const QString durable = dir.filePath(QStringLiteral("durable"));
+    const QString early = dir.filePath(QStringLiteral("early"));
     const QString saved = dir.filePath(QStringLiteral("saved"));
     const QString plain = dir.filePath(QStringLiteral("plain"));
-    for (const QString& folder : {durable, saved, plain}) {
+    for (const QString& folder : {durable, early, saved, plain}) {
         QDir().mkpath(folder);
     }
 
     QList<double> first;
     QList<double> again;
     QList<double> durableMs;
+    QList<double> earlyMs;
     QList<double> savedMs;
     QList<double> plainMs;
     for (int i = 0; i < Rounds; ++i) {
-        for (const QString& folder : {generated, durable, saved, plain}) {
+        for (const QString& folder : {generated, durable, early, saved, plain}) {
             clearFolder(folder);
         }
         ::sync();
         first << timed(generate, good);
         again << timed(generate, good);
-        durableMs << timed([&] { return writeDurably(durable, files); }, good);
+        // Each of the two ways comes first in every other round.
+        for (int way = 0; way < 2; ++way) {
+            if ((way + i) % 2 == 0) {
+                durableMs << timed([&] { return writeDurably(durable, files, false); }, good);
+            } else {
+                earlyMs << timed([&] { return writeDurably(early, files, true); }, good);
+            }
+        }
         savedMs << timed([&] { return writeSaveFiles(saved, files); }, good);
         plainMs << plainWrite(files, plain);
         good = good && plainMs.last() >= 0;
@@ -331,17 +346,21 @@ int main(int argc, char** argv)
     // The generation's own figures last, the one against plain writes at the very end.
     const double g = median(first);
     const double a = median(again);
+    const double floorMs = std::min(median(durableMs), median(earlyMs));
     std::printf("project: %d tasks x %d states x %d transitions, %lld files, %.1f MB generated\n",
                 Tasks, States, Events, static_cast<long long>(files.size()), total / 1e6);
-    std::printf("median of %d interleaved rounds (first, again, durable, QSaveFile, QFile)\n",
+    std::printf("median of %d interleaved rounds (first, again, durable, durable started early, "
+                "QSaveFile, QFile)\n",
                 Rounds);
+    std::printf("durable batch %8.1f ms   started early %8.1f ms (the faster is the floor)\n",
+                median(durableMs), median(earlyMs));
     std::printf("generation %8.1f ms   QSaveFile a file         %8.1f ms   ratio %.2f\n", g,
                 median(savedMs), g / median(savedMs));
     std::printf("nothing changed %8.1f ms   against the first: ratio %.2f (goal <= 0.2)\n", a,
                 a / g);
     std::printf("generation %8.1f ms   durable batch (one sync) %8.1f ms   ratio %.2f (goal <= "
                 "1.5)\n",
-                g, median(durableMs), g / median(durableMs));
+                g, floorMs, g / floorMs);
     std::printf("generation %8.1f ms   QFile writes             %8.1f ms   ratio %.2f (goal <= "
                 "3)\n",
                 g, median(plainMs), g / median(plainMs));
