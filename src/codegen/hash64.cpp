@@ -48,7 +48,7 @@ Hash64::Hash64(quint64 seed)
 {
 }
 
-void Hash64::add(const char* data, qsizetype size)
+void Hash64::addMore(const char* data, qsizetype size)
 {
     // An empty piece may come without bytes at all.
     if (size <= 0) {
@@ -65,13 +65,16 @@ void Hash64::add(const char* data, qsizetype size)
         if (m_held < qsizetype(sizeof m_tail)) {
             return;
         }
-        stripe(m_tail);
+        stripes(m_tail, sizeof m_tail);
         m_held = 0;
     }
-    for (; size >= 32; at += 32, size -= 32) {
-        stripe(at);
+    const qsizetype whole = size & ~qsizetype(31);
+    stripes(at, whole);
+    at += whole;
+    size -= whole;
+    if (size > 0) {
+        std::memcpy(m_tail, at, size_t(size));
     }
-    std::memcpy(m_tail, at, size_t(size));
     m_held = size;
 }
 
@@ -105,10 +108,16 @@ quint64 Hash64::value() const
     return hash ^ (hash >> 32);
 }
 
-void Hash64::stripe(const uchar* at)
+void Hash64::stripes(const uchar* at, qsizetype size)
 {
-    m_lanes[0] = lane(m_lanes[0], load64(at));
-    m_lanes[1] = lane(m_lanes[1], load64(at + 8));
-    m_lanes[2] = lane(m_lanes[2], load64(at + 16));
-    m_lanes[3] = lane(m_lanes[3], load64(at + 24));
+    // The lanes in locals: written through the object they would be stored and loaded
+    // again for every stripe, as the bytes read might alias them.
+    auto [v1, v2, v3, v4] = m_lanes;
+    for (const uchar* const end = at + size; at != end; at += 32) {
+        v1 = lane(v1, load64(at));
+        v2 = lane(v2, load64(at + 8));
+        v3 = lane(v3, load64(at + 16));
+        v4 = lane(v4, load64(at + 24));
+    }
+    m_lanes = {v1, v2, v3, v4};
 }
