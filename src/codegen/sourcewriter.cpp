@@ -42,9 +42,10 @@ struct TaskJob
 // Runs work(i) for every i below count on a few threads and hands each i to done(i) on the
 // calling thread, in order, as soon as it and every one before it are finished: the
 // results come out as if made one after the other. work(i) may touch what belongs to i
-// only, and reuse the buffer it is given (one per thread).
+// only, and reuse the buffer it is given (one per thread). The calling thread runs
+// meanwhile() once the threads are started, before the first done().
 void inOrder(std::size_t count, const std::function<void(std::size_t, QByteArray&)>& work,
-             const std::function<void(std::size_t)>& done)
+             const std::function<void()>& meanwhile, const std::function<void(std::size_t)>& done)
 {
     std::mutex lock;
     std::condition_variable finished;
@@ -74,6 +75,7 @@ void inOrder(std::size_t count, const std::function<void(std::size_t, QByteArray
     for (std::size_t t = 0; t < threads; ++t) {
         pool.emplace_back(worker);
     }
+    meanwhile();
     for (std::size_t i = 0; i < count; ++i) {
         {
             std::unique_lock<std::mutex> guard(lock);
@@ -224,10 +226,6 @@ QStringList SourceWriter::writeInto(const QString& folder)
     const GenerationRecord last = GenerationRecord::read(folder);
     GenerationRecord next;
     QStringList failures;
-    files.add(QStringLiteral("task.h"),
-              taskHeaderText(m_project->headerText + QLatin1Char('\n') + generator.zarnCodeHeader())
-                  .toUtf8());
-    files.add(QStringLiteral("globaltype.h"), generator.globalTypeText().toUtf8());
     std::vector<TaskJob> jobs;
     for (int i = 0; i < m_project->taskCount(); ++i) {
         const Machine* task = m_project->machineAt(i);
@@ -286,8 +284,18 @@ QStringList SourceWriter::writeInto(const QString& folder)
             }
         }
     };
-    inOrder(jobs.size(), build, take);
-    files.add(QStringLiteral("task.c"), generator.taskCpp().toUtf8());
+    // The shared files' texts are made while the tasks are built.
+    QByteArray tables;
+    const auto shared = [&] {
+        files.add(QStringLiteral("task.h"),
+                  taskHeaderText(m_project->headerText + QLatin1Char('\n') +
+                                 generator.zarnCodeHeader())
+                      .toUtf8());
+        files.add(QStringLiteral("globaltype.h"), generator.globalTypeText().toUtf8());
+        tables = generator.taskCpp().toUtf8();
+    };
+    inOrder(jobs.size(), build, shared, take);
+    files.add(QStringLiteral("task.c"), tables);
 
     failures = removeGeneratedFiles(folder, files.names()) + failures;
     failures += files.commit();
