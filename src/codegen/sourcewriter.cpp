@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -73,7 +74,15 @@ void inOrder(std::size_t count, const std::function<void(std::size_t, QByteArray
     std::vector<std::thread> pool;
     pool.reserve(threads);
     for (std::size_t t = 0; t < threads; ++t) {
-        pool.emplace_back(worker);
+        // Out of threads (a process limit): those started do the work.
+        try {
+            pool.emplace_back(worker);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    if (pool.empty()) {
+        worker();
     }
     meanwhile();
     for (std::size_t i = 0; i < count; ++i) {
