@@ -92,19 +92,16 @@ double plainWrite(const Files& files, const QString& folder)
     return clock.nsecsElapsed() / 1e6;
 }
 
-// The same plain writes on several threads, a file at a time each; the time in ms, -1 on
-// failure. Printed beside the floor, without a goal.
-double plainWriteOnThreads(const Files& files, const QString& folder)
+// Runs write(name, bytes) for every file on several threads, a file at a time each; false
+// when one failed.
+bool onThreads(const Files& files,
+               const std::function<bool(const QString&, const QByteArray&)>& write)
 {
-    QElapsedTimer clock;
-    clock.start();
     std::atomic<qsizetype> next{0};
     std::atomic<bool> good{true};
     const auto writer = [&] {
         for (qsizetype i = next++; i < files.size(); i = next++) {
-            QFile file(folder + QLatin1Char('/') + files.at(i).first);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-                file.write(files.at(i).second) != files.at(i).second.size()) {
+            if (!write(files.at(i).first, files.at(i).second)) {
                 good = false;
             }
         }
@@ -117,6 +114,20 @@ double plainWriteOnThreads(const Files& files, const QString& folder)
     for (std::thread& thread : threads) {
         thread.join();
     }
+    return good;
+}
+
+// The same plain writes on several threads; the time in ms, -1 on failure. Printed beside
+// the floor, without a goal.
+double plainWriteOnThreads(const Files& files, const QString& folder)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const bool good = onThreads(files, [&folder](const QString& name, const QByteArray& bytes) {
+        QFile file(folder + QLatin1Char('/') + name);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(bytes) == bytes.size();
+    });
     return good ? clock.nsecsElapsed() / 1e6 : -1;
 }
 
@@ -154,23 +165,9 @@ bool writeStaged(const QString& folder, const QString& name, const QByteArray& b
 bool writeDurably(const QString& folder, const Files& files, Way way)
 {
     if (way == Way::OnThreads) {
-        std::atomic<qsizetype> next{0};
-        std::atomic<bool> good{true};
-        const auto writer = [&] {
-            for (qsizetype i = next++; i < files.size(); i = next++) {
-                if (!writeStaged(folder, files.at(i).first, files.at(i).second, true)) {
-                    good = false;
-                }
-            }
-        };
-        std::vector<std::thread> threads;
-        const int count = std::max(1, std::min(QThread::idealThreadCount(), int(files.size())));
-        for (int t = 0; t < count; ++t) {
-            threads.emplace_back(writer);
-        }
-        for (std::thread& thread : threads) {
-            thread.join();
-        }
+        const bool good = onThreads(files, [&folder](const QString& name, const QByteArray& bytes) {
+            return writeStaged(folder, name, bytes, true);
+        });
         if (!good) {
             return false;
         }
