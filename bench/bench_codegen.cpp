@@ -5,10 +5,10 @@
 // floors measured in the same run, interleaved, median of several rounds: the same bytes
 // written durably in one batch (each beside its target, one sync, renames; the fastest of
 // plain writes, writes whose data is started to the disk at once, and those on several
-// threads) and the same bytes written with plain QFile writes. The old way, a QSaveFile a file (a sync each), is
-// printed beside them. Goals: at most 1.5x the durable floor and 3x the plain writes; the
-// generation with nothing changed at most 0.2x the first. These lines come last, and last of
-// all "ratio" with the generation against the plain writes.
+// threads) and the same bytes written with plain QFile writes. The old way, a QSaveFile a file (a
+// sync each), is printed beside them. Goals: at most 1.5x the durable floor and 3x the plain
+// writes; the generation with nothing changed at most 0.2x the first. These lines come last, and
+// last of all "ratio" with the generation against the plain writes.
 //
 // The same for the generators beside the kernel: CodeGenMakefile made and generate() run,
 // CodeGenCmd made with every task source and the tables written, and CodeGenArduino made
@@ -142,7 +142,12 @@ void clearFolder(const QString& folder)
 // The ways a durable batch can be written: every file and then the one sync; each file's
 // data started to the disk as soon as it is written; and that on several threads at once,
 // a file at a time each, as the generation stages its files.
-enum class Way { Plain, StartedEarly, OnThreads };
+enum class Way
+{
+    Plain,
+    StartedEarly,
+    OnThreads
+};
 constexpr Way Ways[] = {Way::Plain, Way::StartedEarly, Way::OnThreads};
 
 bool writeStaged(const QString& folder, const QString& name, const QByteArray& bytes,
@@ -354,7 +359,8 @@ int main(int argc, char** argv)
     const QString plainThreads = dir.filePath(QStringLiteral("plainthreads"));
     QDir().mkpath(plainThreads);
     for (int i = 0; i < Rounds; ++i) {
-        for (const QString& folder : {generated, durable[0], durable[1], durable[2], saved, plain}) {
+        for (const QString& folder :
+             {generated, durable[0], durable[1], durable[2], saved, plain}) {
             clearFolder(folder);
         }
         ::sync();
@@ -363,8 +369,8 @@ int main(int argc, char** argv)
         // The ways of the durable batch take turns at coming first.
         for (int k = 0; k < 3; ++k) {
             const int way = (i + k) % 3;
-            durableMs[way] << timed(
-                [&] { return writeDurably(durable[way], files, Ways[way]); }, good);
+            durableMs[way] << timed([&] { return writeDurably(durable[way], files, Ways[way]); },
+                                    good);
         }
         savedMs << timed([&] { return writeSaveFiles(saved, files); }, good);
         plainMs << plainWrite(files, plain);

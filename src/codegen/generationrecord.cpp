@@ -64,8 +64,8 @@ GenerationRecord GenerationRecord::read(const QString& folder)
     return record;
 }
 
-bool GenerationRecord::unchanged(const QString& folder, const QString& name,
-                                 const QByteArray& key, QByteArray& buffer) const
+bool GenerationRecord::unchanged(const QString& folder, const QString& name, const QByteArray& key,
+                                 QByteArray& buffer) const
 {
     const auto known = m_entries.constFind(name);
     if (known == m_entries.cend() || known->key != key) {

@@ -296,10 +296,10 @@ QStringList SourceWriter::writeInto(const QString& folder)
     // The shared files' texts are made while the tasks are built.
     QByteArray tables;
     const auto shared = [&] {
-        files.add(QStringLiteral("task.h"),
-                  taskHeaderText(m_project->headerText + QLatin1Char('\n') +
-                                 generator.zarnCodeHeader())
-                      .toUtf8());
+        files.add(
+            QStringLiteral("task.h"),
+            taskHeaderText(m_project->headerText + QLatin1Char('\n') + generator.zarnCodeHeader())
+                .toUtf8());
         files.add(QStringLiteral("globaltype.h"), generator.globalTypeText().toUtf8());
         tables = generator.taskCpp().toUtf8();
     };

@@ -51,10 +51,10 @@ std::unique_ptr<Project> ringProject(int count)
     QList<GState*> nodes;
     for (int t = 0; t < count; ++t) {
         const QString name = QStringLiteral("t%1").arg(t);
-        nodes << zarn->newState(name, QString(), t, nullptr, 100.0 * t, 0, 50, 1.0,
-                                QPen(Qt::black), false, false, QString(), QString());
-        Machine* task = project->newMachine(name, QStringLiteral("1.0"), QString(), QString(), 0,
-                                            0, QString(), 2, events.join(QLatin1Char(',')), 0,
+        nodes << zarn->newState(name, QString(), t, nullptr, 100.0 * t, 0, 50, 1.0, QPen(Qt::black),
+                                false, false, QString(), QString());
+        Machine* task = project->newMachine(name, QStringLiteral("1.0"), QString(), QString(), 0, 0,
+                                            QString(), 2, events.join(QLatin1Char(',')), 0,
                                             QString(), font, font, 4, true);
         task->block = QStringLiteral("static int n%1;\n").arg(t);
         QList<GState*> states;
@@ -443,10 +443,10 @@ void TestSourceWriter::manyTasksComeOutAsIfBuiltOneByOne()
         project->machineAt(t)->dirty = true;
     }
     const QString link = QStringLiteral("Cannot write file %1: it is a symbolic link");
-    const QStringList expected{
-        QStringLiteral("Have error for task: t9!"), QStringLiteral("Have error for task: t31!"),
-        link.arg(QDir::toNativeSeparators(folder + "/m3.c")),
-        link.arg(QDir::toNativeSeparators(folder + "/m26.c"))};
+    const QStringList expected{QStringLiteral("Have error for task: t9!"),
+                               QStringLiteral("Have error for task: t31!"),
+                               link.arg(QDir::toNativeSeparators(folder + "/m3.c")),
+                               link.arg(QDir::toNativeSeparators(folder + "/m26.c"))};
     const QString projectFile = dir.filePath("ring.zarn");
     QCOMPARE(SourceWriter(project.get()).genSourceFilesOnly(projectFile), expected);
 
