@@ -3,11 +3,12 @@
 //
 // Times genSourceFilesOnly into an empty folder and again with nothing changed, against two
 // floors measured in the same run, interleaved, median of several rounds: the same bytes
-// written durably in one batch (each beside its target, one sync, renames) and the same
-// bytes written with plain QFile writes. The old way, a QSaveFile a file (a sync each), is
-// printed beside them. Goals: at most 1.5x the durable floor and 3x the plain writes; the
-// generation with nothing changed at most 0.2x the first. These lines come last, and last of
-// all "ratio" with the generation against the plain writes.
+// written durably in one batch (each beside its target, one sync, renames; the fastest of
+// plain writes, writes whose data is started to the disk at once, and those on several
+// threads) and the same bytes written with plain QFile writes. The old way, a QSaveFile a file (a
+// sync each), is printed beside them. Goals: at most 1.5x the durable floor and 3x the plain
+// writes; the generation with nothing changed at most 0.2x the first. These lines come last, and
+// last of all "ratio" with the generation against the plain writes.
 //
 // The same for the generators beside the kernel: CodeGenMakefile made and generate() run,
 // CodeGenCmd made with every task source and the tables written, and CodeGenArduino made
@@ -37,12 +38,15 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -88,6 +92,45 @@ double plainWrite(const Files& files, const QString& folder)
     return clock.nsecsElapsed() / 1e6;
 }
 
+// Runs write(name, bytes) for every file on several threads, a file at a time each; false
+// when one failed.
+bool onThreads(const Files& files,
+               const std::function<bool(const QString&, const QByteArray&)>& write)
+{
+    std::atomic<qsizetype> next{0};
+    std::atomic<bool> good{true};
+    const auto writer = [&] {
+        for (qsizetype i = next++; i < files.size(); i = next++) {
+            if (!write(files.at(i).first, files.at(i).second)) {
+                good = false;
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    const int count = std::max(1, std::min(QThread::idealThreadCount(), int(files.size())));
+    for (int t = 0; t < count; ++t) {
+        threads.emplace_back(writer);
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    return good;
+}
+
+// The same plain writes on several threads; the time in ms, -1 on failure. Printed beside
+// the floor, without a goal.
+double plainWriteOnThreads(const Files& files, const QString& folder)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const bool good = onThreads(files, [&folder](const QString& name, const QByteArray& bytes) {
+        QFile file(folder + QLatin1Char('/') + name);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(bytes) == bytes.size();
+    });
+    return good ? clock.nsecsElapsed() / 1e6 : -1;
+}
+
 void clearFolder(const QString& folder)
 {
     QDir dir(folder);
@@ -96,15 +139,48 @@ void clearFolder(const QString& folder)
     }
 }
 
-// The same bytes, put down the way a durable batch must: each written beside its target,
-// the data synced once, then renamed into place.
-bool writeDurably(const QString& folder, const Files& files)
+// The ways a durable batch can be written: every file and then the one sync; each file's
+// data started to the disk as soon as it is written; and that on several threads at once,
+// a file at a time each, as the generation stages its files.
+enum class Way
 {
-    for (const auto& [name, bytes] : files) {
-        QFile file(folder + QLatin1String("/.") + name + QLatin1String(".new"));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            file.write(bytes) != bytes.size()) {
+    Plain,
+    StartedEarly,
+    OnThreads
+};
+constexpr Way Ways[] = {Way::Plain, Way::StartedEarly, Way::OnThreads};
+
+bool writeStaged(const QString& folder, const QString& name, const QByteArray& bytes,
+                 bool startedEarly)
+{
+    QFile file(folder + QLatin1String("/.") + name + QLatin1String(".new"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size() || !file.flush()) {
+        return false;
+    }
+    if (startedEarly) {
+        ::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+    return true;
+}
+
+// The same bytes, put down the way a durable batch must: each written beside its target,
+// the data synced once, then renamed into place. Whichever way is fastest in a run is the
+// floor.
+bool writeDurably(const QString& folder, const Files& files, Way way)
+{
+    if (way == Way::OnThreads) {
+        const bool good = onThreads(files, [&folder](const QString& name, const QByteArray& bytes) {
+            return writeStaged(folder, name, bytes, true);
+        });
+        if (!good) {
             return false;
+        }
+    } else {
+        for (const auto& [name, bytes] : files) {
+            if (!writeStaged(folder, name, bytes, way == Way::StartedEarly)) {
+                return false;
+            }
         }
     }
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
@@ -265,29 +341,43 @@ int main(int argc, char** argv)
     for (const auto& file : files) {
         total += file.second.size();
     }
-    const QString durable = dir.filePath(QStringLiteral("durable"));
+    const QString durable[3] = {dir.filePath(QStringLiteral("durable")),
+                                dir.filePath(QStringLiteral("early")),
+                                dir.filePath(QStringLiteral("threads"))};
     const QString saved = dir.filePath(QStringLiteral("saved"));
     const QString plain = dir.filePath(QStringLiteral("plain"));
-    for (const QString& folder : {durable, saved, plain}) {
+    for (const QString& folder : {durable[0], durable[1], durable[2], saved, plain}) {
         QDir().mkpath(folder);
     }
 
     QList<double> first;
     QList<double> again;
-    QList<double> durableMs;
+    QList<double> durableMs[3];
     QList<double> savedMs;
     QList<double> plainMs;
+    QList<double> plainThreadsMs;
+    const QString plainThreads = dir.filePath(QStringLiteral("plainthreads"));
+    QDir().mkpath(plainThreads);
     for (int i = 0; i < Rounds; ++i) {
-        for (const QString& folder : {generated, durable, saved, plain}) {
+        for (const QString& folder :
+             {generated, durable[0], durable[1], durable[2], saved, plain}) {
             clearFolder(folder);
         }
         ::sync();
         first << timed(generate, good);
         again << timed(generate, good);
-        durableMs << timed([&] { return writeDurably(durable, files); }, good);
+        // The ways of the durable batch take turns at coming first.
+        for (int k = 0; k < 3; ++k) {
+            const int way = (i + k) % 3;
+            durableMs[way] << timed([&] { return writeDurably(durable[way], files, Ways[way]); },
+                                    good);
+        }
         savedMs << timed([&] { return writeSaveFiles(saved, files); }, good);
         plainMs << plainWrite(files, plain);
         good = good && plainMs.last() >= 0;
+        clearFolder(plainThreads);
+        plainThreadsMs << plainWriteOnThreads(files, plainThreads);
+        good = good && plainThreadsMs.last() >= 0;
     }
 
     {
@@ -331,20 +421,29 @@ int main(int argc, char** argv)
     // The generation's own figures last, the one against plain writes at the very end.
     const double g = median(first);
     const double a = median(again);
+    const double floorMs =
+        std::min({median(durableMs[0]), median(durableMs[1]), median(durableMs[2])});
     std::printf("project: %d tasks x %d states x %d transitions, %lld files, %.1f MB generated\n",
                 Tasks, States, Events, static_cast<long long>(files.size()), total / 1e6);
-    std::printf("median of %d interleaved rounds (first, again, durable, QSaveFile, QFile)\n",
+    std::printf("median of %d interleaved rounds (first, again, durable three ways, QSaveFile, "
+                "QFile)\n",
                 Rounds);
+    std::printf("durable batch %8.1f ms   started early %8.1f ms   on threads %8.1f ms (the "
+                "fastest is the floor)\n",
+                median(durableMs[0]), median(durableMs[1]), median(durableMs[2]));
     std::printf("generation %8.1f ms   QSaveFile a file         %8.1f ms   ratio %.2f\n", g,
                 median(savedMs), g / median(savedMs));
     std::printf("nothing changed %8.1f ms   against the first: ratio %.2f (goal <= 0.2)\n", a,
                 a / g);
     std::printf("generation %8.1f ms   durable batch (one sync) %8.1f ms   ratio %.2f (goal <= "
                 "1.5)\n",
-                g, median(durableMs), g / median(durableMs));
+                g, floorMs, g / floorMs);
     std::printf("generation %8.1f ms   QFile writes             %8.1f ms   ratio %.2f (goal <= "
                 "3)\n",
                 g, median(plainMs), g / median(plainMs));
+    std::printf("(the same QFile writes on several threads %8.1f ms: generation against them "
+                "%.2f, no goal)\n",
+                median(plainThreadsMs), g / median(plainThreadsMs));
     std::printf("ratio %.2f\n", g / median(plainMs));
     return 0;
 }

@@ -37,8 +37,8 @@ GeneratedFiles::~GeneratedFiles()
 {
     finishWriting();
     for (const File& file : std::as_const(m_files)) {
-        if (!file.staged.isEmpty()) {
-            QFile::remove(file.staged);
+        if (!file.outcome.staged.isEmpty()) {
+            QFile::remove(file.outcome.staged);
         }
     }
 }
@@ -55,20 +55,36 @@ void GeneratedFiles::keep(const QString& name)
 {
     File file;
     file.name = name;
-    file.kept = true;
+    file.ready = true;
+    file.outcome.unchanged = true;
+    append(std::move(file));
+}
+
+void GeneratedFiles::addPrepared(const QString& name, const Prepared& prepared)
+{
+    File file;
+    file.name = name;
+    file.ready = true;
+    file.outcome = prepared;
+    file.failed = !prepared.failure.isEmpty();
     append(std::move(file));
 }
 
 void GeneratedFiles::append(File file)
 {
+    // A file with nothing left to write waits for the next one that has, or for commit:
+    // the writing thread is not woken for it.
+    const bool work = !file.ready;
     {
         const std::lock_guard<std::mutex> guard(m_lock);
         m_files.push_back(std::move(file));
-        if (!m_writer.joinable() && !m_closing) {
+        if (work && !m_writer.joinable() && !m_closing) {
             m_writer = std::thread([this] { writeFiles(); });
         }
     }
-    m_wake.notify_one();
+    if (work) {
+        m_wake.notify_one();
+    }
 }
 
 void GeneratedFiles::writeFiles()
@@ -83,17 +99,11 @@ void GeneratedFiles::writeFiles()
             }
             file = &m_files[m_taken++];
         }
-        if (file->kept) {
-            file->unchanged = true;
+        if (file->ready) {
             continue;
         }
-        const QByteArray bytes = std::exchange(file->bytes, QByteArray());
-        if (holds(pathOf(file->name), bytes)) {
-            file->unchanged = true;
-        } else {
-            file->failure = stage(*file, bytes);
-            file->failed = !file->failure.isEmpty();
-        }
+        file->outcome = prepare(m_folder, file->name, std::exchange(file->bytes, QByteArray()));
+        file->failed = !file->outcome.failure.isEmpty();
     }
 }
 
@@ -131,6 +141,41 @@ QString GeneratedFiles::pathOf(const QString& name) const
     return m_folder + QLatin1Char('/') + name;
 }
 
+GeneratedFiles::Prepared GeneratedFiles::prepare(const QString& folder, const QString& name,
+                                                 const QByteArray& bytes)
+{
+    Prepared prepared;
+    const QString path = folder + QLatin1Char('/') + name;
+    if (holds(path, bytes)) {
+        prepared.unchanged = true;
+        return prepared;
+    }
+    if (QFileInfo(path).isSymLink()) {
+        prepared.failure =
+            failure(path, QCoreApplication::translate("SourceWriter", "it is a symbolic link"));
+        return prepared;
+    }
+    // Beside the target, so that the rename stays within one file system;
+    // created new, with the permissions a new file gets.
+    QFile staged(folder + QLatin1Char('/') +
+                 QStringLiteral(".%1.%2.new").arg(name).arg(QCoreApplication::applicationPid()));
+    QFile::remove(staged.fileName());
+    if (!staged.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+        staged.write(bytes) != bytes.size() || !staged.flush()) {
+        const QString reason = staged.errorString();
+        staged.close();
+        staged.remove();
+        prepared.failure = failure(path, reason);
+        return prepared;
+    }
+    // The data starts on its way to the disk now, while the next files are made, instead of
+    // all of it at the one sync of commit. Only a start: on failure the sync still does it.
+    ::sync_file_range(staged.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    staged.close();
+    prepared.staged = staged.fileName();
+    return prepared;
+}
+
 QString GeneratedFiles::failure(const QString& path, const QString& reason)
 {
     return QCoreApplication::translate("SourceWriter", "Cannot write file %1: %2")
@@ -159,29 +204,6 @@ bool GeneratedFiles::holds(const QString& path, const QByteArray& bytes)
     return old.readAll() == bytes;
 }
 
-QString GeneratedFiles::stage(File& file, const QByteArray& bytes)
-{
-    const QString path = pathOf(file.name);
-    if (QFileInfo(path).isSymLink()) {
-        return failure(path, QCoreApplication::translate("SourceWriter", "it is a symbolic link"));
-    }
-    // Beside the target, so that the rename stays within one file system;
-    // created new, with the permissions a new file gets.
-    QFile staged(pathOf(
-        QStringLiteral(".%1.%2.new").arg(file.name).arg(QCoreApplication::applicationPid())));
-    QFile::remove(staged.fileName());
-    if (!staged.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
-        staged.write(bytes) != bytes.size() || !staged.flush()) {
-        const QString reason = staged.errorString();
-        staged.close();
-        staged.remove();
-        return failure(path, reason);
-    }
-    staged.close();
-    file.staged = staged.fileName();
-    return QString();
-}
-
 QStringList GeneratedFiles::commit()
 {
     finishWriting();
@@ -190,13 +212,13 @@ QStringList GeneratedFiles::commit()
     m_unchanged = 0;
     QList<File*> staged;
     for (File& file : m_files) {
-        if (!file.failure.isEmpty()) {
-            failures << std::exchange(file.failure, QString());
+        if (!file.outcome.failure.isEmpty()) {
+            failures << std::exchange(file.outcome.failure, QString());
         }
-        if (file.unchanged) {
+        if (file.outcome.unchanged) {
             ++m_unchanged;
         }
-        if (!file.staged.isEmpty()) {
+        if (!file.outcome.staged.isEmpty()) {
             staged.append(&file);
         }
     }
@@ -208,8 +230,8 @@ QStringList GeneratedFiles::commit()
         // a crash: every file keeps its old bytes instead.
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         for (File* file : std::as_const(staged)) {
-            QFile::remove(file->staged);
-            file->staged.clear();
+            QFile::remove(file->outcome.staged);
+            file->outcome.staged.clear();
             file->failed = true;
             failures << failure(pathOf(file->name), reason);
         }
@@ -217,16 +239,16 @@ QStringList GeneratedFiles::commit()
     }
     for (File* file : std::as_const(staged)) {
         const QString path = pathOf(file->name);
-        if (std::rename(QFile::encodeName(file->staged).constData(),
+        if (std::rename(QFile::encodeName(file->outcome.staged).constData(),
                         QFile::encodeName(path).constData()) != 0) {
             const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-            QFile::remove(file->staged);
-            file->staged.clear();
+            QFile::remove(file->outcome.staged);
+            file->outcome.staged.clear();
             file->failed = true;
             failures << failure(path, reason);
             continue;
         }
-        file->staged.clear();
+        file->outcome.staged.clear();
         ++m_written;
     }
     // The new names to disk as well.

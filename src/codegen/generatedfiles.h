@@ -20,7 +20,8 @@
 // generation of many files waits for the disk once, not once a file.
 //
 // The files are written on a thread of their own while the next texts are
-// made; commit waits for it.
+// made; commit waits for it. Files may also be prepared on other threads and
+// handed in, in the order they belong in.
 //
 // A failure costs its own file only and comes back as a text for the user.
 // A target that is a symbolic link is never written through: what it points
@@ -28,6 +29,15 @@
 class GeneratedFiles
 {
 public:
+    // What became of one file's bytes: left as they were (the target holds
+    // them), staged beside the target, or a failure for the user.
+    struct Prepared
+    {
+        bool unchanged = false;
+        QString staged;
+        QString failure;
+    };
+
     explicit GeneratedFiles(const QString& folder);
     // What was staged and not committed is removed.
     ~GeneratedFiles();
@@ -39,6 +49,12 @@ public:
     void add(const QString& name, const QByteArray& bytes);
     // A file that stays as it is: known to hold what this generation would write.
     void keep(const QString& name);
+    // Stages the bytes beside the target in the folder unless it holds them
+    // already. Touches the file system and its arguments only: threads may
+    // prepare files of different names at once.
+    static Prepared prepare(const QString& folder, const QString& name, const QByteArray& bytes);
+    // A file prepared on another thread, taken in as the next of the batch.
+    void addPrepared(const QString& name, const Prepared& prepared);
     // The names added so far.
     QStringList names() const;
     // Puts what was staged in place; the failures of add and commit as texts.
@@ -59,17 +75,15 @@ private:
         QString name;
         // Until the writing thread took them.
         QByteArray bytes;
-        bool kept = false;
-        // Set by the writing thread, read after it ended.
-        bool unchanged = false;
-        // Empty when the target was left alone or could not be staged.
-        QString staged;
-        QString failure;
+        // Kept or prepared: nothing left for the writing thread.
+        bool ready = false;
+        // Set by the writing thread, read after it ended. An empty staged name:
+        // the target was left alone or could not be staged.
+        Prepared outcome;
         bool failed = false;
     };
 
     QString pathOf(const QString& name) const;
-    QString stage(File& file, const QByteArray& bytes);
     static QString failure(const QString& path, const QString& reason);
     void append(File file);
     // The writing thread: stages the files in the order added.

@@ -1,13 +1,14 @@
 #include "codegen/generationrecord.h"
 
+#include "codegen/hash64.h"
+
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
-#include <QtEndian>
 
 #include <algorithm>
-#include <cstring>
+#include <cstdio>
 
 namespace {
 
@@ -22,85 +23,11 @@ QString GenerationRecord::fileName()
     return QStringLiteral(".corvane-generated");
 }
 
-namespace {
-
-// The mixing steps of a 64-bit hash in the manner of xxHash64: four lanes of 8 bytes, so a
-// file of megabytes is hashed at memory speed.
-constexpr quint64 prime1 = 0x9E3779B185EBCA87ULL;
-constexpr quint64 prime2 = 0xC2B2AE3D27D4EB4FULL;
-constexpr quint64 prime3 = 0x165667B19E3779F9ULL;
-constexpr quint64 prime4 = 0x85EBCA77C2B2AE63ULL;
-constexpr quint64 prime5 = 0x27D4EB2F165667C5ULL;
-
-quint64 rotate(quint64 value, int bits)
-{
-    return (value << bits) | (value >> (64 - bits));
-}
-
-quint64 load64(const uchar* at)
-{
-    quint64 value;
-    std::memcpy(&value, at, sizeof value);
-    return qFromLittleEndian(value);
-}
-
-quint64 load32(const uchar* at)
-{
-    quint32 value;
-    std::memcpy(&value, at, sizeof value);
-    return qFromLittleEndian(value);
-}
-
-quint64 lane(quint64 accumulator, quint64 input)
-{
-    return rotate(accumulator + input * prime2, 31) * prime1;
-}
-
-quint64 merge(quint64 hash, quint64 accumulator)
-{
-    return (hash ^ lane(0, accumulator)) * prime1 + prime4;
-}
-
-} // namespace
-
 quint64 GenerationRecord::hashOf(const char* data, qsizetype size, quint64 seed)
 {
-    seed ^= fixedSeed;
-    const uchar* at = reinterpret_cast<const uchar*>(data);
-    const uchar* const end = at + size;
-    quint64 hash;
-    if (size >= 32) {
-        quint64 v1 = seed + prime1 + prime2;
-        quint64 v2 = seed + prime2;
-        quint64 v3 = seed;
-        quint64 v4 = seed - prime1;
-        for (; end - at >= 32; at += 32) {
-            v1 = lane(v1, load64(at));
-            v2 = lane(v2, load64(at + 8));
-            v3 = lane(v3, load64(at + 16));
-            v4 = lane(v4, load64(at + 24));
-        }
-        hash = rotate(v1, 1) + rotate(v2, 7) + rotate(v3, 12) + rotate(v4, 18);
-        hash = merge(merge(merge(merge(hash, v1), v2), v3), v4);
-    } else {
-        hash = seed + prime5;
-    }
-    hash += quint64(size);
-    for (; end - at >= 8; at += 8) {
-        hash = rotate(hash ^ lane(0, load64(at)), 27) * prime1 + prime4;
-    }
-    if (end - at >= 4) {
-        hash = rotate(hash ^ (load32(at) * prime1), 23) * prime2 + prime3;
-        at += 4;
-    }
-    for (; at < end; ++at) {
-        hash = rotate(hash ^ (*at * prime5), 11) * prime1;
-    }
-    hash ^= hash >> 33;
-    hash *= prime2;
-    hash ^= hash >> 29;
-    hash *= prime3;
-    return hash ^ (hash >> 32);
+    Hash64 hash(seed ^ fixedSeed);
+    hash.add(data, size);
+    return hash.value();
 }
 
 GenerationRecord GenerationRecord::read(const QString& folder)
@@ -137,27 +64,14 @@ GenerationRecord GenerationRecord::read(const QString& folder)
     return record;
 }
 
-QSet<QString> GenerationRecord::intactFiles(const QString& folder) const
-{
-    QSet<QString> intact;
-    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
-        if (holdsRecorded(folder, it.key(), it.value())) {
-            intact.insert(it.key());
-        }
-    }
-    return intact;
-}
-
-bool GenerationRecord::unchanged(const QString& name, const QByteArray& key,
-                                 const QSet<QString>& intact) const
+bool GenerationRecord::unchanged(const QString& folder, const QString& name, const QByteArray& key,
+                                 QByteArray& buffer) const
 {
     const auto known = m_entries.constFind(name);
-    return known != m_entries.cend() && known->key == key && intact.contains(name);
-}
-
-bool GenerationRecord::holdsRecorded(const QString& folder, const QString& name,
-                                     const Entry& entry) const
-{
+    if (known == m_entries.cend() || known->key != key) {
+        return false;
+    }
+    const Entry& entry = *known;
     const QString path = folder + QLatin1Char('/') + name;
     const QFileInfo info(path);
     if (!info.isFile() || info.isSymLink() || info.size() != entry.size) {
@@ -167,15 +81,18 @@ bool GenerationRecord::holdsRecorded(const QString& folder, const QString& name,
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         return false;
     }
-    // Read into one buffer for all files: mapping each file, or memory new to the process,
-    // costs a page fault per page, more than reading and hashing together.
-    if (m_buffer.size() < entry.size + 1) {
-        m_buffer.resize(entry.size + 1);
+    // Read a part at a time into a buffer used for many files: the part is hashed while it
+    // is still in the cache. Mapping each file costs a page fault per page, more than
+    // reading and hashing together.
+    constexpr qsizetype part = 64 * 1024;
+    if (buffer.size() < part) {
+        buffer.resize(part);
     }
-    // One byte more than recorded tells a file that grew since it was looked at.
-    qsizetype got = 0;
-    while (got <= entry.size) {
-        const qint64 n = file.read(m_buffer.data() + got, entry.size + 1 - got);
+    Hash64 hash(fixedSeed);
+    // Reading on past the recorded size tells a file that grew since it was looked at.
+    qint64 got = 0;
+    for (;;) {
+        const qint64 n = file.read(buffer.data(), part);
         if (n < 0) {
             return false;
         }
@@ -183,8 +100,12 @@ bool GenerationRecord::holdsRecorded(const QString& folder, const QString& name,
             break;
         }
         got += n;
+        if (got > entry.size) {
+            return false;
+        }
+        hash.add(buffer.constData(), n);
     }
-    return got == entry.size && hashOf(m_buffer.constData(), got) == entry.hash;
+    return got == entry.size && hash.value() == entry.hash;
 }
 
 QByteArray GenerationRecord::text() const
@@ -213,10 +134,22 @@ bool GenerationRecord::write(const QString& folder) const
         return true;
     }
     old.close();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    // Put in place whole by a rename, but not waited for on disk: after a crash the record
+    // is the old one, the new one or unreadable, and each of these leaves a task unbuilt
+    // only where its file holds the bytes recorded for it.
+    QFile file(folder + QLatin1Char('/') +
+               QStringLiteral("%1.%2.new").arg(fileName()).arg(QCoreApplication::applicationPid()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size() || !file.flush()) {
+        file.close();
+        file.remove();
         return false;
     }
-    return file.commit();
+    file.close();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(),
+                    QFile::encodeName(path).constData()) != 0) {
+        file.remove();
+        return false;
+    }
+    return true;
 }

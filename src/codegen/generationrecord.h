@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 // What the last generation into a folder put into each task's file: the key of the model
@@ -34,12 +33,11 @@ public:
         return hashOf(bytes.constData(), bytes.size());
     }
 
-    // The names of the recorded files that still hold the bytes recorded then and are
-    // files of their own (not links). Reads every one of them: it may run on a thread
-    // beside the keys being made.
-    QSet<QString> intactFiles(const QString& folder) const;
-    // True when the file was last written from this key and is among the intact ones.
-    bool unchanged(const QString& name, const QByteArray& key, const QSet<QString>& intact) const;
+    // True when the file was last written from this key and still holds the bytes recorded
+    // then, as a file of its own (not a link). The file is read into the buffer given:
+    // several threads may check files at once, each with a buffer of its own.
+    bool unchanged(const QString& folder, const QString& name, const QByteArray& key,
+                   QByteArray& buffer) const;
     Entry entry(const QString& name) const { return m_entries.value(name); }
     void set(const QString& name, const Entry& entry) { m_entries.insert(name, entry); }
     void remove(const QString& name) { m_entries.remove(name); }
@@ -48,8 +46,6 @@ public:
 
 private:
     QByteArray text() const;
-    bool holdsRecorded(const QString& folder, const QString& name, const Entry& entry) const;
 
     QHash<QString, Entry> m_entries;
-    mutable QByteArray m_buffer;
 };

@@ -1,19 +1,22 @@
 #include "codegen/sourcegenerator.h"
 
 #include "codegen/codegenlog.h"
-#include "codegen/generationrecord.h"
+#include "codegen/hash64.h"
 #include "codegen/utf8text.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/interface.h"
 #include "model/interfacemanager.h"
+#include "model/ioinfobin.h"
 #include "model/machine.h"
 #include "model/project.h"
 #include "model/transitioninfo.h"
+#include "model/transitioninfobin.h"
 
 #include <QFile>
+#include <QVarLengthArray>
 
-#include <cstring>
+#include <typeinfo>
 
 namespace {
 const QLatin1String nl("\n");
@@ -81,6 +84,21 @@ bool returnsVoid(const Interface* function)
 QString eventOf(const GTransition* transition)
 {
     return transition->info ? transition->info->inputText() : QString();
+}
+
+// The same, read where it lies when the condition is a plain text value (its inputText is
+// that value). One event's text is shared by many transitions, and a copy counts a
+// reference on it: with several tasks built at once, every thread would write the same
+// few counters. Another kind of condition is copied into spare.
+QStringView eventView(const GTransition* transition, QString& spare)
+{
+    const TransitionInfo* info = transition->info;
+    if (info && typeid(*info) == typeid(TransitionInfoBin) && info->input &&
+        typeid(*info->input) == typeid(IOInfoBin)) {
+        return static_cast<const IOInfoBin*>(info->input)->value;
+    }
+    spare = eventOf(transition);
+    return spare;
 }
 
 QString signalOf(const GTransition* connection)
@@ -157,15 +175,17 @@ QString taskHeaderText(const QString& text)
     return out;
 }
 
-SourceGenerator::SourceGenerator(Project* project) : m_project(project) {}
+SourceGenerator::SourceGenerator(const Project* project) : m_project(project) {}
 
-GState* SourceGenerator::nodeOf(Machine* task) const
+GState* SourceGenerator::nodeOf(const Machine* task) const
 {
-    if (!m_project || !m_project->zarnMachine) {
+    const Machine* zarn = m_project ? m_project->zarnMachine : nullptr;
+    if (!zarn) {
         return nullptr;
     }
-    const int index = m_project->indexOfMachine(task);
-    return index < 0 ? nullptr : m_project->zarnMachine->stateAt(index);
+    // Only compared by address.
+    const int index = m_project->indexOfMachine(const_cast<Machine*>(task));
+    return index < 0 ? nullptr : zarn->stateAt(index);
 }
 
 QList<QPair<GState*, Machine*>> SourceGenerator::liveTasks() const
@@ -174,7 +194,7 @@ QList<QPair<GState*, Machine*>> SourceGenerator::liveTasks() const
     if (!m_project || !m_project->zarnMachine) {
         return tasks;
     }
-    const QList<GState*>& nodes = m_project->zarnMachine->states;
+    const QList<GState*>& nodes = std::as_const(m_project->zarnMachine->states);
     for (int i = 0; i < nodes.size(); ++i) {
         GState* node = nodes.at(i);
         Machine* task = m_project->machineAt(i);
@@ -185,29 +205,40 @@ QList<QPair<GState*, Machine*>> SourceGenerator::liveTasks() const
     return tasks;
 }
 
-QString SourceGenerator::machineCode(Machine* task, bool codeView)
+QString SourceGenerator::machineCode(const Machine* task, bool codeView)
 {
     return QString::fromUtf8(machineSource(task, codeView));
 }
 
-QByteArray SourceGenerator::machineSource(Machine* task, bool codeView)
+QByteArray SourceGenerator::machineSource(const Machine* task, bool codeView)
 {
     m_error.clear();
-    GState* node = task ? nodeOf(task) : nullptr;
-    if (!node) {
+    QByteArray code = taskSource(task, codeView);
+    if (code.isEmpty()) {
         const QString name = task ? task->name : QString();
         qCWarning(lcCodegen).noquote() << "get machine code error: " + name;
         m_error = tr("Task %1 has no task box.").arg(name);
+    }
+    return code;
+}
+
+// Each list of the model is read through const access: a non-const one detaches when it
+// shares its data, which is a write, and another thread may be reading the same list.
+QByteArray SourceGenerator::taskSource(const Machine* task, bool codeView) const
+{
+    const GState* node = task ? nodeOf(task) : nullptr;
+    if (!node) {
         return QByteArray();
     }
     const bool build = !codeView;
     const QString id = QString::number(node->code);
     const QList<GState*> states = liveStates(task);
     const QStringList& events = task->inputNames;
+    const InterfaceManager* interface = task->interface;
     const QList<Interface*> slotList =
-        task->interface ? functions(task->interface->providers) : QList<Interface*>();
+        interface ? functions(interface->providers) : QList<Interface*>();
     const QList<Interface*> signalList =
-        task->interface ? functions(task->interface->users) : QList<Interface*>();
+        interface ? functions(interface->users) : QList<Interface*>();
 
     // A task's source is many times its user texts: its room is taken once
     // instead of doubling step by step through megabytes.
@@ -315,13 +346,21 @@ QByteArray SourceGenerator::machineSource(Machine* task, bool codeView)
         code += nl;
     }
 
+    // Each event is looked up once per transition.
+    QVarLengthArray<QPair<const GTransition*, QStringView>, 8> edges;
+    QVarLengthArray<QString, 8> spares;
     for (const GState* state : states) {
         const QString& s = state->name;
+        edges.clear();
+        spares.clear();
+        // Room for every spare first: a view must not outlive its text's move.
+        spares.resize(state->outgoing.size());
         for (const GTransition* transition : state->outgoing) {
-            if (!isLive(transition)) {
-                continue;
+            if (isLive(transition)) {
+                edges.append({transition, eventView(transition, spares[edges.size()])});
             }
-            const QString e = eventOf(transition);
+        }
+        for (const auto& [transition, e] : std::as_const(edges)) {
             const GState* end = transition->endState();
             longBanner(code, QLatin1String("** state  <") + s + QLatin1String(">  event  <") + e +
                                  QLatin1String(">  handler **"));
@@ -359,8 +398,8 @@ QByteArray SourceGenerator::machineSource(Machine* task, bool codeView)
             code += QLatin1String("    ");
             for (const QString& event : events) {
                 const GTransition* first = nullptr;
-                for (const GTransition* transition : state->outgoing) {
-                    if (isLive(transition) && eventOf(transition) == event) {
+                for (const auto& [transition, e] : std::as_const(edges)) {
+                    if (e == event) {
                         first = transition;
                         break;
                     }
@@ -422,7 +461,7 @@ QByteArray SourceGenerator::machineSource(Machine* task, bool codeView)
 
     longBanner(code, QLatin1String("** task timer service **"));
     code += QLatin1String("static void __cv_timer_service()\n");
-    body(code, task->interface ? task->interface->timer.code : QString());
+    body(code, interface ? interface->timer.code : QString());
     code += nl;
 
     if (build) {
@@ -450,16 +489,17 @@ QByteArray SourceGenerator::machineSource(Machine* task, bool codeView)
 namespace {
 
 // The inputs of a key, each with its length, so that no two different inputs run
-// together. They are hashed a few kilobytes at a time: a key costs a small part of the text.
+// together.
 class KeyInput
 {
 public:
-    KeyInput& operator<<(const QString& text)
+    KeyInput& operator<<(QStringView text)
     {
         *this << qint64(text.size());
         add(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
         return *this;
     }
+    KeyInput& operator<<(const QString& text) { return *this << QStringView(text); }
     KeyInput& operator<<(const QStringList& list)
     {
         *this << qint64(list.size());
@@ -478,30 +518,12 @@ public:
         return *this << function->funName << function->funType << function->parameterTypes
                      << function->parameterNames << function->code;
     }
-    QByteArray key() const
-    {
-        return QByteArray::number(GenerationRecord::hashOf(m_chunk, m_fill, m_hash), 16);
-    }
+    QByteArray key() const { return QByteArray::number(m_hash.value(), 16); }
 
 private:
-    void add(const char* data, qsizetype size)
-    {
-        while (size > 0) {
-            const qsizetype n = qMin(size, qsizetype(sizeof m_chunk) - m_fill);
-            std::memcpy(m_chunk + m_fill, data, size_t(n));
-            m_fill += n;
-            data += n;
-            size -= n;
-            if (m_fill == qsizetype(sizeof m_chunk)) {
-                m_hash = GenerationRecord::hashOf(m_chunk, m_fill, m_hash);
-                m_fill = 0;
-            }
-        }
-    }
+    void add(const char* data, qsizetype size) { m_hash.add(data, size); }
 
-    char m_chunk[4096];
-    qsizetype m_fill = 0;
-    quint64 m_hash = 0;
+    Hash64 m_hash{0};
 };
 
 // Raised whenever machineSource's text changes for the same model, so that a record of an
@@ -510,19 +532,20 @@ constexpr qint64 sourceFormRevision = 1;
 
 } // namespace
 
-QByteArray SourceGenerator::machineKey(Machine* task) const
+QByteArray SourceGenerator::machineKey(const Machine* task) const
 {
-    GState* node = task ? nodeOf(task) : nullptr;
+    const GState* node = task ? nodeOf(task) : nullptr;
     if (!node) {
         return QByteArray();
     }
     KeyInput input;
     input << sourceFormRevision << qint64(node->code) << qint64(m_project->debug && node->vartrace)
           << task->inputNames << task->block;
+    const InterfaceManager* interface = task->interface;
     const QList<Interface*> slotList =
-        task->interface ? functions(task->interface->providers) : QList<Interface*>();
+        interface ? functions(interface->providers) : QList<Interface*>();
     const QList<Interface*> signalList =
-        task->interface ? functions(task->interface->users) : QList<Interface*>();
+        interface ? functions(interface->users) : QList<Interface*>();
     input << qint64(slotList.size());
     for (const Interface* slot : slotList) {
         input << slot;
@@ -532,6 +555,7 @@ QByteArray SourceGenerator::machineKey(Machine* task) const
         input << signal;
     }
     const QList<GState*> states = liveStates(task);
+    QString spare;
     input << qint64(states.size());
     for (const GState* state : states) {
         input << state->name << state->entry_actions << state->exit_actions
@@ -541,7 +565,7 @@ QByteArray SourceGenerator::machineKey(Machine* task) const
                 input << qint64(-1);
                 continue;
             }
-            input << qint64(transition->endState() == state) << eventOf(transition)
+            input << qint64(transition->endState() == state) << eventView(transition, spare)
                   << transition->endState()->name << transition->description;
         }
     }
@@ -555,7 +579,7 @@ QByteArray SourceGenerator::machineKey(Machine* task) const
         input << signalOf(connection) << qint64(connection->endState()->code)
               << connection->info->inputText();
     }
-    input << (task->interface ? task->interface->timer.code : QString());
+    input << (interface ? interface->timer.code : QString());
     const GState* initial = task->initialState;
     const bool started = initial && !initial->deleted && task->states.contains(task->initialState);
     input << qint64(started) << (started ? initial->name : QString());

@@ -22,20 +22,26 @@ QString taskHeaderText(const QString& text);
 //
 // Names are put into identifiers as they stand: an invalid C name yields a source the
 // compiler rejects with file and line.
+//
+// The const functions read the model through const access only and keep no state of their
+// own, so several threads may call them at once while nothing changes the model: a large
+// project's task sources are built side by side.
 class SourceGenerator
 {
     Q_DECLARE_TR_FUNCTIONS(SourceGenerator)
 
 public:
-    explicit SourceGenerator(Project* project);
+    explicit SourceGenerator(const Project* project);
 
     // The source of one task; empty when the task has no node (reason in error()).
-    QString machineCode(Machine* task, bool codeView = false);
+    QString machineCode(const Machine* task, bool codeView = false);
     // The same as UTF-8 bytes, built as such: what is written to disk.
-    QByteArray machineSource(Machine* task, bool codeView = false);
+    QByteArray machineSource(const Machine* task, bool codeView = false);
+    // machineSource without a reason for an empty text.
+    QByteArray taskSource(const Machine* task, bool codeView = false) const;
     // A key of everything the build form of machineSource reads, far cheaper than the
     // text: the same key, the same text. Empty when the task has no node.
-    QByteArray machineKey(Machine* task) const;
+    QByteArray machineKey(const Machine* task) const;
     QString zarnCodeHeader() const;
     QString globalTypeText() const;
     QString taskCpp() const;
@@ -44,11 +50,11 @@ public:
     QString error() const { return m_error; }
 
     // The task's node in the connection machine, null when there is none.
-    GState* nodeOf(Machine* task) const;
+    GState* nodeOf(const Machine* task) const;
     // The live nodes in list order with their tasks; a node without a task is skipped.
     QList<QPair<GState*, Machine*>> liveTasks() const;
 
 private:
-    Project* m_project;
+    const Project* m_project;
     QString m_error;
 };

@@ -14,7 +14,91 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
-#include <future>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// One task of a generation: what the calling thread found, then what a builder made of it.
+struct TaskJob
+{
+    const Machine* task = nullptr;
+    QString name;
+    // Written by the builder that took the job, read once it is done.
+    QByteArray key;
+    bool kept = false;
+    bool built = false;
+    GenerationRecord::Entry entry;
+    GeneratedFiles::Prepared prepared;
+};
+
+// Runs work(i) for every i below count on a few threads and hands each i to done(i) on the
+// calling thread, in order, as soon as it and every one before it are finished: the
+// results come out as if made one after the other. work(i) may touch what belongs to i
+// only, and reuse the buffer it is given (one per thread). The calling thread runs
+// meanwhile() once the threads are started, before the first done().
+void inOrder(std::size_t count, const std::function<void(std::size_t, QByteArray&)>& work,
+             const std::function<void()>& meanwhile, const std::function<void(std::size_t)>& done)
+{
+    std::mutex lock;
+    std::condition_variable finished;
+    std::vector<char> ready(count, 0);
+    // The one the calling thread waits for: only its end wakes it.
+    std::size_t awaited = 0;
+    std::atomic<std::size_t> next{0};
+    const auto worker = [&] {
+        QByteArray buffer;
+        for (std::size_t i = next++; i < count; i = next++) {
+            work(i, buffer);
+            bool wake = false;
+            {
+                const std::lock_guard<std::mutex> guard(lock);
+                ready[i] = 1;
+                wake = i == awaited;
+            }
+            if (wake) {
+                finished.notify_one();
+            }
+        }
+    };
+    const std::size_t threads =
+        std::min(count, std::size_t(std::max(1, QThread::idealThreadCount())));
+    std::vector<std::thread> pool;
+    pool.reserve(threads);
+    for (std::size_t t = 0; t < threads; ++t) {
+        // Out of threads (a process limit): those started do the work.
+        try {
+            pool.emplace_back(worker);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    if (pool.empty()) {
+        worker();
+    }
+    meanwhile();
+    for (std::size_t i = 0; i < count; ++i) {
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            awaited = i;
+            finished.wait(guard, [&] { return ready[i] != 0; });
+        }
+        done(i);
+    }
+    for (std::thread& thread : pool) {
+        thread.join();
+    }
+}
+
+} // namespace
 
 SourceWriter::SourceWriter(Project* project) : m_project(project) {}
 
@@ -140,33 +224,21 @@ QStringList SourceWriter::genSourceExport(const QString& folder)
 
 QStringList SourceWriter::writeInto(const QString& folder)
 {
-    SourceGenerator generator(m_project);
+    // The model's last change before the tasks are built side by side; from here on it is
+    // only read.
     renumberNodes(m_project);
+    const SourceGenerator generator(m_project);
 
     // Texts first, so that only stale generated files are removed and unchanged ones keep
     // their time.
     GeneratedFiles files(folder);
     const GenerationRecord last = GenerationRecord::read(folder);
-    // The recorded files are read and hashed on a thread of their own while the keys of
-    // the tasks are made.
-    std::future<QSet<QString>> checked =
-        std::async(std::launch::async, [&last, &folder] { return last.intactFiles(folder); });
     GenerationRecord next;
     QStringList failures;
-    files.add(QStringLiteral("task.h"),
-              taskHeaderText(m_project->headerText + QLatin1Char('\n') + generator.zarnCodeHeader())
-                  .toUtf8());
-    files.add(QStringLiteral("globaltype.h"), generator.globalTypeText().toUtf8());
-    struct Task
-    {
-        Machine* task;
-        QString name;
-        QByteArray key;
-    };
-    QList<Task> tasks;
+    std::vector<TaskJob> jobs;
     for (int i = 0; i < m_project->taskCount(); ++i) {
-        Machine* task = m_project->machineAt(i);
-        GState* node = generator.nodeOf(task);
+        const Machine* task = m_project->machineAt(i);
+        const GState* node = generator.nodeOf(task);
         if (node && node->deleted) {
             continue;
         }
@@ -178,32 +250,61 @@ QStringList SourceWriter::writeInto(const QString& folder)
         }
         if (!node) {
             // Without a task box there is no text; the generator says why.
-            generator.machineSource(task);
-            failures << generator.error();
+            SourceGenerator explained(m_project);
+            explained.machineSource(task);
+            failures << explained.error();
             continue;
         }
-        tasks.append({task, QStringLiteral("m%1.c").arg(node->code), generator.machineKey(task)});
+        jobs.emplace_back();
+        jobs.back().task = task;
+        jobs.back().name = QStringLiteral("m%1.c").arg(node->code);
     }
-    const QSet<QString> intact = checked.get();
-    for (const auto& [task, name, key] : std::as_const(tasks)) {
+
+    const auto build = [&](std::size_t i, QByteArray& buffer) {
+        TaskJob& job = jobs[i];
+        job.key = generator.machineKey(job.task);
         // A task whose model and options are as at the last generation into this folder,
         // and whose file still holds what was written then, is not built again.
-        if (!key.isEmpty() && last.unchanged(name, key, intact)) {
-            files.keep(name);
-            next.set(name, last.entry(name));
-            continue;
+        if (!job.key.isEmpty() && last.unchanged(folder, job.name, job.key, buffer)) {
+            job.kept = true;
+            return;
         }
-        const QByteArray code = generator.machineSource(task);
+        const QByteArray code = generator.taskSource(job.task);
         if (code.isEmpty()) {
-            failures << generator.error();
-            continue;
+            return;
         }
-        files.add(name, code);
-        if (!key.isEmpty()) {
-            next.set(name, {key, code.size(), GenerationRecord::hashOf(code)});
+        job.built = true;
+        job.entry = {job.key, code.size(), GenerationRecord::hashOf(code)};
+        job.prepared = GeneratedFiles::prepare(folder, job.name, code);
+    };
+    const auto take = [&](std::size_t i) {
+        const TaskJob& job = jobs[i];
+        if (job.kept) {
+            files.keep(job.name);
+            next.set(job.name, last.entry(job.name));
+        } else if (!job.built) {
+            SourceGenerator explained(m_project);
+            explained.machineSource(job.task);
+            failures << explained.error();
+        } else {
+            files.addPrepared(job.name, job.prepared);
+            if (!job.key.isEmpty()) {
+                next.set(job.name, job.entry);
+            }
         }
-    }
-    files.add(QStringLiteral("task.c"), generator.taskCpp().toUtf8());
+    };
+    // The shared files' texts are made while the tasks are built.
+    QByteArray tables;
+    const auto shared = [&] {
+        files.add(
+            QStringLiteral("task.h"),
+            taskHeaderText(m_project->headerText + QLatin1Char('\n') + generator.zarnCodeHeader())
+                .toUtf8());
+        files.add(QStringLiteral("globaltype.h"), generator.globalTypeText().toUtf8());
+        tables = generator.taskCpp().toUtf8();
+    };
+    inOrder(jobs.size(), build, shared, take);
+    files.add(QStringLiteral("task.c"), tables);
 
     failures = removeGeneratedFiles(folder, files.names()) + failures;
     failures += files.commit();

@@ -4,8 +4,13 @@
 #include "codegen/sourcewriter.h"
 #include "codegentest.h"
 #include "model/gstate.h"
+#include "model/interface.h"
+#include "model/interfacemanager.h"
+#include "model/ioinfobin.h"
 #include "model/machine.h"
+#include "model/transitioninfobin.h"
 
+#include <QPen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -31,6 +36,65 @@ QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A ring of tasks t0..t(n-1): each has a few states on the shared events, a slot, and a
+// signal routed to the next task's slot, so that a task's text also reads its neighbour.
+std::unique_ptr<Project> ringProject(int count)
+{
+    auto project = std::make_unique<Project>();
+    const QFont font(QStringLiteral("Helvetica"), 8);
+    Machine* zarn =
+        project->newZarnMachine(QStringLiteral("zarn"), QStringLiteral("1.0"), QString(), QString(),
+                                0, 0, QString(), 0, QString(), 0, QString(), font, font, 4, false);
+    const QStringList events{QStringLiteral("evtA"), QStringLiteral("evtB")};
+    QList<GState*> nodes;
+    for (int t = 0; t < count; ++t) {
+        const QString name = QStringLiteral("t%1").arg(t);
+        nodes << zarn->newState(name, QString(), t, nullptr, 100.0 * t, 0, 50, 1.0, QPen(Qt::black),
+                                false, false, QString(), QString());
+        Machine* task = project->newMachine(name, QStringLiteral("1.0"), QString(), QString(), 0, 0,
+                                            QString(), 2, events.join(QLatin1Char(',')), 0,
+                                            QString(), font, font, 4, true);
+        task->block = QStringLiteral("static int n%1;\n").arg(t);
+        QList<GState*> states;
+        for (int s = 0; s < 3; ++s) {
+            const QString code = QStringLiteral("{\n    n%1 += %2;\n}").arg(t).arg(s);
+            states << task->newState(QStringLiteral("s%1").arg(s), QString(), s, nullptr, 50.0 * s,
+                                     0, 20, 1.0, QPen(Qt::black), false, false, code, code);
+        }
+        for (int s = 0; s < 3; ++s) {
+            for (int k = 0; k < 2; ++k) {
+                const IOInfoBin in(1, events.at(k), 0);
+                const IOInfoBin out(2, QString(), 0);
+                states.at(s)->addTransition(project.get(), states.at((s + k + 1) % 3),
+                                            new TransitionInfoBin(&in, &out), 0, 0, 0, 0, 0, 0, 0,
+                                            0, QStringLiteral("{\n    sigOut(n%1);\n}").arg(t),
+                                            true, false);
+            }
+        }
+        auto* slot = new Interface;
+        slot->funType = QStringLiteral("void");
+        slot->funName = QStringLiteral("sloSet");
+        slot->parameterTypes = QStringList{QStringLiteral("int")};
+        slot->parameterNames = QStringList{QStringLiteral("v")};
+        slot->code = QStringLiteral("{\n    n%1 = v;\n}").arg(t);
+        task->interface->providers << slot;
+        auto* signal = new Interface;
+        signal->funType = QStringLiteral("void");
+        signal->funName = QStringLiteral("sigOut");
+        signal->parameterTypes = QStringList{QStringLiteral("int")};
+        signal->parameterNames = QStringList{QStringLiteral("v")};
+        task->interface->users << signal;
+    }
+    for (int t = 0; t < count; ++t) {
+        const IOInfoBin in(1, QStringLiteral("sloSet"), 0);
+        const IOInfoBin out(2, QStringLiteral("sigOut"), 0);
+        nodes.at(t)->addTransition(project.get(), nodes.at((t + 1) % count),
+                                   new TransitionInfoBin(&in, &out), 0, 0, 0, 0, 0, 0, 0, 0,
+                                   QString(), true, false);
+    }
+    return project;
 }
 } // namespace
 
@@ -58,6 +122,7 @@ private slots:
     void taskWithoutABoxIsReported();
     void unchangedTaskIsRewrittenWhenItsFileIsNot_data();
     void unchangedTaskIsRewrittenWhenItsFileIsNot();
+    void manyTasksComeOutAsIfBuiltOneByOne();
 };
 
 void TestSourceWriter::writesGeneratedSetAndKeepsUserFiles_data()
@@ -358,6 +423,74 @@ void TestSourceWriter::unchangedTaskIsRewrittenWhenItsFileIsNot()
                  generator.machineSource(task));
     }
     QCOMPARE(contents(folder + "/task.c"), generator.taskCpp().toUtf8());
+}
+
+// More tasks than threads build them: every file holds its task's text, the failures come
+// in the order of the tasks and files, and a second generation keeps what still holds.
+void TestSourceWriter::manyTasksComeOutAsIfBuiltOneByOne()
+{
+    const int count = 40;
+    std::unique_ptr<Project> project = ringProject(count);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath("corvane");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(touch(dir.filePath("outside.c")));
+    for (int t : {3, 26}) {
+        QVERIFY(QFile::link(dir.filePath("outside.c"), folder + QStringLiteral("/m%1.c").arg(t)));
+    }
+    for (int t : {9, 31}) {
+        project->machineAt(t)->dirty = true;
+    }
+    const QString link = QStringLiteral("Cannot write file %1: it is a symbolic link");
+    const QStringList expected{QStringLiteral("Have error for task: t9!"),
+                               QStringLiteral("Have error for task: t31!"),
+                               link.arg(QDir::toNativeSeparators(folder + "/m3.c")),
+                               link.arg(QDir::toNativeSeparators(folder + "/m26.c"))};
+    const QString projectFile = dir.filePath("ring.zarn");
+    QCOMPARE(SourceWriter(project.get()).genSourceFilesOnly(projectFile), expected);
+
+    SourceGenerator generator(project.get());
+    const QDateTime old(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+    for (int t = 0; t < count; ++t) {
+        const QString path = folder + QStringLiteral("/m%1.c").arg(t);
+        if (t == 3 || t == 26) {
+            QVERIFY(QFileInfo(path).isSymLink());
+        } else if (t == 9 || t == 31) {
+            QVERIFY(!QFileInfo::exists(path));
+        } else {
+            QCOMPARE(contents(path), generator.machineSource(project->machineAt(t)));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+    }
+    QVERIFY(contents(folder + "/m5.c").contains("__cv_m6_sloSet(v);"));
+    QCOMPARE(contents(dir.filePath("outside.c")), QByteArray("user file\n"));
+
+    // Unchanged but for one file edited and one task's text: only those two are written.
+    QByteArray edited = contents(folder + "/m17.c");
+    edited.replace("n17 += 1;", "n17 += 7;");
+    QVERIFY(touch(folder + "/m17.c", edited));
+    {
+        QFile file(folder + "/m17.c");
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    project->machineAt(22)->block += QStringLiteral("static int more;\n");
+    QCOMPARE(SourceWriter(project.get()).genSourceFilesOnly(projectFile), expected);
+    QStringList rewritten;
+    for (int t = 0; t < count; ++t) {
+        const QString path = folder + QStringLiteral("/m%1.c").arg(t);
+        if (t == 3 || t == 26 || t == 9 || t == 31) {
+            continue;
+        }
+        QCOMPARE(contents(path), generator.machineSource(project->machineAt(t)));
+        if (QFileInfo(path).lastModified() != old) {
+            rewritten << QFileInfo(path).fileName();
+        }
+    }
+    QCOMPARE(rewritten, (QStringList{"m17.c", "m22.c"}));
 }
 
 QTEST_GUILESS_MAIN(TestSourceWriter)
