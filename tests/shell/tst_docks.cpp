@@ -4,6 +4,7 @@
 #include "shell/docks/corvanelist.h"
 #include "shell/docks/mytreewidget.h"
 #include "shell/docks/outputview.h"
+#include "shell/docks/tracelogview.h"
 #include "shell/frame/mainactions.h"
 #include "shell/frame/maindocks.h"
 #include "shell/frame/mainwindow.h"
@@ -272,7 +273,7 @@ private slots:
         d->outputDock->show();
         QVERIFY(m_window->outputView()->isVisible());
         QVERIFY(d->traceLog);
-        QVERIFY(d->traceLog != m_window->outputView());
+        QVERIFY(static_cast<QWidget*>(d->traceLog) != m_window->outputView());
         QCOMPARE(d->traceLog->parentWidget(), d->xprintfDock->widget());
     }
 

@@ -9,7 +9,7 @@
 #include "model/machine.h"
 #include "model/messages.h"
 #include "model/project.h"
-#include "shell/docks/outputview.h"
+#include "shell/docks/tracelogview.h"
 #include "shell/frame/maindocks.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/frame/tracepacer.h"
@@ -65,7 +65,7 @@ private slots:
     void linesReachTheLogWithTheFrameInOrder()
     {
         MainWindow& w = *m_window;
-        OutputView* log = w.docks()->traceLog;
+        TraceLogView* log = w.docks()->traceLog;
         w.traceLog(QStringLiteral("a"));
         w.traceLog(QStringLiteral("b"));
         QCOMPARE(log->toPlainText(), QString());

@@ -6,13 +6,13 @@
 #include <QObject>
 
 class LiveDisplay;
-class OutputView;
 class Project;
 class QAction;
 class QComboBox;
 class QDockWidget;
 class QProgressBar;
 class TraceDisplay;
+class TraceLogView;
 struct SerialSettings;
 
 // What the trace commands need of their window.
@@ -42,7 +42,7 @@ struct TraceCommandWidgets
     QProgressBar* progress = nullptr;
     QDockWidget* xprintfDock = nullptr;
     QDockWidget* disassemblyDock = nullptr;
-    OutputView* traceLog = nullptr;
+    TraceLogView* traceLog = nullptr;
     QComboBox* selector = nullptr;
 };
 

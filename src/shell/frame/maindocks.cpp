@@ -6,6 +6,7 @@
 #include "shell/docks/corvanelist.h"
 #include "shell/docks/mytreewidget.h"
 #include "shell/docks/outputview.h"
+#include "shell/docks/tracelogview.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -83,7 +84,7 @@ QWidget* libraryHolder(QMainWindow* window, CorvaneList* list, int spacing)
 
 } // namespace
 
-MainDocks::MainDocks(QMainWindow* window, OutputView* outputLog, OutputView* traceLogView,
+MainDocks::MainDocks(QMainWindow* window, OutputView* outputLog, TraceLogView* traceLogView,
                      const QString& workFolder)
     : QObject(window), m_window(window)
 {
@@ -177,7 +178,7 @@ QList<QDockWidget*> MainDocks::viewMenuDocks() const
     return {outputDock, xprintfDock, disassemblyDock, taskDock, sourceFilesDock};
 }
 
-QWidget* MainDocks::buildTracePanel(OutputView* log)
+QWidget* MainDocks::buildTracePanel(TraceLogView* log)
 {
     auto* panel = new QWidget(m_window);
     auto* row = new QHBoxLayout(panel);

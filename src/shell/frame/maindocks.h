@@ -14,6 +14,7 @@ class QListWidget;
 class QMainWindow;
 class QTreeWidget;
 class QWidget;
+class TraceLogView;
 
 // The fifteen docks around a main window's central view with their content
 // widgets. The docks and widgets belong to the window (Qt parents); this
@@ -29,7 +30,7 @@ public:
     // traceLogView are the window's logs for the Output and xprintf docks.
     // The library lists look in workFolder's "libs/task" and "libs/driver"
     // when they exist, else in the program's own.
-    MainDocks(QMainWindow* window, OutputView* outputLog, OutputView* traceLogView,
+    MainDocks(QMainWindow* window, OutputView* outputLog, TraceLogView* traceLogView,
               const QString& workFolder);
     ~MainDocks() override;
 
@@ -74,10 +75,10 @@ public:
     QTreeWidget* traceValueTree = nullptr;
     QWidget* tracePanel = nullptr;
     // The trace session's log lines.
-    OutputView* traceLog = nullptr;
+    TraceLogView* traceLog = nullptr;
 
 private:
-    QWidget* buildTracePanel(OutputView* log);
+    QWidget* buildTracePanel(TraceLogView* log);
 
     QMainWindow* m_window;
 };
