@@ -82,6 +82,20 @@ private slots:
         QVERIFY(log->updatesEnabled());
     }
 
+    // Work asked for the frame runs with it, once, after the log's lines.
+    void workWaitsForTheFrame()
+    {
+        MainWindow& w = *m_window;
+        TraceLogView* log = w.docks()->traceLog;
+        QStringList seen;
+        w.traceLog(QStringLiteral("line"));
+        w.traceAtFrame([&seen, log] { seen << log->toPlainText(); });
+        QVERIFY(seen.isEmpty());
+        QTRY_COMPARE(seen, QStringList{"line"});
+        QTest::qWait(2 * TracePacer::FrameMs);
+        QCOMPARE(seen, QStringList{"line"});
+    }
+
     void framesAreAtLeastAFrameApart()
     {
         MainWindow& w = *m_window;

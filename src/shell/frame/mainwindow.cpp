@@ -1770,6 +1770,11 @@ QTreeWidget* MainWindow::traceWatchTree()
     return m_docks->traceValueTree;
 }
 
+void MainWindow::traceAtFrame(std::function<void()> work)
+{
+    m_tracePacer->atFrame(std::move(work));
+}
+
 SerialSettings& MainWindow::traceSerialSettings()
 {
     return m_serial;
