@@ -154,8 +154,7 @@ void TstTraceLogView::clearFromTheContextMenuEmptiesTheLog()
     view.log("fresh");
     QCOMPARE(view.document()->blockCount(), 1);
     QCOMPARE(view.document()->firstBlock().text(), QString("fresh"));
-    QCOMPARE(lineFormat(view.document()->firstBlock()).foreground().color(),
-             QColor(160, 160, 164));
+    QCOMPARE(lineFormat(view.document()->firstBlock()).foreground().color(), QColor(160, 160, 164));
 }
 
 // A full log at its end takes a frame's lines and drops as many: the lines
