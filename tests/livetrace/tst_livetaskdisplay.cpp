@@ -232,6 +232,23 @@ private slots:
         QCOMPARE(host.watchRows(), (QStringList{"0-periods=2", "0-x=5"}));
     }
 
+    // Lines stamped by the local clock carry the second they were written in.
+    void localStampsFollowTheClock()
+    {
+        TaskTraceMemory memory(TaskTraceMemory::Kind::Serial);
+        memory.reset({{0, true}});
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1200) {
+            const QString before = QTime::currentTime().toString("hh:mm:ss");
+            const QString line = memory.traceLine(0, "x", "1");
+            const QString after = QTime::currentTime().toString("hh:mm:ss");
+            const QString stamp = line.mid(1, 8);
+            QVERIFY2(stamp == before || stamp == after, qPrintable(line));
+            QTest::qWait(7);
+        }
+    }
+
     void timerReportsNameTheNode_data()
     {
         QTest::addColumn<uint>("id");
