@@ -55,6 +55,9 @@ private slots:
 void TstTraceLogView::linesKeepTheirLookAndOrder()
 {
     TraceLogView view;
+    view.resize(300, 160);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
     view.log("a\nb");
     view.logError("failed");
     view.log("<b>1</b>&amp;");
@@ -85,6 +88,9 @@ void TstTraceLogView::linesKeepTheirLookAndOrder()
         QCOMPARE(format.fontWeight() >= QFont::Bold, line.bold);
         block = block.next();
     }
+    // For a person to look at.
+    QDir().mkpath(QStringLiteral(CORVANE_PICTURES));
+    QVERIFY(view.grab().save(QStringLiteral(CORVANE_PICTURES "/tracelog.png")));
 }
 
 void TstTraceLogView::theLogKeepsItsNewestLines_data()
