@@ -22,6 +22,13 @@ QStringList numbers(int from, int to)
     return lines;
 }
 
+bool shown(TraceLogView& view, int width, int height)
+{
+    view.resize(width, height);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
+}
+
 // Counts the paints of a widget.
 class PaintCounter : public QObject
 {
@@ -55,9 +62,7 @@ private slots:
 void TstTraceLogView::linesKeepTheirLookAndOrder()
 {
     TraceLogView view;
-    view.resize(300, 160);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(shown(view, 300, 160));
     view.log("a\nb");
     view.logError("failed");
     view.log("<b>1</b>&amp;");
@@ -128,9 +133,7 @@ void TstTraceLogView::theLogKeepsItsNewestLines()
 void TstTraceLogView::clearFromTheContextMenuEmptiesTheLog()
 {
     TraceLogView view;
-    view.resize(300, 200);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(shown(view, 300, 200));
     view.log("one");
     view.logError("two");
 
@@ -168,9 +171,7 @@ void TstTraceLogView::clearFromTheContextMenuEmptiesTheLog()
 void TstTraceLogView::aFullLogFollowsItsEndWithoutPaintingItsBar()
 {
     TraceLogView view;
-    view.resize(300, 200);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(shown(view, 300, 200));
     view.log(numbers(1, TraceLogView::KeptLines).join('\n'));
     QScrollBar* bar = view.verticalScrollBar();
     QTRY_VERIFY(bar->isVisible());
@@ -200,9 +201,7 @@ void TstTraceLogView::aFullLogFollowsItsEndWithoutPaintingItsBar()
 void TstTraceLogView::aReaderScrolledUpKeepsHisPlace()
 {
     TraceLogView view;
-    view.resize(300, 200);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(shown(view, 300, 200));
     view.log(numbers(1, 500).join('\n'));
     QScrollBar* bar = view.verticalScrollBar();
     bar->setValue(100);
