@@ -156,8 +156,8 @@ void TstTraceLogView::clearFromTheContextMenuEmptiesTheLog()
     QApplication::sendEvent(view.viewport(), &event);
     QVERIFY(offered.contains("Clear"));
     // Copying and selecting stay on offer.
-    QVERIFY(offered.filter("Copy").size() == 1);
-    QVERIFY(offered.filter("Select All").size() == 1);
+    QVERIFY(!offered.filter(QRegularExpression("^&Copy")).isEmpty());
+    QVERIFY(!offered.filter(QRegularExpression("^Select All")).isEmpty());
     QVERIFY(view.document()->isEmpty());
 
     view.log("fresh");

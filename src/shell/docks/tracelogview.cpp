@@ -14,7 +14,8 @@ TraceLogView::TraceLogView(QWidget* parent)
     // through, and every frame would paint the dock under the lines.
     setVerticalScrollBar(m_bar);
     setReadOnly(true);
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // As the rich-text log it replaces: selectable by mouse, no caret.
+    setTextInteractionFlags(Qt::TextBrowserInteraction);
     setUndoRedoEnabled(false);
     setMaximumBlockCount(KeptLines);
     m_plain.setForeground(QColor(Qt::gray));
