@@ -2,7 +2,10 @@
 
 #include "trace/serialportlist.h"
 
+#include <QFile>
 #include <QLoggingCategory>
+
+#include <sys/stat.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcTrace)
 
@@ -49,6 +52,7 @@ bool Serial::open()
     }
     m_port.setBaudRate(m_baudRate);
     m_error.clear();
+    m_node = deviceNode(m_portName);
     m_presence.start();
     qCDebug(lcTrace) << "listening for data on" << m_portName;
     return true;
@@ -74,7 +78,8 @@ QString Serial::errorString() const
 
 QByteArray Serial::readAvailable()
 {
-    if (!m_port.isOpen() || m_exitQueued) {
+    // A read of BufferSize sets aside that much first; most polls find nothing.
+    if (!m_port.isOpen() || m_exitQueued || m_port.bytesAvailable() <= 0) {
         return QByteArray();
     }
     return m_port.read(BufferSize);
@@ -88,11 +93,28 @@ void Serial::onError(QSerialPort::SerialPortError error)
     }
 }
 
+// The full port list walks every tty of the machine; a port that goes away
+// takes its device node with it (or a new device gets its name), so the list
+// is asked only when the node is gone or no longer the one that was opened.
 void Serial::checkPresent()
 {
+    const DeviceNode node = deviceNode(m_portName);
+    if (node == m_node) {
+        return;
+    }
+    m_node = node;
     if (!SerialPortList::contains(m_portName)) {
         exitOnce();
     }
+}
+
+Serial::DeviceNode Serial::deviceNode(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        return {};
+    }
+    return {true, quint64(info.st_dev), quint64(info.st_ino), quint64(info.st_rdev)};
 }
 
 // The error arrives inside the port's own read; the exit runs after it.

@@ -11,7 +11,7 @@
 // (SerialPortList), and reports once, through comExit(), that the port has
 // gone: a read or resource error (a pty whose far side closed keeps raising
 // ReadError until the port is closed) or the port missing from the list at
-// the once-a-second check.
+// the once-a-second check (made when the port's device node has changed).
 class Serial : public QObject
 {
     Q_OBJECT
@@ -42,10 +42,26 @@ private:
     void checkPresent();
     void exitOnce();
 
+    // Which device node the port's path names now; absent when it names none.
+    struct DeviceNode
+    {
+        bool present = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        quint64 rdev = 0;
+        bool operator==(const DeviceNode& other) const
+        {
+            return present == other.present && device == other.device &&
+                   inode == other.inode && rdev == other.rdev;
+        }
+    };
+    static DeviceNode deviceNode(const QString& path);
+
     QString m_portName;
     int m_baudRate;
     QSerialPort m_port;
     QTimer m_presence;
     QString m_error;
+    DeviceNode m_node;
     bool m_exitQueued = false;
 };

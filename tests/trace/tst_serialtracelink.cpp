@@ -153,6 +153,31 @@ private slots:
         QCOMPARE(received.lines, (QStringList{"Serial port opened.", "Serial port exit."}));
     }
 
+    // The port's name goes (as udev removes a board's node) while nothing
+    // fails on the open port: the presence check alone ends the session, once.
+    void portWhoseNameGoesExitsOnce()
+    {
+        TestPty pty;
+        QVERIFY(pty.ok());
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("ttyBOARD"));
+        QVERIFY(QFile::link(pty.path(), name));
+        TestPty::name({name});
+        SerialTraceLink link;
+        Received received(link);
+        QSignalSpy exits(&link, &SerialTraceLink::comExit);
+        link.setPort(name, 115200);
+        QVERIFY(link.openSerial());
+        QTest::qWait(1200);
+        QCOMPARE(exits.count(), 0);
+        QVERIFY(QFile::remove(name));
+        QTRY_COMPARE_WITH_TIMEOUT(exits.count(), 1, 3000);
+        QVERIFY(!link.isOpen());
+        QTest::qWait(1200);
+        QCOMPARE(exits.count(), 1);
+        QCOMPARE(received.lines, (QStringList{"Serial port opened.", "Serial port exit."}));
+    }
+
     void stoppedLinkReopensAtOnce()
     {
         Board board;
