@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcTrace)
 
@@ -94,8 +95,9 @@ void Serial::onError(QSerialPort::SerialPortError error)
 }
 
 // The full port list walks every tty of the machine; a port that goes away
-// takes its device node with it (or a new device gets its name), so the list
-// is asked only when the node is gone or no longer the one that was opened.
+// takes its device node with it (or its name comes to name another device),
+// and the kernel's entry of the device goes even where a static node stays.
+// The list is asked only when one of them is no longer as it was at open.
 void Serial::checkPresent()
 {
     const DeviceNode node = deviceNode(m_portName);
@@ -114,7 +116,14 @@ Serial::DeviceNode Serial::deviceNode(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
         return {};
     }
-    return {true, quint64(info.st_dev), quint64(info.st_ino), quint64(info.st_rdev)};
+    DeviceNode node{true, quint64(info.st_dev), quint64(info.st_ino), quint64(info.st_rdev)};
+    if (S_ISCHR(info.st_mode)) {
+        const QByteArray entry = "/sys/dev/char/" + QByteArray::number(major(info.st_rdev)) +
+                                 ':' + QByteArray::number(minor(info.st_rdev));
+        struct stat kernel {};
+        node.kernelEntry = ::stat(entry.constData(), &kernel) == 0;
+    }
+    return node;
 }
 
 // The error arrives inside the port's own read; the exit runs after it.

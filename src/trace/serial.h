@@ -11,7 +11,8 @@
 // (SerialPortList), and reports once, through comExit(), that the port has
 // gone: a read or resource error (a pty whose far side closed keeps raising
 // ReadError until the port is closed) or the port missing from the list at
-// the once-a-second check (made when the port's device node has changed).
+// the once-a-second check, made when the port's device node or the
+// kernel's device behind it is no longer as it was at open.
 class Serial : public QObject
 {
     Q_OBJECT
@@ -42,17 +43,19 @@ private:
     void checkPresent();
     void exitOnce();
 
-    // Which device node the port's path names now; absent when it names none.
+    // Which device node the port's path names now, and whether the kernel
+    // still has its device; absent when the path names nothing.
     struct DeviceNode
     {
         bool present = false;
         quint64 device = 0;
         quint64 inode = 0;
         quint64 rdev = 0;
+        bool kernelEntry = false;
         bool operator==(const DeviceNode& other) const
         {
             return present == other.present && device == other.device &&
-                   inode == other.inode && rdev == other.rdev;
+                   inode == other.inode && rdev == other.rdev && kernelEntry == other.kernelEntry;
         }
     };
     static DeviceNode deviceNode(const QString& path);
