@@ -1,3 +1,4 @@
+#include "shell/frame/bakedicons.h"
 #include "shell/frame/icons.h"
 
 #include <QDir>
@@ -18,6 +19,13 @@ const QStringList& iconNames()
         "pause",      "next",        "nextinstruction", "stepinto",   "stepout",  "reset",
         "build",      "explore"};
     return names;
+}
+
+void addIconNameRows()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString& name : iconNames())
+        QTest::newRow(qPrintable(name)) << name;
 }
 
 int paintedPixels(const QImage& image)
@@ -45,15 +53,15 @@ private slots:
     void modeCursorsAreTheIconsWithTheHotSpotInTheMiddle();
     void iconsLookAsQtsOwnSvgIconsDo_data();
     void iconsLookAsQtsOwnSvgIconsDo();
+    void bakedPicturesAreTheDrawingsRendered_data();
+    void bakedPicturesAreTheDrawingsRendered();
     void missingIconIsNull();
     void sheetOfAllIcons();
 };
 
 void TstIcons::everyIconIsADrawingOfItsOwn_data()
 {
-    QTest::addColumn<QString>("name");
-    for (const QString& name : iconNames())
-        QTest::newRow(qPrintable(name)) << name;
+    addIconNameRows();
 }
 
 void TstIcons::everyIconIsADrawingOfItsOwn()
@@ -109,6 +117,8 @@ void TstIcons::iconsLookAsQtsOwnSvgIconsDo_data()
     for (const QString& name : iconNames()) {
         QTest::newRow(qPrintable(name + " normal 16"))
             << name << QSize(16, 16) << int(QIcon::Normal);
+        QTest::newRow(qPrintable(name + " normal 24"))
+            << name << QSize(24, 24) << int(QIcon::Normal);
         QTest::newRow(qPrintable(name + " disabled 24"))
             << name << QSize(24, 24) << int(QIcon::Disabled);
         QTest::newRow(qPrintable(name + " selected 32x20"))
@@ -130,6 +140,23 @@ void TstIcons::iconsLookAsQtsOwnSvgIconsDo()
     QCOMPARE(drawn, qts.pixmap(size, iconMode).toImage());
     // Drawn again from what was kept, the same.
     QCOMPARE(ours.pixmap(size, iconMode).toImage(), drawn);
+}
+
+// The tool bar pictures baked at build time are what the run-time rendering
+// of the same drawing gives, pixel for pixel, for every icon.
+void TstIcons::bakedPicturesAreTheDrawingsRendered_data()
+{
+    addIconNameRows();
+}
+
+void TstIcons::bakedPicturesAreTheDrawingsRendered()
+{
+    QFETCH(QString, name);
+    const QImage baked = BakedIcons::picture(Icons::path(name), QSize(24, 24));
+    QVERIFY(!baked.isNull());
+    QCOMPARE(baked, Icons::pixmap(name, 24).toImage());
+    QCOMPARE(Icons::icon(name).pixmap(24, 24).toImage(), baked);
+    QVERIFY(BakedIcons::picture(Icons::path(name), QSize(24, 16)).isNull());
 }
 
 void TstIcons::missingIconIsNull()
