@@ -168,17 +168,19 @@ void TstIcons::missingIconIsNull()
 
 void TstIcons::sheetOfAllIcons()
 {
-    // One picture of every icon at 24 and 48 pixels, to look at.
+    // One picture of every icon at 24 and 48 pixels, and as the tool bar
+    // draws it (the picture baked at build time), to look at.
     const int columns = 8;
     const int rows = int((iconNames().size() + columns - 1) / columns);
-    QImage sheet(columns * 80, rows * 60, QImage::Format_ARGB32);
+    QImage sheet(columns * 110, rows * 60, QImage::Format_ARGB32);
     sheet.fill(Qt::white);
     QPainter painter(&sheet);
     for (int i = 0; i < iconNames().size(); ++i) {
-        const int x = (i % columns) * 80;
+        const int x = (i % columns) * 110;
         const int y = (i / columns) * 60;
         painter.drawPixmap(x + 4, y + 4, Icons::pixmap(iconNames().at(i), 24));
         painter.drawPixmap(x + 30, y + 4, Icons::pixmap(iconNames().at(i), 48));
+        painter.drawPixmap(x + 82, y + 4, Icons::icon(iconNames().at(i)).pixmap(24, 24));
     }
     painter.end();
     QVERIFY(QDir().mkpath(CORVANE_PICTURES));
