@@ -1,6 +1,7 @@
 #include "shell/docks/tracelogview.h"
 
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QtTest>
@@ -55,6 +56,8 @@ private slots:
     void clearFromTheContextMenuEmptiesTheLog();
     void aFullLogFollowsItsEndWithoutPaintingItsBar();
     void aReaderScrolledUpKeepsHisPlace();
+    void theScreenShowsTheLinesWritten_data();
+    void theScreenShowsTheLinesWritten();
 };
 
 // Plain lines grey, errors red, important lines bold green, each for its
@@ -208,6 +211,40 @@ void TstTraceLogView::aReaderScrolledUpKeepsHisPlace()
     view.log(numbers(501, 600).join('\n'));
     QCOMPARE(bar->value(), 100);
     QCOMPARE(view.cursorForPosition(QPoint(0, 0)).block().text(), QString("101"));
+}
+
+void TstTraceLogView::theScreenShowsTheLinesWritten_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("perWrite");
+    QTest::newRow("a line at a time, scrolling") << 30 << 1;
+    QTest::newRow("frames, scrolling") << 30 << 7;
+    QTest::newRow("a line at a time, full log") << int(TraceLogView::KeptLines) << 1;
+    QTest::newRow("frames, full log") << int(TraceLogView::KeptLines) << 7;
+}
+
+// A write does not move the view's pixels but has it painted again: what
+// the window shows must be what a fresh paint of the log gives.
+void TstTraceLogView::theScreenShowsTheLinesWritten()
+{
+    QFETCH(int, before);
+    QFETCH(int, perWrite);
+    TraceLogView view;
+    QVERIFY(shown(view, 300, 200));
+    view.log(numbers(1, before).join('\n'));
+    QTest::qWait(50);
+    for (int write = 0; write < 4; ++write) {
+        const int first = 20001 + write * perWrite;
+        view.log(numbers(first, first + perWrite - 1).join('\n'));
+        QTest::qWait(30);
+    }
+    QScrollBar* bar = view.verticalScrollBar();
+    QCOMPARE(bar->value(), bar->maximum());
+    const QImage onScreen =
+        view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage painted = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(onScreen.size(), painted.size());
+    QVERIFY(onScreen == painted);
 }
 
 QTEST_MAIN(TstTraceLogView)

@@ -48,6 +48,7 @@ void TraceLogView::write(const QTextCharFormat& format, const QString& text)
         return;
     const bool atBottom = m_bar->value() >= m_bar->maximum();
     m_bar->holdChanges();
+    m_writing = true;
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
@@ -57,7 +58,23 @@ void TraceLogView::write(const QTextCharFormat& format, const QString& text)
     cursor.endEditBlock();
     if (atBottom)
         m_bar->setValue(m_bar->maximum());
+    m_writing = false;
     m_bar->releaseChanges();
+}
+
+// The lines that came in (and those that left the top) have the whole view
+// painted again: moving its pixels first would be lost work.
+void TraceLogView::scrollContentsBy(int dx, int dy)
+{
+    if (!m_writing) {
+        QPlainTextEdit::scrollContentsBy(dx, dy);
+        return;
+    }
+    QWidget* lines = viewport();
+    lines->setUpdatesEnabled(false);
+    QPlainTextEdit::scrollContentsBy(dx, dy);
+    // Asks for the paint of the whole view.
+    lines->setUpdatesEnabled(true);
 }
 
 void TraceLogView::onClear()

@@ -28,11 +28,13 @@ public slots:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void write(const QTextCharFormat& format, const QString& text);
 
     SteadyScrollBar* m_bar;
+    bool m_writing = false;
     QTextCharFormat m_plain;
     QTextCharFormat m_important;
     QTextCharFormat m_error;
