@@ -112,15 +112,15 @@ void Serial::checkPresent()
 
 Serial::DeviceNode Serial::deviceNode(const QString& path)
 {
-    struct stat info {};
+    struct stat info = {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
         return {};
     }
     DeviceNode node{true, quint64(info.st_dev), quint64(info.st_ino), quint64(info.st_rdev)};
     if (S_ISCHR(info.st_mode)) {
-        const QByteArray entry = "/sys/dev/char/" + QByteArray::number(major(info.st_rdev)) +
-                                 ':' + QByteArray::number(minor(info.st_rdev));
-        struct stat kernel {};
+        const QByteArray entry = "/sys/dev/char/" + QByteArray::number(major(info.st_rdev)) + ':' +
+                                 QByteArray::number(minor(info.st_rdev));
+        struct stat kernel = {};
         node.kernelEntry = ::stat(entry.constData(), &kernel) == 0;
     }
     return node;

@@ -54,8 +54,8 @@ private:
         bool kernelEntry = false;
         bool operator==(const DeviceNode& other) const
         {
-            return present == other.present && device == other.device &&
-                   inode == other.inode && rdev == other.rdev && kernelEntry == other.kernelEntry;
+            return present == other.present && device == other.device && inode == other.inode &&
+                   rdev == other.rdev && kernelEntry == other.kernelEntry;
         }
     };
     static DeviceNode deviceNode(const QString& path);
