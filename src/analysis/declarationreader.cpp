@@ -67,6 +67,7 @@ DeclarationReader::DeclarationReader(const QString& text, const Machine* task)
     const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype size = text.size();
     if (!QtPrivate::isAscii(QStringView(text))) {
+        m_namesFromText = text.isValidUtf16();
         qsizetype bytes = 0;
         for (qsizetype i = 0; i < size; ++i) {
             const char16_t unit = units[i];
@@ -171,7 +172,11 @@ TaskSource DeclarationReader::read(CXTranslationUnit unit)
     m_source.bodies.reserve(qsizetype(m_bodyNames.size()));
     clang_visitChildren(clang_getTranslationUnitCursor(unit), &DeclarationReader::visitTop, this);
     checkUnknownHandlers();
-    m_source.cutRanges += m_lineCuts;
+    // Both lists are in order as a rule: merged, they stay so.
+    QList<CutRange> ranges(m_source.cutRanges.size() + m_lineCuts.size());
+    std::merge(m_source.cutRanges.cbegin(), m_source.cutRanges.cend(), m_lineCuts.cbegin(),
+               m_lineCuts.cend(), ranges.begin());
+    m_source.cutRanges = std::move(ranges);
     m_source.block = blockCode(m_text, m_source.cutRanges);
     for (const QString& comment : std::as_const(m_movedComments)) {
         m_source.block += comment + QLatin1Char('\n');
@@ -182,30 +187,95 @@ TaskSource DeclarationReader::read(CXTranslationUnit unit)
 
 CXChildVisitResult DeclarationReader::visitTop(CXCursor cursor, CXCursor, CXClientData data)
 {
-    if (clang_Location_isFromMainFile(clang_getCursorLocation(cursor))) {
-        static_cast<DeclarationReader*>(data)->declaration(cursor);
+    // A location in a macro is never in the main file: what is read has its name written
+    // in the text.
+    const CXSourceLocation location = clang_getCursorLocation(cursor);
+    if (clang_Location_isFromMainFile(location)) {
+        static_cast<DeclarationReader*>(data)->declaration(cursor, location);
     }
     return CXChildVisit_Continue;
 }
 
-void DeclarationReader::extent(CXCursor cursor, int& start, int& end, int* line) const
+CXSourceLocation DeclarationReader::extent(CXCursor cursor, int& start, int& end) const
 {
+    // Offsets only: a line number costs libclang a table of the whole text's lines.
     const CXSourceRange range = clang_getCursorExtent(cursor);
-    unsigned startLine = 0;
+    const CXSourceLocation first = clang_getRangeStart(range);
     unsigned offset = 0;
-    clang_getFileLocation(clang_getRangeStart(range), nullptr, &startLine, nullptr, &offset);
+    clang_getFileLocation(first, nullptr, nullptr, nullptr, &offset);
     start = charIndex(offset);
     clang_getFileLocation(clang_getRangeEnd(range), nullptr, nullptr, nullptr, &offset);
     end = charIndex(offset);
-    if (line) {
-        *line = int(startLine);
+    return first;
+}
+
+int DeclarationReader::lineOf(CXSourceLocation location)
+{
+    unsigned line = 0;
+    clang_getFileLocation(location, nullptr, &line, nullptr, nullptr);
+    return int(line);
+}
+
+QString DeclarationReader::nameAt(CXCursor cursor, CXSourceLocation location) const
+{
+    // Spelling a name costs libclang a string of its own; where the text holds exactly the
+    // identifier libclang read, the text gives the same name.
+    if (m_namesFromText) {
+        unsigned offset = 0;
+        clang_getFileLocation(location, nullptr, nullptr, nullptr, &offset);
+        const QStringView written = identifierAt(charIndex(offset));
+        if (!written.isEmpty()) {
+            return written.toString();
+        }
     }
+    return spelling(cursor);
+}
+
+QStringView DeclarationReader::identifierAt(int index) const
+{
+    const auto isStart = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+    };
+    const auto isInner = [&isStart](char16_t c) { return isStart(c) || (c >= u'0' && c <= u'9'); };
+    const QStringView text(m_text);
+    if (index < 0 || index >= text.size() || !isStart(text.at(index).unicode())) {
+        return {};
+    }
+    qsizetype end = index + 1;
+    while (end < text.size() && isInner(text.at(end).unicode())) {
+        ++end;
+    }
+    // What may still belong to the identifier: '$', a universal character name or a line
+    // splice (after a backslash, or the trigraph "??/"), a letter beyond ASCII. libclang
+    // spells those.
+    if (end < text.size()) {
+        const char16_t next = text.at(end).unicode();
+        if (next == u'$' || next == u'\\' || next == u'?' || next >= 0x80) {
+            return {};
+        }
+    }
+    return text.mid(index, end - index);
 }
 
 void DeclarationReader::cut(int start, int end)
 {
     if (end > start) {
         m_source.cutRanges << CutRange(start, end);
+    }
+}
+
+void DeclarationReader::cutBefore(int start, int end)
+{
+    if (end <= start) {
+        return;
+    }
+    // A comment stands before the declaration cut just now: the ranges stay in order, and
+    // the block needs no sort of thousands of them.
+    QList<CutRange>& ranges = m_source.cutRanges;
+    ranges << CutRange(start, end);
+    const qsizetype last = ranges.size() - 1;
+    if (last > 0 && ranges.at(last) < ranges.at(last - 1)) {
+        ranges.swapItemsAt(last, last - 1);
     }
 }
 
@@ -216,12 +286,12 @@ void DeclarationReader::cutComment(CXCursor cursor)
         return;
     }
     unsigned offset = 0;
-    unsigned line = 0;
-    clang_getFileLocation(clang_getRangeStart(range), nullptr, &line, nullptr, &offset);
+    const CXSourceLocation first = clang_getRangeStart(range);
+    clang_getFileLocation(first, nullptr, nullptr, nullptr, &offset);
     const int start = charIndex(offset);
     clang_getFileLocation(clang_getRangeEnd(range), nullptr, nullptr, nullptr, &offset);
     const int end = charIndex(offset);
-    cut(start, functionCutEnd(m_text, end));
+    cutBefore(start, functionCutEnd(m_text, end));
     // The generator's banners go by their shape; anything else is the user's and is
     // kept, at the block's end, since the declaration it stood over is regenerated.
     static const QString bannerStart = QStringLiteral("/") + QString(70, QLatin1Char('*'));
@@ -230,7 +300,7 @@ void DeclarationReader::cutComment(CXCursor cursor)
     QStringView comment = whole;
     if (whole.startsWith(bannerStart)) {
         // libclang hands a banner and the user's comment under it over as one.
-        qsizetype at = 0;
+        qsizetype at = bannerStart.size();
         for (int line = 0; line < 3 && at >= 0; ++line) {
             at = whole.indexOf(QLatin1Char('\n'), at);
             at = at < 0 ? -1 : at + 1;
@@ -244,7 +314,7 @@ void DeclarationReader::cutComment(CXCursor cursor)
     m_source.notes << QStringLiteral("the comment above %1 (line %2) is kept at the end of the "
                                      "block")
                           .arg(spelling(cursor))
-                          .arg(line);
+                          .arg(lineOf(first));
 }
 
 void DeclarationReader::checkUnknownHandlers()
@@ -281,17 +351,18 @@ void DeclarationReader::checkUnknownHandlers()
 
 void DeclarationReader::refuse(const Function& f, const QString& reason)
 {
-    m_source.refusals << TaskSource::Refusal{f.name, f.line, reason};
+    m_source.refusals << TaskSource::Refusal{f.name, lineOf(f.location), reason};
 }
 
-void DeclarationReader::declaration(CXCursor cursor)
+void DeclarationReader::declaration(CXCursor cursor, CXSourceLocation location)
 {
     const CXCursorKind kind = clang_getCursorKind(cursor);
     // Most of a task's declarations are functions, which take their own extent.
     if (kind != CXCursor_FunctionDecl && kind != CXCursor_VarDecl && kind != CXCursor_EnumDecl) {
         return;
     }
-    const QString name = spelling(cursor);
+    // An enumeration's location need not be its name: it may have none.
+    const QString name = kind == CXCursor_EnumDecl ? spelling(cursor) : nameAt(cursor, location);
     if (kind == CXCursor_FunctionDecl) {
         function(cursor, name);
         return;
@@ -353,13 +424,16 @@ DeclarationReader::Function DeclarationReader::functionParts(CXCursor cursor,
             return CXChildVisit_Continue;
         },
         &finder);
-    extent(cursor, f.start, f.end, &f.line);
+    f.location = extent(cursor, f.start, f.end);
     if (!clang_Cursor_isNull(finder.body)) {
-        int bodyStart = 0;
-        int bodyEnd = 0;
-        extent(finder.body, bodyStart, bodyEnd);
+        // A definition's extent ends with its body's, at the same token: the body needs
+        // only its start, which is its location.
+        unsigned offset = 0;
+        clang_getFileLocation(clang_getCursorLocation(finder.body), nullptr, nullptr, nullptr,
+                              &offset);
+        const int bodyStart = charIndex(offset);
         f.hasBody = true;
-        f.body = m_text.mid(bodyStart, bodyEnd - bodyStart);
+        f.body = m_text.mid(bodyStart, f.end - bodyStart);
     }
     return f;
 }
@@ -504,8 +578,7 @@ void DeclarationReader::readCfg(CXCursor cursor, const QString& name)
                 const QString referred = spelling(child);
                 int start = 0;
                 int end = 0;
-                int line = 0;
-                w->reader->extent(child, start, end, &line);
+                const int line = lineOf(w->reader->extent(child, start, end));
                 table[w->name] += QStringLiteral(",%1,%2,%3,%4")
                                       .arg(referred)
                                       .arg(line)
