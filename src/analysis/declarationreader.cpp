@@ -9,6 +9,7 @@
 #include "model/transitioninfo.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -23,6 +24,17 @@ const QString emptyBody = QStringLiteral("{\n    \n}");
 QString spelling(CXCursor cursor)
 {
     return takeString(clang_getCursorSpelling(cursor));
+}
+
+// A type's spelling; "void", the result of thousands of generated functions, without a
+// string of its own.
+QString typeName(CXString spelled)
+{
+    static const QString voidName = QStringLiteral("void");
+    const char* text = clang_getCString(spelled);
+    QString result = text && std::strcmp(text, "void") == 0 ? voidName : QString::fromUtf8(text);
+    clang_disposeString(spelled);
+    return result;
 }
 
 QString bodyText(const QString& body)
@@ -139,17 +151,18 @@ DeclarationReader::DeclarationReader(const QString& text, const Machine* task)
             }
         }
     }
-    m_bodyNames.reserve(spans.size());
-    const char16_t* names = reinterpret_cast<const char16_t*>(m_bodyNameText.utf16());
+    // A table in a few blocks, not a node a name: the walk's thread frees it, and freeing
+    // thousands of another thread's blocks is slow.
+    m_bodyNames.reserve(qsizetype(spans.size()));
+    const QStringView names(m_bodyNameText);
     for (const auto& [start, length] : spans) {
-        m_bodyNames.emplace(names + start, size_t(length));
+        m_bodyNames.insert(names.mid(start, length));
     }
 }
 
 bool DeclarationReader::isBodyName(QStringView name) const
 {
-    return m_bodyNames.count(std::u16string_view(reinterpret_cast<const char16_t*>(name.utf16()),
-                                                 size_t(name.size()))) != 0;
+    return m_bodyNames.contains(name);
 }
 
 int DeclarationReader::charIndex(unsigned byteOffset) const
@@ -169,7 +182,7 @@ int DeclarationReader::charColumn(int index) const
 TaskSource DeclarationReader::read(CXTranslationUnit unit)
 {
     m_source = TaskSource();
-    m_source.bodies.reserve(qsizetype(m_bodyNames.size()));
+    m_source.bodies.reserve(m_bodyNames.size());
     clang_visitChildren(clang_getTranslationUnitCursor(unit), &DeclarationReader::visitTop, this);
     checkUnknownHandlers();
     // Both lists are in order as a rule: merged, they stay so.
@@ -299,11 +312,21 @@ void DeclarationReader::cutComment(CXCursor cursor)
     const QStringView whole = QStringView(m_text).mid(start, end - start);
     QStringView comment = whole;
     if (whole.startsWith(bannerStart)) {
-        // libclang hands a banner and the user's comment under it over as one.
-        qsizetype at = bannerStart.size();
-        for (int line = 0; line < 3 && at >= 0; ++line) {
-            at = whole.indexOf(QLatin1Char('\n'), at);
-            at = at < 0 ? -1 : at + 1;
+        // libclang hands a banner and the user's comment under it over as one. The line
+        // pass has found the generator's banners already: one that starts here ends with
+        // its third line; any other comment is looked at line by line.
+        qsizetype at = -1;
+        const auto banner =
+            std::lower_bound(m_lineCuts.cbegin(), m_lineCuts.cend(), CutRange(start, 0));
+        if (banner != m_lineCuts.cend() && banner->first == start) {
+            const qsizetype length = banner->second - start;
+            at = length <= whole.size() ? length : -1;
+        } else {
+            at = bannerStart.size();
+            for (int line = 0; line < 3 && at >= 0; ++line) {
+                at = whole.indexOf(QLatin1Char('\n'), at);
+                at = at < 0 ? -1 : at + 1;
+            }
         }
         comment = at < 0 ? QStringView() : whole.mid(at).trimmed();
         if (comment.isEmpty()) {
@@ -401,7 +424,7 @@ DeclarationReader::Function DeclarationReader::functionParts(CXCursor cursor,
     Function f;
     f.name = name;
     const CXType type = clang_getCursorType(cursor);
-    f.result = takeString(clang_getTypeSpelling(clang_getResultType(type)));
+    f.result = typeName(clang_getTypeSpelling(clang_getResultType(type)));
     // "f()" without a prototype counts as variadic to libclang; it takes no parameters here.
     f.variadic = type.kind == CXType_FunctionProto && clang_isFunctionTypeVariadic(type) != 0;
     const int count = clang_Cursor_getNumArguments(cursor);
@@ -504,11 +527,14 @@ bool DeclarationReader::generatedFunction(const Function& f)
         // The handler of a renamed event: known only once every event has been seen.
         m_unknownHandlers << f;
     }
-    if (m_source.bodies.contains(f.name)) {
+    // One look-up: a new name grows the table, a known one leaves its body as it was.
+    const qsizetype known = m_source.bodies.size();
+    QString& body = m_source.bodies[f.name];
+    if (m_source.bodies.size() == known) {
         refuse(f, QStringLiteral("the function is defined twice"));
         return false;
     }
-    m_source.bodies.insert(f.name, bodyText(f.body));
+    body = bodyText(f.body);
     return true;
 }
 

@@ -8,8 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <string_view>
-#include <unordered_set>
 #include <vector>
 
 class Machine;
@@ -88,7 +86,7 @@ private:
     // The entry, exit and handler names of the task's live states and transitions: views
     // into m_bodyNameText, which does not change once they are taken.
     QString m_bodyNameText;
-    std::unordered_set<std::u16string_view> m_bodyNames;
+    QSet<QStringView> m_bodyNames;
     TaskSource m_source;
     // Comments the user wrote over recognised declarations, kept for the block's end.
     QStringList m_movedComments;
