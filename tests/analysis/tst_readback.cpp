@@ -235,12 +235,11 @@ private slots:
             << "** state  <Wait_ack>  event  <go_on>  handler **"
             << "__cv_event_Wait_ack_go_on"
             << "/// counts the acks\n";
-        QTest::newRow("/** */ over an event")
-            << "static void go_on()"
-            << "/** goes on */\nstatic void go_on()"
-            << "/** goes on */"
-            << "go_on"
-            << "/** goes on */\n";
+        QTest::newRow("/** */ over an event") << "static void go_on()"
+                                              << "/** goes on */\nstatic void go_on()"
+                                              << "/** goes on */"
+                                              << "go_on"
+                                              << "/** goes on */\n";
         QTest::newRow("/** */ under an entry's banner")
             << "static void __cv_state_entry_run()"
             << "/** the run state */\nstatic void __cv_state_entry_run()"
