@@ -463,11 +463,22 @@ DeclarationReader::Function DeclarationReader::functionParts(CXCursor cursor,
 
 void DeclarationReader::function(CXCursor cursor, const QString& name)
 {
-    const Function f = functionParts(cursor, name);
     // Thousands of generated names, and none of them can be a current event, signal or
     // slot unless one of those has the generated prefix too.
     const bool lookUp = m_generatedLikeNames || !name.startsWith(generatedPrefix);
-    if (name.startsWith(QLatin1String("evt")) || (lookUp && m_eventNames.contains(name))) {
+    const bool isEvent =
+        name.startsWith(QLatin1String("evt")) || (lookUp && m_eventNames.contains(name));
+    const bool isSignal = !isEvent && (name.startsWith(QLatin1String("sig")) ||
+                                       (lookUp && m_signalNames.contains(name)));
+    const bool isSlot =
+        !isEvent && !isSignal &&
+        (name.startsWith(QLatin1String("slo")) || (lookUp && m_slotNames.contains(name)));
+    // The user's own functions stay in the block as they are: their parts are not needed.
+    if (!isEvent && !isSignal && !isSlot && !name.startsWith(generatedPrefix)) {
+        return;
+    }
+    const Function f = functionParts(cursor, name);
+    if (isEvent) {
         // A function with a result or parameters is no event: it stays the user's.
         if (!f.plain()) {
             return;
@@ -483,14 +494,14 @@ void DeclarationReader::function(CXCursor cursor, const QString& name)
         }
         cut(f.start, statementCutEnd(m_text, f.end));
         cutComment(cursor);
-    } else if (name.startsWith(QLatin1String("sig")) || (lookUp && m_signalNames.contains(name))) {
+    } else if (isSignal) {
         readInterface(cursor, f, true);
-    } else if (name.startsWith(QLatin1String("slo")) || (lookUp && m_slotNames.contains(name))) {
+    } else if (isSlot) {
         // A slot prototype stays in the block: only definitions are slots.
         if (f.hasBody) {
             readInterface(cursor, f, false);
         }
-    } else if (name.startsWith(generatedPrefix) && f.hasBody) {
+    } else if (f.hasBody) {
         if (generatedFunction(f)) {
             cut(f.start, functionCutEnd(m_text, f.end));
             cutComment(cursor);
