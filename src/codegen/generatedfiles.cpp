@@ -195,7 +195,15 @@ bool GeneratedFiles::holds(const QString& path, const QByteArray& bytes)
     if (bytes.isEmpty()) {
         return true;
     }
-    // Compared where the file lies in memory, without a copy of megabytes.
+    // A small file is read: mapping it costs page faults, and unmapping it interrupts every
+    // core that runs a thread of the program. Megabytes are compared where the file lies in
+    // memory, without a copy.
+    constexpr qint64 readLimit = 64 * 1024;
+    if (bytes.size() <= readLimit) {
+        char held[readLimit];
+        return old.read(held, bytes.size()) == bytes.size() && old.read(held, 1) == 0 &&
+               std::memcmp(held, bytes.constData(), size_t(bytes.size())) == 0;
+    }
     if (uchar* mapped = old.map(0, bytes.size())) {
         const bool same = std::memcmp(mapped, bytes.constData(), size_t(bytes.size())) == 0;
         old.unmap(mapped);
