@@ -15,7 +15,7 @@
 #include "diagram/scrollview.h"
 #include "livetrace/simulator.h"
 #include "model/project.h"
-#include "shell/docks/outputview.h"
+#include "shell/docks/tracelogview.h"
 #include "shell/frame/mainactions.h"
 #include "shell/frame/maindocks.h"
 #include "shell/frame/mainwindow.h"

@@ -147,9 +147,15 @@ void LiveTaskDisplay::flushLines()
 void LiveTaskDisplay::refresh()
 {
     flushLines();
-    if (m_watchId != -2) {
-        fillWatchTree(m_watchId);
-        m_watchId = -2;
+    // Setting a row's value makes the tree measure it again: that is done
+    // once a frame, not once per decoding call.
+    if (m_watchId != -2 && !m_watchQueued) {
+        m_watchQueued = true;
+        m_host->traceAtFrame([display = QPointer<LiveTaskDisplay>(this)] {
+            if (display) {
+                display->fillWaitingWatchTree();
+            }
+        });
     }
     if (m_repaint) {
         m_repaint = false;
@@ -313,6 +319,15 @@ void LiveTaskDisplay::showBox()
     m_boxOpen = false;
 }
 
+void LiveTaskDisplay::fillWaitingWatchTree()
+{
+    m_watchQueued = false;
+    if (m_watchId != -2) {
+        fillWatchTree(m_watchId);
+        m_watchId = -2;
+    }
+}
+
 void LiveTaskDisplay::fillWatchTree(int id)
 {
     QTreeWidget* tree = m_host->traceWatchTree();
@@ -368,6 +383,7 @@ void LiveTaskDisplay::taskInit(int id, bool clear)
     }
     m_lines = m_memory.lines(id);
     flushLines();
+    m_watchId = -2;
     fillWatchTree(id);
     const int state = m_memory.lastState(id);
     const int event = m_memory.lastEvent(id);

@@ -76,6 +76,7 @@ private:
     bool stateViewShown() const;
     Machine* shownMachine() const;
     void fillWatchTree(int id);
+    void fillWaitingWatchTree();
     // A red line, each text at most once a second: a board in a loop must
     // not flood the log.
     void errorLine(const QString& text);
@@ -91,7 +92,8 @@ private:
     QPointer<Machine> m_traced;
     bool m_repaint = false;
     QStringList m_lines;
-    int m_watchId = -2; // the watch rows to show after the call: -1 every task
+    int m_watchId = -2; // the watch rows to show at the frame: -1 every task
+    bool m_watchQueued = false;
     QHash<QString, qint64> m_errorShown;
     QElapsedTimer m_errorClock;
     QString m_boxText;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Project;
 class QTreeWidget;
 class QWidget;
@@ -30,6 +32,10 @@ public:
     virtual void traceLogImportant(const QString& text) = 0;
     virtual void traceLogClear() = 0;
     virtual QTreeWidget* traceWatchTree() = 0;
+    // Runs work when the window paints its next frame, so that what a
+    // hundred decoding calls a second change is shown once a frame; at
+    // once where there are no frames.
+    virtual void traceAtFrame(std::function<void()> work) { work(); }
 
     // The port and rate the serial port dialog keeps (rc "serial" and "rate").
     virtual SerialSettings& traceSerialSettings() = 0;

@@ -68,9 +68,8 @@ QString TaskTraceMemory::traceLine(uint id, const QString& name, const QString& 
 {
     noteName(m_kind, name);
     const int width = widthOf(m_kind);
-    const QString line = QLatin1Char('[') + m_clock().toString(QStringLiteral("hh:mm:ss")) +
-                         QLatin1String("] ") + name.leftJustified(width, QLatin1Char(' ')) +
-                         QLatin1String(" = ") + value;
+    const QString line = QLatin1Char('[') + stamp() + QLatin1String("] ") +
+                         name.leftJustified(width, QLatin1Char(' ')) + QLatin1String(" = ") + value;
     if (id < uint(m_lastTrace.size())) {
         QStringList& lines = m_lastTrace[int(id)];
         lines.append(line);
@@ -102,6 +101,19 @@ QList<QPair<QString, QString>> TaskTraceMemory::watchRows(int id) const
 void TaskTraceMemory::setClock(std::function<QTime()> clock)
 {
     m_clock = std::move(clock);
+    m_localClock = false;
+}
+
+QString TaskTraceMemory::stamp()
+{
+    if (m_localClock && m_stampAge.isValid() && m_stampAge.elapsed() < m_stampLeftMs) {
+        return m_stamp;
+    }
+    const QTime now = m_clock();
+    m_stamp = now.toString(QStringLiteral("hh:mm:ss"));
+    m_stampLeftMs = 1000 - now.msec();
+    m_stampAge.start();
+    return m_stamp;
 }
 
 int TaskTraceMemory::nameWidth(Kind kind)

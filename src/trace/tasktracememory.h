@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -68,10 +69,19 @@ public:
     static void resetNameWidths();
 
 private:
+    // The local clock's stamp holds until its second is over: a board
+    // tracing at full rate writes hundreds of lines a second, and reading
+    // and formatting the local time for each was a large part of a line.
+    QString stamp();
+
     Kind m_kind;
     QList<int> m_lastState;
     QList<int> m_lastEvent;
     QList<QStringList> m_lastTrace;
     QMap<QString, QString> m_watchValues;
     std::function<QTime()> m_clock;
+    bool m_localClock = true;
+    QString m_stamp;
+    QElapsedTimer m_stampAge;
+    qint64 m_stampLeftMs = 0;
 };

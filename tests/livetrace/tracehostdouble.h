@@ -17,7 +17,10 @@
 #include <QStringList>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class TraceHostDouble : public TraceHost
 {
@@ -54,6 +57,22 @@ public:
         ++clears;
     }
     QTreeWidget* traceWatchTree() override { return &tree; }
+    // With holdFrames, work for the frame waits in frameWork.
+    void traceAtFrame(std::function<void()> work) override
+    {
+        if (holdFrames) {
+            frameWork.push_back(std::move(work));
+        } else {
+            work();
+        }
+    }
+    void paintFrame()
+    {
+        const std::vector<std::function<void()>> work = std::exchange(frameWork, {});
+        for (const auto& run : work) {
+            run();
+        }
+    }
     SerialSettings& traceSerialSettings() override { return serial; }
     QWidget* traceDialogParent() override { return nullptr; }
 
@@ -95,6 +114,8 @@ public:
     QTreeWidget tree;
     SerialSettings serial;
     int viewKind = 2;
+    bool holdFrames = false;
+    std::vector<std::function<void()>> frameWork;
     int repaints = 0;
     int clears = 0;
     QStringList lines;

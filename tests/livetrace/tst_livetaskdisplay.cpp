@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <memory>
+
 Q_DECLARE_METATYPE(TraceMessage)
 
 namespace {
@@ -206,6 +208,45 @@ private slots:
         QCOMPARE(host.watchRows(), rows);
         QCOMPARE(display.memory().lines(1),
                  (QStringList{"Var trace disabled.", "[10:04:09] y = 7"}));
+    }
+
+    // The watch tree takes the values once a frame, whatever the number of
+    // decoding calls before it; a display gone before the frame leaves it be.
+    void watchRowsWaitForTheFrame()
+    {
+        TraceHostDouble host;
+        host.holdFrames = true;
+        auto display = std::make_unique<LiveTaskDisplay>(Mode::Serial, &host);
+        display->resetMemory();
+        display->handle({trace(0, "periods", "1")});
+        display->handle({trace(0, "periods", "2"), trace(0, "x", "5")});
+        QCOMPARE(host.watchRows(), QStringList());
+        QCOMPARE(int(host.frameWork.size()), 1);
+        host.paintFrame();
+        QCOMPARE(host.watchRows(), (QStringList{"0-periods=2", "0-x=5"}));
+
+        display->handle({trace(0, "periods", "3")});
+        QCOMPARE(host.watchRows(), (QStringList{"0-periods=2", "0-x=5"}));
+        display.reset();
+        host.paintFrame();
+        QCOMPARE(host.watchRows(), (QStringList{"0-periods=2", "0-x=5"}));
+    }
+
+    // Lines stamped by the local clock carry the second they were written in.
+    void localStampsFollowTheClock()
+    {
+        TaskTraceMemory memory(TaskTraceMemory::Kind::Serial);
+        memory.reset({{0, true}});
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1200) {
+            const QString before = QTime::currentTime().toString("hh:mm:ss");
+            const QString line = memory.traceLine(0, "x", "1");
+            const QString after = QTime::currentTime().toString("hh:mm:ss");
+            const QString stamp = line.mid(1, 8);
+            QVERIFY2(stamp == before || stamp == after, qPrintable(line));
+            QTest::qWait(7);
+        }
     }
 
     void timerReportsNameTheNode_data()

@@ -4,6 +4,7 @@
 #include "shell/docks/corvanelist.h"
 #include "shell/docks/mytreewidget.h"
 #include "shell/docks/outputview.h"
+#include "shell/docks/tracelogview.h"
 #include "shell/frame/mainactions.h"
 #include "shell/frame/maindocks.h"
 #include "shell/frame/mainwindow.h"
@@ -284,7 +285,7 @@ private slots:
         d->outputDock->show();
         QVERIFY(m_window->outputView()->isVisible());
         QVERIFY(d->traceLog);
-        QVERIFY(d->traceLog != m_window->outputView());
+        QVERIFY(static_cast<QWidget*>(d->traceLog) != m_window->outputView());
         // The trace log waits hidden for its panel and shows with it.
         d->traceLog->log(QStringLiteral("before the panel"));
         QVERIFY(!d->traceLog->isVisible());

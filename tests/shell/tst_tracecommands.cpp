@@ -11,6 +11,7 @@
 #include "model/undolog.h"
 #include "services/tracedisplay.h"
 #include "shell/docks/outputview.h"
+#include "shell/docks/tracelogview.h"
 #include "shell/frame/mainactions.h"
 #include "shell/frame/maindocks.h"
 #include "shell/frame/mainwindow.h"

@@ -9,7 +9,7 @@
 #include "model/machine.h"
 #include "model/messages.h"
 #include "model/project.h"
-#include "shell/docks/outputview.h"
+#include "shell/docks/tracelogview.h"
 #include "shell/frame/maindocks.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/frame/tracepacer.h"
@@ -65,7 +65,7 @@ private slots:
     void linesReachTheLogWithTheFrameInOrder()
     {
         MainWindow& w = *m_window;
-        OutputView* log = w.docks()->traceLog;
+        TraceLogView* log = w.docks()->traceLog;
         w.traceLog(QStringLiteral("a"));
         w.traceLog(QStringLiteral("b"));
         QCOMPARE(log->toPlainText(), QString());
@@ -80,6 +80,20 @@ private slots:
         w.tracePacer()->paintNow();
         QCOMPARE(log->toPlainText(), QString());
         QVERIFY(log->updatesEnabled());
+    }
+
+    // Work asked for the frame runs with it, once, after the log's lines.
+    void workWaitsForTheFrame()
+    {
+        MainWindow& w = *m_window;
+        TraceLogView* log = w.docks()->traceLog;
+        QStringList seen;
+        w.traceLog(QStringLiteral("line"));
+        w.traceAtFrame([&seen, log] { seen << log->toPlainText(); });
+        QVERIFY(seen.isEmpty());
+        QTRY_COMPARE(seen, QStringList{"line"});
+        QTest::qWait(2 * TracePacer::FrameMs);
+        QCOMPARE(seen, QStringList{"line"});
     }
 
     void framesAreAtLeastAFrameApart()

@@ -6,7 +6,7 @@
 #include "model/project.h"
 #include "services/livedisplay.h"
 #include "services/tracedisplay.h"
-#include "shell/docks/outputview.h"
+#include "shell/docks/tracelogview.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -44,7 +44,7 @@ void TraceCommands::enableDebug()
 
 void TraceCommands::setLogColour(int red, int green, int blue)
 {
-    OutputView* log = m_widgets.traceLog;
+    TraceLogView* log = m_widgets.traceLog;
     QPalette palette = log->palette();
     palette.setColor(QPalette::All, QPalette::Window, QColor(red, green, blue));
     log->setPalette(palette);

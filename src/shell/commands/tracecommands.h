@@ -8,13 +8,13 @@
 #include <functional>
 
 class LiveDisplay;
-class OutputView;
 class Project;
 class QAction;
 class QComboBox;
 class QDockWidget;
 class QProgressBar;
 class TraceDisplay;
+class TraceLogView;
 struct SerialSettings;
 
 // What the trace commands need of their window.
@@ -44,7 +44,7 @@ struct TraceCommandWidgets
     QProgressBar* progress = nullptr;
     QDockWidget* xprintfDock = nullptr;
     QDockWidget* disassemblyDock = nullptr;
-    OutputView* traceLog = nullptr;
+    TraceLogView* traceLog = nullptr;
     // The selector sits in a dock made at first use: asked for when needed.
     std::function<QComboBox*()> selector;
 };

@@ -5,7 +5,7 @@
 #include "model/messages.h"
 #include "model/project.h"
 #include "shell/commands/tracecommands.h"
-#include "shell/docks/outputview.h"
+#include "shell/docks/tracelogview.h"
 #include "shell/frame/mainactions.h"
 #include "shell/frame/maindocks.h"
 #include "shell/frame/mainwindow.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-void paintLog(OutputView* log, const QColor& colour)
+void paintLog(TraceLogView* log, const QColor& colour)
 {
     if (!log)
         return;
@@ -112,7 +112,7 @@ void WindowDebugHost::showDebugDocks(bool shown)
 
 void WindowDebugHost::setTraceLogActive(bool active)
 {
-    OutputView* log = m_window->docks()->traceLog;
+    TraceLogView* log = m_window->docks()->traceLog;
     if (active && log)
         log->clear();
     paintLog(log, active ? QColor(255, 255, 255) : QColor(220, 220, 220));
@@ -120,7 +120,7 @@ void WindowDebugHost::setTraceLogActive(bool active)
 
 void WindowDebugHost::traceLogError(const QString& text)
 {
-    if (OutputView* log = m_window->docks()->traceLog)
+    if (TraceLogView* log = m_window->docks()->traceLog)
         log->logError(text);
 }
 

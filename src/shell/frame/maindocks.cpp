@@ -6,6 +6,7 @@
 #include "shell/docks/corvanelist.h"
 #include "shell/docks/mytreewidget.h"
 #include "shell/docks/outputview.h"
+#include "shell/docks/tracelogview.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -88,7 +89,7 @@ QWidget* libraryHolder(QMainWindow* window, CorvaneList* list, int spacing)
 
 } // namespace
 
-MainDocks::MainDocks(QMainWindow* window, OutputView* outputLog, OutputView* traceLogView,
+MainDocks::MainDocks(QMainWindow* window, OutputView* outputLog, TraceLogView* traceLogView,
                      const QString& workFolder)
     : QObject(window), m_window(window)
 {
@@ -330,7 +331,7 @@ QWidget* MainDocks::tracePanel()
     return m_tracePanel;
 }
 
-QWidget* MainDocks::buildTracePanel(OutputView* log)
+QWidget* MainDocks::buildTracePanel(TraceLogView* log)
 {
     auto* panel = new QWidget(m_window);
     auto* row = new QHBoxLayout(panel);

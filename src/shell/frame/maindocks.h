@@ -17,6 +17,7 @@ class QListWidget;
 class QMainWindow;
 class QTreeWidget;
 class QWidget;
+class TraceLogView;
 
 // The fifteen docks around a main window's central view with their content
 // widgets. The docks and widgets belong to the window (Qt parents); this
@@ -39,7 +40,7 @@ public:
     // traceLogView are the window's logs for the Output and xprintf docks.
     // The library lists look in workFolder's "libs/task" and "libs/driver"
     // when they exist, else in the program's own.
-    MainDocks(QMainWindow* window, OutputView* outputLog, OutputView* traceLogView,
+    MainDocks(QMainWindow* window, OutputView* outputLog, TraceLogView* traceLogView,
               const QString& workFolder);
     ~MainDocks() override;
 
@@ -71,7 +72,7 @@ public:
     CorvaneList* driverLibrary = nullptr;
     // The trace session's log lines; it waits hidden for the xprintf dock's
     // trace panel.
-    OutputView* traceLog = nullptr;
+    TraceLogView* traceLog = nullptr;
 
     // The contents of the docks hidden at start; each call makes its dock's
     // content when it does not exist yet.
@@ -105,7 +106,7 @@ private:
     // The dock gets its content from make when it is first shown or asked for.
     void makeLater(QDockWidget* dock, std::function<QWidget*()> make);
     void ensureContent(QDockWidget* dock);
-    QWidget* buildTracePanel(OutputView* log);
+    QWidget* buildTracePanel(TraceLogView* log);
 
     QMainWindow* m_window;
     QHash<QDockWidget*, std::function<QWidget*()>> m_makers;

@@ -54,6 +54,7 @@
 #include "shell/docks/mytreewidget.h"
 #include "shell/docks/outputview.h"
 #include "shell/docks/sourcetrees.h"
+#include "shell/docks/tracelogview.h"
 #include "shell/frame/askingwindow.h"
 #include "shell/frame/mainactions.h"
 #include "shell/frame/maindocks.h"
@@ -85,8 +86,6 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
@@ -1520,7 +1519,7 @@ void MainWindow::connectActions()
 
 void MainWindow::createDockWindows()
 {
-    m_docks = new MainDocks(this, m_outputView, new OutputView(this), QDir::currentPath());
+    m_docks = new MainDocks(this, m_outputView, new TraceLogView(this), QDir::currentPath());
     // Each search step schedules the next one itself.
     m_findTimer.setSingleShot(true);
     m_actions->viewMenu->addSeparator();
@@ -1809,26 +1808,14 @@ void MainWindow::traceLog(const QString& text)
     m_tracePacer->logChanged();
 }
 
-// The log keeps its newest lines. It drops the oldest a thousand at a time,
-// since every drop lays the whole log out again.
+// The log keeps its newest lines itself.
 void MainWindow::writeTraceLines()
 {
     if (m_pendingTraceLines.isEmpty()) {
         return;
     }
-    constexpr int keptLines = 10000;
-    constexpr int dropAtOnce = 1000;
-    OutputView* log = m_docks->traceLog;
-    log->log(m_pendingTraceLines.join(QLatin1Char('\n')));
+    m_docks->traceLog->log(m_pendingTraceLines.join(QLatin1Char('\n')));
     m_pendingTraceLines.clear();
-    QTextDocument* document = log->document();
-    if (document->blockCount() > keptLines + dropAtOnce) {
-        QTextCursor cursor(document);
-        cursor.movePosition(QTextCursor::Start);
-        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
-                            document->blockCount() - keptLines);
-        cursor.removeSelectedText();
-    }
 }
 
 // The coloured lines and the clearing keep their place after the lines
@@ -1857,6 +1844,11 @@ void MainWindow::traceLogClear()
 QTreeWidget* MainWindow::traceWatchTree()
 {
     return m_docks->traceValueTree();
+}
+
+void MainWindow::traceAtFrame(std::function<void()> work)
+{
+    m_tracePacer->atFrame(std::move(work));
 }
 
 SerialSettings& MainWindow::traceSerialSettings()

@@ -218,6 +218,7 @@ public:
     void traceLogImportant(const QString& text) override;
     void traceLogClear() override;
     QTreeWidget* traceWatchTree() override;
+    void traceAtFrame(std::function<void()> work) override;
     SerialSettings& traceSerialSettings() override;
     QWidget* traceDialogParent() override;
 

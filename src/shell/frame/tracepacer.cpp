@@ -7,6 +7,7 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <utility>
 
 TracePacer::TracePacer(DrawArea* canvas, QObject* parent) : QObject(parent), m_canvas(canvas)
 {
@@ -31,6 +32,12 @@ void TracePacer::logChanged()
     schedule();
 }
 
+void TracePacer::atFrame(std::function<void()> work)
+{
+    m_atFrame.push_back(std::move(work));
+    schedule();
+}
+
 void TracePacer::schedule()
 {
     if (m_timer.isActive()) {
@@ -49,6 +56,11 @@ void TracePacer::paintNow()
     ++m_frames;
     if (m_logWriter) {
         m_logWriter();
+    }
+    // Work may ask for the next frame again.
+    const std::vector<std::function<void()>> work = std::exchange(m_atFrame, {});
+    for (const auto& run : work) {
+        run();
     }
     if (!m_canvasPending || !m_canvas) {
         return;

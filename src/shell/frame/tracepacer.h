@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 class DrawArea;
 class Machine;
@@ -35,6 +36,8 @@ public:
     // Writes the lines that wait for the frame into the log; called first
     // in each frame.
     void setLogWriter(std::function<void()> writer) { m_logWriter = std::move(writer); }
+    // Runs work in the next frame, after the log's lines, before the canvas.
+    void atFrame(std::function<void()> work);
     // Paints what waits now, without waiting for the frame.
     void paintNow();
     // Frames painted so far.
@@ -45,6 +48,7 @@ private:
 
     QPointer<DrawArea> m_canvas;
     std::function<void()> m_logWriter;
+    std::vector<std::function<void()>> m_atFrame;
     QTimer m_timer;
     QElapsedTimer m_sinceFrame;
     bool m_canvasPending = false;
