@@ -74,8 +74,7 @@ int stripes(quint64* lanes, const quint64* secret, int stripe, const uchar* at, 
         for (const uchar* const end = at + run * Hash64::StripeBytes; at != end;
              at += Hash64::StripeBytes, ++mask) {
             for (int j = 0; j < 4; ++j) {
-                const __m128i data =
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * j));
+                const __m128i data = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * j));
                 const __m128i key = _mm_xor_si128(
                     data, _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + 2 * j)));
                 const __m128i product =
@@ -133,8 +132,14 @@ int stripes(quint64* lanes, const quint64* secret, int stripe, const uchar* at, 
 } // namespace
 
 Hash64::Hash64(quint64 seed)
-    : m_lanes{prime32, prime64, 0xC2B2AE3D27D4EB4FULL, 0x165667B19E3779F9ULL,
-              0x85EBCA77C2B2AE63ULL, 0x85EBCA77ULL, 0x27D4EB2F165667C5ULL, 0xC2B2AE3DULL}
+    : m_lanes{prime32,
+              prime64,
+              0xC2B2AE3D27D4EB4FULL,
+              0x165667B19E3779F9ULL,
+              0x85EBCA77C2B2AE63ULL,
+              0x85EBCA77ULL,
+              0x27D4EB2F165667C5ULL,
+              0xC2B2AE3DULL}
 {
     for (int i = 0; i < SecretWords; ++i) {
         m_secret[i] = secretBase[size_t(i)] + (i % 2 == 0 ? seed : quint64(0) - seed);
@@ -187,7 +192,8 @@ quint64 Hash64::value() const
     }
     quint64 hash = m_total * prime64;
     for (int j = 0; j < Lanes / 2; ++j) {
-        hash += foldedProduct(lanes[2 * j] ^ m_secret[1 + 2 * j], lanes[2 * j + 1] ^ m_secret[2 + 2 * j]);
+        hash += foldedProduct(lanes[2 * j] ^ m_secret[1 + 2 * j],
+                              lanes[2 * j + 1] ^ m_secret[2 + 2 * j]);
     }
     return avalanche(hash);
 }
