@@ -1,3 +1,4 @@
+#include "shell/frame/bakedicons.h"
 #include "shell/frame/icons.h"
 
 #include <QDir>
@@ -18,6 +19,13 @@ const QStringList& iconNames()
         "pause",      "next",        "nextinstruction", "stepinto",   "stepout",  "reset",
         "build",      "explore"};
     return names;
+}
+
+void addIconNameRows()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString& name : iconNames())
+        QTest::newRow(qPrintable(name)) << name;
 }
 
 int paintedPixels(const QImage& image)
@@ -45,15 +53,15 @@ private slots:
     void modeCursorsAreTheIconsWithTheHotSpotInTheMiddle();
     void iconsLookAsQtsOwnSvgIconsDo_data();
     void iconsLookAsQtsOwnSvgIconsDo();
+    void bakedPicturesAreTheDrawingsRendered_data();
+    void bakedPicturesAreTheDrawingsRendered();
     void missingIconIsNull();
     void sheetOfAllIcons();
 };
 
 void TstIcons::everyIconIsADrawingOfItsOwn_data()
 {
-    QTest::addColumn<QString>("name");
-    for (const QString& name : iconNames())
-        QTest::newRow(qPrintable(name)) << name;
+    addIconNameRows();
 }
 
 void TstIcons::everyIconIsADrawingOfItsOwn()
@@ -109,6 +117,8 @@ void TstIcons::iconsLookAsQtsOwnSvgIconsDo_data()
     for (const QString& name : iconNames()) {
         QTest::newRow(qPrintable(name + " normal 16"))
             << name << QSize(16, 16) << int(QIcon::Normal);
+        QTest::newRow(qPrintable(name + " normal 24"))
+            << name << QSize(24, 24) << int(QIcon::Normal);
         QTest::newRow(qPrintable(name + " disabled 24"))
             << name << QSize(24, 24) << int(QIcon::Disabled);
         QTest::newRow(qPrintable(name + " selected 32x20"))
@@ -132,6 +142,23 @@ void TstIcons::iconsLookAsQtsOwnSvgIconsDo()
     QCOMPARE(ours.pixmap(size, iconMode).toImage(), drawn);
 }
 
+// The tool bar pictures baked at build time are what the run-time rendering
+// of the same drawing gives, pixel for pixel, for every icon.
+void TstIcons::bakedPicturesAreTheDrawingsRendered_data()
+{
+    addIconNameRows();
+}
+
+void TstIcons::bakedPicturesAreTheDrawingsRendered()
+{
+    QFETCH(QString, name);
+    const QImage baked = BakedIcons::picture(Icons::path(name), QSize(24, 24));
+    QVERIFY(!baked.isNull());
+    QCOMPARE(baked, Icons::pixmap(name, 24).toImage());
+    QCOMPARE(Icons::icon(name).pixmap(24, 24).toImage(), baked);
+    QVERIFY(BakedIcons::picture(Icons::path(name), QSize(24, 16)).isNull());
+}
+
 void TstIcons::missingIconIsNull()
 {
     const QIcon missing = Icons::icon(QStringLiteral("no-such-icon"));
@@ -141,17 +168,19 @@ void TstIcons::missingIconIsNull()
 
 void TstIcons::sheetOfAllIcons()
 {
-    // One picture of every icon at 24 and 48 pixels, to look at.
+    // One picture of every icon at 24 and 48 pixels, and as the tool bar
+    // draws it (the picture baked at build time), to look at.
     const int columns = 8;
     const int rows = int((iconNames().size() + columns - 1) / columns);
-    QImage sheet(columns * 80, rows * 60, QImage::Format_ARGB32);
+    QImage sheet(columns * 110, rows * 60, QImage::Format_ARGB32);
     sheet.fill(Qt::white);
     QPainter painter(&sheet);
     for (int i = 0; i < iconNames().size(); ++i) {
-        const int x = (i % columns) * 80;
+        const int x = (i % columns) * 110;
         const int y = (i / columns) * 60;
         painter.drawPixmap(x + 4, y + 4, Icons::pixmap(iconNames().at(i), 24));
         painter.drawPixmap(x + 30, y + 4, Icons::pixmap(iconNames().at(i), 48));
+        painter.drawPixmap(x + 82, y + 4, Icons::icon(iconNames().at(i)).pixmap(24, 24));
     }
     painter.end();
     QVERIFY(QDir().mkpath(CORVANE_PICTURES));

@@ -1,5 +1,7 @@
 #include "shell/frame/svgiconengine.h"
 
+#include "shell/frame/bakedicons.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QPainter>
@@ -26,6 +28,10 @@ QSvgRenderer* SvgIconEngine::renderer()
 
 QSize SvgIconEngine::actualSize(const QSize& size, QIcon::Mode, QIcon::State)
 {
+    const QImage baked = BakedIcons::picture(m_file, size);
+    if (!baked.isNull()) {
+        return baked.size();
+    }
     QSvgRenderer* drawing = renderer();
     if (!drawing) {
         return {};
@@ -45,13 +51,17 @@ QPixmap SvgIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State 
     if (cached != m_pixmaps.constEnd()) {
         return *cached;
     }
-    const QSize actual = actualSize(size, mode, state);
-    if (actual.isEmpty()) {
-        return {};
-    }
-    QPixmap pixmap(actual);
-    pixmap.fill(Qt::transparent);
-    {
+    QPixmap pixmap;
+    const QImage baked = BakedIcons::picture(m_file, size);
+    if (!baked.isNull()) {
+        pixmap = QPixmap::fromImage(baked);
+    } else {
+        const QSize actual = actualSize(size, mode, state);
+        if (actual.isEmpty()) {
+            return {};
+        }
+        pixmap = QPixmap(actual);
+        pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         renderer()->render(&painter);
     }

@@ -15,7 +15,8 @@ class QSvgRenderer;
 // The pictures are the same: the drawing fills the asked size keeping its
 // proportions, and a mode other than Normal is derived from the Normal
 // pixmap by the style, as Qt's engine does. A file that is not a valid
-// drawing gives empty pixmaps.
+// drawing gives empty pixmaps. At the sizes the build baked (BakedIcons) the
+// Normal pixmap is the baked picture and the file is not read at all.
 class SvgIconEngine : public QIconEngine
 {
 public:
