@@ -6,7 +6,10 @@
 
 QString blockCode(const QString& text, QList<CutRange> ranges)
 {
-    std::sort(ranges.begin(), ranges.end());
+    // The reader gives them in order as a rule; looking costs less than sorting.
+    if (!std::is_sorted(ranges.cbegin(), ranges.cend())) {
+        std::sort(ranges.begin(), ranges.end());
+    }
     QString kept;
     kept.reserve(text.size());
     int from = 0;

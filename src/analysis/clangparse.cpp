@@ -58,6 +58,13 @@ bool ClangParse::parse(const QString& text)
         return false;
     }
 
+    // The reader's preparation needs the text and the task alone: it runs on a thread of
+    // its own while this one makes the headers and waits for libclang's parse (on a thread
+    // of libclang's). Nothing else touches the task until the parse returns.
+    std::optional<DeclarationReader> reader;
+    std::future<void> prepared =
+        std::async(std::launch::async, [&reader, &text, this] { reader.emplace(text, m_task); });
+
     const QString generated = generatedFolder(projectFolder);
     const QString sourcePath =
         m_sourcePath.isEmpty() ? generated + QStringLiteral("/m.c") : m_sourcePath;
@@ -71,12 +78,6 @@ bool ClangParse::parse(const QString& text)
                     SourceGenerator(m_project).globalTypeText());
     }
 
-    // This thread only waits while libclang parses (on a thread of its own): the reader's
-    // preparation, which needs the text and the task alone, runs meanwhile. Nothing else
-    // touches the task until the parse returns.
-    std::optional<DeclarationReader> reader;
-    std::future<void> prepared =
-        std::async(std::launch::async, [&reader, &text, this] { reader.emplace(text, m_task); });
     ClangIndex index(clang_createIndex(1, 0));
     TranslationUnit unit;
     if (index) {

@@ -9,6 +9,7 @@
 #include "model/transitioninfo.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -23,6 +24,17 @@ const QString emptyBody = QStringLiteral("{\n    \n}");
 QString spelling(CXCursor cursor)
 {
     return takeString(clang_getCursorSpelling(cursor));
+}
+
+// A type's spelling; "void", the result of thousands of generated functions, without a
+// string of its own.
+QString typeName(CXString spelled)
+{
+    static const QString voidName = QStringLiteral("void");
+    const char* text = clang_getCString(spelled);
+    QString result = text && std::strcmp(text, "void") == 0 ? voidName : QString::fromUtf8(text);
+    clang_disposeString(spelled);
+    return result;
 }
 
 QString bodyText(const QString& body)
@@ -67,6 +79,7 @@ DeclarationReader::DeclarationReader(const QString& text, const Machine* task)
     const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype size = text.size();
     if (!QtPrivate::isAscii(QStringView(text))) {
+        m_namesFromText = text.isValidUtf16();
         qsizetype bytes = 0;
         for (qsizetype i = 0; i < size; ++i) {
             const char16_t unit = units[i];
@@ -138,17 +151,18 @@ DeclarationReader::DeclarationReader(const QString& text, const Machine* task)
             }
         }
     }
-    m_bodyNames.reserve(spans.size());
-    const char16_t* names = reinterpret_cast<const char16_t*>(m_bodyNameText.utf16());
+    // A table in a few blocks, not a node a name: the walk's thread frees it, and freeing
+    // thousands of another thread's blocks is slow.
+    m_bodyNames.reserve(qsizetype(spans.size()));
+    const QStringView names(m_bodyNameText);
     for (const auto& [start, length] : spans) {
-        m_bodyNames.emplace(names + start, size_t(length));
+        m_bodyNames.insert(names.mid(start, length));
     }
 }
 
 bool DeclarationReader::isBodyName(QStringView name) const
 {
-    return m_bodyNames.count(std::u16string_view(reinterpret_cast<const char16_t*>(name.utf16()),
-                                                 size_t(name.size()))) != 0;
+    return m_bodyNames.contains(name);
 }
 
 int DeclarationReader::charIndex(unsigned byteOffset) const
@@ -168,10 +182,14 @@ int DeclarationReader::charColumn(int index) const
 TaskSource DeclarationReader::read(CXTranslationUnit unit)
 {
     m_source = TaskSource();
-    m_source.bodies.reserve(qsizetype(m_bodyNames.size()));
+    m_source.bodies.reserve(m_bodyNames.size());
     clang_visitChildren(clang_getTranslationUnitCursor(unit), &DeclarationReader::visitTop, this);
     checkUnknownHandlers();
-    m_source.cutRanges += m_lineCuts;
+    // Both lists are in order as a rule: merged, they stay so.
+    QList<CutRange> ranges(m_source.cutRanges.size() + m_lineCuts.size());
+    std::merge(m_source.cutRanges.cbegin(), m_source.cutRanges.cend(), m_lineCuts.cbegin(),
+               m_lineCuts.cend(), ranges.begin());
+    m_source.cutRanges = std::move(ranges);
     m_source.block = blockCode(m_text, m_source.cutRanges);
     for (const QString& comment : std::as_const(m_movedComments)) {
         m_source.block += comment + QLatin1Char('\n');
@@ -182,30 +200,95 @@ TaskSource DeclarationReader::read(CXTranslationUnit unit)
 
 CXChildVisitResult DeclarationReader::visitTop(CXCursor cursor, CXCursor, CXClientData data)
 {
-    if (clang_Location_isFromMainFile(clang_getCursorLocation(cursor))) {
-        static_cast<DeclarationReader*>(data)->declaration(cursor);
+    // A location in a macro is never in the main file: what is read has its name written
+    // in the text.
+    const CXSourceLocation location = clang_getCursorLocation(cursor);
+    if (clang_Location_isFromMainFile(location)) {
+        static_cast<DeclarationReader*>(data)->declaration(cursor, location);
     }
     return CXChildVisit_Continue;
 }
 
-void DeclarationReader::extent(CXCursor cursor, int& start, int& end, int* line) const
+CXSourceLocation DeclarationReader::extent(CXCursor cursor, int& start, int& end) const
 {
+    // Offsets only: a line number costs libclang a table of the whole text's lines.
     const CXSourceRange range = clang_getCursorExtent(cursor);
-    unsigned startLine = 0;
+    const CXSourceLocation first = clang_getRangeStart(range);
     unsigned offset = 0;
-    clang_getFileLocation(clang_getRangeStart(range), nullptr, &startLine, nullptr, &offset);
+    clang_getFileLocation(first, nullptr, nullptr, nullptr, &offset);
     start = charIndex(offset);
     clang_getFileLocation(clang_getRangeEnd(range), nullptr, nullptr, nullptr, &offset);
     end = charIndex(offset);
-    if (line) {
-        *line = int(startLine);
+    return first;
+}
+
+int DeclarationReader::lineOf(CXSourceLocation location)
+{
+    unsigned line = 0;
+    clang_getFileLocation(location, nullptr, &line, nullptr, nullptr);
+    return int(line);
+}
+
+QString DeclarationReader::nameAt(CXCursor cursor, CXSourceLocation location) const
+{
+    // Spelling a name costs libclang a string of its own; where the text holds exactly the
+    // identifier libclang read, the text gives the same name.
+    if (m_namesFromText) {
+        unsigned offset = 0;
+        clang_getFileLocation(location, nullptr, nullptr, nullptr, &offset);
+        const QStringView written = identifierAt(charIndex(offset));
+        if (!written.isEmpty()) {
+            return written.toString();
+        }
     }
+    return spelling(cursor);
+}
+
+QStringView DeclarationReader::identifierAt(int index) const
+{
+    const auto isStart = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+    };
+    const auto isInner = [&isStart](char16_t c) { return isStart(c) || (c >= u'0' && c <= u'9'); };
+    const QStringView text(m_text);
+    if (index < 0 || index >= text.size() || !isStart(text.at(index).unicode())) {
+        return {};
+    }
+    qsizetype end = index + 1;
+    while (end < text.size() && isInner(text.at(end).unicode())) {
+        ++end;
+    }
+    // What may still belong to the identifier: '$', a universal character name or a line
+    // splice (after a backslash, or the trigraph "??/"), a letter beyond ASCII. libclang
+    // spells those.
+    if (end < text.size()) {
+        const char16_t next = text.at(end).unicode();
+        if (next == u'$' || next == u'\\' || next == u'?' || next >= 0x80) {
+            return {};
+        }
+    }
+    return text.mid(index, end - index);
 }
 
 void DeclarationReader::cut(int start, int end)
 {
     if (end > start) {
         m_source.cutRanges << CutRange(start, end);
+    }
+}
+
+void DeclarationReader::cutBefore(int start, int end)
+{
+    if (end <= start) {
+        return;
+    }
+    // A comment stands before the declaration cut just now: the ranges stay in order, and
+    // the block needs no sort of thousands of them.
+    QList<CutRange>& ranges = m_source.cutRanges;
+    ranges << CutRange(start, end);
+    const qsizetype last = ranges.size() - 1;
+    if (last > 0 && ranges.at(last) < ranges.at(last - 1)) {
+        ranges.swapItemsAt(last, last - 1);
     }
 }
 
@@ -216,12 +299,12 @@ void DeclarationReader::cutComment(CXCursor cursor)
         return;
     }
     unsigned offset = 0;
-    unsigned line = 0;
-    clang_getFileLocation(clang_getRangeStart(range), nullptr, &line, nullptr, &offset);
+    const CXSourceLocation first = clang_getRangeStart(range);
+    clang_getFileLocation(first, nullptr, nullptr, nullptr, &offset);
     const int start = charIndex(offset);
     clang_getFileLocation(clang_getRangeEnd(range), nullptr, nullptr, nullptr, &offset);
     const int end = charIndex(offset);
-    cut(start, functionCutEnd(m_text, end));
+    cutBefore(start, functionCutEnd(m_text, end));
     // The generator's banners go by their shape; anything else is the user's and is
     // kept, at the block's end, since the declaration it stood over is regenerated.
     static const QString bannerStart = QStringLiteral("/") + QString(70, QLatin1Char('*'));
@@ -229,11 +312,21 @@ void DeclarationReader::cutComment(CXCursor cursor)
     const QStringView whole = QStringView(m_text).mid(start, end - start);
     QStringView comment = whole;
     if (whole.startsWith(bannerStart)) {
-        // libclang hands a banner and the user's comment under it over as one.
-        qsizetype at = 0;
-        for (int line = 0; line < 3 && at >= 0; ++line) {
-            at = whole.indexOf(QLatin1Char('\n'), at);
-            at = at < 0 ? -1 : at + 1;
+        // libclang hands a banner and the user's comment under it over as one. The line
+        // pass has found the generator's banners already: one that starts here ends with
+        // its third line; any other comment is looked at line by line.
+        qsizetype at = -1;
+        const auto banner =
+            std::lower_bound(m_lineCuts.cbegin(), m_lineCuts.cend(), CutRange(start, 0));
+        if (banner != m_lineCuts.cend() && banner->first == start) {
+            const qsizetype length = banner->second - start;
+            at = length <= whole.size() ? length : -1;
+        } else {
+            at = bannerStart.size();
+            for (int line = 0; line < 3 && at >= 0; ++line) {
+                at = whole.indexOf(QLatin1Char('\n'), at);
+                at = at < 0 ? -1 : at + 1;
+            }
         }
         comment = at < 0 ? QStringView() : whole.mid(at).trimmed();
         if (comment.isEmpty()) {
@@ -244,7 +337,7 @@ void DeclarationReader::cutComment(CXCursor cursor)
     m_source.notes << QStringLiteral("the comment above %1 (line %2) is kept at the end of the "
                                      "block")
                           .arg(spelling(cursor))
-                          .arg(line);
+                          .arg(lineOf(first));
 }
 
 void DeclarationReader::checkUnknownHandlers()
@@ -281,17 +374,18 @@ void DeclarationReader::checkUnknownHandlers()
 
 void DeclarationReader::refuse(const Function& f, const QString& reason)
 {
-    m_source.refusals << TaskSource::Refusal{f.name, f.line, reason};
+    m_source.refusals << TaskSource::Refusal{f.name, lineOf(f.location), reason};
 }
 
-void DeclarationReader::declaration(CXCursor cursor)
+void DeclarationReader::declaration(CXCursor cursor, CXSourceLocation location)
 {
     const CXCursorKind kind = clang_getCursorKind(cursor);
     // Most of a task's declarations are functions, which take their own extent.
     if (kind != CXCursor_FunctionDecl && kind != CXCursor_VarDecl && kind != CXCursor_EnumDecl) {
         return;
     }
-    const QString name = spelling(cursor);
+    // An enumeration's location need not be its name: it may have none.
+    const QString name = kind == CXCursor_EnumDecl ? spelling(cursor) : nameAt(cursor, location);
     if (kind == CXCursor_FunctionDecl) {
         function(cursor, name);
         return;
@@ -330,7 +424,7 @@ DeclarationReader::Function DeclarationReader::functionParts(CXCursor cursor,
     Function f;
     f.name = name;
     const CXType type = clang_getCursorType(cursor);
-    f.result = takeString(clang_getTypeSpelling(clang_getResultType(type)));
+    f.result = typeName(clang_getTypeSpelling(clang_getResultType(type)));
     // "f()" without a prototype counts as variadic to libclang; it takes no parameters here.
     f.variadic = type.kind == CXType_FunctionProto && clang_isFunctionTypeVariadic(type) != 0;
     const int count = clang_Cursor_getNumArguments(cursor);
@@ -353,24 +447,38 @@ DeclarationReader::Function DeclarationReader::functionParts(CXCursor cursor,
             return CXChildVisit_Continue;
         },
         &finder);
-    extent(cursor, f.start, f.end, &f.line);
+    f.location = extent(cursor, f.start, f.end);
     if (!clang_Cursor_isNull(finder.body)) {
-        int bodyStart = 0;
-        int bodyEnd = 0;
-        extent(finder.body, bodyStart, bodyEnd);
+        // A definition's extent ends with its body's, at the same token: the body needs
+        // only its start, which is its location.
+        unsigned offset = 0;
+        clang_getFileLocation(clang_getCursorLocation(finder.body), nullptr, nullptr, nullptr,
+                              &offset);
+        const int bodyStart = charIndex(offset);
         f.hasBody = true;
-        f.body = m_text.mid(bodyStart, bodyEnd - bodyStart);
+        f.body = m_text.mid(bodyStart, f.end - bodyStart);
     }
     return f;
 }
 
 void DeclarationReader::function(CXCursor cursor, const QString& name)
 {
-    const Function f = functionParts(cursor, name);
     // Thousands of generated names, and none of them can be a current event, signal or
     // slot unless one of those has the generated prefix too.
     const bool lookUp = m_generatedLikeNames || !name.startsWith(generatedPrefix);
-    if (name.startsWith(QLatin1String("evt")) || (lookUp && m_eventNames.contains(name))) {
+    const bool isEvent =
+        name.startsWith(QLatin1String("evt")) || (lookUp && m_eventNames.contains(name));
+    const bool isSignal = !isEvent && (name.startsWith(QLatin1String("sig")) ||
+                                       (lookUp && m_signalNames.contains(name)));
+    const bool isSlot =
+        !isEvent && !isSignal &&
+        (name.startsWith(QLatin1String("slo")) || (lookUp && m_slotNames.contains(name)));
+    // The user's own functions stay in the block as they are: their parts are not needed.
+    if (!isEvent && !isSignal && !isSlot && !name.startsWith(generatedPrefix)) {
+        return;
+    }
+    const Function f = functionParts(cursor, name);
+    if (isEvent) {
         // A function with a result or parameters is no event: it stays the user's.
         if (!f.plain()) {
             return;
@@ -386,14 +494,14 @@ void DeclarationReader::function(CXCursor cursor, const QString& name)
         }
         cut(f.start, statementCutEnd(m_text, f.end));
         cutComment(cursor);
-    } else if (name.startsWith(QLatin1String("sig")) || (lookUp && m_signalNames.contains(name))) {
+    } else if (isSignal) {
         readInterface(cursor, f, true);
-    } else if (name.startsWith(QLatin1String("slo")) || (lookUp && m_slotNames.contains(name))) {
+    } else if (isSlot) {
         // A slot prototype stays in the block: only definitions are slots.
         if (f.hasBody) {
             readInterface(cursor, f, false);
         }
-    } else if (name.startsWith(generatedPrefix) && f.hasBody) {
+    } else if (f.hasBody) {
         if (generatedFunction(f)) {
             cut(f.start, functionCutEnd(m_text, f.end));
             cutComment(cursor);
@@ -430,11 +538,14 @@ bool DeclarationReader::generatedFunction(const Function& f)
         // The handler of a renamed event: known only once every event has been seen.
         m_unknownHandlers << f;
     }
-    if (m_source.bodies.contains(f.name)) {
+    // One look-up: a new name grows the table, a known one leaves its body as it was.
+    const qsizetype known = m_source.bodies.size();
+    QString& body = m_source.bodies[f.name];
+    if (m_source.bodies.size() == known) {
         refuse(f, QStringLiteral("the function is defined twice"));
         return false;
     }
-    m_source.bodies.insert(f.name, bodyText(f.body));
+    body = bodyText(f.body);
     return true;
 }
 
@@ -504,8 +615,7 @@ void DeclarationReader::readCfg(CXCursor cursor, const QString& name)
                 const QString referred = spelling(child);
                 int start = 0;
                 int end = 0;
-                int line = 0;
-                w->reader->extent(child, start, end, &line);
+                const int line = lineOf(w->reader->extent(child, start, end));
                 table[w->name] += QStringLiteral(",%1,%2,%3,%4")
                                       .arg(referred)
                                       .arg(line)

@@ -8,8 +8,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <string_view>
-#include <unordered_set>
 #include <vector>
 
 class Machine;
@@ -46,7 +44,8 @@ private:
         bool variadic = false;
         bool hasBody = false;
         QString body;
-        int line = 0;
+        // Where the extent starts: its line is looked up only for a refusal.
+        CXSourceLocation location{};
         int start = 0;
         int end = 0;
         bool plain() const;
@@ -54,15 +53,19 @@ private:
     };
 
     static CXChildVisitResult visitTop(CXCursor cursor, CXCursor parent, CXClientData data);
-    void declaration(CXCursor cursor);
+    void declaration(CXCursor cursor, CXSourceLocation location);
+    QString nameAt(CXCursor cursor, CXSourceLocation location) const;
+    QStringView identifierAt(int index) const;
     void function(CXCursor cursor, const QString& name);
     bool generatedFunction(const Function& f);
     void readInterface(CXCursor cursor, const Function& f, bool isSignal);
     void readCfg(CXCursor cursor, const QString& name);
     void readEnum(CXCursor cursor, const QString& name);
     Function functionParts(CXCursor cursor, const QString& name) const;
-    void extent(CXCursor cursor, int& start, int& end, int* line = nullptr) const;
+    CXSourceLocation extent(CXCursor cursor, int& start, int& end) const;
+    static int lineOf(CXSourceLocation location);
     void cut(int start, int end);
+    void cutBefore(int start, int end);
     void cutComment(CXCursor cursor);
     void refuse(const Function& f, const QString& reason);
     void cutGeneratedLines();
@@ -71,6 +74,9 @@ private:
 
     QString m_text;
     std::vector<int> m_charOfByte;
+    // Whether names may be read from the text: not when its UTF-8 offsets cannot be
+    // trusted (broken UTF-16).
+    bool m_namesFromText = true;
     const Machine* m_task;
     QSet<QString> m_eventNames;
     QSet<QString> m_signalNames;
@@ -80,7 +86,7 @@ private:
     // The entry, exit and handler names of the task's live states and transitions: views
     // into m_bodyNameText, which does not change once they are taken.
     QString m_bodyNameText;
-    std::unordered_set<std::u16string_view> m_bodyNames;
+    QSet<QStringView> m_bodyNames;
     TaskSource m_source;
     // Comments the user wrote over recognised declarations, kept for the block's end.
     QStringList m_movedComments;

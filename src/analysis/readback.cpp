@@ -207,23 +207,35 @@ bool ReadBack::apply(Machine* task, TaskSource& source, GenerationChecks& checks
         changed |= replaceFunctions(task->interface->providers, source.takeSlots());
     }
 
+    // Thousands of look-ups: their names are made in one buffer, not a string each.
+    QString name;
+    const auto body = [&source, &name](QLatin1String prefix, const QString& state,
+                                       const QString* event) {
+        name.truncate(0);
+        name += prefix;
+        name += state;
+        if (event) {
+            name += QLatin1Char('_');
+            name += *event;
+        }
+        return source.bodies.value(name);
+    };
     for (GState* state : task->states) {
         // Deleted states keep their code: the source holds no functions for them.
         if (!state || state->deleted) {
             continue;
         }
         changed |= assign(state->entry_actions,
-                          source.bodies.value(QStringLiteral("__cv_state_entry_") + state->name));
+                          body(QLatin1String("__cv_state_entry_"), state->name, nullptr));
         changed |= assign(state->exit_actions,
-                          source.bodies.value(QStringLiteral("__cv_state_exit_") + state->name));
+                          body(QLatin1String("__cv_state_exit_"), state->name, nullptr));
         for (GTransition* transition : state->outgoing) {
             if (!transition || transition->deleted) {
                 continue;
             }
             const QString event = transition->info ? transition->info->inputText() : QString();
             changed |= assign(transition->description,
-                              source.bodies.value(QStringLiteral("__cv_event_") + state->name +
-                                                  QLatin1Char('_') + event));
+                              body(QLatin1String("__cv_event_"), state->name, &event));
         }
     }
 

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <cctype>
+#include <optional>
 
 namespace {
 
@@ -43,12 +44,10 @@ QMap<QString, QString> slotPrototypes(const QString& text)
         QStringLiteral("[\\n\\r][\\w\\s]+slo(\\w+)\\(([^\\)]*)\\)(?=([^\\{|;}]*)\\{)"),
         QRegularExpression::InvertedGreedinessOption);
     QMap<QString, QString> prototypes;
-    // Each match would check the whole text for broken UTF-16 again: it is checked here
-    // once (a text of ASCII only cannot be broken), and a broken one keeps the checks.
-    const bool valid = QtPrivate::isAscii(QStringView(text)) || text.isValidUtf16();
-    const QRegularExpression::MatchOptions options =
-        valid ? QRegularExpression::DontCheckSubjectStringMatchOption
-              : QRegularExpression::NoMatchOption;
+    // Each match would check the whole text for broken UTF-16 again: it is checked once,
+    // before the first match (a text of ASCII only cannot be broken), and a broken one keeps
+    // the checks. Most texts have no "slo" to match at all.
+    std::optional<QRegularExpression::MatchOptions> options;
     qsizetype from = 0;
     while (from < text.size()) {
         // A match holds "slo" after a line break and a run of word and space characters
@@ -63,8 +62,13 @@ QMap<QString, QString> slotPrototypes(const QString& text)
             --runStart;
         }
         from = qMax(from, runStart - 1);
+        if (!options) {
+            const bool valid = QtPrivate::isAscii(QStringView(text)) || text.isValidUtf16();
+            options = valid ? QRegularExpression::DontCheckSubjectStringMatchOption
+                            : QRegularExpression::NoMatchOption;
+        }
         const QRegularExpressionMatch match =
-            pattern.match(text, from, QRegularExpression::NormalMatch, options);
+            pattern.match(text, from, QRegularExpression::NormalMatch, *options);
         if (!match.hasMatch()) {
             break;
         }

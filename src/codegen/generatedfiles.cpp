@@ -35,7 +35,6 @@ GeneratedFiles::GeneratedFiles(const QString& folder) : m_folder(folder) {}
 
 GeneratedFiles::~GeneratedFiles()
 {
-    finishWriting();
     for (const File& file : std::as_const(m_files)) {
         if (!file.outcome.staged.isEmpty()) {
             QFile::remove(file.outcome.staged);
@@ -43,80 +42,28 @@ GeneratedFiles::~GeneratedFiles()
     }
 }
 
+// The files of a generation besides its tasks are a few kilobytes: staged where they are
+// made, they cost less than a thread started to write them.
 void GeneratedFiles::add(const QString& name, const QByteArray& bytes)
 {
-    File file;
-    file.name = name;
-    file.bytes = bytes;
-    append(std::move(file));
+    addPrepared(name, prepare(m_folder, name, bytes));
 }
 
 void GeneratedFiles::keep(const QString& name)
 {
     File file;
     file.name = name;
-    file.ready = true;
     file.outcome.unchanged = true;
-    append(std::move(file));
+    m_files.push_back(std::move(file));
 }
 
 void GeneratedFiles::addPrepared(const QString& name, const Prepared& prepared)
 {
     File file;
     file.name = name;
-    file.ready = true;
     file.outcome = prepared;
     file.failed = !prepared.failure.isEmpty();
-    append(std::move(file));
-}
-
-void GeneratedFiles::append(File file)
-{
-    // A file with nothing left to write waits for the next one that has, or for commit:
-    // the writing thread is not woken for it.
-    const bool work = !file.ready;
-    {
-        const std::lock_guard<std::mutex> guard(m_lock);
-        m_files.push_back(std::move(file));
-        if (work && !m_writer.joinable() && !m_closing) {
-            m_writer = std::thread([this] { writeFiles(); });
-        }
-    }
-    if (work) {
-        m_wake.notify_one();
-    }
-}
-
-void GeneratedFiles::writeFiles()
-{
-    for (;;) {
-        File* file = nullptr;
-        {
-            std::unique_lock<std::mutex> guard(m_lock);
-            m_wake.wait(guard, [this] { return m_taken < m_files.size() || m_closing; });
-            if (m_taken == m_files.size()) {
-                return;
-            }
-            file = &m_files[m_taken++];
-        }
-        if (file->ready) {
-            continue;
-        }
-        file->outcome = prepare(m_folder, file->name, std::exchange(file->bytes, QByteArray()));
-        file->failed = !file->outcome.failure.isEmpty();
-    }
-}
-
-void GeneratedFiles::finishWriting()
-{
-    {
-        const std::lock_guard<std::mutex> guard(m_lock);
-        m_closing = true;
-    }
-    m_wake.notify_one();
-    if (m_writer.joinable()) {
-        m_writer.join();
-    }
+    m_files.push_back(std::move(file));
 }
 
 bool GeneratedFiles::failed(const QString& name) const
@@ -127,7 +74,6 @@ bool GeneratedFiles::failed(const QString& name) const
 
 QStringList GeneratedFiles::names() const
 {
-    const std::lock_guard<std::mutex> guard(m_lock);
     QStringList names;
     names.reserve(m_files.size());
     for (const File& file : m_files) {
@@ -195,7 +141,15 @@ bool GeneratedFiles::holds(const QString& path, const QByteArray& bytes)
     if (bytes.isEmpty()) {
         return true;
     }
-    // Compared where the file lies in memory, without a copy of megabytes.
+    // A small file is read: mapping it costs page faults, and unmapping it interrupts every
+    // core that runs a thread of the program. Megabytes are compared where the file lies in
+    // memory, without a copy.
+    constexpr qint64 readLimit = 64 * 1024;
+    if (bytes.size() <= readLimit) {
+        char held[readLimit];
+        return old.read(held, bytes.size()) == bytes.size() && old.read(held, 1) == 0 &&
+               std::memcmp(held, bytes.constData(), size_t(bytes.size())) == 0;
+    }
     if (uchar* mapped = old.map(0, bytes.size())) {
         const bool same = std::memcmp(mapped, bytes.constData(), size_t(bytes.size())) == 0;
         old.unmap(mapped);
@@ -206,7 +160,6 @@ bool GeneratedFiles::holds(const QString& path, const QByteArray& bytes)
 
 QStringList GeneratedFiles::commit()
 {
-    finishWriting();
     QStringList failures;
     m_written = 0;
     m_unchanged = 0;

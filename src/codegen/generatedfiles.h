@@ -5,10 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
+#include <vector>
 
 // The files of one generation, put into a folder as one durable batch.
 //
@@ -19,9 +16,8 @@
 // synced. A crash leaves every target either old or new and whole, and a
 // generation of many files waits for the disk once, not once a file.
 //
-// The files are written on a thread of their own while the next texts are
-// made; commit waits for it. Files may also be prepared on other threads and
-// handed in, in the order they belong in.
+// Files may be prepared on other threads and handed in, in the order they
+// belong in.
 //
 // A failure costs its own file only and comes back as a text for the user.
 // A target that is a symbolic link is never written through: what it points
@@ -44,7 +40,7 @@ public:
     GeneratedFiles(const GeneratedFiles&) = delete;
     GeneratedFiles& operator=(const GeneratedFiles&) = delete;
 
-    // Staged soon, beside its target, unless the target holds these bytes
+    // Staged now, beside its target, unless the target holds these bytes
     // already: a generation's texts need not all be held at once.
     void add(const QString& name, const QByteArray& bytes);
     // A file that stays as it is: known to hold what this generation would write.
@@ -73,32 +69,16 @@ private:
     struct File
     {
         QString name;
-        // Until the writing thread took them.
-        QByteArray bytes;
-        // Kept or prepared: nothing left for the writing thread.
-        bool ready = false;
-        // Set by the writing thread, read after it ended. An empty staged name:
-        // the target was left alone or could not be staged.
+        // An empty staged name: the target was left alone or could not be staged.
         Prepared outcome;
         bool failed = false;
     };
 
     QString pathOf(const QString& name) const;
     static QString failure(const QString& path, const QString& reason);
-    void append(File file);
-    // The writing thread: stages the files in the order added.
-    void writeFiles();
-    // Waits until every file added is staged; the thread ends.
-    void finishWriting();
 
     QString m_folder;
-    // A deque: the writing thread holds on to a file while others are added.
-    std::deque<File> m_files;
-    mutable std::mutex m_lock;
-    std::condition_variable m_wake;
-    std::size_t m_taken = 0;
-    bool m_closing = false;
-    std::thread m_writer;
+    std::vector<File> m_files;
     int m_written = 0;
     int m_unchanged = 0;
 };

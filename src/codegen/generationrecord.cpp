@@ -12,7 +12,8 @@
 
 namespace {
 
-const QByteArray header("corvane generation record 1\n");
+// Form 2: the bytes hashed with the striped hash. A record of another form is no record.
+const QByteArray header("corvane generation record 2\n");
 // The seed of the bytes' hash: fixed, so that another run of the program computes the same.
 constexpr quint64 fixedSeed = 0x9e3779b97f4a7c15ULL;
 

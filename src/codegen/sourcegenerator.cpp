@@ -526,6 +526,54 @@ private:
     Hash64 m_hash{0};
 };
 
+// The walk for a key goes from a state to its transitions, on to their end states and to
+// those states' names: each step is a load that waits for memory, as the objects lie all
+// over the heap. Asked for a few states ahead, one step per state, the loads of several
+// states are on their way side by side instead of one after the other. What a deleted
+// transition points at is not followed, as the walk itself does not follow it.
+void prefetch(const void* at)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(at);
+#else
+    Q_UNUSED(at);
+#endif
+}
+
+void prefetchAhead(const QList<GState*>& states, qsizetype at)
+{
+    if (at + 4 < states.size()) {
+        prefetch(std::as_const(states.at(at + 4)->outgoing).constData());
+    }
+    if (at + 3 < states.size()) {
+        for (const GTransition* transition : std::as_const(states.at(at + 3)->outgoing)) {
+            prefetch(transition);
+        }
+    }
+    if (at + 2 < states.size()) {
+        for (const GTransition* transition : std::as_const(states.at(at + 2)->outgoing)) {
+            if (transition && !transition->deleted) {
+                prefetch(transition->endState());
+                prefetch(transition->info);
+            }
+        }
+    }
+    if (at + 1 < states.size()) {
+        for (const GTransition* transition : std::as_const(states.at(at + 1)->outgoing)) {
+            if (!transition || transition->deleted) {
+                continue;
+            }
+            prefetch(transition->description.constData());
+            if (const GState* end = transition->endState()) {
+                prefetch(end->name.constData());
+            }
+            if (const TransitionInfo* info = transition->info) {
+                prefetch(info->input);
+            }
+        }
+    }
+}
+
 // Raised whenever machineSource's text changes for the same model, so that a record of an
 // older program does not keep its files.
 constexpr qint64 sourceFormRevision = 1;
@@ -557,7 +605,9 @@ QByteArray SourceGenerator::machineKey(const Machine* task) const
     const QList<GState*> states = liveStates(task);
     QString spare;
     input << qint64(states.size());
-    for (const GState* state : states) {
+    for (qsizetype at = 0; at < states.size(); ++at) {
+        prefetchAhead(states, at);
+        const GState* state = states.at(at);
         input << state->name << state->entry_actions << state->exit_actions
               << qint64(state->outgoing.size());
         for (const GTransition* transition : state->outgoing) {

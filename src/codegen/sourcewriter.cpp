@@ -18,9 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -40,61 +38,41 @@ struct TaskJob
     GeneratedFiles::Prepared prepared;
 };
 
-// Runs work(i) for every i below count on a few threads and hands each i to done(i) on the
-// calling thread, in order, as soon as it and every one before it are finished: the
+// Runs work(i) for every i below count on a few threads, the calling thread among them once
+// it has run meanwhile(), then hands every i to done(i) on the calling thread, in order: the
 // results come out as if made one after the other. work(i) may touch what belongs to i
-// only, and reuse the buffer it is given (one per thread). The calling thread runs
-// meanwhile() once the threads are started, before the first done().
+// only, and reuse the buffer it is given (one per thread). done() is cheap, so it waits
+// for the end of all: a wake-up of the calling thread for each job in turn cost more than
+// the jobs themselves on a busy machine, where each wake-up waits for a core.
 void inOrder(std::size_t count, const std::function<void(std::size_t, QByteArray&)>& work,
              const std::function<void()>& meanwhile, const std::function<void(std::size_t)>& done)
 {
-    std::mutex lock;
-    std::condition_variable finished;
-    std::vector<char> ready(count, 0);
-    // The one the calling thread waits for: only its end wakes it.
-    std::size_t awaited = 0;
     std::atomic<std::size_t> next{0};
     const auto worker = [&] {
         QByteArray buffer;
         for (std::size_t i = next++; i < count; i = next++) {
             work(i, buffer);
-            bool wake = false;
-            {
-                const std::lock_guard<std::mutex> guard(lock);
-                ready[i] = 1;
-                wake = i == awaited;
-            }
-            if (wake) {
-                finished.notify_one();
-            }
         }
     };
-    const std::size_t threads =
-        std::min(count, std::size_t(std::max(1, QThread::idealThreadCount())));
+    const std::size_t cores = std::size_t(std::max(1, QThread::idealThreadCount()));
+    const std::size_t helpers = std::max<std::size_t>(1, std::min(count, cores - 1));
     std::vector<std::thread> pool;
-    pool.reserve(threads);
-    for (std::size_t t = 0; t < threads; ++t) {
-        // Out of threads (a process limit): those started do the work.
+    pool.reserve(helpers);
+    for (std::size_t t = 0; t < helpers; ++t) {
+        // Out of threads (a process limit): those started and the calling thread do the work.
         try {
             pool.emplace_back(worker);
         } catch (const std::system_error&) {
             break;
         }
     }
-    if (pool.empty()) {
-        worker();
-    }
     meanwhile();
-    for (std::size_t i = 0; i < count; ++i) {
-        {
-            std::unique_lock<std::mutex> guard(lock);
-            awaited = i;
-            finished.wait(guard, [&] { return ready[i] != 0; });
-        }
-        done(i);
-    }
+    worker();
     for (std::thread& thread : pool) {
         thread.join();
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        done(i);
     }
 }
 

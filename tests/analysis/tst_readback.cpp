@@ -128,6 +128,28 @@ private slots:
                                                               .mid(1) +
                                                           " #32"}
                                            << QStringList{"task ignore events more than 32 event"};
+        // Names and bodies whose text is not what libclang reads from it.
+        QTest::newRow("entry's name split by a line splice")
+            << 0 << "static void __cv_state_entry_Wait_ack()\n{\n    ticks = 0;"
+            << "static void __cv_state_entry_Wait\\\n_ack()\n{\n    ticks = 2;"
+            << QStringList{"entry Wait_ack={\n    ticks = 2;\n}"} << QStringList();
+        QTest::newRow("event named with a universal character")
+            << 0 << ""
+            << "static void evt\\u00e9()\n{\n}\n"
+            << QStringList{"events=tick,go_on,evt\u00e9 #3"} << QStringList();
+        QTest::newRow("event named with a dollar")
+            << 0 << ""
+            << "static void evt$x()\n{\n}\n"
+            << QStringList{"events=tick,go_on,evt$x #3"} << QStringList();
+        QTest::newRow("handler's body in digraphs, a comment before it")
+            << 0 << "static void __cv_event_Wait_ack_go_on()\n{\n    ticks++;\n}"
+            << "static void __cv_event_Wait_ack_go_on() /* { */\n<%\n    ticks += 3;\n%>"
+            << QStringList{"transition Wait_ack go_on=<%\n    ticks += 3;\n%>"} << QStringList();
+        QTest::newRow("handler's body closed by a macro")
+            << 0 << "static void __cv_event_Wait_ack_go_on()\n{\n    ticks++;\n}"
+            << "#define CLOSE }\nstatic void __cv_event_Wait_ack_go_on()\n{\n    ticks += "
+               "4;\nCLOSE"
+            << QStringList{"transition Wait_ack go_on={\n    ticks += 4;\nCLOSE"} << QStringList();
     }
 
     void editIsReadBack()
@@ -192,6 +214,78 @@ private slots:
         QVERIFY2(parse->parseOk(), qPrintable(messages(*parse)));
         QVERIFY(parse->result().events.contains(name));
         QVERIFY(parse->result().bodies.contains(QStringLiteral("__cv_event_Wait_ack___cv_go")));
+    }
+
+    // The user's comment over a recognised declaration moves to the block's end with a note
+    // naming the comment's line; an ordinary comment is not attached and stays where it is.
+    void userCommentsMoveWithTheirLine_data()
+    {
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replace");
+        // The comment's first line, empty when no note is expected; a banner's title line
+        // stands for the banner, which libclang takes together with the comment under it.
+        QTest::addColumn<QString>("commentLine");
+        QTest::addColumn<QString>("function");
+        // What the block holds, at its end when the comment moved.
+        QTest::addColumn<QString>("blockEnd");
+
+        QTest::newRow("/// under a handler's banner")
+            << "static void __cv_event_Wait_ack_go_on()"
+            << "/// counts the acks\nstatic void __cv_event_Wait_ack_go_on()"
+            << "** state  <Wait_ack>  event  <go_on>  handler **"
+            << "__cv_event_Wait_ack_go_on"
+            << "/// counts the acks\n";
+        QTest::newRow("/** */ over an event") << "static void go_on()"
+                                              << "/** goes on */\nstatic void go_on()"
+                                              << "/** goes on */"
+                                              << "go_on"
+                                              << "/** goes on */\n";
+        QTest::newRow("/** */ under an entry's banner")
+            << "static void __cv_state_entry_run()"
+            << "/** the run state */\nstatic void __cv_state_entry_run()"
+            << "** state  <run>  entry **"
+            << "__cv_state_entry_run"
+            << "/** the run state */\n";
+        QTest::newRow("ordinary comment stays in place")
+            << "static void __cv_event_run_go_on()"
+            << "/* plain */\nstatic void __cv_event_run_go_on()"
+            << ""
+            << ""
+            << "/* plain */\n";
+    }
+
+    void userCommentsMoveWithTheirLine()
+    {
+        QFETCH(QString, find);
+        QFETCH(QString, replace);
+        QFETCH(QString, commentLine);
+        QFETCH(QString, function);
+        QFETCH(QString, blockEnd);
+        QTemporaryDir dir;
+        QVERIFY(copyCodeview(dir));
+        std::unique_ptr<Project> model = loadProject(project);
+        QVERIFY(model);
+        Machine* machine = model->machineAt(0);
+        machine->stateByName(QStringLiteral("old"))->deleted = true;
+        const QString text =
+            edited(SourceGenerator(model.get()).machineCode(machine, true), find, replace);
+        auto parse = parseText(model.get(), machine, dir.path(), text);
+        QVERIFY2(parse->parseOk(), qPrintable(messages(*parse)));
+        const TaskSource& source = parse->result();
+        if (commentLine.isEmpty()) {
+            QCOMPARE(source.notes, QStringList());
+            QVERIFY2(source.block.contains(blockEnd), qPrintable(source.block));
+        } else {
+            const int line = commentLine.startsWith(QLatin1String("**"))
+                                 ? lineOf(text, commentLine) - 1
+                                 : lineOf(text, commentLine);
+            QCOMPARE(source.notes,
+                     QStringList{QStringLiteral("the comment above %1 (line %2) is kept at the "
+                                                "end of the block")
+                                     .arg(function)
+                                     .arg(line)});
+            QVERIFY2(source.block.endsWith(blockEnd), qPrintable(source.block));
+        }
     }
 
     // What a read-back would delete is known before it runs; a rename deletes nothing and

@@ -1,5 +1,7 @@
 // Writing the generated sources: the exact file set, the user's files left alone, renumbered
 // task boxes, and failures that name the file and cost only that file.
+#include "codegen/generationrecord.h"
+#include "codegen/hash64.h"
 #include "codegen/sourcegenerator.h"
 #include "codegen/sourcewriter.h"
 #include "codegentest.h"
@@ -123,6 +125,8 @@ private slots:
     void unchangedTaskIsRewrittenWhenItsFileIsNot_data();
     void unchangedTaskIsRewrittenWhenItsFileIsNot();
     void manyTasksComeOutAsIfBuiltOneByOne();
+    void recordHashDoesNotDependOnThePieces_data();
+    void recordHashDoesNotDependOnThePieces();
 };
 
 void TestSourceWriter::writesGeneratedSetAndKeepsUserFiles_data()
@@ -397,7 +401,7 @@ void TestSourceWriter::unchangedTaskIsRewrittenWhenItsFileIsNot()
     } else if (change == QLatin1String("edited")) {
         QVERIFY(touch(folder + "/m0.c", written + "/* mine */\n"));
     } else if (change == QLatin1String("record")) {
-        QVERIFY(touch(folder + "/.corvane-generated", "corvane generation record 1\nm0.c\n"));
+        QVERIFY(touch(folder + "/.corvane-generated", "corvane generation record 2\nm0.c\n"));
         QVERIFY(touch(folder + "/m0.c", "/* mine */\n"));
     } else if (change == QLatin1String("trace")) {
         project->debug = true;
@@ -494,6 +498,56 @@ void TestSourceWriter::manyTasksComeOutAsIfBuiltOneByOne()
 }
 
 QTEST_GUILESS_MAIN(TestSourceWriter)
+// The record's hash is made of pieces (a key's inputs, a file read a part at a time) and
+// must be the value of all the bytes at once, across the edges of its stripes, buffer and
+// blocks. Its values are fixed: a record written on one machine is read on another.
+void TestSourceWriter::recordHashDoesNotDependOnThePieces_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("piece");
+    for (int size : {0, 3, 63, 64, 65, 255, 256, 257, 1023, 1024, 1025, 5000, 70000}) {
+        for (int piece : {1, 7, 64, 100, 300, 65536}) {
+            QTest::addRow("%d bytes by %d", size, piece) << size << piece;
+        }
+    }
+}
+
+void TestSourceWriter::recordHashDoesNotDependOnThePieces()
+{
+    QFETCH(int, size);
+    QFETCH(int, piece);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i) {
+        bytes[i] = char((i * 7) % 251);
+    }
+    const quint64 whole = GenerationRecord::hashOf(bytes);
+    Hash64 hash(0x9e3779b97f4a7c15ULL);
+    for (int at = 0; at < size; at += piece) {
+        hash.add(bytes.constData() + at, qMin(piece, size - at));
+    }
+    QCOMPARE(hash.value(), whole);
+    if (size > 0) {
+        // Any byte changed, also in the last partial stripe, changes the value.
+        for (int at : {0, size / 2, size - 1}) {
+            QByteArray edited = bytes;
+            edited[at] = char(edited.at(at) ^ 1);
+            QVERIFY(GenerationRecord::hashOf(edited) != whole);
+        }
+        // Zeros after the bytes are not the same bytes.
+        QVERIFY(GenerationRecord::hashOf(bytes + QByteArray(1, '\0')) != whole);
+    }
+    if (size == 0 && piece == 1) {
+        // Pinned values.
+        QByteArray pattern(1000, Qt::Uninitialized);
+        for (int i = 0; i < pattern.size(); ++i) {
+            pattern[i] = char((i * 7) % 251);
+        }
+        QCOMPARE(GenerationRecord::hashOf(QByteArray()), 0x05b7a56c902378daULL);
+        QCOMPARE(GenerationRecord::hashOf(QByteArrayLiteral("abc")), 0x22abd2fb9fef53e2ULL);
+        QCOMPARE(GenerationRecord::hashOf(pattern), 0x590a38afe50373b7ULL);
+    }
+}
+
 #include "tst_sourcewriter.moc"
 
 // A task whose raw text did not read back cannot build: its source is left out and named.
