@@ -38,6 +38,7 @@ struct Window
                 selector = new QComboBox;
                 selector->setObjectName("traceSelector");
                 dock->setWidget(selector);
+                actions->setTraceSelector(selector);
             }
         }
     }

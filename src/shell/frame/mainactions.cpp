@@ -604,9 +604,8 @@ void MainActions::updateToolStatus(const WindowState& state)
          {"Disassembly", "Register", "Local", "breakpoint", "watch", "View Source Files"})
         setDockShown(title, ds);
     setDockShown("Source Files", states && !m5 && !d && c);
-    if (!m_traceSelector)
-        m_traceSelector = m_window->findChild<QComboBox*>(QStringLiteral("traceSelector"));
-    setShown(m_traceSelector, states && m5);
+    if (m_traceSelector)
+        setShown(m_traceSelector, states && m5);
     setDockShown("Task Interface", states && !c);
     setDockShown("Find", states && c);
     setShown(monitorToolBar, states && !d && !c);
@@ -614,6 +613,11 @@ void MainActions::updateToolStatus(const WindowState& state)
     setShown(codeToolBar, states);
     setEnabled(openCubeAct, connections && state.projectOpen);
     setEnabled(jlinkConfigureAct, connections && state.projectOpen);
+}
+
+void MainActions::setTraceSelector(QComboBox* selector)
+{
+    m_traceSelector = selector;
 }
 
 QCursor MainActions::applyMode(CanvasMode mode)

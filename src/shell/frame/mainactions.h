@@ -42,6 +42,8 @@ public:
     // then the enable refresh of the current view.
     void updateMenuBar(const WindowState& state);
     void updateToolStatus(const WindowState& state);
+    // The trace session's task selector, shown by updateToolStatus once it exists.
+    void setTraceSelector(QComboBox* selector);
     // "Paste" follows the clipboard: enabled while a project is open and the
     // clipboard holds diagram objects.
     void updatePaste(bool projectOpen);

@@ -721,6 +721,7 @@ void MainWindow::wireDockContent(QDockWidget* dock)
                 &CodeViewCycle::varItemChanged);
     } else if (dock == docks->xprintfDock) {
         // The refresh shows the task selector in the panel by the view.
+        m_actions->setTraceSelector(docks->traceSelector());
         updateMenuBar();
     }
 }
