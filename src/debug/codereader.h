@@ -39,22 +39,19 @@ public:
     const QMap<QString, QString>& watchExpressions() const { return m_watchExpressions; }
     const QMap<QString, QString>& watchValues() const { return m_watchValues; }
 
-    // The replies' changes; the views follow with the refresh calls.
-    void setBreakpoint(const QString& key, int number);
-    // Every entry with the number leaves, then the breakpoint views are rebuilt.
-    void removeBreakpointNumber(int number);
-    void setWatchpoint(const QString& expression, int number);
-    void setWatch(const QString& name, const QString& expression, const QString& value);
-    void setWatchValue(const QString& name, const QString& value);
-    // A new session's GDB numbers its breakpoints afresh.
-    void clearTables();
+    void setBreakpoint(const QString& key, int number) override;
+    void removeBreakpointNumber(int number) override;
+    void setWatchpoint(const QString& expression, int number) override;
+    void setWatch(const QString& name, const QString& expression, const QString& value) override;
+    void setWatchValue(const QString& name, const QString& value) override;
+    void clearTables() override;
 
     // A file picked in the source tree: shown with its breakpoints, and the
     // arrow only when it is the file the board stopped in.
     void showSource(const QString& path, const QString& text) override;
 
-    void refreshBreakpoints();
-    void refreshWatchValues();
+    void refreshBreakpoints() override;
+    void refreshWatchValues() override;
 
 public slots:
     // Shows the file; a line above 0 also moves the arrow and the caret there.
@@ -63,11 +60,6 @@ public slots:
 
 signals:
     void showMessage(const QString& text, int milliseconds);
-    void addBreakPoint(const QString& file, int line);
-    void removeBreakPoint(int number);
-    void watchValue(const QString& expression);
-    void readPoint(const QString& expression);
-    void accessPoint(const QString& expression);
 
 private:
     static bool sameFile(const QString& a, const QString& b);

@@ -1,6 +1,5 @@
 #include "debug/gdbmanager.h"
 
-#include "debug/codereader.h"
 #include "debug/debuglog.h"
 #include "debug/gdbdebugger.h"
 #include "files/options.h"
@@ -11,6 +10,7 @@
 #include "services/debughost.h"
 #include "services/livedisplay.h"
 #include "services/servicehost.h"
+#include "services/sourceviewer.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -186,16 +186,16 @@ bool GdbManager::startSession()
     m_tick.start();
     if (LiveDisplay* display = m_host->liveDisplay())
         display->resetTaskMemory();
-    if (CodeReader* viewer = reader()) {
-        connect(viewer, &CodeReader::addBreakPoint, this, &GdbManager::gdbAddBreakPoint,
+    if (SourceViewer* viewer = reader()) {
+        connect(viewer, &SourceViewer::addBreakPoint, this, &GdbManager::gdbAddBreakPoint,
                 Qt::UniqueConnection);
-        connect(viewer, &CodeReader::removeBreakPoint, this, &GdbManager::gdbRemoveBreakPoint,
+        connect(viewer, &SourceViewer::removeBreakPoint, this, &GdbManager::gdbRemoveBreakPoint,
                 Qt::UniqueConnection);
-        connect(viewer, &CodeReader::watchValue, this, &GdbManager::gdbAddWatchValue,
+        connect(viewer, &SourceViewer::watchValue, this, &GdbManager::gdbAddWatchValue,
                 Qt::UniqueConnection);
-        connect(viewer, &CodeReader::readPoint, this, &GdbManager::gdbReadPoint,
+        connect(viewer, &SourceViewer::readPoint, this, &GdbManager::gdbReadPoint,
                 Qt::UniqueConnection);
-        connect(viewer, &CodeReader::accessPoint, this, &GdbManager::gdbAccessPoint,
+        connect(viewer, &SourceViewer::accessPoint, this, &GdbManager::gdbAccessPoint,
                 Qt::UniqueConnection);
     }
 
@@ -237,7 +237,7 @@ void GdbManager::endSession(const QString& reason)
     m_queue.clear();
     m_output.clear();
     m_runState = QStringLiteral("stopped");
-    if (CodeReader* viewer = reader())
+    if (SourceViewer* viewer = reader())
         viewer->clearTables();
     if (LiveDisplay* display = m_host->liveDisplay())
         display->endSession();
@@ -428,7 +428,7 @@ void GdbManager::refreshViews()
 void GdbManager::handleDone(const MiCommand& command, const MiResponse& response)
 {
     const MiValue& data = response.data;
-    CodeReader* viewer = reader();
+    SourceViewer* viewer = reader();
     switch (command.replyKind) {
     case MiReplyKind::Refresh:
         refreshViews();
@@ -538,9 +538,9 @@ void GdbManager::showProgramCounter(const MiValue& data)
                      item->data(GdbReplies::FileNameRole).toString());
 }
 
-CodeReader* GdbManager::reader() const
+SourceViewer* GdbManager::reader() const
 {
-    return qobject_cast<CodeReader*>(m_host->sourceViewer());
+    return m_host->sourceViewer();
 }
 
 void GdbManager::gdbCommand(const QString& text)

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-class CodeReader;
+class SourceViewer;
 class DebugHost;
 class ServiceHost;
 class TokenCounter;
@@ -104,7 +104,7 @@ private:
     void feed(const QByteArray& bytes);
     void showProgramCounter(const MiValue& data);
     void showDisassembly(const MiValue& data);
-    CodeReader* reader() const;
+    SourceViewer* reader() const;
 
     std::unique_ptr<DebugHost> m_ownedHost;
     DebugHost* m_host;
