@@ -3,5 +3,5 @@
 
 int main(int argc, char* argv[])
 {
-    return runCorvane(argc, argv, programServices());
+    return runCorvane(argc, argv, moduleServices());
 }

@@ -1,16 +1,18 @@
 #include "shell/programservices.h"
 
-#include "debug/codereader.h"
 #include "debug/gdbmanager.h"
 #include "editor/configmanager.h"
-#include "editor/customtextedit.h"
 #include "files/filedialogs.h"
 #include "firmware/stm32commands.h"
 #include "livetrace/simulator.h"
 #include "livetrace/simulatordata.h"
+#include "services/codeviewparts.h"
+#include "shell/codeviewmodule.h"
 #include "shell/commands/windowboardhost.h"
 #include "shell/commands/windowdebughost.h"
 #include "shell/frame/mainwindow.h"
+#include "shell/missingcodeeditor.h"
+#include "shell/missingsourceviewer.h"
 #include "shell/seams/qtfiledialogs.h"
 
 #include <QDesktopServices>
@@ -22,11 +24,17 @@ namespace {
 // Without given tools, the program's own are looked for when a window is made: the
 // program's folder is known only once the application object exists. Every service is
 // the subsystem's own class; those that work through a main window's hosts are made for
-// a main window only, and another parent gets none.
-ServiceFactory services(const std::optional<ToolPaths>& tools)
+// a main window only, and another parent gets none. The code editor and the source viewer
+// come from the code view's parts; without them, stand-ins say why.
+ServiceFactory services(const std::optional<ToolPaths>& tools, const CodeViewSource& codeView)
 {
     ServiceFactory factory;
-    factory.codeEditor = [](QWidget* window) -> CodeEditor* { return new CustomTextEdit(window); };
+    factory.codeEditor = [codeView](QWidget* window) -> CodeEditor* {
+        QString reason;
+        if (const CodeViewParts* parts = codeView(&reason))
+            return parts->codeEditor(window);
+        return new MissingCodeEditor(window, reason);
+    };
     factory.fileDialogs = [](QWidget* window) -> std::unique_ptr<FileDialogs> {
         return std::make_unique<QtFileDialogs>(window);
     };
@@ -54,12 +62,16 @@ ServiceFactory services(const std::optional<ToolPaths>& tools)
         const ToolPaths paths = tools ? *tools : ToolPaths::forProgram();
         return new GdbManager(window, std::make_unique<WindowDebugHost>(mainWindow, paths), host);
     };
-    factory.sourceViewer = [tools](QWidget* window) -> SourceViewer* {
+    factory.sourceViewer = [tools, codeView](QWidget* window) -> SourceViewer* {
         auto* mainWindow = qobject_cast<MainWindow*>(window);
         if (!mainWindow)
             return nullptr;
+        QString reason;
+        const CodeViewParts* parts = codeView(&reason);
+        if (!parts)
+            return new MissingSourceViewer(window, reason);
         const ToolPaths paths = tools ? *tools : ToolPaths::forProgram();
-        return new CodeReader(window, std::make_unique<WindowDebugHost>(mainWindow, paths));
+        return parts->sourceViewer(window, std::make_unique<WindowDebugHost>(mainWindow, paths));
     };
     factory.taskConfigurator = [](QWidget* window, ServiceHost* host) -> TaskConfigurator* {
         auto* mainWindow = qobject_cast<MainWindow*>(window);
@@ -74,12 +86,20 @@ ServiceFactory services(const std::optional<ToolPaths>& tools)
 
 } // namespace
 
-ServiceFactory programServices()
+ServiceFactory programServices(const std::optional<ToolPaths>& tools,
+                               const CodeViewSource& codeView)
 {
-    return services(std::nullopt);
+    return services(tools, codeView);
 }
 
-ServiceFactory programServices(const ToolPaths& tools)
+ServiceFactory moduleServices(const QString& modulePath)
 {
-    return services(tools);
+    // Shared by the factory's entries; it lives as long as the program.
+    auto module = std::make_shared<CodeViewModule>(modulePath);
+    return services(std::nullopt, [module](QString* reason) -> const CodeViewParts* {
+        const CodeViewParts* parts = module->parts();
+        if (!parts && reason)
+            *reason = module->errorString();
+        return parts;
+    });
 }
