@@ -78,17 +78,17 @@ private slots:
     // First: nothing else in this program opens the module.
     void theModuleOpensAtTheCodeViewsFirstUse()
     {
-        QVERIFY(!mapped("libqscintilla2"));
+        QVERIFY(!mapped("/libqscintilla2"));
         MainWindow& window = openTask(QStringLiteral(CORVANE_CODEVIEW_MODULE));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(!mapped("libqscintilla2"));
-        QVERIFY(!mapped("corvane-codeview"));
+        QVERIFY(!mapped("/libqscintilla2"));
+        QVERIFY(!mapped("/corvane-codeview.so"));
 
         window.cppAction();
         QVERIFY(window.codeViewShown());
-        QVERIFY(mapped("corvane-codeview"));
-        QVERIFY(mapped("libqscintilla2"));
+        QVERIFY(mapped("/corvane-codeview.so"));
+        QVERIFY(mapped("/libqscintilla2"));
         CodeEditor* editor = window.codeEditor();
         QCOMPARE(editor->metaObject()->className(), "CustomTextEdit");
         // The module's classes derive from the program's own meta-objects, not copies of them:
