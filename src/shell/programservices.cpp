@@ -19,14 +19,13 @@
 #include <QUrl>
 #include <QWidget>
 
-namespace {
-
 // Without given tools, the program's own are looked for when a window is made: the
 // program's folder is known only once the application object exists. Every service is
 // the subsystem's own class; those that work through a main window's hosts are made for
 // a main window only, and another parent gets none. The code editor and the source viewer
 // come from the code view's parts; without them, stand-ins say why.
-ServiceFactory services(const std::optional<ToolPaths>& tools, const CodeViewSource& codeView)
+ServiceFactory programServices(const std::optional<ToolPaths>& tools,
+                               const CodeViewSource& codeView)
 {
     ServiceFactory factory;
     factory.codeEditor = [codeView](QWidget* window) -> CodeEditor* {
@@ -84,19 +83,11 @@ ServiceFactory services(const std::optional<ToolPaths>& tools, const CodeViewSou
     return factory;
 }
 
-} // namespace
-
-ServiceFactory programServices(const std::optional<ToolPaths>& tools,
-                               const CodeViewSource& codeView)
-{
-    return services(tools, codeView);
-}
-
 ServiceFactory moduleServices(const QString& modulePath)
 {
-    // Shared by the factory's entries; it lives as long as the program.
+    // Shared by the factory's entries and their copies, so it is opened once.
     auto module = std::make_shared<CodeViewModule>(modulePath);
-    return services(std::nullopt, [module](QString* reason) -> const CodeViewParts* {
+    return programServices(std::nullopt, [module](QString* reason) -> const CodeViewParts* {
         const CodeViewParts* parts = module->parts();
         if (!parts && reason)
             *reason = module->errorString();
