@@ -79,7 +79,8 @@ private slots:
         QTest::addColumn<int>("allowed");
         QTest::addColumn<int>("features");
         QTest::addColumn<bool>("shown");
-        // Filled at once; the others get their content when first shown.
+        // Filled at once; the others get their content when first shown or
+        // first asked for.
         QTest::addColumn<bool>("filled");
         const int all = Qt::AllDockWidgetAreas;
         const int left = Qt::LeftDockWidgetArea;
@@ -104,7 +105,7 @@ private slots:
         QTest::newRow("8") << "driverDock"
                            << "Driver" << left << (left | right) << mf << true << true;
         QTest::newRow("9") << "outputDock"
-                           << "Output" << bottom << bottom << mfv << false << true;
+                           << "Output" << bottom << bottom << mfv << false << false;
         QTest::newRow("10") << "sourceFilesDock"
                             << "Source Files" << left << left << mf << false << false;
         QTest::newRow("11") << "viewSourceFilesDock"
@@ -281,18 +282,26 @@ private slots:
     void logsSitInTheirDocks()
     {
         MainDocks* d = m_window->docks();
+        // Neither log exists before it is written to or shown; a line
+        // written while the Output dock is hidden shows with the dock.
+        QVERIFY(!MainDocks::hasContent(d->outputDock));
+        QVERIFY(!d->hasTraceLog());
+        m_window->logLine(QStringLiteral("written while hidden"));
         QCOMPARE(d->outputDock->widget(), m_window->outputView());
+        QVERIFY(!m_window->outputView()->isVisible());
         d->outputDock->show();
         QVERIFY(m_window->outputView()->isVisible());
-        QVERIFY(d->traceLog);
-        QVERIFY(static_cast<QWidget*>(d->traceLog) != m_window->outputView());
+        QVERIFY(
+            m_window->outputView()->toPlainText().contains(QStringLiteral("written while hidden")));
+        QVERIFY(d->traceLog());
+        QVERIFY(static_cast<QWidget*>(d->traceLog()) != m_window->outputView());
         // The trace log waits hidden for its panel and shows with it.
-        d->traceLog->log(QStringLiteral("before the panel"));
-        QVERIFY(!d->traceLog->isVisible());
+        d->traceLog()->log(QStringLiteral("before the panel"));
+        QVERIFY(!d->traceLog()->isVisible());
         d->xprintfDock->show();
-        QCOMPARE(d->traceLog->parentWidget(), d->xprintfDock->widget());
-        QVERIFY(d->traceLog->isVisible());
-        QVERIFY(d->traceLog->toPlainText().contains(QStringLiteral("before the panel")));
+        QCOMPARE(d->traceLog()->parentWidget(), d->xprintfDock->widget());
+        QVERIFY(d->traceLog()->isVisible());
+        QVERIFY(d->traceLog()->toPlainText().contains(QStringLiteral("before the panel")));
     }
 
     // A list filled before its dock was ever shown keeps what it was given,

@@ -56,7 +56,7 @@ QDockWidget* newDock(QMainWindow* window, const char* title, const char* name,
 void place(QDockWidget* dock, QWidget* content)
 {
     dock->setWidget(content);
-    // A log made hidden before its dock existed shows with the dock.
+    // A content made while its dock was hidden shows with the dock.
     content->show();
 }
 
@@ -89,8 +89,7 @@ QWidget* libraryHolder(QMainWindow* window, CorvaneList* list, int spacing)
 
 } // namespace
 
-MainDocks::MainDocks(QMainWindow* window, OutputView* outputLog, TraceLogView* traceLogView,
-                     const QString& workFolder)
+MainDocks::MainDocks(QMainWindow* window, const QString& workFolder)
     : QObject(window), m_window(window)
 {
     setObjectName(QStringLiteral("mainDocks"));
@@ -99,11 +98,8 @@ MainDocks::MainDocks(QMainWindow* window, OutputView* outputLog, TraceLogView* t
     const auto left = Qt::LeftDockWidgetArea;
     const auto bottom = Qt::BottomDockWidgetArea;
 
-    traceLog = traceLogView;
-    // A direct child of the window until the trace panel takes it.
-    traceLog->hide();
     xprintfDock = newDock(window, "xprintf", "xprintfDock", bottom, withVerticalTitle, all);
-    makeLater(xprintfDock, [this] { return buildTracePanel(traceLog); });
+    makeLater(xprintfDock, [this] { return buildTracePanel(traceLog()); });
 
     // The debugger's docks, each a list of its own.
     const auto debuggerDock = [this, window, right](const char* title, const char* name,
@@ -144,7 +140,7 @@ MainDocks::MainDocks(QMainWindow* window, OutputView* outputLog, TraceLogView* t
     place(driverDock, libraryHolder(window, driverLibrary, 1));
 
     outputDock = newDock(window, "Output", "outputDock", bottom, withVerticalTitle, bottom);
-    place(outputDock, outputLog);
+    makeLater(outputDock, [this, window] { return m_outputLog = new OutputView(window); });
 
     sourceFilesDock =
         newDock(window, "Source Files", "sourceFilesDock", left, movableFloatable, left);
@@ -245,6 +241,22 @@ bool MainDocks::eventFilter(QObject* watched, QEvent* event)
         ensureContent(qobject_cast<QDockWidget*>(watched));
     }
     return QObject::eventFilter(watched, event);
+}
+
+OutputView* MainDocks::outputLog()
+{
+    ensureContent(outputDock);
+    return m_outputLog;
+}
+
+TraceLogView* MainDocks::traceLog()
+{
+    if (!m_traceLog) {
+        m_traceLog = new TraceLogView(m_window);
+        // A direct child of the window until the trace panel takes it.
+        m_traceLog->hide();
+    }
+    return m_traceLog;
 }
 
 QListWidget* MainDocks::disassemblyList()

@@ -28,20 +28,20 @@ class TraceLogView;
 // restored window state find each one by its object name. A dock hidden at
 // start gets its content when it is first shown or when its content is first
 // asked for, whichever comes first: building the lists and trees nobody sees
-// yet was a large part of a start. The Task, Driver and Output docks are
-// filled at once.
+// yet was a large part of a start. The Task and Driver docks are filled at
+// once. The two logs are made when first written to or shown: a text view
+// lays its empty document out with the application's font as it is made,
+// a font nothing else in the window uses.
 class MainDocks : public QObject
 {
     Q_OBJECT
 
 public:
     // Builds every dock in creation order, adds it to its area, groups the
-    // tab stacks and sets the corners and the tab shape. outputLog and
-    // traceLogView are the window's logs for the Output and xprintf docks.
-    // The library lists look in workFolder's "libs/task" and "libs/driver"
-    // when they exist, else in the program's own.
-    MainDocks(QMainWindow* window, OutputView* outputLog, TraceLogView* traceLogView,
-              const QString& workFolder);
+    // tab stacks and sets the corners and the tab shape. The library lists
+    // look in workFolder's "libs/task" and "libs/driver" when they exist,
+    // else in the program's own.
+    MainDocks(QMainWindow* window, const QString& workFolder);
     ~MainDocks() override;
 
     // The toggles the View menu offers, in menu order: Output, xprintf,
@@ -70,9 +70,14 @@ public:
     // The libraries, shown from the start.
     CorvaneList* taskLibrary = nullptr;
     CorvaneList* driverLibrary = nullptr;
-    // The trace session's log lines; it waits hidden for the xprintf dock's
-    // trace panel.
-    TraceLogView* traceLog = nullptr;
+
+    // The log of builds, tools and debug sessions, the Output dock's content.
+    OutputView* outputLog();
+    // The trace session's log lines. Made before its dock is shown, it waits
+    // hidden for the xprintf dock's trace panel, keeping what it was given.
+    TraceLogView* traceLog();
+    // True once traceLog() has made the log; asking never makes it.
+    bool hasTraceLog() const { return m_traceLog != nullptr; }
 
     // The contents of the docks hidden at start; each call makes its dock's
     // content when it does not exist yet.
@@ -122,6 +127,8 @@ private:
     QListWidget* m_varList = nullptr;
     QListWidget* m_errorList = nullptr;
     QWidget* m_findPane = nullptr;
+    OutputView* m_outputLog = nullptr;
+    TraceLogView* m_traceLog = nullptr;
     QComboBox* m_traceSelector = nullptr;
     QTreeWidget* m_traceValueTree = nullptr;
     QWidget* m_tracePanel = nullptr;
