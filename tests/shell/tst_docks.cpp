@@ -182,6 +182,64 @@ private slots:
         QVERIFY(m_window->findTimer().isSingleShot());
     }
 
+    // The tab stacks form when one of their docks is first shown, also when
+    // the docks' lists were filled while hidden.
+    void stacksFormWhenTheirDocksAreShown_data()
+    {
+        QTest::addColumn<bool>("askedFirst");
+        QTest::newRow("shown") << false;
+        QTest::newRow("filled while hidden, then shown") << true;
+    }
+
+    void stacksFormWhenTheirDocksAreShown()
+    {
+        QFETCH(bool, askedFirst);
+        MainDocks* d = m_window->docks();
+        if (askedFirst) {
+            d->registerList()->addItem(QStringLiteral("r0 0x0"));
+            d->watchList()->addItem(QStringLiteral("counter 1"));
+            d->errorList()->addItem(QStringLiteral("line 3 column 1 error x"));
+            m_window->logLine(QStringLiteral("built"));
+        }
+        d->registerDock->show();
+        d->watchDock->show();
+        // The View menu's toggle shows the Output dock.
+        d->outputDock->toggleViewAction()->trigger();
+        d->errorDock->show();
+        QVERIFY(m_window->tabifiedDockWidgets(d->watchDock).contains(d->registerDock));
+        QVERIFY(m_window->tabifiedDockWidgets(d->errorDock).contains(d->outputDock));
+        QVERIFY(!m_window->tabifiedDockWidgets(d->errorDock).contains(d->watchDock));
+        for (QDockWidget* dock : {d->registerDock, d->watchDock, d->outputDock, d->errorDock}) {
+            QVERIFY2(dock->widget()->isVisible(), qPrintable(dock->objectName()));
+        }
+    }
+
+    // A window state places the docks as it says, stacks not yet formed
+    // included: the xprintf dock saved in the top area stays there.
+    void restoredStateKeepsItsOwnArrangement()
+    {
+        MainDocks* d = m_window->docks();
+        d->outputDock->show();
+        d->xprintfDock->show();
+        m_window->addDockWidget(Qt::TopDockWidgetArea, d->xprintfDock);
+        QVERIFY(!m_window->tabifiedDockWidgets(d->outputDock).contains(d->xprintfDock));
+        const QByteArray state = m_window->saveState();
+
+        MainWindow* second = m_control->newWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(second));
+        QVERIFY(second->restoreState(state));
+        MainDocks* e = second->docks();
+        QVERIFY(e->outputDock->isVisible());
+        QVERIFY(e->xprintfDock->isVisible());
+        QCOMPARE(second->dockWidgetArea(e->xprintfDock), Qt::TopDockWidgetArea);
+        QCOMPARE(second->dockWidgetArea(e->outputDock), Qt::BottomDockWidgetArea);
+        QVERIFY(!second->tabifiedDockWidgets(e->outputDock).contains(e->xprintfDock));
+        // The Error dock, hidden in the state, shows in its tab place.
+        e->errorDock->show();
+        QVERIFY(second->tabifiedDockWidgets(e->errorDock).contains(e->outputDock));
+        delete second;
+    }
+
     void contentsOfTheDocks()
     {
         MainDocks* d = m_window->docks();

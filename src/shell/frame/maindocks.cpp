@@ -185,13 +185,8 @@ MainDocks::MainDocks(QMainWindow* window, const QString& workFolder)
         return m_findPane;
     });
 
-    window->tabifyDockWidget(disassemblyDock, registerDock);
-    window->tabifyDockWidget(registerDock, localDock);
-    window->tabifyDockWidget(localDock, breakpointDock);
-    window->tabifyDockWidget(breakpointDock, watchDock);
-    window->tabifyDockWidget(outputDock, errorDock);
-    window->tabifyDockWidget(errorDock, findDock);
-    window->tabifyDockWidget(findDock, xprintfDock);
+    stackLater({disassemblyDock, registerDock, localDock, breakpointDock, watchDock});
+    stackLater({outputDock, errorDock, findDock, xprintfDock});
 
     window->setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     window->setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
@@ -219,6 +214,46 @@ void MainDocks::makeLater(QDockWidget* dock, std::function<QWidget*()> make)
     dock->installEventFilter(this);
 }
 
+void MainDocks::stackLater(const QList<QDockWidget*>& docks)
+{
+    const int index = int(m_stacks.size());
+    m_stacks.append({docks, false});
+    for (QDockWidget* dock : docks) {
+        dock->installEventFilter(this);
+        // Moved by anyone but the forming: a window state being restored.
+        connect(dock, &QDockWidget::dockLocationChanged, this, [this, index] {
+            if (!m_forming) {
+                m_stacks[index].settled = true;
+            }
+        });
+    }
+}
+
+// Each dock becomes a tab after the one before it, as when the stacks were
+// formed at start.
+void MainDocks::formStackOf(QDockWidget* dock)
+{
+    for (TabStack& stack : m_stacks) {
+        if (stack.settled || !stack.docks.contains(dock)) {
+            continue;
+        }
+        stack.settled = true;
+        // A state being restored places the docks one by one: a stack some
+        // of whose docks are not placed yet is the state's to place.
+        for (QDockWidget* member : stack.docks) {
+            if (m_window->dockWidgetArea(member) == Qt::NoDockWidgetArea) {
+                return;
+            }
+        }
+        m_forming = true;
+        for (int i = 1; i < stack.docks.size(); ++i) {
+            m_window->tabifyDockWidget(stack.docks.at(i - 1), stack.docks.at(i));
+        }
+        m_forming = false;
+        return;
+    }
+}
+
 void MainDocks::ensureContent(QDockWidget* dock)
 {
     if (hasContent(dock)) {
@@ -230,7 +265,6 @@ void MainDocks::ensureContent(QDockWidget* dock)
     }
     const std::function<QWidget*()> make = *maker;
     m_makers.erase(maker);
-    dock->removeEventFilter(this);
     place(dock, make());
     emit contentMade(dock);
 }
@@ -238,7 +272,9 @@ void MainDocks::ensureContent(QDockWidget* dock)
 bool MainDocks::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show) {
-        ensureContent(qobject_cast<QDockWidget*>(watched));
+        auto* dock = qobject_cast<QDockWidget*>(watched);
+        formStackOf(dock);
+        ensureContent(dock);
     }
     return QObject::eventFilter(watched, event);
 }

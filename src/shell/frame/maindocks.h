@@ -32,6 +32,14 @@ class TraceLogView;
 // once. The two logs are made when first written to or shown: a text view
 // lays its empty document out with the application's font as it is made,
 // a font nothing else in the window uses.
+//
+// The two tab stacks (the debugger's lists on the right; Output, Error,
+// Find and xprintf at the bottom) are formed when one of their docks is
+// first shown, before it is laid out: forming them at start made the
+// window lay itself out once more before it was ever shown. Until then
+// their docks wait hidden side by side in the same areas, which nobody
+// sees; a stack whose docks were placed by someone else first (a restored
+// window state) is left as they were placed.
 class MainDocks : public QObject
 {
     Q_OBJECT
@@ -108,13 +116,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct TabStack
+    {
+        QList<QDockWidget*> docks;
+        // Formed, or placed by someone else: left alone from then on.
+        bool settled = false;
+    };
+
     // The dock gets its content from make when it is first shown or asked for.
     void makeLater(QDockWidget* dock, std::function<QWidget*()> make);
+    void stackLater(const QList<QDockWidget*>& docks);
+    void formStackOf(QDockWidget* dock);
     void ensureContent(QDockWidget* dock);
     QWidget* buildTracePanel(TraceLogView* log);
 
     QMainWindow* m_window;
     QHash<QDockWidget*, std::function<QWidget*()>> m_makers;
+    QList<TabStack> m_stacks;
+    bool m_forming = false;
 
     QListWidget* m_disassemblyList = nullptr;
     QListWidget* m_registerList = nullptr;
