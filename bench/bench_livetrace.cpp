@@ -156,7 +156,7 @@ int main(int argc, char** argv)
     }
     SerialTraceLink* link = simulator->link();
 
-    PaintWatch watch(w.canvasView()->drawArea(), w.docks()->traceLog);
+    PaintWatch watch(w.canvasView()->drawArea(), w.docks()->traceLog());
     app.installEventFilter(&watch);
 
     std::vector<double> cpuShare, worstLag, frameRate, ratio;

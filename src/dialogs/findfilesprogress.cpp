@@ -24,22 +24,38 @@ QProgressDialog* FindFilesProgress::dialog() const
     return m_dialog;
 }
 
+void FindFilesProgress::setQuietTime(int ms)
+{
+    m_quietMs = ms;
+}
+
+void FindFilesProgress::makeDialog(int count)
+{
+    m_dialog = new QProgressDialog(m_parent);
+    m_dialog->setWindowTitle(QCoreApplication::translate("FindFiles", "Find Files"));
+    m_dialog->setCancelButtonText(QCoreApplication::translate("FindFiles", "&Cancel"));
+    // Window-modal: nothing else in the window may start while the events run.
+    m_dialog->setWindowModality(Qt::WindowModal);
+    m_dialog->setAutoReset(true);
+    m_dialog->setAutoClose(true);
+    m_dialog->setRange(0, count);
+    // The dialog's clock starts here; a late dialog shows at most the quiet
+    // time later than one made at the first file.
+    m_dialog->setValue(0);
+}
+
 bool FindFilesProgress::report(int index, int count)
 {
+    if (index == 0) {
+        m_search.start();
+    }
     if (!m_dialog) {
-        if (count == 0) {
-            // An empty walk (an empty library folder at every start) has
-            // nothing to show or cancel; making the dialog cost more than
-            // the walk.
+        // Nothing to show or cancel yet, and a hidden dialog would not let
+        // the window's events run either.
+        if (index >= count || m_search.elapsed() < m_quietMs) {
             return true;
         }
-        m_dialog = new QProgressDialog(m_parent);
-        m_dialog->setWindowTitle(QCoreApplication::translate("FindFiles", "Find Files"));
-        m_dialog->setCancelButtonText(QCoreApplication::translate("FindFiles", "&Cancel"));
-        // Window-modal: nothing else in the window may start while the events run.
-        m_dialog->setWindowModality(Qt::WindowModal);
-        m_dialog->setAutoReset(true);
-        m_dialog->setAutoClose(true);
+        makeDialog(count);
     }
     if (index == 0) {
         m_dialog->reset();

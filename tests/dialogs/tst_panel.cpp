@@ -139,8 +139,15 @@ void TestPanel::cancelCutsTheSearch()
     window.show();
     Panel panel(&window, QStringLiteral("Files"), m_many, QStringLiteral("*.c"), QString());
     QCOMPARE(panel.topLevelItemCount(), count);
+    // The dialog of a search longer than the quiet time, made here at once.
+    auto* progress = panel.finder()->findChild<FindFilesProgress*>();
+    QVERIFY(progress);
+    progress->setQuietTime(0);
+    panel.find(QString());
+    QCOMPARE(panel.topLevelItemCount(), count);
     auto* dialog = window.findChild<QProgressDialog*>();
     QVERIFY(dialog);
+    QCOMPARE(progress->dialog(), dialog);
     // The search ran to its end: the dialog is closed again.
     QVERIFY(!dialog->isVisible());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Find Files"));
@@ -208,6 +215,14 @@ void TestPanel::finishedSearchLeavesNoDialogBehind()
                 QString());
     QCOMPARE(panel.topLevelItemCount(), count);
     panel.find(QStringLiteral("hit"));
+    // Over within the quiet time: no dialog was made at all. Made at the
+    // first file, it is closed again and its timer stopped.
+    auto* progress = panel.finder()->findChild<FindFilesProgress*>();
+    QVERIFY(progress);
+    QVERIFY(!progress->dialog());
+    progress->setQuietTime(0);
+    panel.find(QStringLiteral("hit"));
+    QCOMPARE(progress->dialog() != nullptr, count > 0);
     for (auto* dialog : window.findChildren<QProgressDialog*>()) {
         QVERIFY(!dialog->isVisible());
         for (auto* timer : dialog->findChildren<QTimer*>())

@@ -181,7 +181,7 @@ void TestLiveRoad::boardIsTracedLive()
     // What the log shows once the frame that waits is painted.
     const auto logText = [&w] {
         w.tracePacer()->paintNow();
-        return w.docks()->traceLog->toPlainText();
+        return w.docks()->traceLog()->toPlainText();
     };
     QTRY_VERIFY_WITH_TIMEOUT(logText().contains("Serial port opened."), WaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(TraceHostDouble::lit(blink), (QStringList{"off", "on->off"}), WaitMs);
@@ -206,7 +206,7 @@ void TestLiveRoad::boardIsTracedLive()
     QCOMPARE(logText().count("Serial port exit."), 1);
     QVERIFY(!w.actions()->traceAct->isChecked());
     QVERIFY(!w.docks()->xprintfDock->isVisibleTo(&w));
-    QCOMPARE(w.docks()->traceLog->palette().color(QPalette::Window), QColor(220, 220, 220));
+    QCOMPARE(w.docks()->traceLog()->palette().color(QPalette::Window), QColor(220, 220, 220));
     QCOMPARE(w.actions()->traceProgress->value(), 0);
     QVERIFY2(gui.worstGapMs() < 500, qPrintable(QString::number(gui.worstGapMs())));
     QVERIFY(m_boxes.texts.isEmpty());

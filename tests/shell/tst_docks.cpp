@@ -79,7 +79,8 @@ private slots:
         QTest::addColumn<int>("allowed");
         QTest::addColumn<int>("features");
         QTest::addColumn<bool>("shown");
-        // Filled at once; the others get their content when first shown.
+        // Filled at once; the others get their content when first shown or
+        // first asked for.
         QTest::addColumn<bool>("filled");
         const int all = Qt::AllDockWidgetAreas;
         const int left = Qt::LeftDockWidgetArea;
@@ -104,7 +105,7 @@ private slots:
         QTest::newRow("8") << "driverDock"
                            << "Driver" << left << (left | right) << mf << true << true;
         QTest::newRow("9") << "outputDock"
-                           << "Output" << bottom << bottom << mfv << false << true;
+                           << "Output" << bottom << bottom << mfv << false << false;
         QTest::newRow("10") << "sourceFilesDock"
                             << "Source Files" << left << left << mf << false << false;
         QTest::newRow("11") << "viewSourceFilesDock"
@@ -179,6 +180,64 @@ private slots:
         // The Driver dock sits below the Task dock, not beside it.
         QVERIFY(d->driverDock->geometry().top() >= d->taskDock->geometry().bottom());
         QVERIFY(m_window->findTimer().isSingleShot());
+    }
+
+    // The tab stacks form when one of their docks is first shown, also when
+    // the docks' lists were filled while hidden.
+    void stacksFormWhenTheirDocksAreShown_data()
+    {
+        QTest::addColumn<bool>("askedFirst");
+        QTest::newRow("shown") << false;
+        QTest::newRow("filled while hidden, then shown") << true;
+    }
+
+    void stacksFormWhenTheirDocksAreShown()
+    {
+        QFETCH(bool, askedFirst);
+        MainDocks* d = m_window->docks();
+        if (askedFirst) {
+            d->registerList()->addItem(QStringLiteral("r0 0x0"));
+            d->watchList()->addItem(QStringLiteral("counter 1"));
+            d->errorList()->addItem(QStringLiteral("line 3 column 1 error x"));
+            m_window->logLine(QStringLiteral("built"));
+        }
+        d->registerDock->show();
+        d->watchDock->show();
+        // The View menu's toggle shows the Output dock.
+        d->outputDock->toggleViewAction()->trigger();
+        d->errorDock->show();
+        QVERIFY(m_window->tabifiedDockWidgets(d->watchDock).contains(d->registerDock));
+        QVERIFY(m_window->tabifiedDockWidgets(d->errorDock).contains(d->outputDock));
+        QVERIFY(!m_window->tabifiedDockWidgets(d->errorDock).contains(d->watchDock));
+        for (QDockWidget* dock : {d->registerDock, d->watchDock, d->outputDock, d->errorDock}) {
+            QVERIFY2(dock->widget()->isVisible(), qPrintable(dock->objectName()));
+        }
+    }
+
+    // A window state places the docks as it says, stacks not yet formed
+    // included: the xprintf dock saved in the top area stays there.
+    void restoredStateKeepsItsOwnArrangement()
+    {
+        MainDocks* d = m_window->docks();
+        d->outputDock->show();
+        d->xprintfDock->show();
+        m_window->addDockWidget(Qt::TopDockWidgetArea, d->xprintfDock);
+        QVERIFY(!m_window->tabifiedDockWidgets(d->outputDock).contains(d->xprintfDock));
+        const QByteArray state = m_window->saveState();
+
+        MainWindow* second = m_control->newWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(second));
+        QVERIFY(second->restoreState(state));
+        MainDocks* e = second->docks();
+        QVERIFY(e->outputDock->isVisible());
+        QVERIFY(e->xprintfDock->isVisible());
+        QCOMPARE(second->dockWidgetArea(e->xprintfDock), Qt::TopDockWidgetArea);
+        QCOMPARE(second->dockWidgetArea(e->outputDock), Qt::BottomDockWidgetArea);
+        QVERIFY(!second->tabifiedDockWidgets(e->outputDock).contains(e->xprintfDock));
+        // The Error dock, hidden in the state, shows in its tab place.
+        e->errorDock->show();
+        QVERIFY(second->tabifiedDockWidgets(e->errorDock).contains(e->outputDock));
+        delete second;
     }
 
     void contentsOfTheDocks()
@@ -281,18 +340,26 @@ private slots:
     void logsSitInTheirDocks()
     {
         MainDocks* d = m_window->docks();
+        // Neither log exists before it is written to or shown; a line
+        // written while the Output dock is hidden shows with the dock.
+        QVERIFY(!MainDocks::hasContent(d->outputDock));
+        QVERIFY(!d->hasTraceLog());
+        m_window->logLine(QStringLiteral("written while hidden"));
         QCOMPARE(d->outputDock->widget(), m_window->outputView());
+        QVERIFY(!m_window->outputView()->isVisible());
         d->outputDock->show();
         QVERIFY(m_window->outputView()->isVisible());
-        QVERIFY(d->traceLog);
-        QVERIFY(static_cast<QWidget*>(d->traceLog) != m_window->outputView());
+        QVERIFY(
+            m_window->outputView()->toPlainText().contains(QStringLiteral("written while hidden")));
+        QVERIFY(d->traceLog());
+        QVERIFY(static_cast<QWidget*>(d->traceLog()) != m_window->outputView());
         // The trace log waits hidden for its panel and shows with it.
-        d->traceLog->log(QStringLiteral("before the panel"));
-        QVERIFY(!d->traceLog->isVisible());
+        d->traceLog()->log(QStringLiteral("before the panel"));
+        QVERIFY(!d->traceLog()->isVisible());
         d->xprintfDock->show();
-        QCOMPARE(d->traceLog->parentWidget(), d->xprintfDock->widget());
-        QVERIFY(d->traceLog->isVisible());
-        QVERIFY(d->traceLog->toPlainText().contains(QStringLiteral("before the panel")));
+        QCOMPARE(d->traceLog()->parentWidget(), d->xprintfDock->widget());
+        QVERIFY(d->traceLog()->isVisible());
+        QVERIFY(d->traceLog()->toPlainText().contains(QStringLiteral("before the panel")));
     }
 
     // A list filled before its dock was ever shown keeps what it was given,

@@ -58,12 +58,12 @@ ServiceFactory services()
 QString logText(MainWindow& w)
 {
     w.tracePacer()->paintNow();
-    return w.docks()->traceLog->toPlainText();
+    return w.docks()->traceLog()->toPlainText();
 }
 
 QColor logColour(MainWindow& w)
 {
-    return w.docks()->traceLog->palette().color(QPalette::Window);
+    return w.docks()->traceLog()->palette().color(QPalette::Window);
 }
 
 QStringList selectorEntries(MainWindow& w)
@@ -370,12 +370,12 @@ private slots:
     void traceLogKeepsItsNewestLines()
     {
         MainWindow& w = *m_window;
-        w.docks()->traceLog->clear();
+        w.docks()->traceLog()->clear();
         for (int i = 0; i <= 11000; ++i) {
             w.traceLog(QString::number(i));
         }
         w.tracePacer()->paintNow();
-        QTextDocument* document = w.docks()->traceLog->document();
+        QTextDocument* document = w.docks()->traceLog()->document();
         QCOMPARE(document->blockCount(), 10000);
         QCOMPARE(document->firstBlock().text(), QString("1001"));
         QCOMPARE(document->lastBlock().text(), QString("11000"));
@@ -384,8 +384,8 @@ private slots:
     void logShowsLinesAsWritten()
     {
         MainWindow& w = *m_window;
-        w.docks()->traceLog->clear();
-        w.docks()->traceLog->log(QStringLiteral("<b>1</b>&amp;"));
+        w.docks()->traceLog()->clear();
+        w.docks()->traceLog()->log(QStringLiteral("<b>1</b>&amp;"));
         QCOMPARE(logText(w), QString("<b>1</b>&amp;"));
     }
 

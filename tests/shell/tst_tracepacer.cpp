@@ -65,7 +65,7 @@ private slots:
     void linesReachTheLogWithTheFrameInOrder()
     {
         MainWindow& w = *m_window;
-        TraceLogView* log = w.docks()->traceLog;
+        TraceLogView* log = w.docks()->traceLog();
         w.traceLog(QStringLiteral("a"));
         w.traceLog(QStringLiteral("b"));
         QCOMPARE(log->toPlainText(), QString());
@@ -86,7 +86,7 @@ private slots:
     void workWaitsForTheFrame()
     {
         MainWindow& w = *m_window;
-        TraceLogView* log = w.docks()->traceLog;
+        TraceLogView* log = w.docks()->traceLog();
         QStringList seen;
         w.traceLog(QStringLiteral("line"));
         w.traceAtFrame([&seen, log] { seen << log->toPlainText(); });

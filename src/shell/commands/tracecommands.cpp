@@ -44,7 +44,7 @@ void TraceCommands::enableDebug()
 
 void TraceCommands::setLogColour(int red, int green, int blue)
 {
-    TraceLogView* log = m_widgets.traceLog;
+    TraceLogView* log = m_widgets.traceLog();
     QPalette palette = log->palette();
     palette.setColor(QPalette::All, QPalette::Window, QColor(red, green, blue));
     log->setPalette(palette);
@@ -72,7 +72,7 @@ void TraceCommands::machineSimulate()
     m_widgets.xprintfDock->show();
     m_widgets.disassemblyDock->show();
     m_widgets.xprintfDock->raise();
-    m_widgets.traceLog->clear();
+    m_widgets.traceLog()->clear();
     setLogColour(255, 255, 255);
     if (m_display->startSimulation(project->currentMachine)) {
         m_host->traceCommandSetMode(CanvasMode::Session);

@@ -44,8 +44,8 @@ struct TraceCommandWidgets
     QProgressBar* progress = nullptr;
     QDockWidget* xprintfDock = nullptr;
     QDockWidget* disassemblyDock = nullptr;
-    TraceLogView* traceLog = nullptr;
-    // The selector sits in a dock made at first use: asked for when needed.
+    // The log and the selector are made at first use: asked for when needed.
+    std::function<TraceLogView*()> traceLog;
     std::function<QComboBox*()> selector;
 };
 

@@ -112,7 +112,7 @@ void WindowDebugHost::showDebugDocks(bool shown)
 
 void WindowDebugHost::setTraceLogActive(bool active)
 {
-    TraceLogView* log = m_window->docks()->traceLog;
+    TraceLogView* log = m_window->docks()->traceLog();
     if (active && log)
         log->clear();
     paintLog(log, active ? QColor(255, 255, 255) : QColor(220, 220, 220));
@@ -120,7 +120,7 @@ void WindowDebugHost::setTraceLogActive(bool active)
 
 void WindowDebugHost::traceLogError(const QString& text)
 {
-    if (TraceLogView* log = m_window->docks()->traceLog)
+    if (TraceLogView* log = m_window->docks()->traceLog())
         log->logError(text);
 }
 

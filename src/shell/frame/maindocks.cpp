@@ -56,7 +56,7 @@ QDockWidget* newDock(QMainWindow* window, const char* title, const char* name,
 void place(QDockWidget* dock, QWidget* content)
 {
     dock->setWidget(content);
-    // A log made hidden before its dock existed shows with the dock.
+    // A content made while its dock was hidden shows with the dock.
     content->show();
 }
 
@@ -89,8 +89,7 @@ QWidget* libraryHolder(QMainWindow* window, CorvaneList* list, int spacing)
 
 } // namespace
 
-MainDocks::MainDocks(QMainWindow* window, OutputView* outputLog, TraceLogView* traceLogView,
-                     const QString& workFolder)
+MainDocks::MainDocks(QMainWindow* window, const QString& workFolder)
     : QObject(window), m_window(window)
 {
     setObjectName(QStringLiteral("mainDocks"));
@@ -99,11 +98,8 @@ MainDocks::MainDocks(QMainWindow* window, OutputView* outputLog, TraceLogView* t
     const auto left = Qt::LeftDockWidgetArea;
     const auto bottom = Qt::BottomDockWidgetArea;
 
-    traceLog = traceLogView;
-    // A direct child of the window until the trace panel takes it.
-    traceLog->hide();
     xprintfDock = newDock(window, "xprintf", "xprintfDock", bottom, withVerticalTitle, all);
-    makeLater(xprintfDock, [this] { return buildTracePanel(traceLog); });
+    makeLater(xprintfDock, [this] { return buildTracePanel(traceLog()); });
 
     // The debugger's docks, each a list of its own.
     const auto debuggerDock = [this, window, right](const char* title, const char* name,
@@ -144,7 +140,7 @@ MainDocks::MainDocks(QMainWindow* window, OutputView* outputLog, TraceLogView* t
     place(driverDock, libraryHolder(window, driverLibrary, 1));
 
     outputDock = newDock(window, "Output", "outputDock", bottom, withVerticalTitle, bottom);
-    place(outputDock, outputLog);
+    makeLater(outputDock, [this, window] { return m_outputLog = new OutputView(window); });
 
     sourceFilesDock =
         newDock(window, "Source Files", "sourceFilesDock", left, movableFloatable, left);
@@ -189,13 +185,8 @@ MainDocks::MainDocks(QMainWindow* window, OutputView* outputLog, TraceLogView* t
         return m_findPane;
     });
 
-    window->tabifyDockWidget(disassemblyDock, registerDock);
-    window->tabifyDockWidget(registerDock, localDock);
-    window->tabifyDockWidget(localDock, breakpointDock);
-    window->tabifyDockWidget(breakpointDock, watchDock);
-    window->tabifyDockWidget(outputDock, errorDock);
-    window->tabifyDockWidget(errorDock, findDock);
-    window->tabifyDockWidget(findDock, xprintfDock);
+    stackLater({disassemblyDock, registerDock, localDock, breakpointDock, watchDock});
+    stackLater({outputDock, errorDock, findDock, xprintfDock});
 
     window->setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     window->setCorner(Qt::TopLeftCorner, Qt::LeftDockWidgetArea);
@@ -223,6 +214,46 @@ void MainDocks::makeLater(QDockWidget* dock, std::function<QWidget*()> make)
     dock->installEventFilter(this);
 }
 
+void MainDocks::stackLater(const QList<QDockWidget*>& docks)
+{
+    const int index = int(m_stacks.size());
+    m_stacks.append({docks, false});
+    for (QDockWidget* dock : docks) {
+        dock->installEventFilter(this);
+        // Moved by anyone but the forming: a window state being restored.
+        connect(dock, &QDockWidget::dockLocationChanged, this, [this, index] {
+            if (!m_forming) {
+                m_stacks[index].settled = true;
+            }
+        });
+    }
+}
+
+// Each dock becomes a tab after the one before it, as when the stacks were
+// formed at start.
+void MainDocks::formStackOf(QDockWidget* dock)
+{
+    for (TabStack& stack : m_stacks) {
+        if (stack.settled || !stack.docks.contains(dock)) {
+            continue;
+        }
+        stack.settled = true;
+        // A state being restored places the docks one by one: a stack some
+        // of whose docks are not placed yet is the state's to place.
+        for (QDockWidget* member : stack.docks) {
+            if (m_window->dockWidgetArea(member) == Qt::NoDockWidgetArea) {
+                return;
+            }
+        }
+        m_forming = true;
+        for (int i = 1; i < stack.docks.size(); ++i) {
+            m_window->tabifyDockWidget(stack.docks.at(i - 1), stack.docks.at(i));
+        }
+        m_forming = false;
+        return;
+    }
+}
+
 void MainDocks::ensureContent(QDockWidget* dock)
 {
     if (hasContent(dock)) {
@@ -234,7 +265,6 @@ void MainDocks::ensureContent(QDockWidget* dock)
     }
     const std::function<QWidget*()> make = *maker;
     m_makers.erase(maker);
-    dock->removeEventFilter(this);
     place(dock, make());
     emit contentMade(dock);
 }
@@ -242,9 +272,27 @@ void MainDocks::ensureContent(QDockWidget* dock)
 bool MainDocks::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show) {
-        ensureContent(qobject_cast<QDockWidget*>(watched));
+        auto* dock = qobject_cast<QDockWidget*>(watched);
+        formStackOf(dock);
+        ensureContent(dock);
     }
     return QObject::eventFilter(watched, event);
+}
+
+OutputView* MainDocks::outputLog()
+{
+    ensureContent(outputDock);
+    return m_outputLog;
+}
+
+TraceLogView* MainDocks::traceLog()
+{
+    if (!m_traceLog) {
+        m_traceLog = new TraceLogView(m_window);
+        // A direct child of the window until the trace panel takes it.
+        m_traceLog->hide();
+    }
+    return m_traceLog;
 }
 
 QListWidget* MainDocks::disassemblyList()

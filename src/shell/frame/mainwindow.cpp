@@ -137,9 +137,6 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     m_taskConfigurator = services.taskConfigurator;
 
     m_menuManager = new MenuManager(this);
-    // Hidden until a dock takes it; the log keeps what it was given meanwhile.
-    m_outputView = new OutputView(this);
-    m_outputView->hide();
     createActions();
     createMenus();
     createContextMenus();
@@ -183,11 +180,12 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     // The debug session's own display, fed from the probe's trace port.
     m_liveDisplay = services.liveDisplay ? services.liveDisplay(this, this) : nullptr;
     connect(m_simulator, &TraceDisplay::timeOut, this, &MainWindow::onTimeout);
-    m_traceCommands = new TraceCommands(
-        this, m_simulator,
-        {m_actions->traceAct, m_actions->traceProgress, m_docks->xprintfDock,
-         m_docks->disassemblyDock, m_docks->traceLog, [docks] { return docks->traceSelector(); }},
-        this);
+    m_traceCommands =
+        new TraceCommands(this, m_simulator,
+                          {m_actions->traceAct, m_actions->traceProgress, m_docks->xprintfDock,
+                           m_docks->disassemblyDock, [docks] { return docks->traceLog(); },
+                           [docks] { return docks->traceSelector(); }},
+                          this);
 
     m_boardCommands = services.boardCommands(this, this);
     m_edit = new Edit(this);
@@ -270,7 +268,10 @@ void MainWindow::closeProject()
 
 void MainWindow::clearProjectViews()
 {
-    m_outputView->clear();
+    // A log never made has nothing to clear.
+    if (m_docks && MainDocks::hasContent(m_docks->outputDock)) {
+        outputView()->clear();
+    }
     if (m_docks) {
         for (CorvaneList* library : {m_docks->taskLibrary, m_docks->driverLibrary}) {
             if (library) {
@@ -429,7 +430,7 @@ QWidget* MainWindow::dialogParent()
 
 void MainWindow::canvasLogError(const QString& text)
 {
-    m_outputView->logError(text);
+    outputView()->logError(text);
 }
 
 void MainWindow::canvasOpenProject(const QString& path)
@@ -442,9 +443,14 @@ FileIO* MainWindow::canvasFileIO() const
     return m_fileIO;
 }
 
+OutputView* MainWindow::outputView() const
+{
+    return m_docks->outputLog();
+}
+
 void MainWindow::logLine(const QString& text)
 {
-    m_outputView->log(text);
+    outputView()->log(text);
 }
 
 void MainWindow::setInterfaceLanguage(const QString& language)
@@ -1162,7 +1168,7 @@ QAction* MainWindow::codeViewAction() const
 
 void MainWindow::logError(const QString& text)
 {
-    m_outputView->logError(text);
+    outputView()->logError(text);
 }
 
 bool MainWindow::checkMachineFramework()
@@ -1520,7 +1526,7 @@ void MainWindow::connectActions()
 
 void MainWindow::createDockWindows()
 {
-    m_docks = new MainDocks(this, m_outputView, new TraceLogView(this), QDir::currentPath());
+    m_docks = new MainDocks(this, QDir::currentPath());
     // Each search step schedules the next one itself.
     m_findTimer.setSingleShot(true);
     m_actions->viewMenu->addSeparator();
@@ -1815,7 +1821,7 @@ void MainWindow::writeTraceLines()
     if (m_pendingTraceLines.isEmpty()) {
         return;
     }
-    m_docks->traceLog->log(m_pendingTraceLines.join(QLatin1Char('\n')));
+    m_docks->traceLog()->log(m_pendingTraceLines.join(QLatin1Char('\n')));
     m_pendingTraceLines.clear();
 }
 
@@ -1825,21 +1831,23 @@ void MainWindow::traceLogError(const QString& text)
 {
     m_tracePacer->logChanged();
     writeTraceLines();
-    m_docks->traceLog->logError(text);
+    m_docks->traceLog()->logError(text);
 }
 
 void MainWindow::traceLogImportant(const QString& text)
 {
     m_tracePacer->logChanged();
     writeTraceLines();
-    m_docks->traceLog->logImportant(text);
+    m_docks->traceLog()->logImportant(text);
 }
 
 void MainWindow::traceLogClear()
 {
     m_tracePacer->logChanged();
     m_pendingTraceLines.clear();
-    m_docks->traceLog->clear();
+    if (m_docks->hasTraceLog()) {
+        m_docks->traceLog()->clear();
+    }
 }
 
 QTreeWidget* MainWindow::traceWatchTree()

@@ -270,7 +270,8 @@ public:
     Project* project() const { return m_project; }
     MainActions* actions() const { return m_actions; }
     MainDocks* docks() const { return m_docks; }
-    OutputView* outputView() const { return m_outputView; }
+    // Made at first use, as the Output dock's content.
+    OutputView* outputView() const;
     StatusBar* statusBarWidget() const { return m_statusBarWidget; }
     QStackedWidget* centralStack() const { return m_centralStack; }
     QWidget* canvasPage() const { return m_canvasPage; }
@@ -585,7 +586,6 @@ private:
     MainActions* m_actions = nullptr;
     StatusBar* m_statusBarWidget = nullptr;
     // The output log; its dock places it in the window.
-    OutputView* m_outputView = nullptr;
     Edit* m_edit = nullptr;
     // The editing companions of states and task boxes, of transitions and
     // connections, and of whole machines.

@@ -99,5 +99,8 @@ QString SvgIconEngine::key() const
 
 bool SvgIconEngine::isNull()
 {
-    return !QFile::exists(m_file);
+    if (!m_exists) {
+        m_exists = QFile::exists(m_file);
+    }
+    return !*m_exists;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QSvgRenderer;
 
@@ -28,7 +29,8 @@ public:
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
     QIconEngine* clone() const override;
     QString key() const override;
-    // Null when the file is missing; its content is not read for this.
+    // Null when the file is missing; its content is not read for this. The
+    // answer is kept: a tool button asks it at each paint.
     bool isNull() override;
 
 private:
@@ -38,5 +40,6 @@ private:
     QString m_file;
     std::unique_ptr<QSvgRenderer> m_renderer;
     bool m_loaded = false;
+    std::optional<bool> m_exists;
     QHash<QString, QPixmap> m_pixmaps;
 };
