@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int Rounds = 15;
+constexpr int Rounds = 41;
 constexpr int TimeoutMs = 60000;
 
 double median(QList<double> values)
