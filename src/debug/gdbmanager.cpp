@@ -11,6 +11,7 @@
 #include "services/livedisplay.h"
 #include "services/servicehost.h"
 #include "services/sourceviewer.h"
+#include "trace/swochannel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,20 +31,23 @@ QString firstFile(const QString& folder, const QString& pattern)
 
 } // namespace
 
-GdbManager::GdbManager(QObject* parent, DebugHost* host, ServiceHost* services)
-    : GdbManager(parent, host, services, TokenCounter::process())
+GdbManager::GdbManager(QObject* parent, DebugHost* host, ServiceHost* services,
+                       TraceLinkSource links)
+    : GdbManager(parent, host, services, TokenCounter::process(), std::move(links))
 {
 }
 
-GdbManager::GdbManager(QObject* parent, std::unique_ptr<DebugHost> host, ServiceHost* services)
-    : GdbManager(parent, host.get(), services, TokenCounter::process())
+GdbManager::GdbManager(QObject* parent, std::unique_ptr<DebugHost> host, ServiceHost* services,
+                       TraceLinkSource links)
+    : GdbManager(parent, host.get(), services, TokenCounter::process(), std::move(links))
 {
     m_ownedHost = std::move(host);
 }
 
 GdbManager::GdbManager(QObject* parent, DebugHost* host, ServiceHost* services,
-                       TokenCounter& tokens)
-    : Debugger(parent), m_host(host), m_services(services), m_queue(tokens)
+                       TokenCounter& tokens, TraceLinkSource links)
+    : Debugger(parent), m_host(host), m_services(services), m_queue(tokens),
+      m_links(std::move(links))
 {
     m_gdb.mergeErrorOutput = false;
     m_queue.setWriter([this](const QByteArray& line) {
@@ -61,10 +65,6 @@ GdbManager::GdbManager(QObject* parent, DebugHost* host, ServiceHost* services,
     });
     connect(&m_server, &QProcess::readyReadStandardOutput, this, &GdbManager::readServerOutput);
     connect(&m_server, &QProcess::finished, this, &GdbManager::serverFinished);
-    connect(&m_swo, &SwoLink::traceBytes, this, &GdbManager::feed);
-    connect(&m_swo, &SwoLink::linkError, this, [this](const QString& text) {
-        m_host->traceLogError(tr("SWO trace port %1: %2").arg(m_tracePort).arg(text));
-    });
 }
 
 GdbManager::~GdbManager()
@@ -72,7 +72,7 @@ GdbManager::~GdbManager()
     // No message and no window work from a window being destroyed: only the children end.
     m_active = false;
     m_tick.stop();
-    m_swo.close();
+    closeTracePort();
     m_gdb.disconnect(this);
     m_server.disconnect(this);
     m_gdb.stop();
@@ -226,7 +226,7 @@ void GdbManager::endSession(const QString& reason)
         return;
     m_active = false;
     m_tick.stop();
-    m_swo.close();
+    closeTracePort();
     if (m_gdb.state() == QProcess::Running) {
         m_gdb.write("-gdb-exit\n");
         m_gdb.closeWriteChannel();
@@ -393,7 +393,7 @@ void GdbManager::handleResult(MiResponse response)
         m_runState = QStringLiteral("running");
         break;
     case MiExit:
-        m_swo.close();
+        closeTracePort();
         break;
     case MiDone:
         handleDone(*command, response);
@@ -415,8 +415,33 @@ void GdbManager::connected()
     // The trace port opens once the probe sends, before the register names are asked.
     for (int i = 0; i + 1 < commands.size(); ++i)
         post(commands.at(i));
-    m_swo.open(m_tracePort);
+    openTracePort();
     post(commands.last());
+}
+
+void GdbManager::openTracePort()
+{
+    if (!m_swo) {
+        QString reason;
+        const TraceLinkParts* parts = m_links ? m_links(&reason) : nullptr;
+        if (!parts) {
+            // The session goes on without its trace.
+            m_host->traceLogError(tr("SWO trace port %1: %2").arg(m_tracePort).arg(reason));
+            return;
+        }
+        m_swo = parts->swoLink(this);
+        connect(m_swo, &SwoChannel::traceBytes, this, &GdbManager::feed);
+        connect(m_swo, &SwoChannel::linkError, this, [this](const QString& text) {
+            m_host->traceLogError(tr("SWO trace port %1: %2").arg(m_tracePort).arg(text));
+        });
+    }
+    m_swo->open(m_tracePort);
+}
+
+void GdbManager::closeTracePort()
+{
+    if (m_swo)
+        m_swo->close();
 }
 
 void GdbManager::refreshViews()

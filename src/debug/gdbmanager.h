@@ -8,7 +8,7 @@
 #include "process/toolpaths.h"
 #include "services/debugger.h"
 #include "services/debughost.h"
-#include "trace/swolink.h"
+#include "trace/tracelinkparts.h"
 
 #include <QTimer>
 
@@ -30,10 +30,15 @@ class GdbManager : public Debugger
 public:
     static constexpr int DefaultTick = 2000;
 
-    GdbManager(QObject* parent, DebugHost* host, ServiceHost* services);
-    GdbManager(QObject* parent, DebugHost* host, ServiceHost* services, TokenCounter& tokens);
+    // The SWO trace port is opened through the links, the program's module by default when
+    // linked.
+    GdbManager(QObject* parent, DebugHost* host, ServiceHost* services,
+               TraceLinkSource links = linkedTraceLinks());
+    GdbManager(QObject* parent, DebugHost* host, ServiceHost* services, TokenCounter& tokens,
+               TraceLinkSource links = linkedTraceLinks());
     // The manager keeps the host.
-    GdbManager(QObject* parent, std::unique_ptr<DebugHost> host, ServiceHost* services);
+    GdbManager(QObject* parent, std::unique_ptr<DebugHost> host, ServiceHost* services,
+               TraceLinkSource links = linkedTraceLinks());
     ~GdbManager() override;
 
     QString gdbState() const override { return m_runState; }
@@ -114,7 +119,12 @@ private:
     GdbCommandQueue m_queue;
     GdbLineSplitter m_output;
     QTimer m_tick;
-    SwoLink m_swo;
+    void openTracePort();
+    void closeTracePort();
+
+    TraceLinkSource m_links;
+    // Made at the first opening of the trace port.
+    SwoChannel* m_swo = nullptr;
     QString m_runState;
     QStringList m_registerNames;
     QByteArray m_serverLastLine;

@@ -1,6 +1,6 @@
 #include "livetrace/comportdlgimpl.h"
 
-#include "trace/serialportlist.h"
+#include "trace/tracelinkparts.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -27,7 +27,8 @@ void selectText(QComboBox* box, const QString& text)
 }
 } // namespace
 
-ComportDlgImpl::ComportDlgImpl(QWidget* parent) : QDialog(parent)
+ComportDlgImpl::ComportDlgImpl(TraceLinkSource links, QWidget* parent)
+    : QDialog(parent), m_links(std::move(links))
 {
     buildForm();
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -94,7 +95,7 @@ void ComportDlgImpl::validate()
 void ComportDlgImpl::refreshPorts()
 {
     selPort->clear();
-    const QList<SerialPortList::Entry> ports = SerialPortList::ports();
+    const QList<SerialPortList::Entry> ports = presentSerialPorts(m_links);
     for (const SerialPortList::Entry& entry : ports) {
         selPort->addItem(entry.port);
     }

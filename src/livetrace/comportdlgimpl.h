@@ -1,5 +1,7 @@
 #pragma once
 
+#include "trace/tracelinkparts.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -15,7 +17,8 @@ class ComportDlgImpl : public QDialog
     Q_OBJECT
 
 public:
-    explicit ComportDlgImpl(QWidget* parent = nullptr);
+    // The ports are those the links find.
+    explicit ComportDlgImpl(TraceLinkSource links, QWidget* parent = nullptr);
 
     // Lists the ports present now, by their path.
     void refreshPorts();
@@ -34,5 +37,6 @@ public slots:
     void validate();
 
 private:
+    TraceLinkSource m_links;
     void buildForm();
 };

@@ -11,8 +11,9 @@
 
 #include <QDialog>
 
-Simulator::Simulator(QObject* parent, TraceHost* host)
-    : TraceDisplay(parent), m_host(host), m_link(new SerialTraceLink(this)),
+Simulator::Simulator(QObject* parent, TraceHost* host, TraceLinkSource links)
+    : TraceDisplay(parent), m_host(host), m_links(std::move(links)),
+      m_link(new SerialTraceLink(m_links, this)),
       m_display(new LiveTaskDisplay(LiveTaskDisplay::Mode::Serial, host, this))
 {
     m_tick.setInterval(TickMs);
@@ -94,7 +95,7 @@ bool Simulator::running() const
 void Simulator::configurePort(SerialSettings& serial)
 {
     if (!m_dialog) {
-        m_dialog = new ComportDlgImpl(m_host->traceDialogParent());
+        m_dialog = new ComportDlgImpl(m_links, m_host->traceDialogParent());
     }
     m_dialog->refreshPorts();
     m_dialog->selectPort(serial.portName);

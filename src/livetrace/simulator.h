@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/tracedisplay.h"
+#include "trace/tracelinkparts.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -22,7 +23,9 @@ class Simulator : public TraceDisplay
 public:
     static constexpr int TickMs = 1000;
 
-    Simulator(QObject* parent, TraceHost* host);
+    // The serial port and the port list come from the links, the program's module by
+    // default when linked.
+    Simulator(QObject* parent, TraceHost* host, TraceLinkSource links = linkedTraceLinks());
     ~Simulator() override;
 
     bool startSimulation(Machine* machine) override;
@@ -46,6 +49,7 @@ public slots:
 
 private:
     TraceHost* m_host;
+    TraceLinkSource m_links;
     SerialTraceLink* m_link;
     LiveTaskDisplay* m_display;
     QTimer m_tick;

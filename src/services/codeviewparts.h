@@ -9,7 +9,7 @@ class SourceViewer;
 
 // What only the code view, the code dialogs and a debug session's source viewer need: the
 // code editor and the viewer with the editing component they are built on. The program
-// opens them from a module of their own at their first use (see shell/codeviewmodule.h);
+// opens them from a module of their own at their first use (see shell/partsmodule.h);
 // tests and benchmarks link them. The module hands out this table; a module whose version
 // differs comes from another build and is refused.
 struct CodeViewParts
@@ -21,6 +21,8 @@ struct CodeViewParts
     CodeEditor* (*codeEditor)(QWidget* parent) = nullptr;
     // The viewer keeps the host.
     SourceViewer* (*sourceViewer)(QWidget* window, std::unique_ptr<DebugHost> host) = nullptr;
+
+    bool complete() const { return codeEditor && sourceViewer; }
 };
 
 // The name under which the module exports its only entry, a function taking nothing and

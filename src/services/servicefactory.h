@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
+#include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -36,4 +40,6 @@ struct ServiceFactory
     std::function<bool(const QUrl& url)> openDesktop;
     // Null dialogs make the file service treat every dialog as cancelled.
     std::function<std::unique_ptr<FileDialogs>(QWidget* window)> fileDialogs;
+    // The serial ports present now, as (name, device path) pairs; none without it.
+    std::function<QList<QPair<QString, QString>>()> serialPorts;
 };

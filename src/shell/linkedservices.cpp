@@ -2,7 +2,7 @@
 #include "shell/programservices.h"
 
 // Apart from programservices.cpp so that the program, which opens the code view's parts
-// from their module, links none of them.
+// and the trace's links from their modules, links none of them.
 namespace {
 
 const CodeViewParts* linkedParts(QString*)
@@ -14,10 +14,10 @@ const CodeViewParts* linkedParts(QString*)
 
 ServiceFactory programServices()
 {
-    return programServices(std::nullopt, linkedParts);
+    return programServices(std::nullopt, linkedParts, linkedTraceLinks());
 }
 
 ServiceFactory programServices(const ToolPaths& tools)
 {
-    return programServices(tools, linkedParts);
+    return programServices(tools, linkedParts, linkedTraceLinks());
 }

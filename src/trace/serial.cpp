@@ -15,7 +15,7 @@ constexpr int PresenceCheckMs = 1000;
 } // namespace
 
 Serial::Serial(const QString& portName, int baudRate, QObject* parent)
-    : QObject(parent), m_portName(portName), m_baudRate(baudRate)
+    : SerialChannel(parent), m_portName(portName), m_baudRate(baudRate)
 {
     m_port.setPortName(portName);
     m_port.setBaudRate(baudRate);

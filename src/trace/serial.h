@@ -1,7 +1,8 @@
 #pragma once
 
+#include "trace/serialchannel.h"
+
 #include <QByteArray>
-#include <QObject>
 #include <QSerialPort>
 #include <QString>
 #include <QTimer>
@@ -13,7 +14,7 @@
 // ReadError until the port is closed) or the port missing from the list at
 // the once-a-second check, made when the port's device node or the
 // kernel's device behind it is no longer as it was at open.
-class Serial : public QObject
+class Serial : public SerialChannel
 {
     Q_OBJECT
 
@@ -26,17 +27,14 @@ public:
 
     // Opens the port for reading and writing; false with errorString() set
     // when it is absent, already open, refused or busy.
-    bool open();
-    void close();
-    bool isOpen() const;
-    QString errorString() const;
+    bool open() override;
+    void close() override;
+    bool isOpen() const override;
+    QString errorString() const override;
     const QString& portName() const { return m_portName; }
 
     // The bytes the port holds now, at most BufferSize.
-    QByteArray readAvailable();
-
-signals:
-    void comExit();
+    QByteArray readAvailable() override;
 
 private:
     void onError(QSerialPort::SerialPortError error);

@@ -1,8 +1,9 @@
 #include "trace/serialtracelink.h"
 
-#include "trace/serial.h"
+#include "trace/serialchannel.h"
 
-SerialTraceLink::SerialTraceLink(QObject* parent) : QObject(parent)
+SerialTraceLink::SerialTraceLink(TraceLinkSource links, QObject* parent)
+    : QObject(parent), m_links(std::move(links))
 {
     m_poll.setInterval(PollMs);
     connect(&m_poll, &QTimer::timeout, this, &SerialTraceLink::notifyOnly);
@@ -30,14 +31,20 @@ bool SerialTraceLink::openSerial()
         emit logError(tr("Unable to open, select a device first."));
         return false;
     }
-    auto* serial = new Serial(m_portName, m_baudRate, this);
+    QString reason;
+    const TraceLinkParts* parts = m_links ? m_links(&reason) : nullptr;
+    if (!parts) {
+        emit logError(tr("Open failed: %0").arg(reason));
+        return false;
+    }
+    SerialChannel* serial = parts->serialPort(m_portName, m_baudRate, this);
     if (!serial->open()) {
         emit logError(tr("Open failed: %0").arg(serial->errorString()));
         delete serial;
         return false;
     }
     m_serial = serial;
-    connect(serial, &Serial::comExit, this, &SerialTraceLink::closeSerialExit);
+    connect(serial, &SerialChannel::comExit, this, &SerialTraceLink::closeSerialExit);
     m_feed.reset();
     emit log(tr("Serial port opened."));
     m_poll.start();

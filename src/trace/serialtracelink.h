@@ -1,6 +1,7 @@
 #pragma once
 
 #include "trace/tracefeed.h"
+#include "trace/tracelinkparts.h"
 #include "trace/tracemessage.h"
 
 #include <QByteArray>
@@ -10,9 +11,10 @@
 #include <QString>
 #include <QTimer>
 
-class Serial;
+class SerialChannel;
 
-// The serial trace link: opens the chosen port, polls it every 10 ms and
+// The serial trace link: opens the chosen port (a port of the given trace
+// links), polls it every 10 ms and
 // decodes what it brings with a decoder of its own, reset on every open.
 // Every decoding call hands its messages over at once through messages(),
 // so a display refreshes once per call. The link only receives.
@@ -27,14 +29,18 @@ class SerialTraceLink : public QObject
 public:
     static constexpr int PollMs = 10;
 
-    explicit SerialTraceLink(QObject* parent = nullptr);
+    // The links are not defaulted: a default-constructible class has the metatype its
+    // meta-object carries construct it, and that would link the linked parts into every
+    // program that uses the class.
+    explicit SerialTraceLink(TraceLinkSource links, QObject* parent = nullptr);
     ~SerialTraceLink() override;
 
     void setPort(const QString& portName, int baudRate);
     const QString& portName() const { return m_portName; }
     int baudRate() const { return m_baudRate; }
 
-    // False when no port is chosen or it cannot be opened; the reason is logged.
+    // False when no port is chosen, there are no links or the port cannot be opened;
+    // the reason is logged.
     bool openSerial();
     // Closes an open link and logs "Serial port closed."; nothing when closed.
     void closeSerial();
@@ -62,6 +68,7 @@ private:
     QString m_portName;
     int m_baudRate = 0;
     QTimer m_poll;
-    QPointer<Serial> m_serial;
+    TraceLinkSource m_links;
+    QPointer<SerialChannel> m_serial;
     TraceFeed m_feed;
 };

@@ -2,7 +2,7 @@
 
 #include <QTcpSocket>
 
-SwoLink::SwoLink(QObject* parent) : QObject(parent)
+SwoLink::SwoLink(QObject* parent) : SwoChannel(parent)
 {
     connect(&m_telnet, &QtTelnet::rawData, this, &SwoLink::received);
     connect(&m_telnet, &QtTelnet::connectionError, this, &SwoLink::failed);

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "trace/qttelnet.h"
+#include "trace/swochannel.h"
 #include "trace/swofilter.h"
-
-#include <QObject>
 
 // The debug session's link to the probe's SWO trace port: a telnet connection to "localhost"
 // whose every received chunk goes through an SwoFilter and out as trace bytes. A refused, lost
 // or peer-closed link is reported once, with the socket's own text.
-class SwoLink : public QObject
+class SwoLink : public SwoChannel
 {
     Q_OBJECT
 
@@ -23,15 +22,10 @@ public:
     explicit SwoLink(QObject* parent = nullptr);
 
     // Starts a link with a fresh filter and fresh counters.
-    void open(quint16 port);
-    void close();
+    void open(quint16 port) override;
+    void close() override;
     Counters counters() const;
     QtTelnet& telnet() { return m_telnet; }
-
-signals:
-    // Also empty, for a chunk that held no trace byte.
-    void traceBytes(const QByteArray& bytes);
-    void linkError(const QString& text);
 
 private:
     void received(const QByteArray& chunk);

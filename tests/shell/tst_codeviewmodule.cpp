@@ -3,15 +3,14 @@
 // takes from it); and a module that is missing, broken or another library.
 
 #include "../analysis/readbacktest.h"
-#include "files/filedialogs.h"
 #include "model/machine.h"
 #include "model/project.h"
+#include "modulewindow.h"
 #include "services/codeeditor.h"
 #include "services/codeviewparts.h"
 #include "services/sourceviewer.h"
 #include "shell/codeviewmodule.h"
 #include "shell/frame/mainwindow.h"
-#include "shell/maincontrol.h"
 #include "shell/programservices.h"
 
 #include <QFile>
@@ -24,56 +23,26 @@
 
 using namespace readbacktest;
 
-namespace {
-
-// Whether a file whose name contains the text is mapped into this process.
-bool mapped(const char* name)
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return false;
-    return maps.readAll().contains(name);
-}
-
-} // namespace
-
 class TestCodeViewModule : public QObject
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<MainControl> m_control;
-    std::unique_ptr<MainWindow> m_window;
+    ModuleWindow m_window;
 
     // A window with the program's services, the code view's parts from the module at
     // modulePath, on a fresh copy of the code-view fixture, in the state view of its first task.
     MainWindow& openTask(const QString& modulePath)
     {
-        m_window.reset();
-        m_control.reset();
-        m_dir = std::make_unique<QTemporaryDir>();
-        copyCodeview(*m_dir, true);
-        const QString file = m_dir->path() + QStringLiteral("/codeview.zarn");
-        QFile::copy(dataPath(QStringLiteral("codeview/codeview.zarn")), file);
-        ServiceFactory services = moduleServices(modulePath);
-        services.fileDialogs = [](QWidget*) { return std::unique_ptr<FileDialogs>(); };
-        services.openDesktop = [](const QUrl&) { return false; };
-        m_control = std::make_unique<MainControl>(QStringLiteral("English"), services);
-        m_window.reset(m_control->newWindow());
-        m_window->fileOpenRecent(file);
-        m_window->setViewKind(ViewKind::States);
-        m_window->project()->currentMachine = m_window->project()->machineAt(0);
-        m_window->project()->changed = false;
-        return *m_window;
+        MainWindow& window = m_window.open(moduleServices(modulePath));
+        window.setViewKind(ViewKind::States);
+        window.project()->currentMachine = window.project()->machineAt(0);
+        window.project()->changed = false;
+        return window;
     }
 
 private slots:
-    void cleanup()
-    {
-        m_window.reset();
-        m_control.reset();
-    }
+    void cleanup() { m_window.close(); }
 
     // First: nothing else in this program opens the module.
     void theModuleOpensAtTheCodeViewsFirstUse()
@@ -113,7 +82,7 @@ private slots:
         QCOMPARE(viewer->metaObject()->className(), "CodeReader");
         QCOMPARE(viewer->metaObject()->superClass(), &SourceViewer::staticMetaObject);
         QSignalSpy added(viewer, &SourceViewer::addBreakPoint);
-        const QString source = m_dir->path() + QStringLiteral("/m0.c");
+        const QString source = m_window.folder() + QStringLiteral("/m0.c");
         viewer->showSource(source, QStringLiteral("int a;\nint b;\n"));
         QVERIFY(QMetaObject::invokeMethod(viewer, "marginClicked", Q_ARG(int, 0), Q_ARG(int, 1),
                                           Q_ARG(Qt::KeyboardModifiers, Qt::NoModifier)));

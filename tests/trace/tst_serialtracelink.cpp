@@ -44,7 +44,7 @@ struct Board
         link.setPort(pty.path(), 115200);
     }
     TestPty pty;
-    SerialTraceLink link;
+    SerialTraceLink link{linkedTraceLinks()};
     Received received;
 };
 } // namespace
@@ -81,7 +81,7 @@ private slots:
     {
         QFETCH(QString, port);
         QFETCH(QString, error);
-        SerialTraceLink link;
+        SerialTraceLink link(linkedTraceLinks());
         Received received(link);
         link.setPort(port, 115200);
         QVERIFY(!link.openSerial());
@@ -163,7 +163,7 @@ private slots:
         const QString name = dir.filePath(QStringLiteral("ttyBOARD"));
         QVERIFY(QFile::link(pty.path(), name));
         TestPty::name({name});
-        SerialTraceLink link;
+        SerialTraceLink link(linkedTraceLinks());
         Received received(link);
         QSignalSpy exits(&link, &SerialTraceLink::comExit);
         link.setPort(name, 115200);
@@ -198,8 +198,8 @@ private slots:
         TestPty pty;
         QVERIFY(pty.ok());
         TestPty::name({pty.path()});
-        SerialTraceLink first;
-        SerialTraceLink second;
+        SerialTraceLink first(linkedTraceLinks());
+        SerialTraceLink second(linkedTraceLinks());
         Received refused(second);
         first.setPort(pty.path(), 115200);
         second.setPort(pty.path(), 115200);
@@ -216,8 +216,8 @@ private slots:
         TestPty ptyB;
         QVERIFY(ptyA.ok() && ptyB.ok());
         TestPty::name({ptyA.path(), ptyB.path()});
-        SerialTraceLink linkA;
-        SerialTraceLink linkB;
+        SerialTraceLink linkA(linkedTraceLinks());
+        SerialTraceLink linkB(linkedTraceLinks());
         Received a(linkA);
         Received b(linkB);
         linkA.setPort(ptyA.path(), 115200);

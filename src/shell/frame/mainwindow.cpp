@@ -62,7 +62,6 @@
 #include "shell/frame/statusbar.h"
 #include "shell/frame/tracepacer.h"
 #include "shell/frame/windowcontrol.h"
-#include "trace/serialportlist.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -159,12 +158,7 @@ MainWindow::MainWindow(WindowControl* control, const ServiceFactory& services)
     m_stateManager->setInterfaceDialogs(m_codeDialogs.get());
     m_settingCommands = std::make_unique<SettingCommands>(this, services.codeEditor);
     // The board settings offer the serial ports present when the dialog opens.
-    m_settingCommands->serialPorts = [] {
-        QList<QPair<QString, QString>> ports;
-        for (const SerialPortList::Entry& entry : SerialPortList::ports())
-            ports.append({entry.device, entry.port});
-        return ports;
-    };
+    m_settingCommands->serialPorts = services.serialPorts;
 
     m_fileIO = new FileIO(this, services.fileDialogs ? services.fileDialogs(this) : nullptr);
     m_fileCommands = new FileCommands(*this, this);

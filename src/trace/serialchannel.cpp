@@ -1,0 +1,3 @@
+#include "trace/serialchannel.h"
+
+SerialChannel::~SerialChannel() = default;

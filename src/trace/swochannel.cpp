@@ -1,0 +1,3 @@
+#include "trace/swochannel.h"
+
+SwoChannel::~SwoChannel() = default;
