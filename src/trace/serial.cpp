@@ -25,6 +25,7 @@ Serial::Serial(const QString& portName, int baudRate, QObject* parent)
     m_port.setStopBits(QSerialPort::OneStop);
     m_port.setReadBufferSize(BufferSize);
     connect(&m_port, &QSerialPort::errorOccurred, this, &Serial::onError);
+    connect(&m_port, &QSerialPort::readyRead, this, &Serial::readyRead);
     m_presence.setInterval(PresenceCheckMs);
     connect(&m_presence, &QTimer::timeout, this, &Serial::checkPresent);
 }
@@ -79,7 +80,7 @@ QString Serial::errorString() const
 
 QByteArray Serial::readAvailable()
 {
-    // A read of BufferSize sets aside that much first; most polls find nothing.
+    // A read of BufferSize sets aside that much first; often nothing waits.
     if (!m_port.isOpen() || m_exitQueued || m_port.bytesAvailable() <= 0) {
         return QByteArray();
     }
