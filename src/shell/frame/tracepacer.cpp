@@ -70,12 +70,21 @@ void TracePacer::paintNow()
     const Project* project = window ? window->canvasProject() : nullptr;
     const Machine* machine = project ? project->currentMachine : nullptr;
     const double zoom = m_canvas->getZoom();
-    const QRect marks = m_canvas->selectionMarksRect();
+    const QList<DrawArea::Mark> marks = m_canvas->selectionMarks();
     if (!m_marksKnown || machine != m_machine || zoom != m_zoom) {
         m_canvas->update();
     } else {
-        QRegion changed(m_marks);
-        changed += marks;
+        QRegion changed;
+        for (const DrawArea::Mark& mark : m_marks) {
+            if (!marks.contains(mark)) {
+                changed += mark.rect;
+            }
+        }
+        for (const DrawArea::Mark& mark : marks) {
+            if (!m_marks.contains(mark)) {
+                changed += mark.rect;
+            }
+        }
         if (!changed.isEmpty()) {
             m_canvas->update(changed);
         }

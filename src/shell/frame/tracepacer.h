@@ -1,6 +1,9 @@
 #pragma once
 
+#include "diagram/drawarea.h"
+
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -9,14 +12,14 @@
 #include <functional>
 #include <vector>
 
-class DrawArea;
 class Machine;
 
 // A board tracing at full rate changes the lit state and the trace log a
 // hundred times a second and more; a screen needs far fewer frames. The
 // changes are painted together, at most FramesPerSecond times a second:
-// on the canvas only the marks that went out and came in, in the log the
-// lines written since the last frame. The model changes at once; the log's
+// on the canvas only the marks that went out and came in (none when the
+// frame finds the same marks lit as the last one), in the log the lines
+// written since the last frame. The model changes at once; the log's
 // lines are written with the frame, and the log paints what they changed.
 class TracePacer : public QObject
 {
@@ -54,7 +57,7 @@ private:
     bool m_canvasPending = false;
     // What the last frame painted lit, and of which machine at which zoom:
     // another machine or zoom is painted whole.
-    QRect m_marks;
+    QList<DrawArea::Mark> m_marks;
     const Machine* m_machine = nullptr;
     double m_zoom = 0;
     bool m_marksKnown = false;
