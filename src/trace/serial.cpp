@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -80,11 +81,14 @@ QString Serial::errorString() const
 
 QByteArray Serial::readAvailable()
 {
-    // A read of BufferSize sets aside that much first; often nothing waits.
-    if (!m_port.isOpen() || m_exitQueued || m_port.bytesAvailable() <= 0) {
+    // A read sets aside as much as it is asked for first (BufferSize is the
+    // size at which memory is mapped anew for each read); what waits is far
+    // less, and a read of exactly the port's buffered chunk takes it whole.
+    const qint64 waiting = m_port.isOpen() && !m_exitQueued ? m_port.bytesAvailable() : 0;
+    if (waiting <= 0) {
         return QByteArray();
     }
-    return m_port.read(BufferSize);
+    return m_port.read(std::min<qint64>(waiting, BufferSize));
 }
 
 void Serial::onError(QSerialPort::SerialPortError error)
