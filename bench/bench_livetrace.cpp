@@ -95,15 +95,21 @@ void printFigure(const char* what, const std::vector<double>& values, const char
 class PaintWatch : public QObject
 {
 public:
-    PaintWatch(QWidget* canvas, QWidget* log, const SerialTraceLink* link)
-        : m_canvas(canvas), m_log(log), m_link(link)
+    // Watches the canvas, the log and the log's own widgets (its viewport and
+    // bars) only: a filter on the whole application would add its own cost
+    // to every event of the program.
+    PaintWatch(QWidget* canvas, QWidget* log, const SerialTraceLink* link) : m_link(link)
     {
+        canvas->installEventFilter(this);
+        log->installEventFilter(this);
+        for (QWidget* part : log->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            part->installEventFilter(this);
+        }
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint &&
-            (watched == m_canvas || watched == m_log || watched->parent() == m_log)) {
+        if (event->type() == QEvent::Paint) {
             painted = true;
             decodedAtPaint = m_link->counters().bytes;
         }
@@ -114,8 +120,6 @@ public:
     quint64 decodedAtPaint = 0;
 
 private:
-    QWidget* m_canvas;
-    QWidget* m_log;
     const SerialTraceLink* m_link;
 };
 
@@ -241,7 +245,6 @@ int main(int argc, char** argv)
     SerialTraceLink* link = simulator->link();
 
     PaintWatch watch(w.canvasView()->drawArea(), w.docks()->traceLog, link);
-    app.installEventFilter(&watch);
 
     std::vector<double> cpuShare, worstLag, frameRate, ratio;
     const int slices = InputSeconds * 1000 / SliceMs;
@@ -276,9 +279,8 @@ int main(int argc, char** argv)
         origin = Clock::now();
         // After the last slice, the last frame's time, then the round ends.
         feeder.start(origin, [&loop] {
-            QMetaObject::invokeMethod(&loop, [&loop] {
-                QTimer::singleShot(LastFrameMs, &loop, &QEventLoop::quit);
-            });
+            QMetaObject::invokeMethod(
+                &loop, [&loop] { QTimer::singleShot(LastFrameMs, &loop, &QEventLoop::quit); });
         });
         loop.exec();
         const double feederCpu = feeder.finish();
