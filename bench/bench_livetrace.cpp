@@ -1,16 +1,15 @@
 // The live trace chain at a board's rate: a real window offscreen in blink's state view
-// with a serial session on a pty, fed through the link's decoding entry from a recorded
-// stream of the live fixture's USART1 (tests/data/trace), looped, at 11,520 bytes a second
-// (115200 baud) in real time: a slice every 10 ms (the port's poll), from the event loop,
-// so the window paints as it does for a user.
+// with a serial session on a pty. A feeder thread stands for the board: it writes a
+// recorded stream of the live fixture's USART1 (tests/data/trace), looped, into the pty's
+// far side at 11,520 bytes a second (115200 baud) in real time, a slice every 10 ms, so the
+// window reads the port, decodes and paints as it does for a user.
 //
 // Each round feeds 15 s of input, then runs the floor on the same bytes: TraceDecoder
 // alone. Prints the medians and ranges of 5 rounds: the process CPU per second of input
-// (goal under 5% of one core), the worst lag from a slice's arrival at the port to the end
-// of the paint that shows it, plus the poll (goal under 100 ms), the paint passes of the
-// canvas or the log per second (goal at most 25), and last the ratio of the chain's CPU
-// to the floor's.
-
+// without the feeder thread's own (goal under 5% of one core), the worst lag from a
+// slice's write to the port to the end of the first paint begun after its bytes were
+// decoded (goal under 100 ms), the paint passes of the canvas or the log per second (goal
+// at most 25), and last the ratio of the chain's CPU to the floor's.
 #include "diagram/drawarea.h"
 #include "diagram/scrollview.h"
 #include "livetrace/simulator.h"
@@ -34,11 +33,16 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <memory>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -47,9 +51,10 @@ constexpr int Rounds = 5;
 constexpr int InputSeconds = 15;
 constexpr int SliceMs = 10;
 constexpr int BytesPerSecond = 11520;
-constexpr int PollMs = SerialTraceLink::PollMs;
 // After the last slice: time for its paint.
 constexpr int LastFrameMs = 100;
+
+using Clock = std::chrono::steady_clock;
 
 double cpuSeconds()
 {
@@ -57,6 +62,18 @@ double cpuSeconds()
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+qint64 nsSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
 }
 
 double median(std::vector<double> values)
@@ -72,31 +89,102 @@ void printFigure(const char* what, const std::vector<double>& values, const char
     std::printf("%s: %.2f%s median (%.2f-%.2f)%s\n", what, median(values), unit, *low, *high, goal);
 }
 
-// Notes when the trace's widgets paint: a slice counts as shown once a paint
-// of the canvas or the log after its feed has ended, that is when the event
-// loop next waits.
+// Notes when the trace's widgets paint, and how many bytes the link had
+// decoded when the latest paint began: what those bytes brought is shown once
+// that paint has ended, that is when the event loop next waits.
 class PaintWatch : public QObject
 {
 public:
-    PaintWatch(QWidget* canvas, QWidget* log) : m_canvas(canvas), m_log(log) {}
+    // Watches the canvas, the log and the log's own widgets (its viewport and
+    // bars) only: a filter on the whole application would add its own cost
+    // to every event of the program.
+    PaintWatch(QWidget* canvas, QWidget* log, const SerialTraceLink* link) : m_link(link)
+    {
+        canvas->installEventFilter(this);
+        log->installEventFilter(this);
+        for (QWidget* part : log->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            part->installEventFilter(this);
+        }
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint &&
-            (watched == m_canvas || watched == m_log || watched->parent() == m_log)) {
+        if (event->type() == QEvent::Paint) {
             painted = true;
+            decodedAtPaint = m_link->counters().bytes;
         }
         return QObject::eventFilter(watched, event);
     }
 
     bool painted = false;
+    quint64 decodedAtPaint = 0;
 
 private:
-    QWidget* m_canvas;
-    QWidget* m_log;
+    const SerialTraceLink* m_link;
 };
 
-// 60 s of input: the recording looped.
+// The board: writes slice k of the input into the pty's far side 10 ms * k
+// after the start, notes when each write ended, and measures its own CPU,
+// which is not the program's.
+class Feeder
+{
+public:
+    Feeder(int master, const QByteArray& input, int slices)
+        : m_master(master), m_input(input), m_slices(slices), m_fedAt(size_t(slices))
+    {
+    }
+
+    void start(Clock::time_point origin, std::function<void()> done)
+    {
+        m_thread = std::thread([this, origin, done = std::move(done)] {
+            const double cpuBefore = threadCpuSeconds();
+            qsizetype from = 0;
+            for (int k = 1; k <= m_slices; ++k) {
+                std::this_thread::sleep_until(origin + std::chrono::milliseconds(SliceMs * k));
+                const qsizetype upTo = sliceEnd(k);
+                while (from < upTo) {
+                    const ssize_t n =
+                        ::write(m_master, m_input.constData() + from, size_t(upTo - from));
+                    if (n > 0) {
+                        from += n;
+                    } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
+                        std::fprintf(stderr, "pty write failed\n");
+                        std::abort();
+                    } else {
+                        std::this_thread::sleep_for(std::chrono::microseconds(200));
+                    }
+                }
+                m_fedAt[size_t(k - 1)].store(nsSince(origin), std::memory_order_relaxed);
+                m_fed.store(k, std::memory_order_release);
+            }
+            m_cpu = threadCpuSeconds() - cpuBefore;
+            done();
+        });
+    }
+
+    // Joins the thread; its CPU from then on.
+    double finish()
+    {
+        m_thread.join();
+        return m_cpu;
+    }
+
+    // The byte count after slice k (1-based).
+    qsizetype sliceEnd(int k) const { return qsizetype(qint64(m_input.size()) * k / m_slices); }
+    int fed() const { return m_fed.load(std::memory_order_acquire); }
+    qint64 fedAt(int k) const { return m_fedAt[size_t(k - 1)].load(std::memory_order_relaxed); }
+
+private:
+    int m_master;
+    const QByteArray& m_input;
+    int m_slices;
+    std::vector<std::atomic<qint64>> m_fedAt;
+    std::atomic<int> m_fed{0};
+    double m_cpu = 0;
+    std::thread m_thread;
+};
+
+// 15 s of input: the recording looped.
 QByteArray inputStream(const QByteArray& recording)
 {
     QByteArray input;
@@ -125,7 +213,7 @@ int main(int argc, char** argv)
     }
     const QByteArray input = inputStream(file.readAll());
 
-    // The board's port: a pty whose far side stays quiet; the feed stands for its bytes.
+    // The board's port: a pty; the feeder writes into its far side.
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
         std::fprintf(stderr, "no pty\n");
@@ -156,40 +244,26 @@ int main(int argc, char** argv)
     }
     SerialTraceLink* link = simulator->link();
 
-    PaintWatch watch(w.canvasView()->drawArea(), w.docks()->traceLog());
-    app.installEventFilter(&watch);
+    PaintWatch watch(w.canvasView()->drawArea(), w.docks()->traceLog(), link);
 
     std::vector<double> cpuShare, worstLag, frameRate, ratio;
     const int slices = InputSeconds * 1000 / SliceMs;
     for (int round = 0; round < Rounds; ++round) {
-        QElapsedTimer clock;
-        std::vector<qint64> fedAt; // the feed time of each slice not yet shown
         qint64 worstNs = 0;
-        int fed = 0;
-        qsizetype done = 0;
+        int shown = 0; // slices shown so far
         int frames = 0;
+        const quint64 decodedBefore = link->counters().bytes;
         QEventLoop loop;
-        // A slice is due every 10 ms from the start; a late tick feeds all that are due.
-        QTimer feeder;
-        feeder.setTimerType(Qt::PreciseTimer);
-        feeder.setInterval(SliceMs);
-        QObject::connect(&feeder, &QTimer::timeout, &loop, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            const int due = std::min(slices, int(now / (SliceMs * 1000000LL)));
-            while (fed < due) {
-                ++fed;
-                const qsizetype upTo = qsizetype(qint64(input.size()) * fed / slices);
-                link->dataArrived(input.mid(done, upTo - done));
-                done = upTo;
-                fedAt.push_back(clock.nsecsElapsed());
+        Feeder feeder(master, input, slices);
+        // The loop waits: the slices decoded before a paint that has ended are shown.
+        const auto noteShown = [&](quint64 decoded, qint64 now) {
+            const int fed = feeder.fed();
+            while (shown < fed && decodedBefore + quint64(feeder.sliceEnd(shown + 1)) <= decoded) {
+                ++shown;
+                worstNs = std::max(worstNs, now - feeder.fedAt(shown));
             }
-            if (fed == slices) {
-                feeder.stop();
-                // The last frame's time, then the round ends.
-                QTimer::singleShot(LastFrameMs, &loop, &QEventLoop::quit);
-            }
-        });
-        // The loop waits: whatever was fed before a paint that has ended is shown.
+        };
+        Clock::time_point origin;
         const QMetaObject::Connection waits =
             QObject::connect(QAbstractEventDispatcher::instance(),
                              &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
@@ -198,25 +272,32 @@ int main(int argc, char** argv)
                                  }
                                  watch.painted = false;
                                  ++frames;
-                                 const qint64 now = clock.nsecsElapsed();
-                                 for (const qint64 at : fedAt) {
-                                     worstNs = std::max(worstNs, now - at);
-                                 }
-                                 fedAt.clear();
+                                 noteShown(watch.decodedAtPaint, nsSince(origin));
                              });
         watch.painted = false;
         const double cpuBefore = cpuSeconds();
-        clock.start();
-        feeder.start();
+        origin = Clock::now();
+        // After the last slice, the last frame's time, then the round ends.
+        feeder.start(origin, [&loop] {
+            QMetaObject::invokeMethod(
+                &loop, [&loop] { QTimer::singleShot(LastFrameMs, &loop, &QEventLoop::quit); });
+        });
         loop.exec();
-        const double chainCpu = cpuSeconds() - cpuBefore;
-        const double wallSeconds = double(clock.nsecsElapsed()) / 1e9;
+        const double feederCpu = feeder.finish();
+        const double chainCpu = cpuSeconds() - cpuBefore - feederCpu;
+        const double wallSeconds = double(nsSince(origin)) / 1e9;
         QObject::disconnect(waits);
+        if (link->counters().bytes - decodedBefore != quint64(input.size())) {
+            std::fprintf(stderr, "round %d: the link decoded %llu of %lld bytes\n", round + 1,
+                         (unsigned long long)(link->counters().bytes - decodedBefore),
+                         (long long)input.size());
+            return 1;
+        }
 
         TraceDecoder decoder;
         quint64 floorFrames = 0;
         const double floorBefore = cpuSeconds();
-        done = 0;
+        qsizetype done = 0;
         for (int k = 1; k <= slices; ++k) {
             const qsizetype upTo = qsizetype(qint64(input.size()) * k / slices);
             decoder.feed(input.constData() + done, upTo - done,
@@ -226,11 +307,12 @@ int main(int argc, char** argv)
         const double floorCpu = std::max(cpuSeconds() - floorBefore, 1e-6);
 
         cpuShare.push_back(100.0 * chainCpu / InputSeconds);
-        // Slices never followed by a paint count from their feed to the end.
-        for (const qint64 at : fedAt) {
-            worstNs = std::max(worstNs, clock.nsecsElapsed() - at);
+        // Slices never shown count from their write to the end.
+        const qint64 end = nsSince(origin);
+        for (int k = shown + 1; k <= slices; ++k) {
+            worstNs = std::max(worstNs, end - feeder.fedAt(k));
         }
-        worstLag.push_back(double(worstNs) / 1e6 + PollMs);
+        worstLag.push_back(double(worstNs) / 1e6);
         frameRate.push_back(frames / wallSeconds);
         ratio.push_back(chainCpu / floorCpu);
         std::fprintf(stderr, "round %d: %.2f %% CPU, worst lag %.1f ms, %.1f frames/s\n", round + 1,

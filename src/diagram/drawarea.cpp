@@ -793,7 +793,7 @@ void DrawArea::inputDriver(const QString& path)
     m_drop->inputDriver(path);
 }
 
-QRect DrawArea::selectionMarksRect() const
+QList<DrawArea::Mark> DrawArea::selectionMarks() const
 {
     const Machine* machine = shownMachine(m_window);
     const double zoom = getZoom();
@@ -803,22 +803,26 @@ QRect DrawArea::selectionMarksRect() const
     // handles and pens reach a few pixels beyond the points they mark.
     constexpr int slackPixels = 8;
     const double frameGap = 3 / std::min(zoom, 1.0);
-    QRectF marks;
-    const auto unite = [&marks](const QRectF& box) { marks = marks.isNull() ? box : marks | box; };
-    const auto addTransition = [&unite](const GTransition* transition) {
+    QList<Mark> marks;
+    const auto add = [&marks, zoom](const void* object, const QRectF& box) {
+        const QRectF pixels(box.topLeft() * zoom, box.bottomRight() * zoom);
+        marks.append({object, pixels.toAlignedRect().adjusted(-slackPixels, -slackPixels,
+                                                              slackPixels, slackPixels)});
+    };
+    const auto addTransition = [&add](const GTransition* transition) {
         // The curve lies within its points' hull; the handles sit on them.
         const double xs[] = {transition->xpos, transition->c1x, transition->c2x, transition->endx};
         const double ys[] = {transition->ypos, transition->c1y, transition->c2y, transition->endy};
         const auto [minX, maxX] = std::minmax_element(std::begin(xs), std::end(xs));
         const auto [minY, maxY] = std::minmax_element(std::begin(ys), std::end(ys));
-        unite(QRectF(QPointF(*minX, *minY), QPointF(*maxX, *maxY)).normalized());
+        add(transition, QRectF(QPointF(*minX, *minY), QPointF(*maxX, *maxY)).normalized());
     };
     for (const GState* state : machine->states) {
         if (!state)
             continue;
         if (state->selected && !state->deleted) {
             const double reach = state->radius + frameGap;
-            unite(QRectF(state->xpos - reach, state->ypos - reach, 2 * reach, 2 * reach));
+            add(state, QRectF(state->xpos - reach, state->ypos - reach, 2 * reach, 2 * reach));
         }
         for (const GTransition* transition : state->outgoing) {
             if (transition && transition->selected && !transition->deleted)
@@ -831,15 +835,18 @@ QRect DrawArea::selectionMarksRect() const
                 addTransition(transition);
         }
     }
-    if (const GITransition* arrow = machine->initialTransition; arrow && arrow->selected)
-        unite(QRectF(QPointF(arrow->xpos, arrow->ypos), QPointF(arrow->endx, arrow->endy))
-                  .normalized());
-    if (marks.isNull())
-        return {};
-    const QRectF pixels(marks.topLeft() * zoom, marks.bottomRight() * zoom);
-    QRect covered =
-        pixels.toAlignedRect().adjusted(-slackPixels, -slackPixels, slackPixels, slackPixels);
-    if (machine->initialTransition && machine->initialTransition->selected)
-        covered |= m_initialArrowRect;
+    if (const GITransition* arrow = machine->initialTransition; arrow && arrow->selected) {
+        add(arrow, QRectF(QPointF(arrow->xpos, arrow->ypos), QPointF(arrow->endx, arrow->endy))
+                       .normalized());
+        marks.last().rect |= m_initialArrowRect;
+    }
+    return marks;
+}
+
+QRect DrawArea::selectionMarksRect() const
+{
+    QRect covered;
+    for (const Mark& mark : selectionMarks())
+        covered |= mark.rect;
     return covered;
 }

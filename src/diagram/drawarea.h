@@ -3,6 +3,7 @@
 #include "diagram/canvasmode.h"
 #include "model/objectkind.h"
 
+#include <QList>
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
@@ -47,9 +48,21 @@ public:
     Draw* draw() const { return m_draw; }
     Grid* grid() const { return m_grid.get(); }
     CanvasWindow* window() const { return m_window; }
-    // The pixels the marks of the selected (lit) states and transitions of
-    // the shown machine cover: the states' frames, the transitions' curves
-    // and handles. Empty when nothing is selected.
+    // A selected (lit) state or transition of the shown machine and the
+    // pixels its marks cover: a state's frame, a transition's curve and
+    // handles, the initial arrow with its descriptor.
+    struct Mark
+    {
+        const void* object = nullptr;
+        QRect rect;
+        bool operator==(const Mark& other) const
+        {
+            return object == other.object && rect == other.rect;
+        }
+    };
+    // One mark per selected object; none when nothing is selected.
+    QList<Mark> selectionMarks() const;
+    // The pixels all marks cover; empty when nothing is selected.
     QRect selectionMarksRect() const;
     // The rectangle of the initial arrow's descriptor as last painted.
     QRect initialArrowRect() const { return m_initialArrowRect; }

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLoggingCategory>
+#include <QRegion>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 Q_LOGGING_CATEGORY(lcLiveTrace, "corvane.livetrace")
@@ -352,12 +354,27 @@ void LiveTaskDisplay::fillWatchTree(int id)
         sameKeys = values.contains(tree->topLevelItem(i)->text(0));
     }
     if (sameKeys) {
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* item = tree->topLevelItem(i);
-            const QString& value = values.value(item->text(0));
-            if (item->text(1) != value) {
-                item->setText(1, value);
+        // Told of a change in its first row, the view measures that row's
+        // every column again, even with uniform row heights; a value never
+        // changes a row's height or order (rows sort by name), so the view is
+        // not told and only the changed cells are painted again.
+        const QRect column(tree->header()->sectionViewportPosition(1), 0,
+                           tree->header()->sectionSize(1), 0);
+        QRegion changed;
+        {
+            const QSignalBlocker quiet(tree->model());
+            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = tree->topLevelItem(i);
+                const QString& value = values.value(item->text(0));
+                if (item->text(1) != value) {
+                    item->setText(1, value);
+                    const QRect row = tree->visualItemRect(item);
+                    changed += QRect(column.left(), row.top(), column.width(), row.height());
+                }
             }
+        }
+        if (!changed.isEmpty()) {
+            tree->viewport()->update(changed);
         }
         return;
     }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -25,6 +26,7 @@ Serial::Serial(const QString& portName, int baudRate, QObject* parent)
     m_port.setStopBits(QSerialPort::OneStop);
     m_port.setReadBufferSize(BufferSize);
     connect(&m_port, &QSerialPort::errorOccurred, this, &Serial::onError);
+    connect(&m_port, &QSerialPort::readyRead, this, &Serial::readyRead);
     m_presence.setInterval(PresenceCheckMs);
     connect(&m_presence, &QTimer::timeout, this, &Serial::checkPresent);
 }
@@ -79,11 +81,14 @@ QString Serial::errorString() const
 
 QByteArray Serial::readAvailable()
 {
-    // A read of BufferSize sets aside that much first; most polls find nothing.
-    if (!m_port.isOpen() || m_exitQueued || m_port.bytesAvailable() <= 0) {
+    // A read sets aside as much as it is asked for first (BufferSize is the
+    // size at which memory is mapped anew for each read); what waits is far
+    // less, and a read of exactly the port's buffered chunk takes it whole.
+    const qint64 waiting = m_port.isOpen() && !m_exitQueued ? m_port.bytesAvailable() : 0;
+    if (waiting <= 0) {
         return QByteArray();
     }
-    return m_port.read(BufferSize);
+    return m_port.read(std::min<qint64>(waiting, BufferSize));
 }
 
 void Serial::onError(QSerialPort::SerialPortError error)

@@ -7,19 +7,19 @@
 #include <QString>
 #include <QTimer>
 
-// One serial port of the trace link, read by polling only: 8N1 at the given
-// baud rate, no flow control. It opens only a port that is present now
-// (SerialPortList), and reports once, through comExit(), that the port has
-// gone: a read or resource error (a pty whose far side closed keeps raising
-// ReadError until the port is closed) or the port missing from the list at
-// the once-a-second check, made when the port's device node or the
-// kernel's device behind it is no longer as it was at open.
+// One serial port of the trace link: 8N1 at the given baud rate, no flow
+// control; readyRead() tells when bytes have come. It opens only a port that
+// is present now (SerialPortList), and reports once, through comExit(), that
+// the port has gone: a read or resource error (a pty whose far side closed
+// keeps raising ReadError until the port is closed) or the port missing from
+// the list at the once-a-second check, made when the port's device node or
+// the kernel's device behind it is no longer as it was at open.
 class Serial : public SerialChannel
 {
     Q_OBJECT
 
 public:
-    // The most one poll takes from the port; the rest waits for the next.
+    // The most one read takes from the port; the rest waits for the next.
     static constexpr int BufferSize = 131072;
 
     Serial(const QString& portName, int baudRate, QObject* parent = nullptr);

@@ -4,10 +4,10 @@
 #include <QObject>
 #include <QString>
 
-// What the serial trace link needs of the port it reads: open, poll, close and the one
-// report that the port has gone. The port itself (Serial, on Qt SerialPort) comes from the
-// trace links (trace/tracelinkparts.h), so that a program that has not traced yet has not
-// loaded Qt SerialPort.
+// What the serial trace link needs of the port it reads: open, read when told that bytes
+// have come, close, and the one report that the port has gone. The port itself (Serial, on
+// Qt SerialPort) comes from the trace links (trace/tracelinkparts.h), so that a program
+// that has not traced yet has not loaded Qt SerialPort.
 class SerialChannel : public QObject
 {
     Q_OBJECT
@@ -25,6 +25,8 @@ public:
     virtual QByteArray readAvailable() = 0;
 
 signals:
+    // Bytes have come; none is signalled again while a handler of this runs.
+    void readyRead();
     // The port went away; reported once.
     void comExit();
 };

@@ -5,8 +5,6 @@
 SerialTraceLink::SerialTraceLink(TraceLinkSource links, QObject* parent)
     : QObject(parent), m_links(std::move(links))
 {
-    m_poll.setInterval(PollMs);
-    connect(&m_poll, &QTimer::timeout, this, &SerialTraceLink::notifyOnly);
 }
 
 SerialTraceLink::~SerialTraceLink()
@@ -45,9 +43,9 @@ bool SerialTraceLink::openSerial()
     }
     m_serial = serial;
     connect(serial, &SerialChannel::comExit, this, &SerialTraceLink::closeSerialExit);
+    connect(serial, &SerialChannel::readyRead, this, &SerialTraceLink::readPort);
     m_feed.reset();
     emit log(tr("Serial port opened."));
-    m_poll.start();
     return true;
 }
 
@@ -56,12 +54,11 @@ bool SerialTraceLink::isOpen() const
     return m_serial != nullptr;
 }
 
-// Stops the poll, drops what waits and lets go of the port. The port is
-// closed here, so it can be opened again at once; the object itself goes
-// later, since this may run inside its own signal.
+// Drops what waits and lets go of the port. The port is closed here, so it
+// can be opened again at once; the object itself goes later, since this may
+// run inside its own signal.
 void SerialTraceLink::release()
 {
-    m_poll.stop();
     m_feed.reset();
     if (m_serial) {
         m_serial->disconnect(this);
@@ -90,13 +87,16 @@ void SerialTraceLink::closeSerialExit()
     emit log(tr("Serial port exit."));
 }
 
-void SerialTraceLink::notifyOnly()
+// The port does not signal again while this runs, and a handler of the
+// messages may spin the event loop: what came meanwhile is read before
+// returning, or it would wait for the next bytes of the board.
+void SerialTraceLink::readPort()
 {
-    if (!m_serial) {
-        return;
-    }
-    const QByteArray bytes = m_serial->readAvailable();
-    if (!bytes.isEmpty()) {
+    while (m_serial) {
+        const QByteArray bytes = m_serial->readAvailable();
+        if (bytes.isEmpty()) {
+            return;
+        }
         dataArrived(bytes);
     }
 }

@@ -9,15 +9,15 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 
 class SerialChannel;
 
 // The serial trace link: opens the chosen port (a port of the given trace
-// links), polls it every 10 ms and
-// decodes what it brings with a decoder of its own, reset on every open.
-// Every decoding call hands its messages over at once through messages(),
-// so a display refreshes once per call. The link only receives.
+// links), reads it whenever bytes come
+// and decodes them with a decoder of its own, reset on every open. A quiet
+// port costs nothing: no timer runs while nothing comes. Every decoding call
+// hands its messages over at once through messages(); a display paces its
+// painting itself. The link only receives.
 //
 // No decoder is ever re-entered: bytes that arrive while the messages of a
 // call are being handled (a handler that spins the event loop) wait and are
@@ -27,8 +27,6 @@ class SerialTraceLink : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int PollMs = 10;
-
     // The links are not defaulted: a default-constructible class has the metatype its
     // meta-object carries construct it, and that would link the linked parts into every
     // program that uses the class.
@@ -46,7 +44,7 @@ public:
     void closeSerial();
     bool isOpen() const;
 
-    // The decoding entry: the bytes of one poll.
+    // The decoding entry: the bytes of one read.
     void dataArrived(const QByteArray& bytes);
 
     const TraceDecoder::Counters& counters() const { return m_feed.counters(); }
@@ -61,13 +59,12 @@ signals:
     void comExit();
 
 private:
-    void notifyOnly();
+    void readPort();
     void closeSerialExit();
     void release();
 
     QString m_portName;
     int m_baudRate = 0;
-    QTimer m_poll;
     TraceLinkSource m_links;
     QPointer<SerialChannel> m_serial;
     TraceFeed m_feed;

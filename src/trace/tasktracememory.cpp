@@ -68,15 +68,26 @@ QString TaskTraceMemory::traceLine(uint id, const QString& name, const QString& 
 {
     noteName(m_kind, name);
     const int width = widthOf(m_kind);
-    const QString line = QLatin1Char('[') + stamp() + QLatin1String("] ") +
-                         name.leftJustified(width, QLatin1Char(' ')) + QLatin1String(" = ") + value;
+    const QString time = stamp();
+    // Hundreds of lines a second: each is built in one piece.
+    QString line;
+    line.reserve(time.size() + std::max(width, int(name.size())) + value.size() + 6);
+    line += QLatin1Char('[');
+    line += time;
+    line += QLatin1String("] ");
+    line += name;
+    if (name.size() < width) {
+        line.resize(line.size() + width - name.size(), QLatin1Char(' '));
+    }
+    line += QLatin1String(" = ");
+    line += value;
     if (id < uint(m_lastTrace.size())) {
         QStringList& lines = m_lastTrace[int(id)];
         lines.append(line);
         if (lines.size() > MaxLinesPerTask) {
             lines.remove(0, lines.size() - MaxLinesPerTask);
         }
-        m_watchValues.insert(QStringLiteral("%1-%2").arg(id).arg(name), value);
+        m_watchValues.insert(QString::number(id) + QLatin1Char('-') + name, value);
     }
     return line;
 }

@@ -232,6 +232,33 @@ private slots:
         QCOMPARE(host.watchRows(), (QStringList{"0-periods=2", "0-x=5"}));
     }
 
+    // Changed values are set without telling the view of a change: what the
+    // screen shows must still be what a fresh paint of the tree gives.
+    void theScreenShowsChangedWatchValues()
+    {
+        TraceHostDouble host;
+        host.tree.setColumnCount(2);
+        host.tree.setHeaderHidden(true);
+        host.tree.setUniformRowHeights(true);
+        host.tree.resize(300, 200);
+        host.tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host.tree));
+        LiveTaskDisplay display(Mode::Serial, &host);
+        display.resetMemory();
+        display.handle({trace(0, "periods", "1"), trace(0, "x", "5"), trace(1, "y", "7")});
+        QTest::qWait(50);
+        display.handle({trace(0, "periods", "22222"), trace(1, "y", "8")});
+        QCOMPARE(host.watchRows(), (QStringList{"0-periods=22222", "0-x=5", "1-y=8"}));
+        QTest::qWait(50);
+        const QImage onScreen = host.tree.screen()
+                                    ->grabWindow(host.tree.winId())
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_RGB32);
+        const QImage painted = host.tree.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(onScreen.size(), painted.size());
+        QVERIFY(onScreen == painted);
+    }
+
     // Lines stamped by the local clock carry the second they were written in.
     void localStampsFollowTheClock()
     {

@@ -6,6 +6,7 @@
 #include "diagram/drawarea.h"
 #include "diagram/scrollview.h"
 #include "model/gstate.h"
+#include "model/gtransition.h"
 #include "model/machine.h"
 #include "model/messages.h"
 #include "model/project.h"
@@ -17,6 +18,7 @@
 #include "shelltestservices.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QTest>
@@ -117,8 +119,36 @@ private slots:
         QVERIFY2(frames <= 2 + elapsed / TracePacer::FrameMs, qPrintable(QString::number(frames)));
     }
 
+    // What is lit before and after a frame, as "s0 s1" (states by index) and
+    // "t01" (the transition from state 0 to state 1): the frame paints
+    // exactly the marks that went out or came in, nothing when none did.
+    void canvasPaintsWhereTheMarksChanged_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("painted");
+        QTest::newRow("lit state moves") << "s0"
+                                         << "s1"
+                                         << "s0 s1";
+        QTest::newRow("state and transition move") << "s0 t10"
+                                                   << "s1 t01"
+                                                   << "s0 t10 s1 t01";
+        QTest::newRow("taken transition changes") << "s0 t10"
+                                                  << "s0 t01"
+                                                  << "t10 t01";
+        QTest::newRow("a mark comes in") << "s0"
+                                         << "s0 t01"
+                                         << "t01";
+        QTest::newRow("the same marks lit again") << "s0 t01"
+                                                  << "s0 t01"
+                                                  << "";
+    }
+
     void canvasPaintsWhereTheMarksChanged()
     {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, painted);
         MainWindow& w = *m_window;
         w.fileOpenRecent(QStringLiteral(CORVANE_TEST_DATA "/codegen/live.zarn"));
         QVERIFY(w.project());
@@ -128,28 +158,53 @@ private slots:
         w.project()->currentMachine = task;
         w.updateAll();
         DrawArea* canvas = w.canvasView()->drawArea();
-        GState* first = task->states.at(0);
-        GState* second = task->states.at(1);
+        const auto transition = [task](int from, int to) -> GTransition* {
+            for (GTransition* t : task->states.at(from)->outgoing) {
+                if (t && !t->deleted && t->endState() == task->states.at(to)) {
+                    return t;
+                }
+            }
+            return nullptr;
+        };
+        const QHash<QString, GObject*> objects{{"s0", task->states.at(0)},
+                                               {"s1", task->states.at(1)},
+                                               {"t01", transition(0, 1)},
+                                               {"t10", transition(1, 0)}};
+        QVERIFY(!objects.values().contains(nullptr));
+        const auto light = [&](const QString& lit) {
+            for (GObject* object : objects) {
+                object->selected = false;
+            }
+            for (const QString& name : lit.split(' ', Qt::SkipEmptyParts)) {
+                objects.value(name)->selected = true;
+            }
+        };
+        // Each mark's pixels, lit on its own.
+        QRegion expected;
+        for (const QString& name : painted.split(' ', Qt::SkipEmptyParts)) {
+            light(name);
+            expected += canvas->selectionMarksRect();
+        }
+        expected &= canvas->rect();
 
         // The first frame knows no earlier marks and paints the canvas whole.
-        first->selected = true;
+        light(before);
         w.traceRepaint();
         w.tracePacer()->paintNow();
         QTest::qWait(2 * TracePacer::FrameMs);
-        const QRect firstMarks = canvas->selectionMarksRect();
-        QVERIFY(!firstMarks.isEmpty());
 
         PaintRecorder recorder;
         canvas->installEventFilter(&recorder);
-        first->selected = false;
-        second->selected = true;
-        const QRect secondMarks = canvas->selectionMarksRect();
-        QVERIFY(!secondMarks.isEmpty());
+        light(after);
         w.traceRepaint();
-        QTRY_VERIFY(!recorder.painted.isEmpty());
-        const QRegion expected = (QRegion(firstMarks) + secondMarks) & canvas->rect();
-        QCOMPARE(recorder.painted & expected, expected);
-        QVERIFY((recorder.painted - expected).isEmpty());
+        if (expected.isEmpty()) {
+            QTest::qWait(3 * TracePacer::FrameMs);
+            QVERIFY(recorder.painted.isEmpty());
+        } else {
+            QTRY_VERIFY(!recorder.painted.isEmpty());
+            QCOMPARE(recorder.painted & expected, expected);
+            QVERIFY((recorder.painted - expected).isEmpty());
+        }
         canvas->removeEventFilter(&recorder);
     }
 

@@ -101,7 +101,7 @@ private slots:
         for (int split = 1; split < frame.size(); ++split) {
             received.messages.clear();
             QVERIFY(pty.write(frame.left(split)));
-            QTest::qWait(2 * SerialTraceLink::PollMs);
+            QTest::qWait(20);
             QVERIFY(received.messages.isEmpty());
             QVERIFY(pty.write(frame.mid(split)));
             QTRY_COMPARE(received.messages.size(), 1);
@@ -109,6 +109,28 @@ private slots:
             QCOMPARE(received.messages.first().id, 1u);
             QCOMPARE(received.messages.first().value, 2u);
         }
+    }
+
+    // A handler spins the event loop (a box) while the board sends its next
+    // frame and then falls quiet: that frame is still decoded, in order.
+    void framesArrivingUnderASpinningHandlerAreRead()
+    {
+        Board board;
+        QVERIFY(board.pty.ok());
+        auto& [pty, link, received] = board;
+        bool spun = false;
+        connect(&link, &SerialTraceLink::messages, this, [&](const QList<TraceMessage>&) {
+            if (!spun) {
+                spun = true;
+                QVERIFY(pty.write(stateFrame(0, 2)));
+                QTest::qWait(100);
+            }
+        });
+        QVERIFY(link.openSerial());
+        QVERIFY(pty.write(stateFrame(0, 1)));
+        QTRY_COMPARE(received.messages.size(), 2);
+        QCOMPARE(received.messages.at(0).value, 1u);
+        QCOMPARE(received.messages.at(1).value, 2u);
     }
 
     // Megabytes of noise are counted, not logged, and the GUI keeps its pace.

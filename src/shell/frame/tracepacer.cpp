@@ -40,17 +40,33 @@ void TracePacer::atFrame(std::function<void()> work)
 
 void TracePacer::schedule()
 {
-    if (m_timer.isActive()) {
+    if (m_framePosted) {
         return;
     }
-    // The first change after a quiet spell is painted with the next pass of
-    // the event loop; later ones wait until a frame's time has passed.
+    // The first change after a quiet spell, and any that comes once a
+    // frame's time has passed, is painted with the next pass of the event
+    // loop; earlier ones wait for a change that comes later or the timer.
     const qint64 since = m_sinceFrame.isValid() ? m_sinceFrame.elapsed() : FrameMs;
-    m_timer.start(int(std::max<qint64>(0, FrameMs - since)));
+    if (since >= FrameMs) {
+        m_framePosted = true;
+        m_timer.stop();
+        QMetaObject::invokeMethod(this, &TracePacer::postedFrame, Qt::QueuedConnection);
+    } else if (!m_timer.isActive()) {
+        m_timer.start(int(FrameMs - since + LateMs));
+    }
+}
+
+// A frame painted at once since it was posted has left nothing for it.
+void TracePacer::postedFrame()
+{
+    if (m_framePosted) {
+        paintNow();
+    }
 }
 
 void TracePacer::paintNow()
 {
+    m_framePosted = false;
     m_timer.stop();
     m_sinceFrame.start();
     ++m_frames;
@@ -70,12 +86,21 @@ void TracePacer::paintNow()
     const Project* project = window ? window->canvasProject() : nullptr;
     const Machine* machine = project ? project->currentMachine : nullptr;
     const double zoom = m_canvas->getZoom();
-    const QRect marks = m_canvas->selectionMarksRect();
+    const QList<DrawArea::Mark> marks = m_canvas->selectionMarks();
     if (!m_marksKnown || machine != m_machine || zoom != m_zoom) {
         m_canvas->update();
     } else {
-        QRegion changed(m_marks);
-        changed += marks;
+        QRegion changed;
+        for (const DrawArea::Mark& mark : m_marks) {
+            if (!marks.contains(mark)) {
+                changed += mark.rect;
+            }
+        }
+        for (const DrawArea::Mark& mark : marks) {
+            if (!m_marks.contains(mark)) {
+                changed += mark.rect;
+            }
+        }
         if (!changed.isEmpty()) {
             m_canvas->update(changed);
         }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "diagram/drawarea.h"
+
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -9,15 +12,20 @@
 #include <functional>
 #include <vector>
 
-class DrawArea;
 class Machine;
 
 // A board tracing at full rate changes the lit state and the trace log a
 // hundred times a second and more; a screen needs far fewer frames. The
 // changes are painted together, at most FramesPerSecond times a second:
-// on the canvas only the marks that went out and came in, in the log the
-// lines written since the last frame. The model changes at once; the log's
+// on the canvas only the marks that went out and came in (none when the
+// frame finds the same marks lit as the last one), in the log the lines
+// written since the last frame. The model changes at once; the log's
 // lines are written with the frame, and the log paints what they changed.
+//
+// Changes come with the board's bytes, each of which wakes the event loop
+// anyway: a frame that is due when a change comes is painted with that
+// pass of the loop. A timer of its own catches only the last changes before
+// the bytes stop, at most LateMs after the frame was due.
 class TracePacer : public QObject
 {
     Q_OBJECT
@@ -25,6 +33,7 @@ class TracePacer : public QObject
 public:
     static constexpr int FramesPerSecond = 25;
     static constexpr int FrameMs = 1000 / FramesPerSecond;
+    static constexpr int LateMs = 10;
 
     TracePacer(DrawArea* canvas, QObject* parent = nullptr);
     ~TracePacer() override;
@@ -45,6 +54,7 @@ public:
 
 private:
     void schedule();
+    void postedFrame();
 
     QPointer<DrawArea> m_canvas;
     std::function<void()> m_logWriter;
@@ -52,9 +62,10 @@ private:
     QTimer m_timer;
     QElapsedTimer m_sinceFrame;
     bool m_canvasPending = false;
+    bool m_framePosted = false;
     // What the last frame painted lit, and of which machine at which zoom:
     // another machine or zoom is painted whole.
-    QRect m_marks;
+    QList<DrawArea::Mark> m_marks;
     const Machine* m_machine = nullptr;
     double m_zoom = 0;
     bool m_marksKnown = false;
