@@ -117,13 +117,17 @@ void TaskTraceMemory::setClock(std::function<QTime()> clock)
 
 QString TaskTraceMemory::stamp()
 {
-    if (m_localClock && m_stampAge.isValid() && m_stampAge.elapsed() < m_stampLeftMs) {
+    if (m_localClock && m_stampAge.isValid() && m_stampAge.nsecsElapsed() < m_stampLeftNs) {
         return m_stamp;
     }
+    // The age runs from before the clock is read, and the clock's
+    // milliseconds are rounded down while the timer is not the wall clock: so
+    // the stamp is given up 2 ms before its second can end, and a line written
+    // in the next second never carries it.
+    m_stampAge.start();
     const QTime now = m_clock();
     m_stamp = now.toString(QStringLiteral("hh:mm:ss"));
-    m_stampLeftMs = 1000 - now.msec();
-    m_stampAge.start();
+    m_stampLeftNs = qint64(998 - now.msec()) * 1000000;
     return m_stamp;
 }
 

@@ -83,5 +83,5 @@ private:
     bool m_localClock = true;
     QString m_stamp;
     QElapsedTimer m_stampAge;
-    qint64 m_stampLeftMs = 0;
+    qint64 m_stampLeftNs = 0;
 };
