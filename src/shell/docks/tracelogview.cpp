@@ -70,7 +70,7 @@ TraceLogView::TraceLogView(QWidget* parent)
     m_formats[Important].setForeground(QColor(0, 255, 0));
     m_formats[Important].setFontWeight(QFont::Bold);
     m_formats[Error].setForeground(QColor(255, 0, 0));
-    takeFontMetrics();
+    takeFonts();
     m_dragTimer.setInterval(DragScrollMs);
     connect(&m_dragTimer, &QTimer::timeout, this, &TraceLogView::dragScroll);
     m_tripleClick.setSingleShot(true);
@@ -256,7 +256,7 @@ void TraceLogView::setBars(bool follow)
         const int width = viewport()->width();
         across->setRange(0, std::max(0, m_widest + 2 * Margin - width));
         across->setPageStep(std::max(1, width));
-        across->setSingleStep(std::max(1, 2 * fontMetrics().averageCharWidth()));
+        across->setSingleStep(2 * m_charWidth);
         across->setValue(m_x);
         if (!m_resized)
             break;
@@ -304,13 +304,19 @@ void TraceLogView::resizeEvent(QResizeEvent*)
     setBars(following());
 }
 
-void TraceLogView::takeFontMetrics()
+// Each kind's font made once for the view's screen: a layout made with
+// it finds its glyphs at once, and every row is as high as the highest.
+void TraceLogView::takeFonts()
 {
-    QFont bold = font();
-    bold.setWeight(QFont::Bold);
-    const qreal height = std::max(QFontMetricsF(font(), viewport()).height(),
-                                  QFontMetricsF(bold, viewport()).height());
-    m_lineHeight = std::max(1, int(std::ceil(height)));
+    qreal height = 1;
+    for (int kind = 0; kind < Kinds; ++kind) {
+        QFont kindFont = font();
+        kindFont.setWeight(QFont::Weight(m_formats[kind].fontWeight()));
+        m_fonts[kind] = QFont(kindFont, viewport());
+        height = std::max(height, QFontMetricsF(m_fonts[kind]).height());
+    }
+    m_lineHeight = int(std::ceil(height));
+    m_charWidth = std::max(1, QFontMetrics(m_fonts[Plain]).averageCharWidth());
 }
 
 void TraceLogView::forgetLayouts()
@@ -326,7 +332,7 @@ void TraceLogView::changeEvent(QEvent* event)
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         const bool follow = following();
-        takeFontMetrics();
+        takeFonts();
         forgetLayouts();
         setBars(follow);
         viewport()->update();
@@ -338,9 +344,7 @@ QTextLayout* TraceLogView::layoutOf(int index)
     Line& line = lineAtIndex(index);
     if (line.layout)
         return line.layout.get();
-    QFont lineFont = font();
-    lineFont.setWeight(QFont::Weight(m_formats[line.kind].fontWeight()));
-    line.layout = std::make_unique<QTextLayout>(line.text, lineFont, viewport());
+    line.layout = std::make_unique<QTextLayout>(line.text, m_fonts[line.kind]);
     QTextLayout* layout = line.layout.get();
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QFont>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTimer>
@@ -92,7 +93,7 @@ private:
     const Line& lineAtIndex(int index) const;
     QTextLayout* layoutOf(int index);
     void forgetLayouts();
-    void takeFontMetrics();
+    void takeFonts();
 
     int contentTop() const;
     int fullRows() const;
@@ -122,6 +123,8 @@ private:
     bool m_resized = false;
     bool m_barsDue = false;
     QTextCharFormat m_formats[Kinds];
+    QFont m_fonts[Kinds];
+    int m_charWidth = 1;
 
     Place m_anchor;
     Place m_cursor;
