@@ -374,8 +374,17 @@ void TstTraceLogView::theMouseSelectsAndTheSelectionIsCopied()
     QTest::mouseMove(rows, middleOf(view.lineRect(1), 1));
     QTest::mouseRelease(rows, Qt::LeftButton, {}, middleOf(view.lineRect(1), 1));
     QCOMPARE(view.selectedText(), QString("gamma delta\nepsilon"));
+    // Ctrl+C is the log's while it has the focus, not the window's.
+    QAction windowCopy;
+    windowCopy.setShortcut(QKeySequence::Copy);
+    view.addAction(&windowCopy);
+    QSignalSpy windowCopied(&windowCopy, &QAction::triggered);
+    QApplication::setActiveWindow(&view);
+    view.setFocus();
+    QTRY_VERIFY(view.hasFocus());
     QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard->text(), QString("gamma delta\nepsilon"));
+    QCOMPARE(windowCopied.count(), 0);
     QTRY_VERIFY(screenIsFresh(view));
 
     // Shift and a click stretch the selection.
@@ -429,11 +438,14 @@ void TstTraceLogView::aWritePaintsOnlyItsRows_data()
 {
     QTest::addColumn<int>("before");
     QTest::addColumn<int>("perWrite");
-    QTest::newRow("a line at a time below a short log") << 2 << 1;
-    QTest::newRow("a line at a time, scrolling") << 30 << 1;
-    QTest::newRow("frames, scrolling") << 30 << 7;
-    QTest::newRow("a line at a time, full log") << int(TraceLogView::KeptLines) << 1;
-    QTest::newRow("frames, full log") << int(TraceLogView::KeptLines) << 7;
+    QTest::addColumn<int>("writesPerPaint"); // the lines, then an error line
+    QTest::newRow("a line at a time below a short log") << 2 << 1 << 1;
+    QTest::newRow("a line at a time, scrolling") << 30 << 1 << 1;
+    QTest::newRow("frames, scrolling") << 30 << 7 << 1;
+    QTest::newRow("frames and errors, scrolling") << 30 << 3 << 2;
+    QTest::newRow("a line at a time, full log") << int(TraceLogView::KeptLines) << 1 << 1;
+    QTest::newRow("frames, full log") << int(TraceLogView::KeptLines) << 7 << 1;
+    QTest::newRow("frames and errors, full log") << int(TraceLogView::KeptLines) << 3 << 2;
 }
 
 // A write at the end moves the pixels shown and paints only the rows of its
@@ -443,6 +455,7 @@ void TstTraceLogView::aWritePaintsOnlyItsRows()
 {
     QFETCH(int, before);
     QFETCH(int, perWrite);
+    QFETCH(int, writesPerPaint);
     TraceLogView view;
     QVERIFY(shown(view, 300, 200));
     view.log(numbers(1, before).join('\n'));
@@ -450,12 +463,15 @@ void TstTraceLogView::aWritePaintsOnlyItsRows()
     PaintCounter paints;
     view.viewport()->installEventFilter(&paints);
     const int rowHeight = view.lineRect(0).height();
+    const int newRows = perWrite + writesPerPaint - 1;
     for (int write = 0; write < 4; ++write) {
         const int first = 20001 + write * perWrite;
         paints.painted = QRegion();
         view.log(numbers(first, first + perWrite - 1).join('\n'));
+        if (writesPerPaint > 1)
+            view.logError("error");
         QTest::qWait(30);
-        QVERIFY(paints.painted.boundingRect().height() <= (perWrite + 1) * rowHeight);
+        QVERIFY(paints.painted.boundingRect().height() <= (newRows + 1) * rowHeight);
         QVERIFY(paints.painted.boundingRect().intersects(view.lineRect(view.lineCount() - 1)));
     }
     QVERIFY(paints.paints >= 4);

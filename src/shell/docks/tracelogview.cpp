@@ -591,6 +591,21 @@ void TraceLogView::mouseDoubleClickEvent(QMouseEvent* event)
     m_tripleClick.start(QApplication::doubleClickInterval());
 }
 
+// With the log in focus, Ctrl+C and Ctrl+A are the log's, not the
+// window's (which copy and select on the diagram).
+bool TraceLogView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->matches(QKeySequence::Copy) && !(m_anchor == m_cursor)) ||
+            (key->matches(QKeySequence::SelectAll) && !m_lines.empty())) {
+            key->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
 void TraceLogView::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Copy)) {
