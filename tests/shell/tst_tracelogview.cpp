@@ -145,14 +145,21 @@ void TstTraceLogView::linesKeepTheirLookAndOrder()
     QVERIFY(view.grab().save(QStringLiteral(CORVANE_PICTURES "/tracelog.png")));
 }
 
-// Rows are as high as the font's lines, and a new font takes its new height.
+// Rows are as high as the font's lines, and a new font takes its new
+// height; Ctrl and the wheel change the size as in any text view.
 void TstTraceLogView::rowsFollowTheFont()
 {
     TraceLogView view;
     QVERIFY(shown(view, 300, 200));
     view.log("first\nsecond");
+    const qreal size = view.font().pointSizeF();
+    const QPoint at(20, 20);
+    QWheelEvent zoom(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton,
+                     Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &zoom);
+    QCOMPARE(view.font().pointSizeF(), size + 2);
     QFont font = view.font();
-    font.setPointSizeF(font.pointSizeF() * 2);
+    font.setPointSizeF(size * 2);
     view.setFont(font);
     QFont bold = font;
     bold.setBold(true);

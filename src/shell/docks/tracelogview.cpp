@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTextLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <climits>
@@ -627,6 +628,22 @@ void TraceLogView::keyPressEvent(QKeyEvent* event)
         // Arrows and pages scroll.
         QAbstractScrollArea::keyPressEvent(event);
     }
+}
+
+// Ctrl and the wheel make the text larger or smaller, a point a notch.
+void TraceLogView::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    QFont larger = font();
+    const qreal size = larger.pointSizeF() + event->angleDelta().y() / 120.0;
+    if (size > 0) {
+        larger.setPointSizeF(size);
+        setFont(larger);
+    }
+    event->accept();
 }
 
 void TraceLogView::contextMenuEvent(QContextMenuEvent* event)
