@@ -393,6 +393,9 @@ void TstTraceLogView::theMouseSelectsAndTheSelectionIsCopied()
     QCOMPARE(clipboard->text(), QString("gamma delta\nepsilon"));
     QCOMPARE(windowCopied.count(), 0);
     QTRY_VERIFY(screenIsFresh(view));
+    // For a person to look at.
+    QDir().mkpath(QStringLiteral(CORVANE_PICTURES));
+    QVERIFY(view.grab().save(QStringLiteral(CORVANE_PICTURES "/tracelog-selected.png")));
 
     // Shift and a click stretch the selection.
     QTest::mouseClick(rows, Qt::LeftButton, Qt::ShiftModifier, middleOf(view.lineRect(0), 1));
