@@ -164,7 +164,8 @@ void TstTraceLogView::rowsFollowTheFont()
     QFont bold = font;
     bold.setBold(true);
     const int height = qMax(QFontMetrics(font).height(), QFontMetrics(bold).height());
-    QVERIFY2(view.lineRect(0).height() >= height, qPrintable(QString::number(view.lineRect(0).height())));
+    QVERIFY2(view.lineRect(0).height() >= height,
+             qPrintable(QString::number(view.lineRect(0).height())));
     QVERIFY(view.lineRect(1).top() >= view.lineRect(0).bottom());
     QCOMPARE(view.lineAt(view.lineRect(1).center()), 1);
     QTRY_VERIFY(screenIsFresh(view));
@@ -425,7 +426,8 @@ void TstTraceLogView::theMouseSelectsAndTheSelectionIsCopied()
             }
         }
     });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), rows->mapToGlobal(QPoint(10, 10)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                            rows->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(rows, &event);
     QCOMPARE(clipboard->text(), QString("gamma delta"));
     QTest::keyClick(&view, Qt::Key_A, Qt::ControlModifier);

@@ -161,7 +161,8 @@ void TraceLogView::write(Kind kind, const QString& text)
         keep(kind, text);
     } else {
         // Of a write longer than the log, only its end is kept.
-        const std::size_t from = lines.size() > std::size_t(KeptLines) ? lines.size() - KeptLines : 0;
+        const std::size_t from =
+            lines.size() > std::size_t(KeptLines) ? lines.size() - KeptLines : 0;
         for (std::size_t i = from; i < lines.size(); ++i)
             keep(kind, lines[i].toString());
     }
@@ -649,9 +650,10 @@ void TraceLogView::wheelEvent(QWheelEvent* event)
 void TraceLogView::contextMenuEvent(QContextMenuEvent* event)
 {
     QPointer<QMenu> menu = new QMenu(this);
-    QAction* copying = menu->addAction(
-        tr("&Copy") + QLatin1Char('\t') + QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText),
-        this, &TraceLogView::copy);
+    QAction* copying =
+        menu->addAction(tr("&Copy") + QLatin1Char('\t') +
+                            QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText),
+                        this, &TraceLogView::copy);
     copying->setEnabled(!(m_anchor == m_cursor));
     QAction* all = menu->addAction(
         tr("Select All") + QLatin1Char('\t') +

@@ -66,7 +66,13 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    enum Kind { Plain, Important, Error, Kinds };
+    enum Kind
+    {
+        Plain,
+        Important,
+        Error,
+        Kinds
+    };
     struct Line
     {
         QString text;
