@@ -375,10 +375,10 @@ private slots:
             w.traceLog(QString::number(i));
         }
         w.tracePacer()->paintNow();
-        QTextDocument* document = w.docks()->traceLog()->document();
-        QCOMPARE(document->blockCount(), 10000);
-        QCOMPARE(document->firstBlock().text(), QString("1001"));
-        QCOMPARE(document->lastBlock().text(), QString("11000"));
+        TraceLogView* log = w.docks()->traceLog();
+        QCOMPARE(log->lineCount(), 10000);
+        QCOMPARE(log->lineText(0), QString("1001"));
+        QCOMPARE(log->lineText(9999), QString("11000"));
     }
 
     void logShowsLinesAsWritten()
