@@ -326,8 +326,14 @@ void Draw::drawTransitions(Machine* machine, QPainter* painter, int offsetX, int
     const bool printer = isPrinter(painter);
 
     const QRectF visible = visibleArea(painter, offsetX, offsetY, zoom);
+    // The labels' font as the painter holds it on this device.
+    const QFont painterFont = painter->font();
+    painter->setFont(machine->transFont);
+    const QFont labelFont = painter->font();
+    painter->setFont(painterFont);
     auto paintOne = [&](GTransition* transition, bool red, bool handles) {
-        if (!visible.isNull() && !reaches(machine, transition, painter, visible, zoom))
+        if (!visible.isNull() &&
+            !reaches(machine, transition, labelFont, painter->device(), visible, zoom))
             return;
         painter->setPen(red ? redPen : blackPen);
         drawCurve(painter, transition);
@@ -451,7 +457,7 @@ void Draw::drawTransitionLabel(Machine* machine, GTransition* transition, QPaint
                           !transition->info->outputText(machine, m_options).isEmpty();
     if (text.isEmpty() || !hasValue)
         return;
-    const QSize measured = labelSize(painter, text);
+    const QSize measured = labelSize(painter->font(), painter->device(), text);
     const int w = measured.width();
     const int h = measured.height();
 
@@ -476,8 +482,8 @@ QRectF Draw::visibleArea(QPainter* painter, int offsetX, int offsetY, double zoo
     return area.isNull() ? QRectF(-1e300, -1e300, 0.5, 0.5) : area;
 }
 
-bool Draw::reaches(const Machine* machine, const GTransition* transition, const QPainter* painter,
-                   const QRectF& visible, double zoom) const
+bool Draw::reaches(const Machine* machine, const GTransition* transition, const QFont& labelFont,
+                   const QPaintDevice* device, const QRectF& visible, double zoom) const
 {
     // The curve lies within its control points; the head, the line and the
     // handles stand out of them by a few units.
@@ -493,34 +499,31 @@ bool Draw::reaches(const Machine* machine, const GTransition* transition, const 
     const QString text = labelText(machine, transition);
     if (text.isEmpty())
         return false;
-    QPainter* measuring = const_cast<QPainter*>(painter);
-    const QFont font = measuring->font();
-    measuring->setFont(machine->transFont);
-    const QSize size = labelSize(measuring, text);
-    measuring->setFont(font);
+    const QSize size = labelSize(labelFont, device, text);
     const QPointF point = labelPoint(transition);
     const QRectF box(point.x() - size.width() / 2.0 - 8, point.y() - size.height() / 2.0 - 8,
                      size.width() + 16, size.height() + 16);
     return visible.intersects(box);
 }
 
-QSize Draw::labelSize(const QPainter* painter, const QString& text) const
+QSize Draw::labelSize(const QFont& font, const QPaintDevice* device, const QString& text) const
 {
-    const QPaintDevice* device = painter->device();
-    const QString font = painter->font().key() + QLatin1Char('@') +
-                         QString::number(device ? device->logicalDpiX() : 0) + QLatin1Char('x') +
-                         QString::number(device ? device->logicalDpiY() : 0);
+    const int dpiX = device ? device->logicalDpiX() : 0;
+    const int dpiY = device ? device->logicalDpiY() : 0;
     // A few thousand labels at the most on any task; a table grown past
     // that holds texts long edited away.
-    if (font != m_labelSizesFont || m_labelSizes.size() > 20000) {
+    if (font != m_labelSizesFont || dpiX != m_labelSizesDpiX || dpiY != m_labelSizesDpiY ||
+        m_labelSizes.size() > 20000) {
         m_labelSizes.clear();
         m_labelSizesFont = font;
+        m_labelSizesDpiX = dpiX;
+        m_labelSizesDpiY = dpiY;
     }
     const auto known = m_labelSizes.constFind(text);
     if (known != m_labelSizes.constEnd())
         return *known;
     // The width and height do not depend on where the box stands.
-    const QFontMetrics metrics(painter->font(), painter->device());
+    const QFontMetrics metrics(font, device);
     const QSize size = metrics.boundingRect(QRect(0, 0, 1000, 100), labelFlags, text).size();
     m_labelSizes.insert(text, size);
     return size;

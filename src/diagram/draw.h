@@ -2,6 +2,7 @@
 
 #include "diagram/viewkind.h"
 
+#include <QFont>
 #include <QHash>
 #include <QObject>
 #include <QPen>
@@ -18,6 +19,7 @@ class GTransition;
 class Grid;
 class Machine;
 class Options;
+class QPaintDevice;
 class QPainter;
 
 // The painter of machines: paints a task's states, transitions and initial
@@ -124,17 +126,21 @@ private:
     // repainting part of itself paints only what reaches that part.
     QRectF visibleArea(QPainter* painter, int offsetX, int offsetY, double zoom) const;
     // Whether anything painted for the transition can reach the area.
-    bool reaches(const Machine* machine, const GTransition* transition, const QPainter* painter,
-                 const QRectF& visible, double zoom) const;
-    // The size of a transition label's text in the painter's font on its
-    // device.
-    QSize labelSize(const QPainter* painter, const QString& text) const;
+    // labelFont: the labels' font as the painter holds it on the device.
+    bool reaches(const Machine* machine, const GTransition* transition, const QFont& labelFont,
+                 const QPaintDevice* device, const QRectF& visible, double zoom) const;
+    // The size of a transition label's text in the font on the device.
+    QSize labelSize(const QFont& font, const QPaintDevice* device, const QString& text) const;
 
     Options* m_options;
     CanvasWindow* m_window;
     // Label sizes by text, for one font on one resolution: a label's text
     // is laid out once to be painted, not a second time to be measured. An
-    // edited label has a text of its own.
+    // edited label has a text of its own. The font and resolution are kept
+    // as they are, not as a text: a large task looks every label up on
+    // every paint.
     mutable QHash<QString, QSize> m_labelSizes;
-    mutable QString m_labelSizesFont;
+    mutable QFont m_labelSizesFont;
+    mutable int m_labelSizesDpiX = 0;
+    mutable int m_labelSizesDpiY = 0;
 };

@@ -84,6 +84,16 @@ QRect handleSquare(QPointF p, int t)
     return QRect(int(p.x() - t), int(p.y() - t), 2 * t, 2 * t);
 }
 
+// Two states and an edge between them labelled "go(0)" about (200, 100).
+Machine* labelledEdge()
+{
+    Machine* task = fixture::newTask({"go"});
+    GState* a = fixture::addState(task, "A", 100, 100);
+    GState* b = fixture::addState(task, "B", 300, 100);
+    fixture::addEdge(task, a, b, fixture::condition("go"), {140, 100}, {260, 100});
+    return task;
+}
+
 } // namespace
 
 class TestDrawTransitions : public QObject
@@ -95,6 +105,8 @@ private slots:
     void labelTexts();
     void labelBoxFollowsFontMetrics_data();
     void labelBoxFollowsFontMetrics();
+    void labelBoxFollowsAChangedFont_data();
+    void labelBoxFollowsAChangedFont();
     void straightSelfLoopIsLabelledOnItsCurve();
     void handleSizes_data();
     void handleSizes();
@@ -200,10 +212,7 @@ void TestDrawTransitions::labelBoxFollowsFontMetrics()
     QFETCH(double, zoom);
     QFETCH(bool, drawBox);
 
-    std::unique_ptr<Machine> task(fixture::newTask({"go"}));
-    GState* a = fixture::addState(task.get(), "A", 100, 100);
-    GState* b = fixture::addState(task.get(), "B", 300, 100);
-    fixture::addEdge(task.get(), a, b, fixture::condition("go"), {140, 100}, {260, 100});
+    std::unique_ptr<Machine> task(labelledEdge());
     CanvasWindowDouble window;
     window.options.drawBox = drawBox;
     Draw draw(nullptr, &window.options, &window);
@@ -229,6 +238,52 @@ void TestDrawTransitions::labelBoxFollowsFontMetrics()
     QCOMPARE(label.size(), 1);
     QCOMPARE(label.at(0).penColour(), black);
     QVERIFY(scaled(box, zoom).contains(label.at(0).baseline));
+}
+
+void TestDrawTransitions::labelBoxFollowsAChangedFont_data()
+{
+    QTest::addColumn<QFont>("changed");
+
+    QFont larger;
+    larger.setPointSize(24);
+    QFont bold;
+    bold.setBold(true);
+    QFont spaced;
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 6);
+    QTest::newRow("larger") << larger;
+    QTest::newRow("bold") << bold;
+    QTest::newRow("letters spaced") << spaced;
+}
+
+// The label sizes a painter keeps from one paint to the next belong to the
+// font they were measured in: the task's font edited, the boxes follow.
+void TestDrawTransitions::labelBoxFollowsAChangedFont()
+{
+    QFETCH(QFont, changed);
+
+    std::unique_ptr<Machine> task(labelledEdge());
+    CanvasWindowDouble window;
+    Draw draw(nullptr, &window.options, &window);
+    const auto boxWidth = [&] {
+        RecordingDevice device(1000, 1000);
+        {
+            QPainter painter(&device);
+            draw.drawTransitions(task.get(), &painter, 0, 0, 1.0);
+        }
+        const QList<PaintRecord> boxes = rectsWithBrush(device.records(), white);
+        return boxes.size() == 1 ? boxes.at(0).rect.width() : -1;
+    };
+    const auto expectedWidth = [&] {
+        RecordingDevice device(1000, 1000);
+        return QFontMetrics(task->transFont, &device)
+                   .boundingRect(QRect(0, 0, 1000, 100), Draw::labelFlags, QStringLiteral("go(0)"))
+                   .width() +
+               10;
+    };
+
+    QCOMPARE(boxWidth(), expectedWidth());
+    task->transFont = changed;
+    QCOMPARE(boxWidth(), expectedWidth());
 }
 
 void TestDrawTransitions::straightSelfLoopIsLabelledOnItsCurve()
