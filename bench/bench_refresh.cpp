@@ -24,7 +24,9 @@
 // QWidget::repaint() on the window alone is not that floor: Qt leaves out
 // of a widget's dirty region whatever its opaque children cover, and paints
 // those children only when they are dirty themselves, so the canvas and the
-// docks' lists would not be painted at all.
+// docks' lists would not be painted at all. A last, untimed switch each way
+// counts the widgets painted by the switch and by its floor, and those the
+// switch alone paints (none, for a floor that is what it claims).
 
 #include "largetask.h"
 #include "model/gstate.h"
@@ -43,6 +45,7 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QPen>
+#include <QSet>
 
 #include <algorithm>
 #include <cstdio>
@@ -75,6 +78,19 @@ public:
     bool eventFilter(QObject*, QEvent*) override
     {
         ++count;
+        return false;
+    }
+};
+
+// The widgets painted while it is installed.
+class PaintLog : public QObject
+{
+public:
+    QSet<QObject*> painted;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.insert(watched);
         return false;
     }
 };
@@ -214,6 +230,31 @@ int main(int argc, char** argv)
         connectionsWindow.push_back(ms([&] { repaintWholeWindow(window.get()); }));
         connectionsCanvas.push_back(ms([&] { window->repaintViewport(); }));
     }
+    // Not timed: the floor must paint every widget the switch paints, or it
+    // is not the floor it claims to be.
+    const auto paintedBy = [&](const std::function<void()>& work) {
+        PaintLog log;
+        app.installEventFilter(&log);
+        work();
+        app.removeEventFilter(&log);
+        return log.painted;
+    };
+    const auto checkFloor = [&](const char* view, const std::function<void()>& switchTo) {
+        const QSet<QObject*> bySwitch = paintedBy([&] {
+            switchTo();
+            settle(events);
+        });
+        const QSet<QObject*> byFloor = paintedBy([&] { repaintWholeWindow(window.get()); });
+        std::printf("widgets painted by the switch to the %s: %d, by its floor: %d, by the "
+                    "switch alone: %d\n",
+                    view, int(bySwitch.size()), int(byFloor.size()),
+                    int((bySwitch - byFloor).size()));
+    };
+    selection->deselectAll(project->currentMachine);
+    selection->selectState(box, true);
+    checkFloor("task's view", [&] { window->componentView(); });
+    checkFloor("connection view", [&] { window->connectionView(); });
+
     const double taskRatio = median(toTask) / median(taskWindow);
     const double connectionsRatio = median(toConnections) / median(connectionsWindow);
     std::printf("to the task's view: %.2f ms, one full repaint of the window in it %.2f ms, "
@@ -224,8 +265,8 @@ int main(int argc, char** argv)
                 median(toConnections), median(connectionsWindow), connectionsRatio);
     std::printf("for scale, the canvas alone repainted: in the task's view %.2f ms (switch / it "
                 "%.2f), in the connection view %.2f ms (switch / it %.2f)   (no goal)\n",
-                median(taskCanvas), median(toTask) / median(taskCanvas),
-                median(connectionsCanvas), median(toConnections) / median(connectionsCanvas));
+                median(taskCanvas), median(toTask) / median(taskCanvas), median(connectionsCanvas),
+                median(toConnections) / median(connectionsCanvas));
     std::printf("ratio %.2f\n", std::max(taskRatio, connectionsRatio));
     return 0;
 }
