@@ -25,8 +25,10 @@
 // of a widget's dirty region whatever its opaque children cover, and paints
 // those children only when they are dirty themselves, so the canvas and the
 // docks' lists would not be painted at all. A last, untimed switch each way
-// counts the widgets painted by the switch and by its floor, and those the
-// switch alone paints (none, for a floor that is what it claims).
+// counts the widgets painted and the paint events, by the switch and by its
+// floor, and the widgets the switch alone paints: none, for a floor that is
+// what it claims. (Qt may paint the window itself in two disjoint parts, two
+// events for one widget.)
 
 #include "largetask.h"
 #include "model/gstate.h"
@@ -82,15 +84,18 @@ public:
     }
 };
 
-// The widgets painted while it is installed.
+// The widgets painted while it is installed, and the paints.
 class PaintLog : public QObject
 {
 public:
     QSet<QObject*> painted;
+    int paints = 0;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             painted.insert(watched);
+            ++paints;
+        }
         return false;
     }
 };
@@ -232,23 +237,24 @@ int main(int argc, char** argv)
     }
     // Not timed: the floor must paint every widget the switch paints, or it
     // is not the floor it claims to be.
-    const auto paintedBy = [&](const std::function<void()>& work) {
-        PaintLog log;
-        app.installEventFilter(&log);
+    const auto paintedBy = [&](PaintLog* log, const std::function<void()>& work) {
+        app.installEventFilter(log);
         work();
-        app.removeEventFilter(&log);
-        return log.painted;
+        app.removeEventFilter(log);
     };
     const auto checkFloor = [&](const char* view, const std::function<void()>& switchTo) {
-        const QSet<QObject*> bySwitch = paintedBy([&] {
+        PaintLog bySwitch;
+        paintedBy(&bySwitch, [&] {
             switchTo();
             settle(events);
         });
-        const QSet<QObject*> byFloor = paintedBy([&] { repaintWholeWindow(window.get()); });
-        std::printf("widgets painted by the switch to the %s: %d, by its floor: %d, by the "
-                    "switch alone: %d\n",
-                    view, int(bySwitch.size()), int(byFloor.size()),
-                    int((bySwitch - byFloor).size()));
+        PaintLog byFloor;
+        paintedBy(&byFloor, [&] { repaintWholeWindow(window.get()); });
+        std::printf("widgets painted by the switch to the %s: %d (%d paints), by its floor: %d "
+                    "(%d paints), by the switch alone: %d\n",
+                    view, int(bySwitch.painted.size()), bySwitch.paints,
+                    int(byFloor.painted.size()), byFloor.paints,
+                    int((bySwitch.painted - byFloor.painted).size()));
     };
     selection->deselectAll(project->currentMachine);
     selection->selectState(box, true);
