@@ -16,6 +16,8 @@ Simulator::Simulator(QObject* parent, TraceHost* host, TraceLinkSource links)
       m_link(new SerialTraceLink(m_links, this)),
       m_display(new LiveTaskDisplay(LiveTaskDisplay::Mode::Serial, host, this))
 {
+    m_link->setReadClock(
+        [this](std::function<void()> read) { m_host->traceReadAtFrame(std::move(read)); });
     m_tick.setInterval(TickMs);
     connect(&m_tick, &QTimer::timeout, this, &TraceDisplay::timeOut);
     connect(m_link, &SerialTraceLink::log, this,

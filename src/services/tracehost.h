@@ -36,6 +36,9 @@ public:
     // hundred decoding calls a second change is shown once a frame; at
     // once where there are no frames.
     virtual void traceAtFrame(std::function<void()> work) { work(); }
+    // Runs a read of the board first in the next frame, so that what it
+    // brings is shown in that frame; at once where there are no frames.
+    virtual void traceReadAtFrame(std::function<void()> read) { read(); }
 
     // The port and rate the serial port dialog keeps (rc "serial" and "rate").
     virtual SerialSettings& traceSerialSettings() = 0;

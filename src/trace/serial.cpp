@@ -4,10 +4,16 @@
 
 #include <QFile>
 #include <QLoggingCategory>
+#include <QSocketNotifier>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcTrace)
 
@@ -24,9 +30,7 @@ Serial::Serial(const QString& portName, int baudRate, QObject* parent)
     m_port.setParity(QSerialPort::NoParity);
     m_port.setDataBits(QSerialPort::Data8);
     m_port.setStopBits(QSerialPort::OneStop);
-    m_port.setReadBufferSize(BufferSize);
     connect(&m_port, &QSerialPort::errorOccurred, this, &Serial::onError);
-    connect(&m_port, &QSerialPort::readyRead, this, &Serial::readyRead);
     m_presence.setInterval(PresenceCheckMs);
     connect(&m_presence, &QTimer::timeout, this, &Serial::checkPresent);
 }
@@ -34,12 +38,13 @@ Serial::Serial(const QString& portName, int baudRate, QObject* parent)
 Serial::~Serial()
 {
     m_port.disconnect(this);
+    closeReader();
     m_port.close();
 }
 
 bool Serial::open()
 {
-    if (m_port.isOpen()) {
+    if (isOpen()) {
         m_error = tr("Device (%0) already open").arg(m_portName);
         return false;
     }
@@ -48,12 +53,24 @@ bool Serial::open()
         m_error = QIODevice::tr("Unknown error");
         return false;
     }
-    if (!m_port.open(QIODevice::ReadWrite)) {
-        m_error = m_port.errorString();
+    // The reader first: a port Qt SerialPort has opened is exclusive, even
+    // against another descriptor of this program.
+    m_reader = ::open(QFile::encodeName(m_portName).constData(),
+                      O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (m_reader < 0) {
+        m_error = qt_error_string(errno);
         qCDebug(lcTrace) << "device failed to open:" << m_error;
         return false;
     }
+    if (!m_port.open(QIODevice::WriteOnly)) {
+        m_error = m_port.errorString();
+        qCDebug(lcTrace) << "device failed to open:" << m_error;
+        closeReader();
+        return false;
+    }
     m_port.setBaudRate(m_baudRate);
+    m_readable = new QSocketNotifier(m_reader, QSocketNotifier::Read, this);
+    connect(m_readable, &QSocketNotifier::activated, this, &Serial::bytesCame);
     m_error.clear();
     m_node = deviceNode(m_portName);
     m_presence.start();
@@ -64,14 +81,25 @@ bool Serial::open()
 void Serial::close()
 {
     m_presence.stop();
+    closeReader();
     if (m_port.isOpen()) {
         m_port.close();
     }
 }
 
+void Serial::closeReader()
+{
+    delete m_readable;
+    m_readable = nullptr;
+    if (m_reader >= 0) {
+        ::close(m_reader);
+        m_reader = -1;
+    }
+}
+
 bool Serial::isOpen() const
 {
-    return m_port.isOpen();
+    return m_reader >= 0;
 }
 
 QString Serial::errorString() const
@@ -79,22 +107,59 @@ QString Serial::errorString() const
     return m_error.isEmpty() ? QIODevice::tr("Unknown error") : m_error;
 }
 
+// Sized to what waits: a read sets aside as much as it is asked for first.
 QByteArray Serial::readAvailable()
 {
-    // A read sets aside as much as it is asked for first (BufferSize is the
-    // size at which memory is mapped anew for each read); what waits is far
-    // less, and a read of exactly the port's buffered chunk takes it whole.
-    const qint64 waiting = m_port.isOpen() && !m_exitQueued ? m_port.bytesAvailable() : 0;
-    if (waiting <= 0) {
+    if (m_reader < 0 || m_exitQueued) {
         return QByteArray();
     }
-    return m_port.read(std::min<qint64>(waiting, BufferSize));
+    int waiting = 0;
+    if (::ioctl(m_reader, FIONREAD, &waiting) != 0) {
+        exitOnce();
+        return QByteArray();
+    }
+    if (waiting <= 0) {
+        // A port that has hung up reads as empty, or fails.
+        if (hungUp()) {
+            exitOnce();
+        }
+        return QByteArray();
+    }
+    QByteArray bytes(std::min(waiting, BufferSize), Qt::Uninitialized);
+    const ssize_t got = ::read(m_reader, bytes.data(), size_t(bytes.size()));
+    if (got <= 0) {
+        if ((got < 0 && errno != EAGAIN && errno != EINTR) || (got == 0 && hungUp())) {
+            exitOnce();
+        }
+        return QByteArray();
+    }
+    bytes.truncate(qsizetype(got));
+    return bytes;
+}
+
+bool Serial::hungUp() const
+{
+    pollfd watch{m_reader, POLLIN, 0};
+    return ::poll(&watch, 1, 0) > 0 && (watch.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
+void Serial::awaitBytes()
+{
+    if (m_readable && !m_exitQueued) {
+        m_readable->setEnabled(true);
+    }
+}
+
+// Told once; the reader reads at its own pace and asks again.
+void Serial::bytesCame()
+{
+    m_readable->setEnabled(false);
+    emit readyRead();
 }
 
 void Serial::onError(QSerialPort::SerialPortError error)
 {
-    if (m_port.isOpen() &&
-        (error == QSerialPort::ReadError || error == QSerialPort::ResourceError)) {
+    if (isOpen() && (error == QSerialPort::ReadError || error == QSerialPort::ResourceError)) {
         exitOnce();
     }
 }
@@ -139,5 +204,8 @@ void Serial::exitOnce()
     }
     m_exitQueued = true;
     m_presence.stop();
+    if (m_readable) {
+        m_readable->setEnabled(false);
+    }
     QMetaObject::invokeMethod(this, &Serial::comExit, Qt::QueuedConnection);
 }

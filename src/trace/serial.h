@@ -7,13 +7,21 @@
 #include <QString>
 #include <QTimer>
 
+class QSocketNotifier;
+
 // One serial port of the trace link: 8N1 at the given baud rate, no flow
 // control; readyRead() tells when bytes have come. It opens only a port that
 // is present now (SerialPortList), and reports once, through comExit(), that
-// the port has gone: a read or resource error (a pty whose far side closed
-// keeps raising ReadError until the port is closed) or the port missing from
-// the list at the once-a-second check, made when the port's device node or
-// the kernel's device behind it is no longer as it was at open.
+// the port has gone: a failed read, a hang-up (a pty whose far side closed,
+// a board unplugged) or the port missing from the list at the once-a-second
+// check, made when the port's device node or the kernel's device behind it
+// is no longer as it was at open.
+//
+// Qt SerialPort opens the port and sets it up (its lock, its settings, its
+// errors), for writing only: its reading wakes the program for every chunk
+// the port receives, whether the reader wants the bytes now or not. The bytes
+// are read from a descriptor of the port's own, watched only while
+// awaitBytes() asks for it.
 class Serial : public SerialChannel
 {
     Q_OBJECT
@@ -35,8 +43,12 @@ public:
 
     // The bytes the port holds now, at most BufferSize.
     QByteArray readAvailable() override;
+    void awaitBytes() override;
 
 private:
+    void bytesCame();
+    bool hungUp() const;
+    void closeReader();
     void onError(QSerialPort::SerialPortError error);
     void checkPresent();
     void exitOnce();
@@ -61,6 +73,8 @@ private:
     QString m_portName;
     int m_baudRate;
     QSerialPort m_port;
+    int m_reader = -1;
+    QSocketNotifier* m_readable = nullptr;
     QTimer m_presence;
     QString m_error;
     DeviceNode m_node;

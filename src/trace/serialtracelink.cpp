@@ -43,7 +43,9 @@ bool SerialTraceLink::openSerial()
     }
     m_serial = serial;
     connect(serial, &SerialChannel::comExit, this, &SerialTraceLink::closeSerialExit);
-    connect(serial, &SerialChannel::readyRead, this, &SerialTraceLink::readPort);
+    connect(serial, &SerialChannel::readyRead, this, &SerialTraceLink::bytesCame);
+    ++m_opens;
+    m_readAsked = false;
     m_feed.reset();
     emit log(tr("Serial port opened."));
     return true;
@@ -60,6 +62,7 @@ bool SerialTraceLink::isOpen() const
 void SerialTraceLink::release()
 {
     m_feed.reset();
+    m_readAsked = false;
     if (m_serial) {
         m_serial->disconnect(this);
         m_serial->close();
@@ -87,18 +90,61 @@ void SerialTraceLink::closeSerialExit()
     emit log(tr("Serial port exit."));
 }
 
-// The port does not signal again while this runs, and a handler of the
-// messages may spin the event loop: what came meanwhile is read before
-// returning, or it would wait for the next bytes of the board.
-void SerialTraceLink::readPort()
+void SerialTraceLink::bytesCame()
 {
-    while (m_serial) {
+    if (!m_clock) {
+        const quint64 opens = m_opens;
+        readPort();
+        if (m_serial && m_opens == opens) {
+            m_serial->awaitBytes();
+        }
+        return;
+    }
+    if (m_readAsked) {
+        return;
+    }
+    m_readAsked = true;
+    m_clock([link = QPointer<SerialTraceLink>(this), opens = m_opens] {
+        if (link && link->m_opens == opens && link->m_readAsked) {
+            link->readAtTick();
+        }
+    });
+}
+
+// Bytes keep coming while a tick finds some: the next tick reads again and
+// the port stays quiet meanwhile. A tick that finds none leaves the waiting
+// to the port.
+void SerialTraceLink::readAtTick()
+{
+    m_readAsked = false;
+    const quint64 opens = m_opens;
+    const bool read = readPort();
+    if (!m_serial || m_opens != opens) {
+        return;
+    }
+    if (read) {
+        bytesCame();
+    } else {
+        m_serial->awaitBytes();
+    }
+}
+
+// The port does not signal while this runs, and a handler of the messages
+// may spin the event loop: what came meanwhile is read before returning, or
+// it would wait for the next bytes of the board. True when bytes were read.
+bool SerialTraceLink::readPort()
+{
+    bool read = false;
+    const quint64 opens = m_opens;
+    while (m_serial && m_opens == opens) {
         const QByteArray bytes = m_serial->readAvailable();
         if (bytes.isEmpty()) {
-            return;
+            break;
         }
+        read = true;
         dataArrived(bytes);
     }
+    return read;
 }
 
 void SerialTraceLink::dataArrived(const QByteArray& bytes)

@@ -10,14 +10,16 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class SerialChannel;
 
 // The serial trace link: opens the chosen port (a port of the given trace
-// links), reads it whenever bytes come
-// and decodes them with a decoder of its own, reset on every open. A quiet
-// port costs nothing: no timer runs while nothing comes. Every decoding call
-// hands its messages over at once through messages(); a display paces its
-// painting itself. The link only receives.
+// links), reads it whenever bytes come, or at the ticks of a read clock when
+// one is set, and decodes them with a decoder of its own, reset on every
+// open. A quiet port costs nothing: no timer runs while nothing comes. Every
+// decoding call hands its messages over at once through messages(). The link
+// only receives.
 //
 // No decoder is ever re-entered: bytes that arrive while the messages of a
 // call are being handled (a handler that spins the event loop) wait and are
@@ -44,6 +46,15 @@ public:
     void closeSerial();
     bool isOpen() const;
 
+    // A display shows what came at its frames only: reading and decoding at
+    // each chunk the port receives would wake the program and build the
+    // display's changes several times a frame. With a clock, bytes that come
+    // are read at its next tick (the clock runs the read it is given then),
+    // and while they keep coming the port is read at every tick without
+    // waking the program in between. Without one, bytes are read as they come.
+    using ReadClock = std::function<void(std::function<void()> read)>;
+    void setReadClock(ReadClock clock) { m_clock = std::move(clock); }
+
     // The decoding entry: the bytes of one read.
     void dataArrived(const QByteArray& bytes);
 
@@ -59,7 +70,9 @@ signals:
     void comExit();
 
 private:
-    void readPort();
+    void bytesCame();
+    bool readPort();
+    void readAtTick();
     void closeSerialExit();
     void release();
 
@@ -68,4 +81,9 @@ private:
     TraceLinkSource m_links;
     QPointer<SerialChannel> m_serial;
     TraceFeed m_feed;
+    ReadClock m_clock;
+    // A read waits for the clock's tick; the port's open counts, so that a
+    // read asked for in an earlier session finds nothing to do.
+    bool m_readAsked = false;
+    quint64 m_opens = 0;
 };

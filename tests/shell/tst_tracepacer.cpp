@@ -23,6 +23,7 @@
 #include <QRegion>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -96,6 +97,39 @@ private slots:
         QTRY_COMPARE(seen, QStringList{"line"});
         QTest::qWait(2 * TracePacer::FrameMs);
         QCOMPARE(seen, QStringList{"line"});
+    }
+
+    // A read of the board comes first in its frame: what it writes is in the
+    // log when the frame's other work runs. While reads ask again their frames
+    // are ReadFrameMs apart, and the last leaves no frame behind.
+    void readsLeadTheirFrames()
+    {
+        MainWindow& w = *m_window;
+        TracePacer* pacer = w.tracePacer();
+        TraceLogView* log = w.docks()->traceLog();
+        QTest::qWait(2 * TracePacer::FrameMs);
+        const int before = pacer->frames();
+        QElapsedTimer clock;
+        clock.start();
+        QList<qint64> readAt;
+        QStringList seen;
+        std::function<void()> read = [&] {
+            readAt << clock.elapsed();
+            w.traceLog(QString::number(readAt.size()));
+            w.traceAtFrame([&seen, log] { seen << log->toPlainText().section('\n', -1); });
+            if (readAt.size() < 4) {
+                w.traceReadAtFrame(read);
+            }
+        };
+        w.traceReadAtFrame(read);
+        QTRY_COMPARE(readAt.size(), 4);
+        QTest::qWait(3 * TracePacer::ReadFrameMs);
+        QCOMPARE(seen, (QStringList{"1", "2", "3", "4"}));
+        QCOMPARE(pacer->frames() - before, 4);
+        for (int i = 1; i < readAt.size(); ++i) {
+            QVERIFY2(readAt.at(i) - readAt.at(i - 1) >= TracePacer::ReadFrameMs - 1,
+                     qPrintable(QString::number(readAt.at(i) - readAt.at(i - 1))));
+        }
     }
 
     void framesAreAtLeastAFrameApart()

@@ -10,6 +10,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace {
 QByteArray stateFrame(int task, int state)
 {
@@ -33,6 +37,26 @@ struct Received
     QList<TraceMessage> messages;
     QStringList lines;
     QStringList errors;
+};
+
+// A read clock that keeps the link's reads until the test ticks it.
+struct HeldClock
+{
+    explicit HeldClock(SerialTraceLink& link)
+    {
+        link.setReadClock([this](std::function<void()> read) {
+            ++asked;
+            reads.push_back(std::move(read));
+        });
+    }
+    void tick()
+    {
+        for (const auto& read : std::exchange(reads, {})) {
+            read();
+        }
+    }
+    int asked = 0;
+    std::vector<std::function<void()>> reads;
 };
 
 // A board on a pty with the link set to its port, named for the port list.
@@ -160,13 +184,81 @@ private slots:
         QVERIFY2(gui.worstGapMs() < 500, qPrintable(QString::number(gui.worstGapMs())));
     }
 
-    void unpluggedBoardExitsOnce()
+    // Bytes wait for the clock's tick and are all read then, once each, in
+    // order; while a read waits or the ticks keep finding bytes the port does
+    // not ask again, and a quiet port asks for no tick at all.
+    void readsAtTheClocksTicks()
     {
         Board board;
         QVERIFY(board.pty.ok());
         auto& [pty, link, received] = board;
+        HeldClock clock(link);
+        QVERIFY(link.openSerial());
+        QCOMPARE(clock.asked, 0);
+        const QByteArray second = stateFrame(0, 2);
+        QVERIFY(pty.write(stateFrame(0, 1) + second.left(3)));
+        QTRY_COMPARE(clock.asked, 1);
+        QVERIFY(pty.write(second.mid(3)));
+        QTest::qWait(20);
+        QCOMPARE(clock.asked, 1);
+        QVERIFY(received.messages.isEmpty());
+
+        clock.tick();
+        QCOMPARE(received.messages.size(), 2);
+        QCOMPARE(received.messages.at(0).value, 1u);
+        QCOMPARE(received.messages.at(1).value, 2u);
+        // Bytes came: the next tick reads again.
+        QCOMPARE(clock.asked, 2);
+        QVERIFY(pty.write(stateFrame(0, 3)));
+        QTest::qWait(20);
+        QCOMPARE(clock.asked, 2);
+        clock.tick();
+        QCOMPARE(received.messages.size(), 3);
+        QCOMPARE(received.messages.at(2).value, 3u);
+
+        // A tick that finds nothing leaves the waiting to the port.
+        clock.tick();
+        QTest::qWait(50);
+        QCOMPARE(clock.asked, 3);
+        QVERIFY(clock.reads.empty());
+        QVERIFY(pty.write(stateFrame(0, 4)));
+        QTRY_COMPARE(clock.asked, 4);
+        clock.tick();
+        QCOMPARE(received.messages.size(), 4);
+        QCOMPARE(received.messages.at(3).value, 4u);
+        QCOMPARE(link.counters().frames, 4u);
+
+        // A read asked for before the link closed finds nothing to do.
+        clock.tick();
+        QVERIFY(pty.write(stateFrame(0, 5)));
+        QTRY_COMPARE(clock.asked, 6);
+        link.closeSerial();
+        clock.tick();
+        QCOMPARE(received.messages.size(), 4);
+    }
+
+    void unpluggedBoardExitsOnce_data()
+    {
+        QTest::addColumn<bool>("clocked");
+        QTest::newRow("read as bytes come") << false;
+        QTest::newRow("read at a clock's ticks") << true;
+    }
+
+    void unpluggedBoardExitsOnce()
+    {
+        QFETCH(bool, clocked);
+        Board board;
+        QVERIFY(board.pty.ok());
+        auto& [pty, link, received] = board;
+        if (clocked) {
+            link.setReadClock([&link](std::function<void()> read) {
+                QTimer::singleShot(40, &link, std::move(read));
+            });
+        }
         QSignalSpy exits(&link, &SerialTraceLink::comExit);
         QVERIFY(link.openSerial());
+        QVERIFY(pty.write(stateFrame(0, 1)));
+        QTRY_COMPARE(received.messages.size(), 1);
         pty.unplug();
         QTRY_COMPARE(exits.count(), 1);
         QVERIFY(!link.isOpen());

@@ -1854,6 +1854,11 @@ void MainWindow::traceAtFrame(std::function<void()> work)
     m_tracePacer->atFrame(std::move(work));
 }
 
+void MainWindow::traceReadAtFrame(std::function<void()> read)
+{
+    m_tracePacer->readAtFrame(std::move(read));
+}
+
 SerialSettings& MainWindow::traceSerialSettings()
 {
     return m_serial;

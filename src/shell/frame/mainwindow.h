@@ -219,6 +219,7 @@ public:
     void traceLogClear() override;
     QTreeWidget* traceWatchTree() override;
     void traceAtFrame(std::function<void()> work) override;
+    void traceReadAtFrame(std::function<void()> read) override;
     SerialSettings& traceSerialSettings() override;
     QWidget* traceDialogParent() override;
 

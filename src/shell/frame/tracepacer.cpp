@@ -29,12 +29,19 @@ void TracePacer::canvasChanged()
 // bar are painted.
 void TracePacer::logChanged()
 {
+    m_logPending = true;
     schedule();
 }
 
 void TracePacer::atFrame(std::function<void()> work)
 {
     m_atFrame.push_back(std::move(work));
+    schedule();
+}
+
+void TracePacer::readAtFrame(std::function<void()> read)
+{
+    m_reads.push_back(std::move(read));
     schedule();
 }
 
@@ -51,8 +58,12 @@ void TracePacer::schedule()
         m_framePosted = true;
         m_timer.stop();
         QMetaObject::invokeMethod(this, &TracePacer::postedFrame, Qt::QueuedConnection);
-    } else if (!m_timer.isActive()) {
-        m_timer.start(int(FrameMs - since + LateMs));
+        return;
+    }
+    // No change comes to paint a read's frame: it has a time of its own.
+    const int due = int((m_reads.empty() ? FrameMs + LateMs : ReadFrameMs) - since);
+    if (!m_timer.isActive() || m_timer.remainingTime() > due) {
+        m_timer.start(due);
     }
 }
 
@@ -70,14 +81,29 @@ void TracePacer::paintNow()
     m_timer.stop();
     m_sinceFrame.start();
     ++m_frames;
+    // Reads may ask for the next frame again.
+    for (const auto& read : std::exchange(m_reads, {})) {
+        read();
+    }
+    m_logPending = false;
     if (m_logWriter) {
         m_logWriter();
     }
     // Work may ask for the next frame again.
-    const std::vector<std::function<void()>> work = std::exchange(m_atFrame, {});
-    for (const auto& run : work) {
+    for (const auto& run : std::exchange(m_atFrame, {})) {
         run();
     }
+    paintCanvas();
+    // What the frame itself changed before it was painted asked for a frame
+    // that has nothing left to paint.
+    if (m_reads.empty() && m_atFrame.empty() && !m_canvasPending && !m_logPending) {
+        m_framePosted = false;
+        m_timer.stop();
+    }
+}
+
+void TracePacer::paintCanvas()
+{
     if (!m_canvasPending || !m_canvas) {
         return;
     }
