@@ -80,17 +80,21 @@ void LiveTaskDisplay::clearTracedSelection()
 
 bool LiveTaskDisplay::stateViewShown() const
 {
-    return m_host->traceStateViewShown();
+    return m_shown ? m_shown->stateView : m_host->traceStateViewShown();
 }
 
 Machine* LiveTaskDisplay::shownMachine() const
 {
+    if (m_shown)
+        return m_shown->machine;
     Project* project = m_host->traceProject();
     return project ? project->currentMachine : nullptr;
 }
 
 int LiveTaskDisplay::shownId() const
 {
+    if (m_shown)
+        return m_shown->id;
     Project* project = m_host->traceProject();
     if (!project || !project->zarnMachine || !project->currentMachine) {
         return -1;
@@ -102,6 +106,8 @@ int LiveTaskDisplay::shownId() const
 
 bool LiveTaskDisplay::handle(const QList<TraceMessage>& messages)
 {
+    // Nothing a message does changes the view or the task shown.
+    m_shown = Shown{stateViewShown(), shownMachine(), shownId()};
     bool goesOn = true;
     for (const TraceMessage& message : messages) {
         switch (message.kind) {
@@ -131,6 +137,7 @@ bool LiveTaskDisplay::handle(const QList<TraceMessage>& messages)
             break;
         }
     }
+    m_shown.reset();
     refresh();
     if (!goesOn) {
         emit sessionEndRequested(m_endReason);

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 class TraceHost;
 
 // Shows on the diagrams what the board's tasks report, for either session:
@@ -98,6 +100,15 @@ private:
     QElapsedTimer m_errorClock;
     QString m_boxText;
     QString m_endReason;
+    // What the window shows, taken once for a decoding call's messages:
+    // hundreds of messages a second would look it up each.
+    struct Shown
+    {
+        bool stateView = false;
+        Machine* machine = nullptr;
+        int id = -1;
+    };
+    std::optional<Shown> m_shown;
     bool m_boxQueued = false;
     bool m_boxOpen = false;
 };
