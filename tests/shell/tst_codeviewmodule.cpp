@@ -53,6 +53,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(!mapped("/libqscintilla2"));
         QVERIFY(!mapped("/corvane-codeview.so"));
+        // Closing a project (Close, quit) has no editor to empty yet.
+        window.closeProject();
+        QVERIFY(!mapped("/corvane-codeview.so"));
+        window.fileOpenRecent(m_window.folder() + QStringLiteral("/codeview.zarn"));
+        QVERIFY(window.project());
+        QVERIFY(!mapped("/corvane-codeview.so"));
+        window.setViewKind(ViewKind::States);
+        window.project()->currentMachine = window.project()->machineAt(0);
+        window.project()->changed = false;
 
         window.cppAction();
         QVERIFY(window.codeViewShown());

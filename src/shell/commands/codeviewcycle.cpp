@@ -184,8 +184,9 @@ void CodeViewCycle::forgetProject()
 {
     showCanvas();
     // The editor must neither show the text of a project that is gone nor keep a pointer
-    // to it: the next project's first view would start from it.
-    if (CodeEditor* editor = m_host->viewEditor()) {
+    // to it: the next project's first view would start from it. One not made yet has
+    // neither, and is not made for this.
+    if (CodeEditor* editor = m_host->madeViewEditor()) {
         editor->setProject(nullptr, QString());
         editor->setText(QString());
     }

@@ -31,6 +31,8 @@ public:
     // 0 the canvas, 1 the code editor, 2 the source viewer.
     virtual void showCentralPage(int page) = 0;
     virtual CodeEditor* viewEditor() const = 0;
+    // The editor if it has been made: none before the code view's first use.
+    virtual CodeEditor* madeViewEditor() const = 0;
     virtual Debugger* viewDebugger() const = 0;
     virtual MainDocks* viewDocks() const = 0;
     virtual QAction* codeViewAction() const = 0;

@@ -240,6 +240,7 @@ public:
     bool isDebugRunning() const override { return m_debugRunning; }
     void showCentralPage(int page) override;
     CodeEditor* viewEditor() const override { return codeEditor(); }
+    CodeEditor* madeViewEditor() const override { return m_codeEditor; }
     Debugger* viewDebugger() const override { return m_gdbManager; }
     MainDocks* viewDocks() const override { return m_docks; }
     QAction* codeViewAction() const override;
