@@ -44,7 +44,19 @@ private:
 private slots:
     void cleanup() { m_window.close(); }
 
-    // First: nothing else in this program opens the module.
+    // These two first: nothing else in this program opens the module.
+    void closingAProjectLeavesTheModuleUnopened()
+    {
+        MainWindow& window = openTask(QStringLiteral(CORVANE_CODEVIEW_MODULE));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Closing a project (Close, Open elsewhere, quit) has no editor to empty yet.
+        window.closeProject();
+        QVERIFY(!window.project());
+        QVERIFY(!mapped("/corvane-codeview.so"));
+        QVERIFY(!mapped("/libqscintilla2"));
+    }
+
     void theModuleOpensAtTheCodeViewsFirstUse()
     {
         QVERIFY(!mapped("/libqscintilla2"));
@@ -53,15 +65,6 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(!mapped("/libqscintilla2"));
         QVERIFY(!mapped("/corvane-codeview.so"));
-        // Closing a project (Close, quit) has no editor to empty yet.
-        window.closeProject();
-        QVERIFY(!mapped("/corvane-codeview.so"));
-        window.fileOpenRecent(m_window.folder() + QStringLiteral("/codeview.zarn"));
-        QVERIFY(window.project());
-        QVERIFY(!mapped("/corvane-codeview.so"));
-        window.setViewKind(ViewKind::States);
-        window.project()->currentMachine = window.project()->machineAt(0);
-        window.project()->changed = false;
 
         window.cppAction();
         QVERIFY(window.codeViewShown());
