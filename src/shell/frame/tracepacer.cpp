@@ -53,15 +53,19 @@ void TracePacer::schedule()
     // The first change after a quiet spell, and any that comes once a
     // frame's time has passed, is painted with the next pass of the event
     // loop; earlier ones wait for a change that comes later or the timer.
-    const qint64 since = m_sinceFrame.isValid() ? m_sinceFrame.elapsed() : FrameMs;
-    if (since >= FrameMs) {
+    // While the board is read at the frames, what a read brings keeps the
+    // reads' pace, and no change comes to paint a read's frame: it has a time
+    // of its own.
+    const bool reading = m_reading || !m_reads.empty();
+    const int pace = reading ? ReadFrameMs : FrameMs;
+    const qint64 since = m_sinceFrame.isValid() ? m_sinceFrame.elapsed() : pace;
+    if (since >= pace) {
         m_framePosted = true;
         m_timer.stop();
         QMetaObject::invokeMethod(this, &TracePacer::postedFrame, Qt::QueuedConnection);
         return;
     }
-    // No change comes to paint a read's frame: it has a time of its own.
-    const int due = int((m_reads.empty() ? FrameMs + LateMs : ReadFrameMs) - since);
+    const int due = int((reading ? ReadFrameMs : FrameMs + LateMs) - since);
     if (!m_timer.isActive() || m_timer.remainingTime() > due) {
         m_timer.start(due);
     }
@@ -82,9 +86,11 @@ void TracePacer::paintNow()
     m_sinceFrame.start();
     ++m_frames;
     // Reads may ask for the next frame again.
+    const bool reading = std::exchange(m_reading, true);
     for (const auto& read : std::exchange(m_reads, {})) {
         read();
     }
+    m_reading = reading;
     m_logPending = false;
     if (m_logWriter) {
         m_logWriter();

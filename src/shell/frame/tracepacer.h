@@ -24,10 +24,11 @@ class Machine;
 //
 // A link that reads the board at the frames (readAtFrame) is read first in
 // each frame, so what it brings is painted in that frame; while it asks again
-// the frames come ReadFrameMs apart on the pacer's timer. Changes that come
-// otherwise come with a wake-up of the event loop anyway: a frame that is due
-// when a change comes is painted with that pass of the loop, and the timer
-// catches only the last changes, at most LateMs after the frame was due.
+// the frames come ReadFrameMs apart on the pacer's timer, and what its bytes
+// change waits for that pace too. Changes that come otherwise come with a
+// wake-up of the event loop anyway: a frame that is due when a change comes
+// is painted with that pass of the loop, and the timer catches only the last
+// changes, at most LateMs after the frame was due.
 class TracePacer : public QObject
 {
     Q_OBJECT
@@ -36,10 +37,13 @@ public:
     static constexpr int FramesPerSecond = 25;
     static constexpr int FrameMs = 1000 / FramesPerSecond;
     static constexpr int LateMs = 10;
-    // Frames that wait for a change after they are due come about halfway
-    // into LateMs with a board tracing at full rate; the frames a read asks
-    // for keep that pace (22 a second), each paint costing what it does.
-    static constexpr int ReadFrameMs = FrameMs + LateMs / 2;
+    // A board that streams is read and painted 15 times a second. Each frame
+    // costs about the same whatever it brings (its widgets are painted on
+    // cold caches), so fewer frames are what keeps the session light; bytes
+    // wait in the port at most one frame, and reach the screen well within a
+    // tenth of a second.
+    static constexpr int ReadFramesPerSecond = 15;
+    static constexpr int ReadFrameMs = 1000 / ReadFramesPerSecond;
 
     TracePacer(DrawArea* canvas, QObject* parent = nullptr);
     ~TracePacer() override;
@@ -75,6 +79,7 @@ private:
     bool m_canvasPending = false;
     bool m_logPending = false;
     bool m_framePosted = false;
+    bool m_reading = false;
     // What the last frame painted lit, and of which machine at which zoom:
     // another machine or zoom is painted whole.
     QList<DrawArea::Mark> m_marks;
