@@ -21,7 +21,7 @@
 // and its next sibling, so a record of any shape is one array written once.
 struct MiNode
 {
-    enum Flag : quint8
+    enum Flag : quint16
     {
         DataDecoded = 1, // the data lies in the decoded bytes
         NamedData = 2,   // the name is "data": a result record's results, not in the line
@@ -34,8 +34,10 @@ struct MiNode
     quint32 first = 0; // 0: none, as the root is nobody's child
     quint32 next = 0;
     quint32 count = 0;
-    quint8 kind = MiValue::Invalid;
-    quint8 flags = 0;
+    // Not bytes: a store through a byte type may alias anything, which would make the reader
+    // load its own state again after every field it writes.
+    quint16 kind = MiValue::Invalid;
+    quint16 flags = 0;
 };
 
 // One allocation per record: the header, the nodes, the decoded bytes.
@@ -114,7 +116,7 @@ constexpr NameStops nameStops;
 
 // The first stop of a name in [begin, end), or `end`. Names are short, so sixteen bytes at a
 // time settle nearly all of them in one step.
-const char* nameEnd(const char* begin, const char* end)
+Q_ALWAYS_INLINE const char* nameEnd(const char* begin, const char* end)
 {
     const char* scan = begin;
 #ifdef __SSE2__
@@ -133,14 +135,6 @@ const char* nameEnd(const char* begin, const char* end)
     while (scan < end && !nameStops.stops[uchar(*scan)])
         ++scan;
     return scan;
-}
-
-void skipCommas(const char*& cursor, const char* end)
-{
-    const char* at = cursor;
-    while (at < end && *at == ',')
-        ++at;
-    cursor = at;
 }
 
 // The soft assertion of the tuple and list readers: the failed condition and where it sits.
@@ -165,54 +159,35 @@ QByteArray ownedBytes(const QByteArray& line)
     return line.capacity() > 0 ? line : QByteArray(line.constData(), line.size());
 }
 
-// A stack of nodes whose push is inlined: the reader pushes one per node it meets.
-class NodeStack
-{
-public:
-    size_t size() const { return m_size; }
-    MiNode& operator[](size_t index) { return m_nodes[index]; }
-    const MiNode* data() const { return m_nodes.get(); }
-    void clear() { m_size = 0; }
-    void pop() { --m_size; }
-    size_t push()
-    {
-        if (m_size == m_capacity)
-            grow(m_size + 1);
-        m_nodes[m_size] = MiNode();
-        return m_size++;
-    }
-
-private:
-    Q_DECL_COLD_FUNCTION void grow(size_t wanted)
-    {
-        const size_t capacity = qMax(wanted, 2 * m_capacity + 64);
-        std::unique_ptr<MiNode[]> nodes(new MiNode[capacity]);
-        if (m_size > 0)
-            memcpy(static_cast<void*>(nodes.get()), m_nodes.get(), m_size * sizeof(MiNode));
-        m_nodes = std::move(nodes);
-        m_capacity = capacity;
-    }
-
-    std::unique_ptr<MiNode[]> m_nodes;
-    size_t m_size = 0;
-    size_t m_capacity = 0;
-};
-
-// The arrays of the reader at work, kept from line to line so that their room is allocated
-// once per thread. A reader that finds them in use (a reader started from within another's
-// diagnostics) takes arrays of its own.
+// The node array of the reader at work, kept from line to line so that its room is allocated
+// once per thread. A reader that finds it in use (a reader started from within another's
+// diagnostics) takes one of its own.
 struct Scratch
 {
-    NodeStack nodes;
+    std::unique_ptr<MiNode[]> nodes;
+    size_t capacity = 0;
     // Grows without filling (resize leaves new bytes as they are) and keeps its room.
     QByteArray decoded;
     bool busy = false;
 };
 
+Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void nameBroken(char stop)
+{
+    gdbNote("MI Parse Error, '" + (stop ? QByteArray(1, stop) : QByteArray("\\0")) +
+            "' in a result name");
+}
+
+Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void nestingTooDeep()
+{
+    gdbNote("MI Parse Error, nesting deeper than " + QByteArray::number(MiValue::MaxDepth));
+}
+
 } // namespace
 
 // Reads one line's nodes into one array, each where it begins, the root first. Nodes are
-// addressed by their place, as the array may grow under a reader.
+// addressed by their place, as the array may grow under a reader. The readers take the cursor
+// and answer where they stopped; the line's end, the array and the halt stay in the reader, so
+// that the recursion passes little and the common nodes are read without a call.
 class MiValueReader
 {
 public:
@@ -223,8 +198,9 @@ public:
         Scratch& shared = scratch();
         m_scratch = shared.busy ? &m_own : &shared;
         m_scratch->busy = true;
-        m_scratch->nodes.clear();
         m_scratch->decoded.resize(0);
+        m_nodes = m_scratch->nodes.get();
+        m_capacity = m_scratch->capacity;
     }
     ~MiValueReader() { m_scratch->busy = false; }
     MiValueReader(const MiValueReader&) = delete;
@@ -234,166 +210,146 @@ public:
     const char* end() const { return m_end; }
 
     // A new empty node at the end of the array.
-    size_t push() { return m_scratch->nodes.push(); }
-    MiNode& node(size_t slot) { return m_scratch->nodes[slot]; }
-
-    // `halted` is set when a bracket was refused for its depth: every reader above it ends
-    // where it stands, so no shallower reader takes that bracket up again.
-    void readNode(size_t slot, const char*& cursor, const char* end, int depth, bool& halted)
+    quint32 push()
     {
-        const char* at = cursor;
+        if (Q_UNLIKELY(m_size == m_capacity))
+            grow();
+        m_nodes[m_size] = MiNode();
+        return m_size++;
+    }
+    MiNode& node(quint32 slot) { return m_nodes[slot]; }
+
+    const char* readNode(quint32 slot, const char* at, int depth)
+    {
+        const char* const end = m_end;
         while (at < end && isBlank(*at))
             ++at;
-        cursor = at;
-        // A bare value always reads as a node, or halts its reader.
-        if (at < end && (*at == '"' || *at == '[' || *at == '{')) {
-            readValue(slot, cursor, end, depth, halted);
-            return;
-        }
         // "(" cannot begin a node: it stays invalid where it stands, and the caller ends its
         // tuple or list there.
-        if (cursor >= end || *cursor == '(')
-            return;
-        const char* const start = cursor;
-        cursor = nameEnd(start, end);
-        if (cursor < end && *cursor != '=') {
+        if (at >= end || *at == '(')
+            return at;
+        // A bare value always reads as a node, or halts its reader.
+        if (*at == '"' || *at == '[' || *at == '{')
+            return readValue(slot, at, depth);
+        const char* const start = at;
+        at = nameEnd(start, end);
+        if (at < end && *at != '=') {
             // GDB never writes these in a name: the line is malformed, and what follows cannot
             // be told apart from what it was meant to be. The rest of the line is given up.
-            gdbNote("MI Parse Error, '" + (*cursor ? QByteArray(1, *cursor) : QByteArray("\\0")) +
-                    "' in a result name");
-            cursor = end;
-            return;
+            nameBroken(*at);
+            return end;
         }
         node(slot).nameOffset = quint32(start - m_base);
-        node(slot).nameSize = quint32(cursor - start);
-        if (cursor >= end)
-            return;
-        ++cursor;                             // past the "="
-        if (cursor < end && *cursor == '"') { // the most common value, read without a call
-            node(slot).kind = MiValue::Const;
-            readCString(slot, cursor, end);
-        } else {
-            readValue(slot, cursor, end, depth, halted);
-        }
+        node(slot).nameSize = quint32(at - start);
+        if (at >= end)
+            return at;
+        return readValue(slot, at + 1, depth); // past the "="
     }
 
-    void readValue(size_t slot, const char*& cursor, const char* end, int depth, bool& halted)
+    const char* readValue(quint32 slot, const char* at, int depth)
     {
-        if (cursor >= end)
-            return;
-        switch (*cursor) {
+        if (at >= m_end)
+            return at;
+        switch (*at) {
         case '[':
         case '{':
             if (depth >= MiValue::MaxDepth) {
-                gdbNote("MI Parse Error, nesting deeper than " +
-                        QByteArray::number(MiValue::MaxDepth));
-                halted = true;
-                return;
+                nestingTooDeep();
+                m_halted = true;
+                return at;
             }
-            if (*cursor == '[')
-                readList(slot, cursor, end, depth, halted);
-            else
-                readTuple(slot, cursor, end, depth, halted);
-            return;
+            return *at == '[' ? readListBody(slot, at + 1, depth + 1)
+                              : readTupleBody(slot, at + 1, depth + 1);
         case '"':
             node(slot).kind = MiValue::Const;
-            readCString(slot, cursor, end);
-            return;
+            return readCString(slot, at);
         default:
-            return;
+            return at;
         }
     }
 
-    void readTuple(size_t slot, const char*& cursor, const char* end, int depth, bool& halted)
+    const char* readTuple(quint32 slot, const char* at, int depth)
     {
-        softCheck(cursor < end && *cursor == '{', "*cursor == '{'", __FILE__, __LINE__);
-        if (cursor < end)
-            ++cursor;
-        readTupleBody(slot, cursor, end, depth + 1, halted);
+        softCheck(at < m_end && *at == '{', "*cursor == '{'", __FILE__, __LINE__);
+        return readTupleBody(slot, at < m_end ? at + 1 : at, depth + 1);
     }
 
-    void readTupleBody(size_t slot, const char*& cursor, const char* end, int depth, bool& halted)
+    const char* readList(quint32 slot, const char* at, int depth)
     {
-        skipCommas(cursor, end);
-        node(slot).kind = MiValue::Tuple;
-        size_t last = 0;
-        while (cursor < end) {
-            if (*cursor == '}') {
-                ++cursor;
+        softCheck(at < m_end && *at == '[', "*cursor == '['", __FILE__, __LINE__);
+        return readListBody(slot, at < m_end ? at + 1 : at, depth + 1);
+    }
+
+    // `depth` is the children's.
+    const char* readTupleBody(quint32 slot, const char* at, int depth)
+    {
+        at = skipCommas(at);
+        Children children;
+        while (at < m_end) {
+            if (*at == '}') {
+                ++at;
                 break;
             }
-            const size_t child = push();
-            readNode(child, cursor, end, depth, halted);
-            if (node(child).kind == MiValue::Invalid) {
-                m_scratch->nodes.pop();
+            const quint32 child = readChild(at, depth);
+            if (child == 0)
                 break;
-            }
-            last = link(slot, last, child);
-            if (halted)
+            link(children, child);
+            if (m_halted)
                 break;
-            skipCommas(cursor, end);
+            at = skipCommas(at);
         }
+        return close(slot, MiValue::Tuple, children, at);
     }
 
-    void readList(size_t slot, const char*& cursor, const char* end, int depth, bool& halted)
+    // `depth` is the children's.
+    const char* readListBody(quint32 slot, const char* at, int depth)
     {
-        softCheck(cursor < end && *cursor == '[', "*cursor == '['", __FILE__, __LINE__);
-        if (cursor < end)
-            ++cursor;
-        node(slot).kind = MiValue::List;
-        skipCommas(cursor, end);
-        size_t last = 0;
-        while (cursor < end) {
-            if (*cursor == ']') {
-                ++cursor;
+        at = skipCommas(at);
+        Children children;
+        while (at < m_end) {
+            if (*at == ']') {
+                ++at;
                 break;
             }
-            const char* const before = cursor;
-            const size_t child = push();
-            readNode(child, cursor, end, depth + 1, halted);
-            const bool valid = node(child).kind != MiValue::Invalid;
-            if (valid)
-                last = link(slot, last, child);
-            else
-                m_scratch->nodes.pop();
-            if (halted || (!valid && cursor == before))
+            const char* const before = at;
+            const quint32 child = readChild(at, depth);
+            if (child != 0)
+                link(children, child);
+            if (m_halted || (child == 0 && at == before))
                 break; // refused too deep, or nothing read and nothing passed: never ends
-            skipCommas(cursor, end);
+            at = skipCommas(at);
         }
+        return close(slot, MiValue::List, children, at);
     }
 
     // An async record's results: each after its own comma, a result that reads as nothing
     // left out, a bracket refused for its depth ending only its own result.
-    void readResults(size_t slot, const char*& cursor, const char* end)
+    const char* readResults(quint32 slot, const char* at)
     {
-        node(slot).kind = MiValue::Tuple;
-        size_t last = 0;
-        while (cursor < end && *cursor == ',') {
-            ++cursor;
-            bool halted = false;
-            const size_t child = push();
-            readNode(child, cursor, end, 0, halted);
-            if (node(child).kind != MiValue::Invalid)
-                last = link(slot, last, child);
-            else
-                m_scratch->nodes.pop();
+        Children children;
+        while (at < m_end && *at == ',') {
+            if (++at >= m_end)
+                break;
+            m_halted = false;
+            const quint32 child = readChild(at, 0);
+            if (child != 0)
+                link(children, child);
         }
+        return close(slot, MiValue::Tuple, children, at);
     }
 
     // The value of the node in `slot`: null when nothing was read, else a handle on a new tree.
-    MiValue finish(size_t slot)
+    MiValue finish(quint32 slot)
     {
-        const MiNode root = node(slot);
+        const MiNode& root = node(slot);
         if (root.kind == MiValue::Invalid && root.nameSize == 0 && root.flags == 0)
             return MiValue();
-        const NodeStack& nodes = m_scratch->nodes;
         const QByteArray& decoded = m_scratch->decoded;
-        const MiValue::Tree* tree =
-            MiValue::Tree::make(std::move(m_bytes), nodes.data(), nodes.size(), decoded.constData(),
-                                size_t(decoded.size()));
+        const MiValue::Tree* tree = MiValue::Tree::make(
+            std::move(m_bytes), m_nodes, m_size, decoded.constData(), size_t(decoded.size()));
         MiValue value;
         value.m_tree = tree;
-        value.m_index = quint32(slot);
+        value.m_index = slot;
         return value;
     }
 
@@ -410,28 +366,138 @@ private:
         return shared;
     }
 
-    // The common case, a string without escapes, is read here; the rest as it comes.
-    inline void readCString(size_t slot, const char*& cursor, const char* end)
+    Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void grow()
     {
-        const char* const start = cursor + 1;
-        const char* const stop = miQuoteOrBackslash(start, end);
-        if (Q_LIKELY(stop < end && *stop == '"')) {
-            cursor = stop + 1;
-            node(slot).dataOffset = quint32(start - m_base);
-            node(slot).dataSize = quint32(stop - start);
-            return;
+        const size_t capacity = qMax<size_t>(m_size + 1, 2 * m_capacity + 64);
+        std::unique_ptr<MiNode[]> nodes(new MiNode[capacity]);
+        if (m_size > 0)
+            memcpy(static_cast<void*>(nodes.get()), m_nodes, m_size * sizeof(MiNode));
+        m_scratch->nodes = std::move(nodes);
+        m_scratch->capacity = capacity;
+        m_nodes = m_scratch->nodes.get();
+        m_capacity = quint32(qMin<size_t>(capacity, std::numeric_limits<quint32>::max()));
+    }
+
+    // The children of a tuple or list, linked as they are read.
+    struct Children
+    {
+        quint32 first = 0;
+        quint32 last = 0;
+        quint32 count = 0;
+    };
+
+    void link(Children& children, quint32 child)
+    {
+        if (children.last == 0)
+            children.first = child;
+        else
+            m_nodes[children.last].next = child;
+        children.last = child;
+        ++children.count;
+    }
+
+    const char* close(quint32 slot, MiValue::Kind kind, const Children& children, const char* at)
+    {
+        MiNode& own = m_nodes[slot];
+        own.kind = quint16(kind);
+        own.first = children.first;
+        own.count = children.count;
+        return at;
+    }
+
+    const char* skipCommas(const char* at) const
+    {
+        while (at < m_end && *at == ',')
+            ++at;
+        return at;
+    }
+
+    // A new node whose name is [name, nameStop), a tuple or list yet to be read.
+    quint32 pushNamed(const char* name, const char* nameStop)
+    {
+        const quint32 slot = push();
+        m_nodes[slot].nameOffset = quint32(name - m_base);
+        m_nodes[slot].nameSize = quint32(nameStop - name);
+        return slot;
+    }
+
+    // The node at `at` of a tuple or list, which is neither the line's end nor the closing
+    // bracket, made the last of the array; 0 when it reads as nothing and was taken back.
+    // The nodes GDB writes most (a c-string, named or not, and a tuple or list) are read here
+    // as readNode would read them; anything else goes through readNode.
+    Q_ALWAYS_INLINE quint32 readChild(const char*& at, int depth)
+    {
+        const char c = *at;
+        if (c == '"') {
+            const quint32 slot = push();
+            m_nodes[slot].kind = MiValue::Const;
+            at = readCString(slot, at);
+            return slot;
         }
-        readCStringRest(slot, cursor, end, start, stop);
+        if (c == '{' || c == '[') {
+            if (depth >= MiValue::MaxDepth) {
+                nestingTooDeep();
+                m_halted = true;
+                return 0;
+            }
+            const quint32 slot = push();
+            at = c == '{' ? readTupleBody(slot, at + 1, depth + 1)
+                          : readListBody(slot, at + 1, depth + 1);
+            return slot;
+        }
+        if (uchar(c) > ' ' && c != '(') {
+            const char* const stop = nameEnd(at, m_end);
+            if (Q_LIKELY(m_end - stop >= 2 && *stop == '=')) {
+                const char value = stop[1];
+                if (value == '"') {
+                    const quint32 slot = pushNamed(at, stop);
+                    m_nodes[slot].kind = MiValue::Const;
+                    at = readCString(slot, stop + 1);
+                    return slot;
+                }
+                if (value == '{' || value == '[') {
+                    if (depth >= MiValue::MaxDepth) {
+                        nestingTooDeep();
+                        m_halted = true;
+                        at = stop + 1;
+                        return 0;
+                    }
+                    const quint32 slot = pushNamed(at, stop);
+                    at = value == '{' ? readTupleBody(slot, stop + 2, depth + 1)
+                                      : readListBody(slot, stop + 2, depth + 1);
+                    return slot;
+                }
+            }
+        }
+        const quint32 slot = push();
+        at = readNode(slot, at, depth);
+        if (m_nodes[slot].kind == MiValue::Invalid) {
+            --m_size;
+            return 0;
+        }
+        return slot;
+    }
+
+    // The common case, a string without escapes, is read here; the rest as it comes. `at` is
+    // on the opening quote.
+    Q_ALWAYS_INLINE const char* readCString(quint32 slot, const char* at)
+    {
+        const char* const start = at + 1;
+        const char* const stop = miQuoteOrBackslash(start, m_end);
+        if (Q_LIKELY(stop < m_end && *stop == '"')) {
+            m_nodes[slot].dataOffset = quint32(start - m_base);
+            m_nodes[slot].dataSize = quint32(stop - start);
+            return stop + 1;
+        }
+        return readCStringRest(slot, start, stop);
     }
 
     // The string from `start`, where `stop` is its first backslash or the line's end.
-    Q_NEVER_INLINE void readCStringRest(size_t slot, const char*& cursor, const char* end,
-                                        const char* start, const char* stop)
+    Q_NEVER_INLINE const char* readCStringRest(quint32 slot, const char* start, const char* stop)
     {
-        if (stop >= end) {
-            cursor = end; // no closing quote: no value
-            return;
-        }
+        const char* const end = m_end;
+        if (stop >= end)
+            return end; // no closing quote: no value
         // Escapes are decoded as the closing quote is sought, into bytes never longer than the
         // rest of the line. As GDB would, a broken escape gives no value, but only once the
         // string is known to close; an escape cut by the line's end is named as such.
@@ -460,32 +526,26 @@ private:
         if (scan >= end || !known) {
             if (scan < end)
                 gdbNote("MI Parse Error, unrecognized backslash escape");
-            cursor = scan < end ? scan + 1 : end;
             decoded.resize(at);
-            return;
+            return scan < end ? scan + 1 : end;
         }
-        cursor = scan + 1;
         decoded.resize(at + (out - first));
         MiNode& own = node(slot);
         own.flags |= MiNode::DataDecoded;
         own.dataOffset = quint32(at);
         own.dataSize = quint32(out - first);
-    }
-
-    // Links `child` after `last` (0 when it is the first) among the children of `parent`.
-    size_t link(size_t parent, size_t last, size_t child)
-    {
-        if (last == 0)
-            node(parent).first = quint32(child);
-        else
-            node(last).next = quint32(child);
-        ++node(parent).count;
-        return child;
+        return scan + 1;
     }
 
     QByteArray m_bytes;
     const char* m_base;
     const char* m_end;
+    MiNode* m_nodes = nullptr;
+    quint32 m_size = 0;
+    quint32 m_capacity = 0;
+    // Set when a bracket was refused for its depth: every reader above it ends where it stands,
+    // so no shallower reader takes that bracket up again.
+    bool m_halted = false;
     Scratch m_own;
     Scratch* m_scratch = nullptr;
 };
@@ -496,10 +556,8 @@ namespace {
 template <typename Read> MiValue readBytes(const char*& cursor, const char* end, Read read)
 {
     MiValueReader reader(QByteArray(cursor, qMax<qsizetype>(end - cursor, 0)));
-    const char* at = reader.begin();
-    bool halted = false;
-    const size_t root = reader.push();
-    read(reader, root, at, reader.end(), halted);
+    const quint32 root = reader.push();
+    const char* const at = read(reader, root, reader.begin());
     cursor += at - reader.begin();
     return reader.finish(root);
 }
@@ -592,57 +650,52 @@ MiValue::const_iterator MiValue::end() const
 
 void MiValue::readNode(const char*& cursor, const char* end, int depth)
 {
-    *this = readBytes(cursor, end,
-                      [depth](MiValueReader& reader, size_t root, const char*& at, const char* stop,
-                              bool& halted) { reader.readNode(root, at, stop, depth, halted); });
+    *this = readBytes(cursor, end, [depth](MiValueReader& reader, quint32 root, const char* at) {
+        return reader.readNode(root, at, depth);
+    });
 }
 
 void MiValue::readValue(const char*& cursor, const char* end, int depth)
 {
-    *this = readBytes(cursor, end,
-                      [depth](MiValueReader& reader, size_t root, const char*& at, const char* stop,
-                              bool& halted) { reader.readValue(root, at, stop, depth, halted); });
+    *this = readBytes(cursor, end, [depth](MiValueReader& reader, quint32 root, const char* at) {
+        return reader.readValue(root, at, depth);
+    });
 }
 
 void MiValue::readTuple(const char*& cursor, const char* end, int depth)
 {
-    *this = readBytes(cursor, end,
-                      [depth](MiValueReader& reader, size_t root, const char*& at, const char* stop,
-                              bool& halted) { reader.readTuple(root, at, stop, depth, halted); });
+    *this = readBytes(cursor, end, [depth](MiValueReader& reader, quint32 root, const char* at) {
+        return reader.readTuple(root, at, depth);
+    });
 }
 
 void MiValue::readTupleBody(const char*& cursor, const char* end, int depth)
 {
-    *this =
-        readBytes(cursor, end,
-                  [depth](MiValueReader& reader, size_t root, const char*& at, const char* stop,
-                          bool& halted) { reader.readTupleBody(root, at, stop, depth, halted); });
+    *this = readBytes(cursor, end, [depth](MiValueReader& reader, quint32 root, const char* at) {
+        return reader.readTupleBody(root, at, depth);
+    });
 }
 
 void MiValue::readList(const char*& cursor, const char* end, int depth)
 {
-    *this = readBytes(cursor, end,
-                      [depth](MiValueReader& reader, size_t root, const char*& at, const char* stop,
-                              bool& halted) { reader.readList(root, at, stop, depth, halted); });
+    *this = readBytes(cursor, end, [depth](MiValueReader& reader, quint32 root, const char* at) {
+        return reader.readList(root, at, depth);
+    });
 }
 
 void MiValue::readText(const QByteArray& text)
 {
     MiValueReader reader(ownedBytes(text));
-    const char* cursor = reader.begin();
-    bool halted = false;
-    const size_t root = reader.push();
-    reader.readNode(root, cursor, reader.end(), 0, halted);
+    const quint32 root = reader.push();
+    reader.readNode(root, reader.begin(), 0);
     *this = reader.finish(root);
 }
 
 void MiValue::readTupleText(const QByteArray& text)
 {
     MiValueReader reader(ownedBytes(text));
-    const char* cursor = reader.begin();
-    bool halted = false;
-    const size_t root = reader.push();
-    reader.readTupleBody(root, cursor, reader.end(), 0, halted);
+    const quint32 root = reader.push();
+    reader.readTupleBody(root, reader.begin(), 0);
     *this = reader.finish(root);
 }
 
@@ -650,10 +703,9 @@ MiValue MiValue::readResultData(const QByteArray& line, qsizetype from)
 {
     MiValueReader reader(ownedBytes(line));
     const char* cursor = reader.begin() + qBound(qsizetype(0), from, reader.end() - reader.begin());
-    bool halted = false;
-    const size_t root = reader.push();
+    const quint32 root = reader.push();
     if (cursor < reader.end())
-        reader.readTupleBody(root, cursor, reader.end(), 0, halted);
+        reader.readTupleBody(root, cursor, 0);
     reader.node(root).kind = Tuple;
     reader.node(root).flags |= MiNode::NamedData;
     return reader.finish(root);
@@ -663,8 +715,8 @@ MiValue MiValue::readAsyncResults(const QByteArray& line, qsizetype from)
 {
     MiValueReader reader(ownedBytes(line));
     const char* cursor = reader.begin() + qBound(qsizetype(0), from, reader.end() - reader.begin());
-    const size_t root = reader.push();
-    reader.readResults(root, cursor, reader.end());
+    const quint32 root = reader.push();
+    reader.readResults(root, cursor);
     return reader.finish(root);
 }
 
