@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 // One node of a record's tree. Names and c-strings without escapes are offsets into the
@@ -40,15 +41,18 @@ struct MiNode
     quint16 flags = 0;
 };
 
-// One allocation per record: the header, the nodes, the decoded bytes.
+// One allocation per record: the header, the nodes, a copy of the line's bytes, the decoded
+// bytes. Copying the line costs less than sharing it: a shared line takes two atomic counts and
+// keeps the whole buffer of the caller alive.
 struct MiValue::Tree
 {
     mutable QAtomicInt ref;
     quint32 count = 0;
-    QByteArray bytes;
+    quint32 lineSize = 0;
 
     const MiNode* nodes() const { return reinterpret_cast<const MiNode*>(this + 1); }
-    const char* decoded() const { return reinterpret_cast<const char*>(nodes() + count); }
+    const char* line() const { return reinterpret_cast<const char*>(nodes() + count); }
+    const char* decoded() const { return line() + lineSize; }
     const MiNode& node(quint32 index) const { return nodes()[index]; }
 
     QByteArrayView name(const MiNode& node) const
@@ -57,13 +61,13 @@ struct MiValue::Tree
             return QByteArrayView("data");
         if (node.nameSize == 0)
             return QByteArrayView();
-        return QByteArrayView(bytes.constData() + node.nameOffset, node.nameSize);
+        return QByteArrayView(line() + node.nameOffset, node.nameSize);
     }
     QByteArrayView data(const MiNode& node) const
     {
         if (node.dataSize == 0)
             return QByteArrayView();
-        const char* from = node.flags & MiNode::DataDecoded ? decoded() : bytes.constData();
+        const char* from = node.flags & MiNode::DataDecoded ? decoded() : line();
         return QByteArrayView(from + node.dataOffset, node.dataSize);
     }
     bool nameMatches(const MiNode& node, QByteArrayView wanted) const
@@ -72,26 +76,30 @@ struct MiValue::Tree
         return wanted.isNull() ? own.isEmpty() : own == wanted;
     }
 
-    static const Tree* make(QByteArray&& bytes, const MiNode* nodes, size_t count,
+    static const Tree* make(const MiNode* nodes, size_t count, const char* line, size_t lineSize,
                             const char* decoded, size_t decodedSize)
     {
         static_assert(sizeof(Tree) % alignof(MiNode) == 0);
-        void* memory = ::operator new(sizeof(Tree) + count * sizeof(MiNode) + decodedSize);
+        static_assert(std::is_trivially_destructible_v<Tree>);
+        void* memory =
+            ::operator new(sizeof(Tree) + count * sizeof(MiNode) + lineSize + decodedSize);
         auto* tree = new (memory) Tree;
         tree->ref.storeRelaxed(1); // the handle the reader gives out
         tree->count = quint32(count);
-        tree->bytes = std::move(bytes);
+        tree->lineSize = quint32(lineSize);
         memcpy(static_cast<void*>(tree + 1), nodes, count * sizeof(MiNode));
+        char* const bytes = const_cast<char*>(tree->line());
+        if (lineSize > 0)
+            memcpy(bytes, line, lineSize);
         if (decodedSize > 0)
-            memcpy(const_cast<char*>(tree->decoded()), decoded, decodedSize);
+            memcpy(bytes + lineSize, decoded, decodedSize);
         return tree;
     }
     static void release(const Tree* tree)
     {
-        if (tree && !tree->ref.deref()) {
-            tree->~Tree();
+        // The last handle needs no atomic count: no other one is left to take a copy.
+        if (tree && (tree->ref.loadAcquire() == 1 || !tree->ref.deref()))
             ::operator delete(const_cast<Tree*>(tree));
-        }
     }
 };
 
@@ -151,14 +159,6 @@ void indentInto(QByteArray& out, int indent)
     out.append(2 * qMax(indent, 0), ' ');
 }
 
-// The bytes a tree keeps: the line itself when it owns its bytes (sharing costs a reference
-// count), else a copy, so that no value points into bytes its reader's caller may free. Bytes
-// taken with fromRawData (or a literal) have no allocation, so no capacity.
-QByteArray ownedBytes(const QByteArray& line)
-{
-    return line.capacity() > 0 ? line : QByteArray(line.constData(), line.size());
-}
-
 // The node array of the reader at work, kept from line to line so that its room is allocated
 // once per thread. A reader that finds it in use (a reader started from within another's
 // diagnostics) takes one of its own.
@@ -166,7 +166,8 @@ struct Scratch
 {
     std::unique_ptr<MiNode[]> nodes;
     size_t capacity = 0;
-    // Grows without filling (resize leaves new bytes as they are) and keeps its room.
+    // Room for the decoded bytes of c-strings with escapes: grows without filling (resize
+    // leaves new bytes as they are) and keeps its room; the reader counts what it holds.
     QByteArray decoded;
     bool busy = false;
 };
@@ -191,14 +192,12 @@ Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void nestingTooDeep()
 class MiValueReader
 {
 public:
-    // `bytes` are kept by the tree the reader makes.
-    explicit MiValueReader(QByteArray bytes)
-        : m_bytes(std::move(bytes)), m_base(m_bytes.constData()), m_end(m_base + maxSize(m_bytes))
+    // The tree the reader makes keeps a copy of [begin, begin + size).
+    MiValueReader(const char* begin, qsizetype size) : m_base(begin), m_end(begin + maxSize(size))
     {
         Scratch& shared = scratch();
         m_scratch = shared.busy ? &m_own : &shared;
         m_scratch->busy = true;
-        m_scratch->decoded.resize(0);
         m_nodes = m_scratch->nodes.get();
         m_capacity = m_scratch->capacity;
     }
@@ -344,9 +343,9 @@ public:
         const MiNode& root = node(slot);
         if (root.kind == MiValue::Invalid && root.nameSize == 0 && root.flags == 0)
             return MiValue();
-        const QByteArray& decoded = m_scratch->decoded;
-        const MiValue::Tree* tree = MiValue::Tree::make(
-            std::move(m_bytes), m_nodes, m_size, decoded.constData(), size_t(decoded.size()));
+        const MiValue::Tree* tree =
+            MiValue::Tree::make(m_nodes, m_size, m_base, size_t(m_end - m_base),
+                                m_scratch->decoded.constData(), size_t(m_decodedSize));
         MiValue value;
         value.m_tree = tree;
         value.m_index = slot;
@@ -355,9 +354,9 @@ public:
 
 private:
     // Offsets are 32 bits: a line beyond 4 GiB is read as far as they reach.
-    static qsizetype maxSize(const QByteArray& bytes)
+    static qsizetype maxSize(qsizetype size)
     {
-        return qMin<qsizetype>(bytes.size(), std::numeric_limits<quint32>::max());
+        return qBound<qsizetype>(0, size, std::numeric_limits<quint32>::max());
     }
 
     static Scratch& scratch()
@@ -502,8 +501,9 @@ private:
         // rest of the line. As GDB would, a broken escape gives no value, but only once the
         // string is known to close; an escape cut by the line's end is named as such.
         QByteArray& decoded = m_scratch->decoded;
-        const qsizetype at = decoded.size();
-        decoded.resize(at + (end - start));
+        const qsizetype at = m_decodedSize;
+        if (decoded.size() < at + (end - start))
+            decoded.resize(at + (end - start));
         char* const first = decoded.data() + at;
         char* out = first;
         memcpy(out, start, size_t(stop - start));
@@ -526,10 +526,9 @@ private:
         if (scan >= end || !known) {
             if (scan < end)
                 gdbNote("MI Parse Error, unrecognized backslash escape");
-            decoded.resize(at);
             return scan < end ? scan + 1 : end;
         }
-        decoded.resize(at + (out - first));
+        m_decodedSize = at + (out - first);
         MiNode& own = node(slot);
         own.flags |= MiNode::DataDecoded;
         own.dataOffset = quint32(at);
@@ -537,12 +536,12 @@ private:
         return scan + 1;
     }
 
-    QByteArray m_bytes;
     const char* m_base;
     const char* m_end;
     MiNode* m_nodes = nullptr;
     quint32 m_size = 0;
     quint32 m_capacity = 0;
+    qsizetype m_decodedSize = 0;
     // Set when a bracket was refused for its depth: every reader above it ends where it stands,
     // so no shallower reader takes that bracket up again.
     bool m_halted = false;
@@ -552,10 +551,10 @@ private:
 
 namespace {
 
-// Runs `read` on a copy of [cursor, end) and moves the cursor as far as it read.
+// Runs `read` on [cursor, end) and moves the cursor as far as it read.
 template <typename Read> MiValue readBytes(const char*& cursor, const char* end, Read read)
 {
-    MiValueReader reader(QByteArray(cursor, qMax<qsizetype>(end - cursor, 0)));
+    MiValueReader reader(cursor, end - cursor);
     const quint32 root = reader.push();
     const char* const at = read(reader, root, reader.begin());
     cursor += at - reader.begin();
@@ -685,7 +684,7 @@ void MiValue::readList(const char*& cursor, const char* end, int depth)
 
 void MiValue::readText(const QByteArray& text)
 {
-    MiValueReader reader(ownedBytes(text));
+    MiValueReader reader(text.constData(), text.size());
     const quint32 root = reader.push();
     reader.readNode(root, reader.begin(), 0);
     *this = reader.finish(root);
@@ -693,7 +692,7 @@ void MiValue::readText(const QByteArray& text)
 
 void MiValue::readTupleText(const QByteArray& text)
 {
-    MiValueReader reader(ownedBytes(text));
+    MiValueReader reader(text.constData(), text.size());
     const quint32 root = reader.push();
     reader.readTupleBody(root, reader.begin(), 0);
     *this = reader.finish(root);
@@ -701,7 +700,7 @@ void MiValue::readTupleText(const QByteArray& text)
 
 MiValue MiValue::readResultData(const QByteArray& line, qsizetype from)
 {
-    MiValueReader reader(ownedBytes(line));
+    MiValueReader reader(line.constData(), line.size());
     const char* cursor = reader.begin() + qBound(qsizetype(0), from, reader.end() - reader.begin());
     const quint32 root = reader.push();
     if (cursor < reader.end())
@@ -713,7 +712,7 @@ MiValue MiValue::readResultData(const QByteArray& line, qsizetype from)
 
 MiValue MiValue::readAsyncResults(const QByteArray& line, qsizetype from)
 {
-    MiValueReader reader(ownedBytes(line));
+    MiValueReader reader(line.constData(), line.size());
     const char* cursor = reader.begin() + qBound(qsizetype(0), from, reader.end() - reader.begin());
     const quint32 root = reader.push();
     reader.readResults(root, cursor);

@@ -10,8 +10,8 @@ class QTextStream;
 
 // One node of a machine-interface record: a result (name = value) or a bare value, where a
 // value is a c-string, a tuple of results or a list. A value is a handle on the tree of the
-// record it was read from: the tree keeps one shared copy of the line and a flat array of
-// nodes holding offsets into it, so reading a record costs one allocation, not one per value.
+// record it was read from: the tree keeps a copy of the line and a flat array of nodes holding
+// offsets into it, so reading a record costs one allocation, not one per value.
 // Handles are cheap to copy and keep the tree alive: a value outlives its record safely, and
 // name() and data() stay valid as long as any handle on the same tree does.
 //
@@ -85,7 +85,7 @@ public:
     const_iterator end() const;
 
     // `depth` counts the brackets already open around the cursor. The tree keeps a copy of
-    // [cursor, end); readText and the record readers share the line's bytes instead.
+    // [cursor, end).
     void readNode(const char*& cursor, const char* end, int depth = 0);
     void readValue(const char*& cursor, const char* end, int depth = 0);
     void readTuple(const char*& cursor, const char* end, int depth = 0);
