@@ -122,6 +122,19 @@ struct NameStops
 };
 constexpr NameStops nameStops;
 
+#ifdef __SSE2__
+// The name stops among sixteen bytes, a bit each. Setting bit 5 folds "[" onto "{" and "]" onto
+// "}", and no other byte onto either.
+Q_ALWAYS_INLINE __m128i nameStopBytes(__m128i bytes)
+{
+    const auto is = [](__m128i in, char c) { return _mm_cmpeq_epi8(in, _mm_set1_epi8(c)); };
+    const __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+    return _mm_or_si128(_mm_or_si128(_mm_or_si128(is(bytes, ','), is(bytes, '"')),
+                                     _mm_or_si128(is(bytes, '\0'), is(bytes, '='))),
+                        _mm_or_si128(is(folded, '{'), is(folded, '}')));
+}
+#endif
+
 // The first stop of a name in [begin, end), or `end`. Names are short, so sixteen bytes at a
 // time settle nearly all of them in one step.
 Q_ALWAYS_INLINE const char* nameEnd(const char* begin, const char* end)
@@ -130,11 +143,7 @@ Q_ALWAYS_INLINE const char* nameEnd(const char* begin, const char* end)
 #ifdef __SSE2__
     while (end - scan >= 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(scan));
-        const auto is = [&bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
-        const __m128i stops = _mm_or_si128(
-            _mm_or_si128(_mm_or_si128(is(','), is('{')), _mm_or_si128(is('}'), is('['))),
-            _mm_or_si128(_mm_or_si128(is(']'), is('"')), _mm_or_si128(is('\0'), is('='))));
-        const int marks = _mm_movemask_epi8(stops);
+        const int marks = _mm_movemask_epi8(nameStopBytes(bytes));
         if (marks)
             return scan + qCountTrailingZeroBits(uint(marks));
         scan += 16;
@@ -445,12 +454,45 @@ private:
             return slot;
         }
         if (uchar(c) > ' ' && c != '(') {
-            const char* const stop = nameEnd(at, m_end);
+            const char* stop;
+#ifdef __SSE2__
+            // The name and a c-string after it are mostly within 32 bytes: one look at them
+            // finds both ends, where a search for each would wait for the one before.
+            quint64 quotes = 0; // the quotes and backslashes of the window, a bit each
+            const bool window = m_end - at >= 32;
+            if (window) {
+                const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+                const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
+                const auto quoteOrBackslash = [](__m128i in) {
+                    return _mm_or_si128(_mm_cmpeq_epi8(in, _mm_set1_epi8('"')),
+                                        _mm_cmpeq_epi8(in, _mm_set1_epi8('\\')));
+                };
+                const quint32 stops = quint32(_mm_movemask_epi8(nameStopBytes(low))) |
+                                      quint32(_mm_movemask_epi8(nameStopBytes(high))) << 16;
+                quotes = quint32(_mm_movemask_epi8(quoteOrBackslash(low))) |
+                         quint32(_mm_movemask_epi8(quoteOrBackslash(high))) << 16;
+                stop = stops ? at + qCountTrailingZeroBits(stops) : nameEnd(at + 32, m_end);
+            } else {
+                stop = nameEnd(at, m_end);
+            }
+#else
+            stop = nameEnd(at, m_end);
+#endif
             if (Q_LIKELY(m_end - stop >= 2 && *stop == '=')) {
                 const char value = stop[1];
                 if (value == '"') {
                     const quint32 slot = pushNamed(at, stop);
                     m_nodes[slot].kind = MiValue::Const;
+                    const char* const start = stop + 2;
+#ifdef __SSE2__
+                    if (window && start - at < 32) {
+                        const quint64 later = quotes >> (start - at);
+                        const char* const close = later ? start + qCountTrailingZeroBits(later)
+                                                        : miQuoteOrBackslash(at + 32, m_end);
+                        at = readCStringFrom(slot, start, close);
+                        return slot;
+                    }
+#endif
                     at = readCString(slot, stop + 1);
                     return slot;
                 }
@@ -481,8 +523,12 @@ private:
     // on the opening quote.
     Q_ALWAYS_INLINE const char* readCString(quint32 slot, const char* at)
     {
-        const char* const start = at + 1;
-        const char* const stop = miQuoteOrBackslash(start, m_end);
+        return readCStringFrom(slot, at + 1, miQuoteOrBackslash(at + 1, m_end));
+    }
+
+    // The string from `start`, where `stop` is its first quote or backslash, or the line's end.
+    Q_ALWAYS_INLINE const char* readCStringFrom(quint32 slot, const char* start, const char* stop)
+    {
         if (Q_LIKELY(stop < m_end && *stop == '"')) {
             m_nodes[slot].dataOffset = quint32(start - m_base);
             m_nodes[slot].dataSize = quint32(stop - start);
