@@ -2,6 +2,7 @@
 
 #include "gdb/gdblog.h"
 
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -9,6 +10,14 @@ namespace {
 bool isLower(char c)
 {
     return c >= 'a' && c <= 'z';
+}
+
+// Most words differ from a known one in their size or first byte: those are told apart without
+// a call to compare memory.
+bool sameWord(QByteArrayView word, QByteArrayView known)
+{
+    return word.size() == known.size() && !word.isEmpty() && word.front() == known.front() &&
+           memcmp(word.data(), known.data(), size_t(word.size())) == 0;
 }
 
 MiResultClass resultClassOf(QByteArrayView word)
@@ -23,7 +32,7 @@ MiResultClass resultClassOf(QByteArrayView word)
                    {"error", MiError},
                    {"exit", MiExit}};
     for (const auto& entry : classes) {
-        if (word == entry.word)
+        if (sameWord(word, entry.word))
             return entry.resultClass;
     }
     return MiUnknown;
@@ -47,7 +56,7 @@ QByteArray asyncClassOf(QByteArrayView word)
                                                "memory-changed",
                                                "cmd-param-changed"};
     for (const QByteArrayView name : known) {
-        if (name == word)
+        if (sameWord(word, name))
             return QByteArray::fromRawData(name.data(), name.size());
     }
     return word.toByteArray();
@@ -59,7 +68,7 @@ MiRecord MiRecord::read(const QByteArray& line)
 {
     // One record returned from every exit, so that it is built in place.
     MiRecord record;
-    if (line.isEmpty() || QByteArrayView(line) == QByteArrayView("(gdb) "))
+    if (line.isEmpty() || sameWord(line, "(gdb) "))
         return record;
 
     const char* cursor = line.constData();
