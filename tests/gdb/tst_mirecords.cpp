@@ -88,6 +88,8 @@ private slots:
     void lookupsOnOneTree();
     void fieldsReadFromRecords_data();
     void fieldsReadFromRecords();
+    void resultsReadWhateverTheirLengths_data();
+    void resultsReadWhateverTheirLengths();
     void valuesOutliveTheirRecordAndLine();
     void textFormsAreExact();
     void addressesReadWithCPrefixes_data();
@@ -486,6 +488,50 @@ void TestMiRecords::fieldsReadFromRecords()
         texts << tree.text();
     }
     QCOMPARE(texts.join('|'), data);
+}
+
+// The reader looks at a name and its c-string in steps of 16 and 32 bytes: names and strings
+// that end just before, on and after those widths, with an escape at their end, with the line
+// ending soon after them or running on.
+void TestMiRecords::resultsReadWhateverTheirLengths_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("bytes");
+
+    for (const int nameSize : {1, 13, 14, 15, 16, 17, 28, 29, 30, 31, 32, 33}) {
+        for (const int dataSize : {0, 1, 13, 14, 15, 16, 17, 28, 29, 30, 31, 32, 33, 47}) {
+            for (const bool escaped : {false, true}) {
+                for (const bool runsOn : {false, true}) {
+                    QByteArray name;
+                    for (int i = 0; i < nameSize; ++i)
+                        name += char('a' + i % 26);
+                    const QByteArray written = QByteArray(dataSize, 'v') + (escaped ? "\\t" : "");
+                    QByteArray line = "^done," + name + "=\"" + written + "\",next=\"n\"";
+                    if (runsOn)
+                        line += ",pad=\"" + QByteArray(40, 'p') + '"';
+                    QTest::addRow("name %d, string %d%s%s", nameSize, dataSize,
+                                  escaped ? ", escape" : "", runsOn ? ", runs on" : "")
+                        << line << name << QByteArray(dataSize, 'v') + (escaped ? "\t" : "");
+                }
+            }
+        }
+    }
+}
+
+void TestMiRecords::resultsReadWhateverTheirLengths()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, bytes);
+
+    const MiValue data = MiRecord::read(line).response.data;
+    QCOMPARE(data.size(), line.endsWith("p\"") ? 3 : 2);
+    QCOMPARE(data.at(0).kind(), MiValue::Const);
+    QCOMPARE(data.at(0).name().toByteArray(), name);
+    QCOMPARE(data.at(0).data().toByteArray(), bytes);
+    QCOMPARE(data.at(1).name().toByteArray(), QByteArray("next"));
+    QCOMPARE(data.at(1).data().toByteArray(), QByteArray("n"));
 }
 
 // A value keeps its record's bytes: it stays whole when the record is gone and the line it was
