@@ -133,6 +133,18 @@ Q_ALWAYS_INLINE __m128i nameStopBytes(__m128i bytes)
                                      _mm_or_si128(is(bytes, '\0'), is(bytes, '='))),
                         _mm_or_si128(is(folded, '{'), is(folded, '}')));
 }
+
+// The name stops among sixteen bytes and some more bytes that no name GDB writes holds (those
+// below "-" and those above 127), for fewer tests: where the first byte marked is not "=",
+// the name is searched for again.
+Q_ALWAYS_INLINE __m128i maybeNameStopBytes(__m128i bytes)
+{
+    const __m128i folded = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+    return _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8('-')),
+                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('='))),
+                        _mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('{')),
+                                     _mm_cmpeq_epi8(folded, _mm_set1_epi8('}'))));
+}
 #endif
 
 // The first stop of a name in [begin, end), or `end`. Names are short, so sixteen bytes at a
@@ -467,8 +479,8 @@ private:
                     return _mm_or_si128(_mm_cmpeq_epi8(in, _mm_set1_epi8('"')),
                                         _mm_cmpeq_epi8(in, _mm_set1_epi8('\\')));
                 };
-                const quint32 stops = quint32(_mm_movemask_epi8(nameStopBytes(low))) |
-                                      quint32(_mm_movemask_epi8(nameStopBytes(high))) << 16;
+                const quint32 stops = quint32(_mm_movemask_epi8(maybeNameStopBytes(low))) |
+                                      quint32(_mm_movemask_epi8(maybeNameStopBytes(high))) << 16;
                 quotes = quint32(_mm_movemask_epi8(quoteOrBackslash(low))) |
                          quint32(_mm_movemask_epi8(quoteOrBackslash(high))) << 16;
                 stop = stops ? at + qCountTrailingZeroBits(stops) : nameEnd(at + 32, m_end);
