@@ -8,11 +8,29 @@
 #include "codegen/sourcegenerator.h"
 #include "model/project.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <future>
 #include <optional>
+
+namespace {
+
+QString fileShownAs(const QString& path, const QString& projectFolder)
+{
+    const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString folder = QDir::cleanPath(projectFolder) + QLatin1Char('/');
+    return file.startsWith(folder) ? file.mid(folder.size()) : file;
+}
+
+bool isHeaderNotFound(CXDiagnosticSeverity severity, const QString& text)
+{
+    // libclang tells the missing include only by its text.
+    return severity == CXDiagnostic_Fatal && text.contains(QLatin1String("' file not found"));
+}
+
+} // namespace
 
 ClangParse::ClangParse(QObject* parent) : QObject(parent) {}
 
@@ -53,7 +71,8 @@ bool ClangParse::parse(const QString& text)
     m_arguments = args;
     if (args.isEmpty()) {
         m_failure.kind = FailureKind::FlagsUnreadable;
-        m_failure.messages << Message{0, 0, tr("Cannot read %1").arg(m_clangCompletePath)};
+        m_failure.messages << Message{0, 0, tr("Cannot read %1").arg(m_clangCompletePath),
+                                      QString()};
         emit showMessage(tr("loading project setting."), 3000);
         return false;
     }
@@ -86,7 +105,8 @@ bool ClangParse::parse(const QString& text)
     prepared.get();
     if (!unit) {
         m_failure.kind = FailureKind::NoUnit;
-        m_failure.messages << Message{0, 0, tr("libclang could not parse %1").arg(sourcePath)};
+        m_failure.messages << Message{0, 0, tr("libclang could not parse %1").arg(sourcePath),
+                                      QString()};
         return false;
     }
 
@@ -102,9 +122,10 @@ bool ClangParse::parse(const QString& text)
         if (!(severity == CXDiagnostic_Fatal || (inText && severity == CXDiagnostic_Error))) {
             continue;
         }
+        CXFile file = nullptr;
         unsigned line = 0;
         unsigned column = 0;
-        clang_getFileLocation(location, nullptr, &line, &column, nullptr);
+        clang_getFileLocation(location, &file, &line, &column, nullptr);
         Message message;
         message.line = int(line);
         if (inText && !columns) {
@@ -112,6 +133,10 @@ bool ClangParse::parse(const QString& text)
         }
         message.column = inText ? columns->toCharColumn(int(line), int(column)) : int(column);
         message.text = takeString(clang_getDiagnosticSpelling(diagnostic.get()));
+        if (!inText && file) {
+            message.file = fileShownAs(takeString(clang_getFileName(file)), projectFolder);
+        }
+        m_failure.headerMissing |= isHeaderNotFound(severity, message.text);
         m_failure.messages << message;
     }
 
@@ -122,7 +147,8 @@ bool ClangParse::parse(const QString& text)
         m_failure.kind = FailureKind::Refused;
         for (const TaskSource::Refusal& refusal : std::as_const(m_result.refusals)) {
             m_failure.messages << Message{refusal.line, 1,
-                                          refusal.function + QStringLiteral(": ") + refusal.reason};
+                                          refusal.function + QStringLiteral(": ") + refusal.reason,
+                                          QString()};
         }
     }
     return parseOk();

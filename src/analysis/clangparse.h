@@ -38,12 +38,17 @@ public:
         int line = 0;
         int column = 0;
         QString text;
+        // Where the line is, for the user: empty in the text itself; a file of the project
+        // folder relative to it; any other file by its absolute path.
+        QString file;
     };
 
     struct Failure
     {
         FailureKind kind = FailureKind::None;
         QList<Message> messages;
+        // A header was not found: the board's include folders may not be known yet.
+        bool headerMissing = false;
     };
 
     explicit ClangParse(QObject* parent = nullptr);

@@ -79,6 +79,13 @@ inline std::unique_ptr<ClangParse> parseText(Project* project, Machine* task, co
     return parse;
 }
 
+// The line of `text` where `what` first stands, counted from 1; -1 when it is not there.
+inline int lineOf(const QString& text, const QString& what)
+{
+    const int at = int(text.indexOf(what));
+    return at < 0 ? -1 : int(text.left(at).count(QLatin1Char('\n'))) + 1;
+}
+
 inline QString messages(const ClangParse& parse)
 {
     QStringList lines;

@@ -29,12 +29,6 @@ QString edited(const QString& text, const QString& find, const QString& replace)
     return result.replace(find, replace);
 }
 
-int lineOf(const QString& text, const QString& what)
-{
-    const int at = int(text.indexOf(what));
-    return at < 0 ? -1 : int(text.left(at).count(QLatin1Char('\n'))) + 1;
-}
-
 QString events(int count, int from = 0)
 {
     QString text;

@@ -667,6 +667,91 @@ private slots:
             qPrintable(window.outputView()->toPlainText()));
     }
 
+    // An error outside the task's text names its own file and line: a file of the project
+    // folder relative to it, any other by its absolute path. A header not found in a board
+    // folder without its flags file also asks for the board project to be loaded.
+    void readBackErrorsNameTheirFile_data()
+    {
+        QTest::addColumn<QString>("declarations");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replace");
+        QTest::addColumn<bool>("board");
+        // The file the line names; "@OUT@" stands for a folder outside the project's, and
+        // an empty one for the task's text.
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<bool>("cube");
+        const QString missing = QStringLiteral("#include \"board_hal.h\"");
+        QTest::newRow("header of task.h, board folder")
+            << missing + "\n"
+            << ""
+            << "" << true << "corvane/task.h" << missing << true;
+        QTest::newRow("header of task.h, no board project")
+            << missing + "\n"
+            << ""
+            << "" << false << "corvane/task.h" << missing << false;
+        QTest::newRow("header outside the project folder")
+            << "#include \"outside.h\"\n"
+            << ""
+            << "" << true << "@OUT@/outside.h" << missing << true;
+        QTest::newRow("header of the task's text")
+            << ""
+            << "#include \"board.h\"" << missing << true << "" << missing << true;
+        QTest::newRow("syntax error in the task's text") << ""
+                                                         << "    ticks++;"
+                                                         << "    ticks++ oops;" << true << ""
+                                                         << "ticks++ oops" << false;
+    }
+
+    void readBackErrorsNameTheirFile()
+    {
+        QFETCH(QString, declarations);
+        QFETCH(QString, find);
+        QFETCH(QString, replace);
+        QFETCH(bool, board);
+        QFETCH(QString, file);
+        QFETCH(QString, at);
+        QFETCH(bool, cube);
+        MainWindow& window = openTask(0, false);
+        QTemporaryDir outside;
+        const QString outsideHeader = QStringLiteral("#pragma once\n\n#include \"board_hal.h\"\n");
+        QFile header(outside.filePath(QStringLiteral("outside.h")));
+        QVERIFY(header.open(QIODevice::WriteOnly));
+        header.write(outsideHeader.toUtf8());
+        header.close();
+        if (board) {
+            QFile ioc(m_dir->filePath(QStringLiteral("board.ioc")));
+            QVERIFY(ioc.open(QIODevice::WriteOnly));
+            ioc.write("Mcu.Family=STM32F1\n");
+        }
+        window.project()->headerText = declarations;
+        window.project()->includesetting =
+            m_dir->filePath(QStringLiteral("Inc")) + "\n" + outside.path();
+        window.cppAction();
+        QString text = window.codeEditor()->text();
+        if (!find.isEmpty()) {
+            QVERIFY(text.contains(find));
+            text.replace(find, replace);
+        }
+        typeText(window, text);
+        InstalledMessages boxes;
+        window.cppAction();
+        QVERIFY(task(0)->dirty);
+
+        const int line = file.isEmpty() ? lineOf(text, at)
+                         : file.contains("@OUT@")
+                             ? lineOf(outsideHeader, at)
+                             : lineOf(partialTaskHeader(declarations, text), at);
+        const QString named = file.isEmpty() ? QStringLiteral("led_ctl")
+                                             : QString(file).replace("@OUT@", outside.path());
+        const QString log = window.outputView()->toPlainText();
+        QVERIFY2(log.contains(QStringLiteral("%1: line %2 column ").arg(named).arg(line)),
+                 qPrintable(log));
+        QCOMPARE(boxes.warnings, cube ? QStringList{QStringLiteral("Please loading/update the "
+                                                                   "cube project.")}
+                                      : QStringList());
+    }
+
     // A text libclang cannot parse at all: each command says it failed, none says "ok".
     void failedChecksSaySo_data()
     {

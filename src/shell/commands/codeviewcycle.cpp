@@ -5,6 +5,7 @@
 #include "codegen/generationchecks.h"
 #include "codegen/sourcegenerator.h"
 #include "codegen/sourcewriter.h"
+#include "firmware/boardproject.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/machine.h"
@@ -255,14 +256,11 @@ bool CodeViewCycle::getBlock()
     }
     if (!ok) {
         ReadBack::keepRaw(task, text);
-        if (parse.failure().kind == ClangParse::FailureKind::FlagsUnreadable) {
-            warningMessage(tr("Please loading/update the cube project."));
-        }
-        const QList<ClangParse::Message>& messages = parse.failure().messages;
-        for (int i = 0; i < messages.size() && i < maxLoggedErrors; ++i) {
-            const ClangParse::Message& m = messages.at(i);
+        const ClangParse::Failure& failure = parse.failure();
+        for (int i = 0; i < failure.messages.size() && i < maxLoggedErrors; ++i) {
+            const ClangParse::Message& m = failure.messages.at(i);
             m_host->logError(tr("%1: line %2 column %3 error %4")
-                                 .arg(taskName)
+                                 .arg(m.file.isEmpty() ? taskName : m.file)
                                  .arg(m.line)
                                  .arg(m.column)
                                  .arg(m.text));
@@ -270,6 +268,13 @@ bool CodeViewCycle::getBlock()
         if (MainDocks* docks = m_host->viewDocks()) {
             docks->outputDock->show();
             docks->outputDock->raise();
+        }
+        // A board folder gets its flags file, and with it the board's include folders, only
+        // when its board project is loaded, which waits for the folder's trust.
+        const bool boardNotLoaded = failure.headerMissing && parse.usedDefaultFlags() &&
+                                    !BoardProject::firstIoc(projectFolder()).isEmpty();
+        if (failure.kind == ClangParse::FailureKind::FlagsUnreadable || boardNotLoaded) {
+            warningMessage(tr("Please loading/update the cube project."));
         }
         m_host->sbMessage(tr("The source of %1 has errors; it is kept as typed.").arg(taskName),
                           5000);
