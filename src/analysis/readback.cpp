@@ -186,7 +186,7 @@ bool ReadBack::apply(Machine* task, TaskSource& source, GenerationChecks& checks
                 }
             }
         }
-        emit checks.logError(tr("event %1 renamed %2").arg(rename.from, rename.to));
+        source.notes << tr("event %1 renamed %2").arg(rename.from, rename.to);
     }
     changed |= assign(task->block, source.block);
 

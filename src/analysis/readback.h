@@ -36,7 +36,7 @@ public:
 
     // Nothing changes for a source with refusals. Takes the source's signal and slot
     // records. A renamed event takes its transitions along (deleted ones too) and says so
-    // through the checks' log. Returns whether the task changed.
+    // in the source's notes. Returns whether the task changed.
     static bool apply(Machine* task, TaskSource& source, GenerationChecks& checks);
     // A text that cannot be read back: kept whole as the block, the task marked dirty.
     // Returns whether the task changed.

@@ -85,7 +85,7 @@ private slots:
                            "ticks = "
                            "sigLimit(ticks, 7);\n    }\n}",
                            "transition old evtTock={\n    ticks = 7;\n}"}
-            << QStringList{"event tick renamed evtTock"};
+            << QStringList();
         QTest::newRow("doc comment over a handler kept in the block")
             << 0 << "static void __cv_event_Wait_ack_go_on()"
             << "/// counts the acks\nstatic void __cv_event_Wait_ack_go_on()"

@@ -36,6 +36,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 
 #include <unistd.h>
 
@@ -152,6 +153,18 @@ void answerSaveQuestion(QMessageBox::StandardButton answer)
         QVERIFY(box);
         QTest::mouseClick(box->button(answer), Qt::LeftButton);
     });
+}
+
+// The colour of the Output log's first line that starts with `start`; invalid without one.
+QColor outputColour(MainWindow& window, const QString& start)
+{
+    const QTextDocument* log = window.outputView()->document();
+    for (QTextBlock block = log->begin(); block.isValid(); block = block.next()) {
+        if (block.text().startsWith(start)) {
+            return block.begin().fragment().charFormat().foreground().color();
+        }
+    }
+    return QColor();
 }
 
 } // namespace
@@ -750,6 +763,45 @@ private slots:
         QCOMPARE(boxes.warnings, cube ? QStringList{QStringLiteral("Please loading/update the "
                                                                    "cube project.")}
                                       : QStringList());
+    }
+
+    // What the read-back tells without a failure is a plain Output line; a removal is red.
+    void readBackNotesArePlainLines_data()
+    {
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replace");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("event renamed") << "tick()"
+                                       << "evtTock()"
+                                       << "led_ctl: event tick renamed evtTock" << false;
+        QTest::newRow("comment kept")
+            << "static void __cv_event_Wait_ack_go_on()"
+            << "/// counts the acks\nstatic void __cv_event_Wait_ack_go_on()"
+            << "led_ctl: the comment above __cv_event_Wait_ack_go_on" << false;
+        QTest::newRow("transition removed")
+            << "static void tick()\n{\n}\n"
+            << ""
+            << "remove the transiton for undefined event:tick" << true;
+    }
+
+    void readBackNotesArePlainLines()
+    {
+        QFETCH(QString, find);
+        QFETCH(QString, replace);
+        QFETCH(QString, line);
+        QFETCH(bool, red);
+        MainWindow& window = openTask(0);
+        window.cppAction();
+        QString text = window.codeEditor()->text();
+        QVERIFY(text.contains(find));
+        typeText(window, text.replace(find, replace));
+        InstalledMessages boxes;
+        window.cppAction();
+        QVERIFY(!task(0)->dirty);
+        const QColor colour = outputColour(window, line);
+        QVERIFY2(colour.isValid(), qPrintable(window.outputView()->toPlainText()));
+        QCOMPARE(colour == QColor(255, 0, 0), red);
     }
 
     // A text libclang cannot parse at all: each command says it failed, none says "ok".

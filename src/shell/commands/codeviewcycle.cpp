@@ -298,10 +298,9 @@ bool CodeViewCycle::getBlock()
         }
     });
     connect(&checks, &GenerationChecks::repaintCanvas, this, [this] { m_host->repaintViewport(); });
-    const QStringList notes = parse.result().notes;
     ReadBack::apply(task, parse.result(), checks);
-    for (const QString& note : notes) {
-        m_host->logError(taskName + QStringLiteral(": ") + note);
+    for (const QString& note : std::as_const(parse.result().notes)) {
+        m_host->logLine(taskName + QStringLiteral(": ") + note);
     }
     return true;
 }

@@ -45,6 +45,8 @@ public:
     virtual void updateAll() = 0;
     virtual void repaintViewport() = 0;
     virtual void sbMessage(const QString& text, int milliseconds) = 0;
+    // A plain line in the Output log.
+    virtual void logLine(const QString& text) = 0;
     // A red line in the Output log.
     virtual void logError(const QString& text) = 0;
 };
