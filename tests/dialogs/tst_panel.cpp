@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -94,7 +95,7 @@ void TestPanel::findLists_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("listed");
 
-    const QString tree = QStringLiteral("tree");
+    const QString tree = m_dir.filePath(QStringLiteral("tree"));
     QTest::newRow("every file, no link")
         << tree << QString() << QString()
         << QStringList{"/a.c", "/b.h", "/sub/c.c", "/sub/deep/d.c"};
@@ -106,7 +107,15 @@ void TestPanel::findLists_data()
                                               << "Hit" << QStringList{"/sub/c.c"};
     QTest::newRow("pattern and filter") << tree << "*.h"
                                         << "hit" << QStringList{};
-    QTest::newRow("missing folder") << "gone" << QString() << QString() << QStringList{};
+    QTest::newRow("missing folder")
+        << m_dir.filePath(QStringLiteral("gone")) << QString() << QString() << QStringList{};
+    // Named from the working folder, the tree lists the same rows.
+    QTest::newRow("relative folder")
+        << "tree"
+        << "*.c" << QString() << QStringList{"/a.c", "/sub/c.c", "/sub/deep/d.c"};
+    QTest::newRow("relative folder with a closing slash")
+        << "tree/"
+        << "*.c" << QString() << QStringList{"/a.c", "/sub/c.c", "/sub/deep/d.c"};
 }
 
 void TestPanel::findLists()
@@ -115,9 +124,11 @@ void TestPanel::findLists()
     QFETCH(QString, pattern);
     QFETCH(QString, filter);
     QFETCH(QStringList, listed);
+    const QString working = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    const auto back = qScopeGuard([working] { QDir::setCurrent(working); });
     QWidget window;
-    Panel panel(&window, QStringLiteral("Files"), m_dir.filePath(folder), pattern,
-                QStringLiteral("kept"));
+    Panel panel(&window, QStringLiteral("Files"), folder, pattern, QStringLiteral("kept"));
     panel.insertItem(QStringLiteral("stale"));
     panel.find(filter);
     QCOMPARE(shown(panel), listed);

@@ -1,7 +1,8 @@
 // The board road in a real window, offscreen, with the real tools: a project opened in a
 // trusted folder takes in its STM32CubeMX project, Build holds the window while make runs
 // and ends with "Build finished.", the desktop commands reach the desktop, and a window
-// closed mid-build ends make. A project saved into another board folder is built there;
+// closed mid-build ends make. A project saved into another board folder is built there,
+// and the Task dock offers that folder's library tasks instead of the old folder's;
 // a build refused says why in a box; every end of a build ends make's whole process group.
 // A new project saved into a board folder takes that folder in the same way whether File >
 // Save As or Build asked for the file.
@@ -19,8 +20,10 @@
 #include "model/project.h"
 #include "process/toolrun.h"
 #include "processgroups.h"
+#include "shell/docks/corvanelist.h"
 #include "shell/docks/outputview.h"
 #include "shell/frame/mainactions.h"
+#include "shell/frame/maindocks.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
 #include "shell/programservices.h"
@@ -70,6 +73,16 @@ bool loaded(MainWindow* window)
         60000);
 }
 
+// The paths the entries of a library dock carry, in the dock's order.
+QStringList libraryPaths(const CorvaneList* list)
+{
+    QStringList paths;
+    for (int i = 0; i < list->count(); ++i) {
+        paths << list->item(i)->data(Qt::UserRole).toString();
+    }
+    return paths;
+}
+
 Stm32Commands* commandsOf(MainWindow* window)
 {
     return qobject_cast<Stm32Commands*>(window->commandBoardCommands());
@@ -112,6 +125,7 @@ private slots:
     void closingMidBuildEndsMake();
     void cancelEndsAHungMake();
     void saveAsIntoAnotherBoardFolderBuildsThere();
+    void saveAsIntoAnotherBoardFolderOffersOnlyItsTasks();
     void newProjectTakesItsBoardFolderInHoweverSaved_data();
     void newProjectTakesItsBoardFolderInHoweverSaved();
     void refusalsReachTheUser_data();
@@ -320,6 +334,31 @@ void TestFirmwareWindow::saveAsIntoAnotherBoardFolderBuildsThere()
     QVERIFY(QFile::exists(copy + QStringLiteral("/build/board.elf")));
     QVERIFY(!QFile::exists(QFileInfo(m_projectFile).absolutePath() + QStringLiteral("/build")));
     QVERIFY2(!QFile::exists(marker), boardfixture::readFile(marker).constData());
+}
+
+void TestFirmwareWindow::saveAsIntoAnotherBoardFolderOffersOnlyItsTasks()
+{
+    const QString copy = m_root->path() + QStringLiteral("/copy");
+    QVERIFY(boardfixture::copyTree(QStringLiteral(CORVANE_TEST_DATA "/cubeboard"), copy));
+    MainControl control(QStringLiteral("English"), services());
+    std::unique_ptr<MainWindow> window(control.newWindow());
+    CorvaneList* tasks = window->docks()->taskLibrary;
+    const QStringList own = libraryPaths(tasks);
+    // Both folders left untrusted: the library tasks are offered all the same,
+    // and no header run is left to wait for.
+    answerTrust(false);
+    window->fileOpenRecent(m_projectFile);
+    QVERIFY(window->project());
+    const QString left =
+        QFileInfo(m_projectFile).absolutePath() + QStringLiteral("/Libs/led/led.task");
+    QCOMPARE(libraryPaths(tasks), own + QStringList{left});
+
+    m_saveAnswers << copy + QStringLiteral("/road.zarn");
+    answerTrustFor(copy, false);
+    window->actions()->saveAsAct->trigger();
+    QCOMPARE(DialogRunner::pending(), 0);
+    QCOMPARE(window->project()->boardProjectFile, copy + QStringLiteral("/board.ioc"));
+    QCOMPARE(libraryPaths(tasks), own + QStringList{copy + QStringLiteral("/Libs/led/led.task")});
 }
 
 void TestFirmwareWindow::newProjectTakesItsBoardFolderInHoweverSaved_data()

@@ -31,6 +31,9 @@ public:
     // Empties what showed the closed project: its output log and the
     // library entries its board brought.
     virtual void clearProjectViews() = 0;
+    // Takes the library entries a board folder brought out of the docks,
+    // which show their own folders again.
+    virtual void forgetBoardLibraries() = 0;
     virtual FileIO* canvasFileIO() const = 0;
     virtual MachineManager* commandMachineManager() const = 0;
     virtual BoardCommands* commandBoardCommands() const = 0;

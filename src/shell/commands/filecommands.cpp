@@ -293,9 +293,11 @@ void FileCommands::followBoardFolder(const QString& before)
 {
     // The board project is the one beside the project file: a file that moved
     // to another folder takes in the board project there, asking that
-    // folder's trust as an opened project does.
+    // folder's trust as an opened project does. What the folder left behind
+    // offered goes first, or the docks would import from it.
     const QString after = m_host.canvasFileIO()->fileName();
     if (before.isEmpty() || QFileInfo(before).absolutePath() != QFileInfo(after).absolutePath()) {
+        m_host.forgetBoardLibraries();
         loadBoardProject();
     }
 }

@@ -266,11 +266,17 @@ void MainWindow::clearProjectViews()
     if (m_docks && MainDocks::hasContent(m_docks->outputDock)) {
         outputView()->clear();
     }
-    if (m_docks) {
-        for (CorvaneList* library : {m_docks->taskLibrary, m_docks->driverLibrary}) {
-            if (library) {
-                library->returnToOwnFolder();
-            }
+    forgetBoardLibraries();
+}
+
+void MainWindow::forgetBoardLibraries()
+{
+    if (!m_docks) {
+        return;
+    }
+    for (CorvaneList* library : {m_docks->taskLibrary, m_docks->driverLibrary}) {
+        if (library) {
+            library->returnToOwnFolder();
         }
     }
 }

@@ -111,6 +111,7 @@ public:
     // Lets go of the project and deletes it.
     void closeProject() override;
     void clearProjectViews() override;
+    void forgetBoardLibraries() override;
 
     // True from the start of a close until it is refused.
     bool isClosing() const { return m_closing; }
