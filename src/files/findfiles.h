@@ -6,7 +6,8 @@
 
 #include <functional>
 
-// The recursive file search behind the library lists and find in files.
+// The recursive file search behind the library lists and Panel. Find in
+// files is not this: it searches the board's source list with FileSearch.
 class FindFiles : public QObject
 {
     Q_OBJECT

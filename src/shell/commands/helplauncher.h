@@ -7,7 +7,8 @@ class HelpProcess;
 
 // Shows the manual in Qt Assistant, started on the first request and kept
 // for the later ones; a viewer the user has closed is started again. The
-// collection is help/corvane.qhc under the working folder.
+// collection is help/corvane.qhc beside the program, else in its parent
+// folder, else in the working folder.
 class HelpLauncher : public QObject
 {
     Q_OBJECT

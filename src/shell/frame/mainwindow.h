@@ -382,7 +382,7 @@ public slots:
     // Called with true when the code editor's text becomes modified.
     void editorTextChanged(bool modified);
     // The code view: the toggle, the model into the editor and back, the jumps. Entry and
-    // exit jump from the code view; on the canvas they open the code dialog.
+    // exit jump to the state's function, entering the code view from the canvas.
     void cppAction();
     bool getBlock();
     // Into the state's function in the code view, or its dialog where the code view cannot
