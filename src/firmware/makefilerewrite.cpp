@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -24,6 +24,27 @@ QList<QByteArray> lines(const QByteArray& bytes)
         }
     }
     return result;
+}
+
+// make joins a line to the next one when it ends in an odd number of backslashes; an even
+// number stands for itself, and so does a backslash that a blank follows.
+bool continues(const QByteArray& line)
+{
+    qsizetype backslashes = 0;
+    while (backslashes < line.size() && line.at(line.size() - 1 - backslashes) == '\\')
+        ++backslashes;
+    return backslashes % 2 == 1;
+}
+
+// make has no quoting for a name in a variable: a blank splits it into two words, "#" starts
+// a comment, "$" a reference, and a backslash at its end joins the line after it.
+bool makeReadsAsOneWord(const QByteArray& name)
+{
+    for (const char c : name) {
+        if (c == '#' || c == '$' || std::isspace(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return !name.endsWith('\\');
 }
 
 } // namespace
@@ -89,10 +110,15 @@ QByteArray MakefileRewrite::ruleText(const QByteArray& makefile, const QList<Lib
         out += '\n';
     }
 
+    // Only the first line of a logical line says what it is: a line that the one before
+    // continues is part of that one, whatever it begins with.
     const QList<QByteArray> makefileLines = lines(makefile);
-    const bool listsSources =
-        std::any_of(makefileLines.cbegin(), makefileLines.cend(),
-                    [](const QByteArray& line) { return line.startsWith("C_SOURCE"); });
+    bool listsSources = false;
+    bool inside = false;
+    for (const QByteArray& line : makefileLines) {
+        listsSources = listsSources || (!inside && line.startsWith("C_SOURCE"));
+        inside = continues(line);
+    }
     bool sourcesPlaced = false;
     if (buildMode && !listsSources) {
         // Without a list of its own the make file would build none of the generated sources.
@@ -103,17 +129,32 @@ QByteArray MakefileRewrite::ruleText(const QByteArray& makefile, const QList<Lib
                        "to .rule on a line of their own.");
         }
     }
+    inside = false;
+    bool dropping = false;
     bool continued = false;
     for (const QByteArray& line : makefileLines) {
+        const bool starts = !inside;
+        inside = continues(line);
+        if (starts) {
+            // The dependency files tell make which sources a changed header reaches; the
+            // header run has no use for them. Their continuation lines go with them.
+            dropping = !buildMode && line.startsWith("-include");
+        }
+        if (dropping)
+            continue;
         QByteArray written;
-        if (line.startsWith("C_SOURCE")) {
-            // The sources on the line itself stay; only a continued line continues.
-            const bool continues = line.endsWith('\\');
+        if (starts && line.startsWith("C_SOURCE")) {
+            // The sources on the line itself stay as make read them, and with them the line's
+            // end: a continuation stays one, and a backslash that a blank follows stays a word.
             const qsizetype assignment = line.indexOf('=');
-            QByteArray own = assignment < 0 ? QByteArray() : line.mid(assignment + 1);
-            if (continues)
-                own.chop(1);
-            own = own.trimmed();
+            QByteArray own;
+            if (assignment >= 0) {
+                own = line.mid(assignment + 1);
+                while (own.startsWith(' ') || own.startsWith('\t'))
+                    own.remove(0, 1);
+            } else if (inside) {
+                own = "\\";
+            }
             if (buildMode)
                 own.replace("Src/main.c", "Src/cvmain.c");
             // The generated sources go in once; a further list line adds to them.
@@ -121,21 +162,13 @@ QByteArray MakefileRewrite::ruleText(const QByteArray& makefile, const QList<Lib
             sourcesPlaced = sourcesPlaced || buildMode;
             if (!own.isEmpty())
                 written += ' ' + own;
-            if (continues)
-                written += " \\";
-        } else if (line.startsWith("-include")) {
-            // The dependency files tell make which sources a changed header reaches; the
-            // header run has no use for them.
-            if (!buildMode)
-                continue;
-            written = line;
         } else if (buildMode) {
             written = QByteArray(line).replace("Src/main.c", "Src/cvmain.c");
         } else {
             written = line;
         }
         out += written + '\n';
-        continued = written.endsWith('\\');
+        continued = continues(written);
     }
     // A make file that ends inside a continuation must not take our first line into it.
     if (continued)
@@ -161,6 +194,13 @@ QString MakefileRewrite::write(const QString& folder, const QByteArray& sourceTe
                                const QString& armFolder, QStringList* taskFiles, QString* note)
 {
     const QList<Library> libraries = scanLibraries(folder);
+    for (const Library& library : libraries) {
+        if (!makeReadsAsOneWord(QFile::encodeName(library.name))) {
+            return tr("Cannot write .rule: make cannot read the name of the library folder %1 "
+                      "(a blank, \"#\" or \"$\" in it, or a backslash at its end).")
+                .arg(QDir::toNativeSeparators(folder + QStringLiteral("/Libs/") + library.name));
+        }
+    }
     if (taskFiles) {
         for (const Library& library : libraries) {
             *taskFiles += library.taskFiles;

@@ -37,15 +37,18 @@ public:
 
     // The text of ".rule". makefile: the exported make file's bytes, null when
     // there is none; sourceText: empty for header mode; armFolder: the folder
-    // of arm-none-eabi-gcc. A build-mode make file without any "C_SOURCE" line gets the
-    // generated sources on a line of their own; `note` then says so.
+    // of arm-none-eabi-gcc. Only a line that begins a logical line (one that the line
+    // before does not continue) counts as a "C_SOURCE" or "-include" line; a dropped
+    // "-include" takes its continuation lines along. A build-mode make file without any
+    // "C_SOURCE" line gets the generated sources on a line of their own; `note` then says so.
     static QByteArray ruleText(const QByteArray& makefile, const QList<Library>& libraries,
                                const QByteArray& sourceText, const QString& armFolder,
                                QString* note = nullptr);
 
     // Reads the folder, writes its ".rule". The failure as a text, empty on
     // success; the libraries' task files land in taskFiles, a remark for the build's output
-    // (see ruleText) in note.
+    // (see ruleText) in note. A library folder whose name make cannot read as one word
+    // refuses the whole rewrite, and no ".rule" is written.
     static QString write(const QString& folder, const QByteArray& sourceText,
                          const QString& armFolder, QStringList* taskFiles = nullptr,
                          QString* note = nullptr);

@@ -1,4 +1,5 @@
 #include "firmware/makefilerewrite.h"
+#include "process/toolrun.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -70,6 +71,56 @@ QByteArrayList listedSources(const QByteArrayList& physical)
     return words;
 }
 
+// The variables a make file defines, as real make reads it: `make -pn` on a goal that does
+// nothing, each variable whose origin is the file with the line make prints for it.
+struct MadeVariables
+{
+    QMap<QByteArray, QByteArray> lines;
+    QString failure;
+};
+
+MadeVariables madeVariables(const QString& folder, const QString& file)
+{
+    ToolRun::Request request;
+    request.program = QStringLiteral("make");
+    request.arguments = {QStringLiteral("-pn"), QStringLiteral("-f"), file,
+                         QStringLiteral("--eval=nothing: ;"), QStringLiteral("nothing")};
+    request.workingFolder = folder;
+    request.environment = {QStringLiteral("LC_ALL=C")};
+    request.limitMs = 20000;
+    QByteArray printed;
+    const ToolRun::Outcome outcome =
+        ToolRun::runBlocking(request, [&](const QByteArray& chunk) { printed += chunk; });
+    MadeVariables made;
+    if (!outcome.ok) {
+        made.failure = file + QStringLiteral(": ") + outcome.reason + QLatin1Char('\n') +
+                       QString::fromUtf8(printed.right(2000));
+        return made;
+    }
+    const QByteArrayList lines = printed.split('\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (lines.at(i).startsWith("# makefile (from '")) {
+            const QByteArray& definition = lines.at(i + 1);
+            made.lines.insert(definition.left(definition.indexOf(' ')), definition);
+        }
+    }
+    return made;
+}
+
+// The words of a variable's value in the line make printed for it.
+QByteArrayList valueWords(const QByteArray& definition)
+{
+    QByteArrayList words;
+    if (definition.isEmpty())
+        return words;
+    for (const QByteArray& word :
+         definition.mid(definition.indexOf('=') + 1).simplified().split(' ')) {
+        if (!word.isEmpty())
+            words << word;
+    }
+    return words;
+}
+
 } // namespace
 
 class TestMakefileRewrite : public QObject
@@ -84,6 +135,10 @@ private slots:
     void cubeboardGoldens();
     void unchangedRuleKeepsItsTime();
     void generatedMakefilesKeepTheirLines();
+    void ruleMeansWhatTheMakefileMeant_data();
+    void ruleMeansWhatTheMakefileMeant();
+    void unreadableLibraryNameIsRefused_data();
+    void unreadableLibraryNameIsRefused();
 };
 
 void TestMakefileRewrite::ruleText_data()
@@ -366,6 +421,85 @@ void TestMakefileRewrite::generatedMakefilesKeepTheirLines()
         ++trials;
     }
     QVERIFY(trials > 100);
+}
+
+void TestMakefileRewrite::ruleMeansWhatTheMakefileMeant_data()
+{
+    QTest::addColumn<QByteArray>("makefile");
+    QTest::addColumn<QByteArray>("sourceText");
+
+    const QByteArray build = "C_SOURCES += corvane/m0.c corvane/task.c";
+    // make ends a line whose backslash a blank follows, and one that ends in two backslashes.
+    const QByteArray blankAfterBackslash = "C_SOURCES = Src/main.c a.c \\ \nOPT = -Og\n";
+    QTest::newRow("header mode: backslash and blank ending a source list")
+        << blankAfterBackslash << QByteArray();
+    QTest::newRow("build mode: backslash and blank ending a source list")
+        << blankAfterBackslash << build;
+    QTest::newRow("header mode: two backslashes ending a source list")
+        << QByteArray("C_SOURCES = a.c \\\\\nOPT = -Og\n") << QByteArray();
+    // A line that the one before continues belongs to that one, whatever it begins with.
+    const QByteArray continuedIntoList = "X = a \\\nC_SOURCES = b.c\nOPT = -Og\n";
+    QTest::newRow("header mode: a source list continuing the line before")
+        << continuedIntoList << QByteArray();
+    QTest::newRow("build mode: a source list continuing the line before")
+        << continuedIntoList << build;
+    QTest::newRow("header mode: -include continuing the line before")
+        << QByteArray("C_DEFS = -DA \\\n-include cfg.h\nOPT = -Og\n") << QByteArray();
+    QTest::newRow("header mode: -include continued by the next line")
+        << QByteArray("-include build/a.d \\\nTARGET = fw\nOPT = -Og\n") << QByteArray();
+}
+
+// Every variable of the make file but the rewrite's own has the value in .rule that it has in
+// the make file, and C_SOURCES lists the make file's sources (with the generated ones and the
+// rewritten main source in build mode).
+void TestMakefileRewrite::ruleMeansWhatTheMakefileMeant()
+{
+    QFETCH(QByteArray, makefile);
+    QFETCH(QByteArray, sourceText);
+    QTemporaryDir folder;
+    writeFile(folder.filePath("Makefile"), makefile);
+    QCOMPARE(MakefileRewrite::write(folder.path(), sourceText, "/arm"), QString());
+
+    MadeVariables original = madeVariables(folder.path(), QStringLiteral("Makefile"));
+    MadeVariables rule = madeVariables(folder.path(), QStringLiteral(".rule"));
+    QCOMPARE(original.failure, QString());
+    QCOMPARE(rule.failure, QString());
+
+    // The source text is a line of make text itself: "C_SOURCES +=" and the generated sources.
+    QByteArrayList sources = valueWords(sourceText);
+    for (const QByteArray& word : valueWords(original.lines.value("C_SOURCES")))
+        sources << (sourceText.isEmpty() ? word
+                                         : QByteArray(word).replace("Src/main.c", "Src/cvmain.c"));
+    QCOMPARE(valueWords(rule.lines.value("C_SOURCES")), sources);
+
+    // MAKEFILE_LIST is make's list of the files it read: it names .rule there.
+    for (const char* own :
+         {"C_SOURCES", "C_INCLUDES", "CC", "AS", "CP", "AR", "SZ", "MAKEFILE_LIST"}) {
+        original.lines.remove(own);
+        rule.lines.remove(own);
+    }
+    QCOMPARE(rule.lines.values(), original.lines.values());
+}
+
+void TestMakefileRewrite::unreadableLibraryNameIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("backslash at its end") << QStringLiteral("lib\\");
+    QTest::newRow("blank") << QStringLiteral("my lib");
+    QTest::newRow("number sign") << QStringLiteral("lib#2");
+    QTest::newRow("dollar") << QStringLiteral("lib$2");
+}
+
+void TestMakefileRewrite::unreadableLibraryNameIsRefused()
+{
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    writeFile(folder.filePath("Makefile"), "C_SOURCES = a.c\nCC = gcc\n");
+    writeFile(folder.filePath("Libs/drv/sources"), "d.c\n");
+    writeFile(folder.filePath("Libs/" + name + "/sources"), "l.c\n");
+    const QString refusal = MakefileRewrite::write(folder.path(), QByteArray(), "/arm");
+    QVERIFY2(refusal.contains(folder.filePath("Libs/" + name)), qPrintable(refusal));
+    QVERIFY(!QFileInfo::exists(folder.filePath(".rule")));
 }
 
 QTEST_GUILESS_MAIN(TestMakefileRewrite)
