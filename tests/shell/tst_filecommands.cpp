@@ -8,6 +8,7 @@
 #include "files/filedialogs.h"
 #include "files/fileio.h"
 #include "files/folders.h"
+#include "files/mimemachine.h"
 #include "model/gstate.h"
 #include "model/machine.h"
 #include "model/messagehandler.h"
@@ -15,7 +16,9 @@
 #include "model/project.h"
 #include "model/selection.h"
 #include "model/undolog.h"
+#include "objectwindow.h"
 #include "shell/commands/filecommands.h"
+#include "shell/frame/mainactions.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
 #include "shelltestservices.h"
@@ -23,10 +26,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QClipboard>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,15 +78,25 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A writable copy of a fixture in the folder; null when it could not be made.
+QString copyInto(const QTemporaryDir& dir, const QString& fixture, const QString& name)
+{
+    const QString path = dir.filePath(name);
+    QFile::remove(path);
+    if (!QFile::copy(fixture, path) ||
+        !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner)) {
+        return QString();
+    }
+    return path;
+}
+
 // A copy of the minimal project, in a folder of an STM32CubeMX project
 // when withBoard; with a make file that would leave a marker when withMake.
 QString projectIn(const QTemporaryDir& dir, const QString& name, bool withBoard = true,
                   bool withMake = false)
 {
-    const QString path = dir.filePath(name);
-    QFile::remove(path);
-    if (!QFile::copy(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"), path) ||
-        !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner)) {
+    const QString path = copyInto(dir, QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"), name);
+    if (path.isNull()) {
         return QString();
     }
     if (withBoard) {
@@ -93,16 +108,35 @@ QString projectIn(const QTemporaryDir& dir, const QString& name, bool withBoard 
     return path;
 }
 
-void answerTrust(bool yes)
+// Answers the next box, whose text begins with `begins`, with the button.
+void answerBox(const QString& begins, QMessageBox::StandardButton button)
 {
-    DialogRunner::expect([yes](QDialog* dialog) {
+    DialogRunner::expect([begins, button](QDialog* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
         QVERIFY(box);
-        QVERIFY(box->text().startsWith(QStringLiteral(
-            "This project folder holds a make file. Opening the project runs make on it, and a "
-            "make file can run any command. Trust the folder ")));
-        QTest::mouseClick(box->button(yes ? QMessageBox::Yes : QMessageBox::No), Qt::LeftButton);
+        QVERIFY2(box->text().startsWith(begins), qPrintable(box->text()));
+        QTest::mouseClick(box->button(button), Qt::LeftButton);
     });
+}
+
+void answerTrust(bool yes)
+{
+    answerBox(QStringLiteral("This project folder holds a make file. Opening the project runs make "
+                             "on it, and a make file can run any command. Trust the folder "),
+              yes ? QMessageBox::Yes : QMessageBox::No);
+}
+
+const QString kSaveQuestion = QStringLiteral("The file has been changed. Do you want to save it?");
+
+// The tasks a project text holds, by name.
+QStringList taskNames(const QString& text)
+{
+    QStringList names;
+    static const QRegularExpression task(QStringLiteral("<zarntask name=\"([^\"]*)\""));
+    for (const QRegularExpressionMatch& match : task.globalMatch(text)) {
+        names.append(match.captured(1));
+    }
+    return names;
 }
 
 std::optional<bool> permission(MainWindow* window)
@@ -358,6 +392,50 @@ private slots:
         // The project file itself was not written.
         QCOMPARE(window->canvasFileIO()->fileName(),
                  QStringLiteral(CORVANE_TEST_DATA "/shell/pump.zarn"));
+    }
+
+    void commandAfterYesActsOnTheChosenBox_data()
+    {
+        QTest::addColumn<bool>("copy");
+        QTest::newRow("Save... of the box's menu") << false;
+        QTest::newRow("Edit > Copy") << true;
+    }
+
+    void commandAfterYesActsOnTheChosenBox()
+    {
+        QFETCH(bool, copy);
+        QTemporaryDir dir;
+        const QString path = copyInto(dir, QStringLiteral(CORVANE_TEST_DATA "/shell/pump.zarn"),
+                                      QStringLiteral("pump.zarn"));
+        MainControl control(QStringLiteral("English"), services());
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        window->fileOpenRecent(path);
+        QVERIFY(window->project());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        MainWindow& w = *window;
+        // The valve's task is bound to another series than the project's: the
+        // save marks its box by selecting it.
+        w.project()->machineAt(1)->board = QStringLiteral("STM32F4");
+        w.project()->markChanged();
+        GState* pump = w.project()->zarnMachine->states.at(0);
+
+        answerBox(kSaveQuestion, QMessageBox::Yes);
+        QString written;
+        if (copy) {
+            objects::leftClick(w, objects::pixelOf(w, pump));
+            w.actions()->copyAct->trigger();
+            written = MimeMachine::textOf(QApplication::clipboard()->mimeData());
+        } else {
+            m_script->answers = {dir.filePath(QStringLiteral("out"))};
+            QTest::mouseClick(objects::canvas(w), Qt::RightButton, {}, objects::pixelOf(w, pump));
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QCOMPARE(menu, w.actions()->taskBoxMenu);
+            menu->setActiveAction(w.actions()->boxSaveEntry);
+            QTest::keyClick(menu, Qt::Key_Return);
+            written = QString::fromUtf8(readFile(dir.filePath(QStringLiteral("out.task"))));
+        }
+        QVERIFY(!w.project()->changed);
+        QCOMPARE(taskNames(written), QStringList{QStringLiteral("pump")});
     }
 
     void makeRunsOnlyInATrustedFolder()

@@ -29,6 +29,55 @@ namespace {
 
 constexpr int kStatusMs = 2000;
 
+// The objects of the shown machine that a command acts on, taken before it
+// asks the save question.
+struct Chosen
+{
+    Machine* machine = nullptr;
+    QList<GState*> states;
+    QList<GTransition*> transitions;
+};
+
+Chosen chosenObjects(const Selection* selection, Machine* shown)
+{
+    Chosen chosen;
+    if (!selection) {
+        return chosen;
+    }
+    chosen.machine = shown;
+    for (GState* state : selection->selectedStates()) {
+        if (state && state->selected) {
+            chosen.states.append(state);
+        }
+    }
+    for (GTransition* transition : selection->selectedTransitions()) {
+        if (transition && transition->selected) {
+            chosen.transitions.append(transition);
+        }
+    }
+    return chosen;
+}
+
+// The chosen objects become the shown machine's selection again; what the
+// save's read-back of the code view removed stays out.
+void chooseAgain(Selection* selection, Machine* shown, const Chosen& chosen)
+{
+    if (!selection || !shown || shown != chosen.machine) {
+        return;
+    }
+    selection->deselectAll(shown);
+    for (GState* state : chosen.states) {
+        if (!state->deleted) {
+            selection->selectState(state, true);
+        }
+    }
+    for (GTransition* transition : chosen.transitions) {
+        if (!transition->deleted) {
+            selection->selectTransition(transition, true);
+        }
+    }
+}
+
 } // namespace
 
 FileCommands::FileCommands(FileCommandHost& host, QObject* parent) : QObject(parent), m_host(host)
@@ -205,14 +254,21 @@ bool FileCommands::askSave()
     if (!w->commandProject() || !w->commandProject()->changed) {
         return true;
     }
+    // The save marks the boxes of another series by selecting them; the
+    // command that asked goes on with the objects the user had chosen.
+    Machine* shown = w->commandProject()->currentMachine;
+    const Chosen chosen = chosenObjects(w->canvasSelection(), shown);
     QMessageBox* question = w->saveQuestion();
     // The box is kept between questions and would otherwise preselect the
     // button pressed last time: Enter after an earlier No would throw the
     // edits away.
     question->setDefaultButton(QMessageBox::Yes);
     switch (DialogRunner::exec(question)) {
-    case QMessageBox::Yes:
-        return fileSave();
+    case QMessageBox::Yes: {
+        const bool saved = fileSave();
+        chooseAgain(w->canvasSelection(), w->commandProject()->currentMachine, chosen);
+        return saved;
+    }
     case QMessageBox::No:
         return true;
     default:
