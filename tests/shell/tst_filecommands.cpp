@@ -1,7 +1,7 @@
 // The file commands in real windows: open, save, save as, close, the recent
-// list, the hand-over to a second window, and the trust asked before a
-// project folder's make file may run. File dialogs and boxes are answered
-// through their seams; HOME is the test's own.
+// list, the hand-over to a second window, the trust asked before a project
+// folder's make file may run, and a file from a newer version. File dialogs
+// and boxes are answered through their seams; HOME is the test's own.
 
 #include "answeringmessages.h"
 #include "dialogs/dialogrunner.h"
@@ -18,6 +18,7 @@
 #include "model/undolog.h"
 #include "objectwindow.h"
 #include "shell/commands/filecommands.h"
+#include "shell/docks/outputview.h"
 #include "shell/frame/mainactions.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
@@ -35,6 +36,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 
 #include <memory>
 
@@ -128,6 +130,15 @@ void answerTrust(bool yes)
 
 const QString kSaveQuestion = QStringLiteral("The file has been changed. Do you want to save it?");
 
+// What the window says of a file from a newer version, on open and before a
+// save over it.
+QString newerFileNotice(const QString& fileName)
+{
+    return QStringLiteral("File %1 comes from a newer version of Corvane. Saving it here drops "
+                          "what this version cannot read.")
+        .arg(fileName);
+}
+
 // The tasks a project text holds, by name.
 QStringList taskNames(const QString& text)
 {
@@ -137,6 +148,19 @@ QStringList taskNames(const QString& text)
         names.append(match.captured(1));
     }
     return names;
+}
+
+// The lines of the output log that read text, with their colours.
+QList<QColor> outputLines(MainWindow& window, const QString& text)
+{
+    QList<QColor> colours;
+    const QTextDocument* log = window.outputView()->document();
+    for (QTextBlock block = log->begin(); block.isValid(); block = block.next()) {
+        if (block.text() == text) {
+            colours.append(block.begin().fragment().charFormat().foreground().color());
+        }
+    }
+    return colours;
 }
 
 std::optional<bool> permission(MainWindow* window)
@@ -436,6 +460,71 @@ private slots:
         }
         QVERIFY(!w.project()->changed);
         QCOMPARE(taskNames(written), QStringList{QStringLiteral("pump")});
+    }
+
+    void fileFromANewerVersionIsWrittenOverOnlyWhenTheUserSaysSo_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("newer");
+        QTest::newRow("newer version with an element this one does not know")
+            << QStringLiteral(CORVANE_TEST_DATA "/shell/later.zarn") << true;
+        QTest::newRow("this version")
+            << QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn") << false;
+    }
+
+    void fileFromANewerVersionIsWrittenOverOnlyWhenTheUserSaysSo()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, newer);
+        QTemporaryDir dir;
+        const QString path = copyInto(dir, fixture, QStringLiteral("board.zarn"));
+        const QByteArray original = readFile(path);
+        MainControl control(QStringLiteral("English"), services());
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        window->fileOpenRecent(path);
+        QVERIFY(window->project());
+
+        // Said once, as a plain line, and on the status bar.
+        const QString notice = newerFileNotice(QStringLiteral("board.zarn"));
+        const QList<QColor> lines = outputLines(*window, notice);
+        QCOMPARE(lines.size(), newer ? 1 : 0);
+        if (newer) {
+            QVERIFY(lines.first() != QColor(Qt::red));
+            QCOMPARE(window->statusBar()->currentMessage(), notice);
+        }
+
+        Project* project = window->project();
+        project->machineAt(0)->description = QStringLiteral("edited");
+        project->markChanged();
+        const int runs = int(DialogRunner::runs().size());
+        if (newer) {
+            answerBox(notice, QMessageBox::No);
+        }
+        // No is a cancelled save: nothing written, the mark stays.
+        QCOMPARE(window->fileSave(), !newer);
+        QCOMPARE(DialogRunner::runs().size(), runs + (newer ? 1 : 0));
+        QCOMPARE(readFile(path) == original, newer);
+        QCOMPARE(project->changed, newer);
+        if (!newer) {
+            return;
+        }
+        QCOMPARE(window->windowTitle(), QStringLiteral("board.zarn (modified)"));
+
+        // Close: Yes to the save question, No to writing over the file.
+        answerBox(kSaveQuestion, QMessageBox::Yes);
+        answerBox(notice, QMessageBox::No);
+        QVERIFY(!window->fileClose());
+        QCOMPARE(window->project(), project);
+        QVERIFY(project->changed);
+        QCOMPARE(readFile(path), original);
+
+        // Once written, the file holds only what this version wrote.
+        answerBox(notice, QMessageBox::Yes);
+        QVERIFY(window->fileSave());
+        QVERIFY(readFile(path).contains("version=\"1.4\""));
+        const int afterWrite = int(DialogRunner::runs().size());
+        QVERIFY(window->fileSave());
+        QCOMPARE(DialogRunner::runs().size(), afterWrite);
     }
 
     void makeRunsOnlyInATrustedFolder()
