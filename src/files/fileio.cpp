@@ -31,6 +31,7 @@ FileIO::~FileIO() = default;
 Project* FileIO::openProject(const QString& path)
 {
     m_lastError = ReadError();
+    m_laterFile.clear();
     QString name;
     if (path.isNull()) {
         name = askOpenFileName(Dialog::Project, tr("corvane zarn(*.zarn)"));
@@ -61,12 +62,16 @@ Project* FileIO::openProject(const QString& path)
         return nullptr;
     }
     m_fileNameUnread = false;
+    if (m_lastReadLater) {
+        m_laterFile = name;
+    }
     return project;
 }
 
 Project* FileIO::openFile(Project* project, const QString& path, bool wholeProject)
 {
     m_lastError = ReadError();
+    m_lastReadLater = false;
     QByteArray text;
     if (!readFileText(path, text, m_lastError)) {
         if (m_lastError.message.isEmpty()) {
@@ -80,6 +85,7 @@ Project* FileIO::openFile(Project* project, const QString& path, bool wholeProje
     connect(&reader, &ProjectReader::statusMessage, this, &FileIO::sbMessage);
     Project* read = reader.readProjectText(project, text, wholeProject);
     if (read) {
+        m_lastReadLater = reader.fromLaterVersion();
         return read;
     }
     const ProjectReader::TextError& why = reader.textError();
@@ -204,6 +210,8 @@ bool FileIO::writeProject(Project* project)
         })) {
         return false;
     }
+    // The file holds only what this version wrote.
+    m_laterFile.clear();
     project->changed = false;
     emit project->signalChanged();
     return true;

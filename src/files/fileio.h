@@ -110,6 +110,13 @@ public:
 
     // Null until a project was opened or saved.
     QString fileName() const { return m_fileName; }
+    // The project's file came from a later version of the program and
+    // nothing was written over it since: saving over it leaves out what
+    // this version could not read.
+    bool fileFromLaterVersion() const
+    {
+        return !m_laterFile.isEmpty() && m_laterFile == m_fileName;
+    }
     // A new project has no file: the next Save asks for a name.
     void forgetFileName();
     QString importFileName() const { return m_importFileName; }
@@ -147,6 +154,9 @@ private:
     // a file is not the window's project, so Save must not write over it
     // without asking.
     bool m_fileNameUnread = false;
+    // The file last opened, when the reader found it from a later version.
+    QString m_laterFile;
+    bool m_lastReadLater = false;
     QString m_importFileName;
     QString m_exportFileName;
     QDir m_stm32Folder;

@@ -608,6 +608,27 @@ double ProjectElements::programVersion()
     return info.major + info.minor / 10.0;
 }
 
+bool ProjectElements::laterThanProgram(QStringView version)
+{
+    const qsizetype point = version.indexOf(u'.');
+    bool ok = false;
+    const int major = version.left(point < 0 ? version.size() : point).trimmed().toInt(&ok);
+    if (!ok) {
+        return false;
+    }
+    int minor = 0;
+    if (point >= 0) {
+        const QStringView rest = version.mid(point + 1);
+        const qsizetype next = rest.indexOf(u'.');
+        minor = rest.left(next < 0 ? rest.size() : next).trimmed().toInt(&ok);
+        if (!ok) {
+            minor = 0;
+        }
+    }
+    const AppInfo info;
+    return major > info.major || (major == info.major && minor > info.minor);
+}
+
 namespace {
 
 const QHash<QString, QList<Attribute>>& vocabulary()

@@ -77,6 +77,10 @@ public:
     static constexpr double olderFormVersion = 0.41;
     // The version a document without one is read as: the program's own.
     static double programVersion();
+    // Whether a root's version names a later program than this one. Major
+    // and minor are compared as numbers ("1.10" is later than "1.4"); a
+    // text that names no version is not later.
+    static bool laterThanProgram(QStringView version);
 
     // Checks the bounded attributes of one element that reader takes; false
     // with the reason in why.

@@ -61,6 +61,9 @@ public:
     void stray();
     void commit(const XmlAttributes& root);
     void discard();
+    // An element stood where this reader takes none (what a later version
+    // of the vocabulary added): saving the project leaves it out.
+    bool skippedElements() const { return m_skippedElements; }
 
 private:
     struct MachineScope
@@ -153,6 +156,7 @@ private:
 
     QList<Install> m_installs;
     QList<Pending> m_pending;
+    bool m_skippedElements = false;
 };
 
 Machine* Builder::newMachine(bool connection)
@@ -169,11 +173,17 @@ void Builder::start(QStringView tag, const XmlAttributes& attributes, int depth)
             beginMachine(false, attributes);
         } else if (tag == u"zarntask") {
             beginMachine(true, attributes);
+        } else {
+            m_skippedElements = true;
         }
     } else if (depth == 2 && m_inMachine) {
         startChild(tag, attributes);
     } else if (depth == 3 && m_transition) {
         startTransitionChild(tag, attributes);
+    } else if (depth > 1) {
+        // Inside an element that takes no children (a state, a name list),
+        // or inside one that was skipped itself.
+        m_skippedElements = true;
     }
 }
 
@@ -358,6 +368,7 @@ void Builder::startChild(QStringView tag, const XmlAttributes& attributes)
     } else if (tag == u"user" && ProjectElements::takesCodeElement(tag, m_scope.isTask, dom)) {
         readFunction(attributes, false);
     } else {
+        m_skippedElements = true;
         stray();
     }
 }
@@ -383,6 +394,8 @@ void Builder::startTransitionChild(QStringView tag, const XmlAttributes& attribu
         collect(Collect::Inputs, 3);
     } else if (tag == u"outputs") {
         collect(Collect::Outputs, 3);
+    } else {
+        m_skippedElements = true;
     }
 }
 
@@ -606,6 +619,7 @@ Project* ProjectReader::readProjectText(Project* project, const QByteArray& text
 {
     m_lastError.clear();
     m_textError = TextError();
+    m_laterVersion = false;
     // Shapes that hold the parser for minutes (deep nesting, thousands of
     // attributes on one element) are refused before it runs.
     if (!ProjectXml::checkShape(text, &m_textError.message)) {
@@ -774,6 +788,9 @@ Project* ProjectReader::readProjectText(Project* project, const QByteArray& text
                           .arg(tasks)
                           .arg(boxes));
     }
-    build->commit(XmlAttributes(rootAttributes));
+    const XmlAttributes root(rootAttributes);
+    m_laterVersion =
+        ProjectElements::laterThanProgram(root.value(u"version")) || build->skippedElements();
+    build->commit(root);
     return project;
 }

@@ -58,6 +58,11 @@ public:
     };
     const TextError& textError() const { return m_textError; }
 
+    // The last text read came from a later version of the program: its root
+    // names a later version, or it held elements this reader skips. Saving
+    // what was read leaves those out.
+    bool fromLaterVersion() const { return m_laterVersion; }
+
 signals:
     // A notice for the window's status bar.
     void statusMessage(const QString& text, int milliseconds);
@@ -67,4 +72,5 @@ private:
 
     QString m_lastError;
     TextError m_textError;
+    bool m_laterVersion = false;
 };

@@ -75,6 +75,8 @@ private Q_SLOTS:
     void roundTripModelHoldsWhatWasWritten();
     void absentAndMalformedValues();
     void olderAttributesAreIgnored();
+    void laterVersionIsTold_data();
+    void laterVersionIsTold();
     void refusedDocumentsLeaveProjectUntouched_data();
     void refusedDocumentsLeaveProjectUntouched();
     void boundsRefuseDocument_data();
@@ -312,6 +314,64 @@ void TestProjectXmlReader::olderAttributesAreIgnored()
     // Without itransition the first state is initial with a new arrow.
     QCOMPARE(task->initialState, task->states.at(0));
     QVERIFY(task->initialTransition);
+}
+
+void TestProjectXmlReader::laterVersionIsTold_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("from");
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<bool>("later");
+    const QByteArray root = "version=\"1.4\" type";
+    QTest::newRow("this version") << QByteArray("minimal.zarn") << root << root << false;
+    const QByteArray older = "version=\"0.41\"";
+    QTest::newRow("older form") << QByteArray("older.zarn") << older << older << false;
+    QTest::newRow("no version") << QByteArray("minimal.zarn") << root << QByteArray("type")
+                                << false;
+    QTest::newRow("older version")
+        << QByteArray("minimal.zarn") << root << QByteArray("version=\"1.0\" type") << false;
+    QTest::newRow("later major") << QByteArray("minimal.zarn") << root
+                                 << QByteArray("version=\"9.9\" type") << true;
+    QTest::newRow("later minor of two digits")
+        << QByteArray("minimal.zarn") << root << QByteArray("version=\"1.10\" type") << true;
+    QTest::newRow("no number") << QByteArray("minimal.zarn") << root
+                               << QByteArray("version=\"next\" type") << false;
+    QTest::newRow("element beside the machines")
+        << QByteArray("minimal.zarn") << QByteArray("</corvane>") << QByteArray("<lane/></corvane>")
+        << true;
+    QTest::newRow("element in a task") << QByteArray("minimal.zarn") << QByteArray("<timer")
+                                       << QByteArray("<lane/><timer") << true;
+    QTest::newRow("task element in the connection machine")
+        << QByteArray("minimal.zarn") << QByteArray("<block block=\"\"/>\n  </zarn>")
+        << QByteArray("<timer code=\"\"/></zarn>") << true;
+    QTest::newRow("element in a transition")
+        << QByteArray("minimal.zarn") << QByteArray("<outputs/>") << QByteArray("<lane/><outputs/>")
+        << true;
+    QTest::newRow("element in a state") << QByteArray("minimal.zarn") << QByteArray(">A</state>")
+                                        << QByteArray(">A<lane/></state>") << true;
+    QTest::newRow("element in a name list")
+        << QByteArray("minimal.zarn") << QByteArray("<inputnames>go")
+        << QByteArray("<inputnames><lane/>go") << true;
+    QTest::newRow("comment in a task") << QByteArray("minimal.zarn") << QByteArray("<timer")
+                                       << QByteArray("<!-- kept? --><timer") << false;
+}
+
+void TestProjectXmlReader::laterVersionIsTold()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(bool, later);
+    QByteArray text = fixture::readData(QString::fromLatin1(file));
+    QVERIFY(text.contains(from));
+    text.replace(from, to);
+    ProjectReader reader;
+    QVERIFY(readWhole(text, &reader));
+    QCOMPARE(reader.fromLaterVersion(), later);
+    // A refused text tells nothing of the one read before it.
+    auto project = std::make_unique<Project>(nullptr);
+    QVERIFY(!reader.readProjectText(project.get(), "<corvane version=\"9.9\"", true));
+    QVERIFY(!reader.fromLaterVersion());
 }
 
 void TestProjectXmlReader::refusedDocumentsLeaveProjectUntouched_data()

@@ -1,13 +1,14 @@
 // The file commands in real windows: open, save, save as, close, the recent
-// list, the hand-over to a second window, and the trust asked before a
-// project folder's make file may run. File dialogs and boxes are answered
-// through their seams; HOME is the test's own.
+// list, the hand-over to a second window, the trust asked before a project
+// folder's make file may run, and a file from a newer version. File dialogs
+// and boxes are answered through their seams; HOME is the test's own.
 
 #include "answeringmessages.h"
 #include "dialogs/dialogrunner.h"
 #include "files/filedialogs.h"
 #include "files/fileio.h"
 #include "files/folders.h"
+#include "files/mimemachine.h"
 #include "model/gstate.h"
 #include "model/machine.h"
 #include "model/messagehandler.h"
@@ -15,7 +16,10 @@
 #include "model/project.h"
 #include "model/selection.h"
 #include "model/undolog.h"
+#include "objectwindow.h"
 #include "shell/commands/filecommands.h"
+#include "shell/docks/outputview.h"
+#include "shell/frame/mainactions.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
 #include "shelltestservices.h"
@@ -23,13 +27,16 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QClipboard>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 
 #include <memory>
 
@@ -73,15 +80,25 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A writable copy of a fixture in the folder; null when it could not be made.
+QString copyInto(const QTemporaryDir& dir, const QString& fixture, const QString& name)
+{
+    const QString path = dir.filePath(name);
+    QFile::remove(path);
+    if (!QFile::copy(fixture, path) ||
+        !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner)) {
+        return QString();
+    }
+    return path;
+}
+
 // A copy of the minimal project, in a folder of an STM32CubeMX project
 // when withBoard; with a make file that would leave a marker when withMake.
 QString projectIn(const QTemporaryDir& dir, const QString& name, bool withBoard = true,
                   bool withMake = false)
 {
-    const QString path = dir.filePath(name);
-    QFile::remove(path);
-    if (!QFile::copy(QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"), path) ||
-        !QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner)) {
+    const QString path = copyInto(dir, QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn"), name);
+    if (path.isNull()) {
         return QString();
     }
     if (withBoard) {
@@ -93,16 +110,57 @@ QString projectIn(const QTemporaryDir& dir, const QString& name, bool withBoard 
     return path;
 }
 
-void answerTrust(bool yes)
+// Answers the next box, whose text begins with `begins`, with the button.
+void answerBox(const QString& begins, QMessageBox::StandardButton button)
 {
-    DialogRunner::expect([yes](QDialog* dialog) {
+    DialogRunner::expect([begins, button](QDialog* dialog) {
         auto* box = qobject_cast<QMessageBox*>(dialog);
         QVERIFY(box);
-        QVERIFY(box->text().startsWith(QStringLiteral(
-            "This project folder holds a make file. Opening the project runs make on it, and a "
-            "make file can run any command. Trust the folder ")));
-        QTest::mouseClick(box->button(yes ? QMessageBox::Yes : QMessageBox::No), Qt::LeftButton);
+        QVERIFY2(box->text().startsWith(begins), qPrintable(box->text()));
+        QTest::mouseClick(box->button(button), Qt::LeftButton);
     });
+}
+
+void answerTrust(bool yes)
+{
+    answerBox(QStringLiteral("This project folder holds a make file. Opening the project runs make "
+                             "on it, and a make file can run any command. Trust the folder "),
+              yes ? QMessageBox::Yes : QMessageBox::No);
+}
+
+const QString kSaveQuestion = QStringLiteral("The file has been changed. Do you want to save it?");
+
+// What the window says of a file from a newer version, on open and before a
+// save over it.
+QString newerFileNotice(const QString& fileName)
+{
+    return QStringLiteral("File %1 comes from a newer version of Corvane. Saving it here drops "
+                          "what this version cannot read.")
+        .arg(fileName);
+}
+
+// The tasks a project text holds, by name.
+QStringList taskNames(const QString& text)
+{
+    QStringList names;
+    static const QRegularExpression task(QStringLiteral("<zarntask name=\"([^\"]*)\""));
+    for (const QRegularExpressionMatch& match : task.globalMatch(text)) {
+        names.append(match.captured(1));
+    }
+    return names;
+}
+
+// The lines of the output log that read text, with their colours.
+QList<QColor> outputLines(MainWindow& window, const QString& text)
+{
+    QList<QColor> colours;
+    const QTextDocument* log = window.outputView()->document();
+    for (QTextBlock block = log->begin(); block.isValid(); block = block.next()) {
+        if (block.text() == text) {
+            colours.append(block.begin().fragment().charFormat().foreground().color());
+        }
+    }
+    return colours;
 }
 
 std::optional<bool> permission(MainWindow* window)
@@ -358,6 +416,115 @@ private slots:
         // The project file itself was not written.
         QCOMPARE(window->canvasFileIO()->fileName(),
                  QStringLiteral(CORVANE_TEST_DATA "/shell/pump.zarn"));
+    }
+
+    void commandAfterYesActsOnTheChosenBox_data()
+    {
+        QTest::addColumn<bool>("copy");
+        QTest::newRow("Save... of the box's menu") << false;
+        QTest::newRow("Edit > Copy") << true;
+    }
+
+    void commandAfterYesActsOnTheChosenBox()
+    {
+        QFETCH(bool, copy);
+        QTemporaryDir dir;
+        const QString path = copyInto(dir, QStringLiteral(CORVANE_TEST_DATA "/shell/pump.zarn"),
+                                      QStringLiteral("pump.zarn"));
+        MainControl control(QStringLiteral("English"), services());
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        window->fileOpenRecent(path);
+        QVERIFY(window->project());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        MainWindow& w = *window;
+        // The valve's task is bound to another series than the project's: the
+        // save marks its box by selecting it.
+        w.project()->machineAt(1)->board = QStringLiteral("STM32F4");
+        w.project()->markChanged();
+        GState* pump = w.project()->zarnMachine->states.at(0);
+
+        answerBox(kSaveQuestion, QMessageBox::Yes);
+        QString written;
+        if (copy) {
+            objects::leftClick(w, objects::pixelOf(w, pump));
+            w.actions()->copyAct->trigger();
+            written = MimeMachine::textOf(QApplication::clipboard()->mimeData());
+        } else {
+            m_script->answers = {dir.filePath(QStringLiteral("out"))};
+            QTest::mouseClick(objects::canvas(w), Qt::RightButton, {}, objects::pixelOf(w, pump));
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QCOMPARE(menu, w.actions()->taskBoxMenu);
+            menu->setActiveAction(w.actions()->boxSaveEntry);
+            QTest::keyClick(menu, Qt::Key_Return);
+            written = QString::fromUtf8(readFile(dir.filePath(QStringLiteral("out.task"))));
+        }
+        QVERIFY(!w.project()->changed);
+        QCOMPARE(taskNames(written), QStringList{QStringLiteral("pump")});
+    }
+
+    void fileFromANewerVersionIsWrittenOverOnlyWhenTheUserSaysSo_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("newer");
+        QTest::newRow("newer version with an element this one does not know")
+            << QStringLiteral(CORVANE_TEST_DATA "/shell/later.zarn") << true;
+        QTest::newRow("this version")
+            << QStringLiteral(CORVANE_TEST_DATA "/xml/minimal.zarn") << false;
+    }
+
+    void fileFromANewerVersionIsWrittenOverOnlyWhenTheUserSaysSo()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, newer);
+        QTemporaryDir dir;
+        const QString path = copyInto(dir, fixture, QStringLiteral("board.zarn"));
+        const QByteArray original = readFile(path);
+        MainControl control(QStringLiteral("English"), services());
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        window->fileOpenRecent(path);
+        QVERIFY(window->project());
+
+        // Said once, as a plain line, and on the status bar.
+        const QString notice = newerFileNotice(QStringLiteral("board.zarn"));
+        const QList<QColor> lines = outputLines(*window, notice);
+        QCOMPARE(lines.size(), newer ? 1 : 0);
+        if (newer) {
+            QVERIFY(lines.first() != QColor(Qt::red));
+            QCOMPARE(window->statusBar()->currentMessage(), notice);
+        }
+
+        Project* project = window->project();
+        project->machineAt(0)->description = QStringLiteral("edited");
+        project->markChanged();
+        const int runs = int(DialogRunner::runs().size());
+        if (newer) {
+            answerBox(notice, QMessageBox::No);
+        }
+        // No is a cancelled save: nothing written, the mark stays.
+        QCOMPARE(window->fileSave(), !newer);
+        QCOMPARE(DialogRunner::runs().size(), runs + (newer ? 1 : 0));
+        QCOMPARE(readFile(path) == original, newer);
+        QCOMPARE(project->changed, newer);
+        if (!newer) {
+            return;
+        }
+        QCOMPARE(window->windowTitle(), QStringLiteral("board.zarn (modified)"));
+
+        // Close: Yes to the save question, No to writing over the file.
+        answerBox(kSaveQuestion, QMessageBox::Yes);
+        answerBox(notice, QMessageBox::No);
+        QVERIFY(!window->fileClose());
+        QCOMPARE(window->project(), project);
+        QVERIFY(project->changed);
+        QCOMPARE(readFile(path), original);
+
+        // Once written, the file holds only what this version wrote.
+        answerBox(notice, QMessageBox::Yes);
+        QVERIFY(window->fileSave());
+        QVERIFY(readFile(path).contains("version=\"1.4\""));
+        const int afterWrite = int(DialogRunner::runs().size());
+        QVERIFY(window->fileSave());
+        QCOMPARE(DialogRunner::runs().size(), afterWrite);
     }
 
     void makeRunsOnlyInATrustedFolder()

@@ -70,6 +70,8 @@ public:
     virtual void repaintViewport() = 0;
     virtual void sbMessage(const QString& text, int milliseconds) = 0;
     virtual void clearStatusMessage() = 0;
+    // A plain line in the output log.
+    virtual void logLine(const QString& text) = 0;
     virtual void setWaitCursor() = 0;
     virtual void setPreviousCursor() = 0;
 };

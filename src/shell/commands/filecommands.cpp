@@ -20,6 +20,7 @@
 #include "shell/commands/foldertrust.h"
 #include "shell/frame/askingwindow.h"
 
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -28,6 +29,62 @@
 namespace {
 
 constexpr int kStatusMs = 2000;
+
+QString laterFileText(const QString& path)
+{
+    return FileCommands::tr("File %1 comes from a newer version of Corvane. Saving it here drops "
+                            "what this version cannot read.")
+        .arg(QFileInfo(path).fileName());
+}
+
+// The objects of the shown machine that a command acts on, taken before it
+// asks the save question.
+struct Chosen
+{
+    Machine* machine = nullptr;
+    QList<GState*> states;
+    QList<GTransition*> transitions;
+};
+
+Chosen chosenObjects(const Selection* selection, Machine* shown)
+{
+    Chosen chosen;
+    if (!selection) {
+        return chosen;
+    }
+    chosen.machine = shown;
+    for (GState* state : selection->selectedStates()) {
+        if (state && state->selected) {
+            chosen.states.append(state);
+        }
+    }
+    for (GTransition* transition : selection->selectedTransitions()) {
+        if (transition && transition->selected) {
+            chosen.transitions.append(transition);
+        }
+    }
+    return chosen;
+}
+
+// The chosen objects become the shown machine's selection again; what the
+// save's read-back of the code view removed stays out.
+void chooseAgain(Selection* selection, Machine* shown, const Chosen& chosen)
+{
+    if (!selection || !shown || shown != chosen.machine) {
+        return;
+    }
+    selection->deselectAll(shown);
+    for (GState* state : chosen.states) {
+        if (!state->deleted) {
+            selection->selectState(state, true);
+        }
+    }
+    for (GTransition* transition : chosen.transitions) {
+        if (!transition->deleted) {
+            selection->selectTransition(transition, true);
+        }
+    }
+}
 
 } // namespace
 
@@ -110,8 +167,10 @@ bool FileCommands::fileSave()
     }
     w->readBackCode();
     const QString before = w->canvasFileIO()->fileName();
+    // A No is a cancelled save, as a cancelled file dialog is.
+    const bool mayWrite = laterFileMayGo();
     w->setWaitCursor();
-    const bool saved = w->canvasFileIO()->save(w->commandProject());
+    const bool saved = mayWrite && w->canvasFileIO()->save(w->commandProject());
     if (saved) {
         // Only a project that had no file of its own moves in the list.
         written(before.isEmpty() || before != w->canvasFileIO()->fileName());
@@ -205,14 +264,21 @@ bool FileCommands::askSave()
     if (!w->commandProject() || !w->commandProject()->changed) {
         return true;
     }
+    // The save marks the boxes of another series by selecting them; the
+    // command that asked goes on with the objects the user had chosen.
+    Machine* shown = w->commandProject()->currentMachine;
+    const Chosen chosen = chosenObjects(w->canvasSelection(), shown);
     QMessageBox* question = w->saveQuestion();
     // The box is kept between questions and would otherwise preselect the
     // button pressed last time: Enter after an earlier No would throw the
     // edits away.
     question->setDefaultButton(QMessageBox::Yes);
     switch (DialogRunner::exec(question)) {
-    case QMessageBox::Yes:
-        return fileSave();
+    case QMessageBox::Yes: {
+        const bool saved = fileSave();
+        chooseAgain(w->canvasSelection(), w->commandProject()->currentMachine, chosen);
+        return saved;
+    }
     case QMessageBox::No:
         return true;
     default:
@@ -262,6 +328,11 @@ void FileCommands::takeIn(Project* project)
     project->undoLog->clear();
     project->currentMachine = project->zarnMachine;
     loadBoardProject();
+    if (w->canvasFileIO()->fileFromLaterVersion()) {
+        const QString notice = laterFileText(w->canvasFileIO()->fileName());
+        w->logLine(notice);
+        w->sbMessage(notice, 0);
+    }
     w->updateAll();
     w->canvasView()->updateBackground();
     w->canvasView()->drawArea()->resetState();
@@ -311,6 +382,24 @@ void FileCommands::written(bool toRecent)
     if (toRecent) {
         addRecent(w->canvasFileIO()->fileName());
     }
+}
+
+bool FileCommands::laterFileMayGo()
+{
+    FileIO* io = m_host.canvasFileIO();
+    if (!io->fileFromLaterVersion()) {
+        return true;
+    }
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Corvane"),
+                    laterFileText(io->fileName()) + QLatin1Char('\n') +
+                        tr("Save over it anyway? Save As can write the project to another file."),
+                    QMessageBox::Yes | QMessageBox::No, m_host.dialogParent());
+    box.button(QMessageBox::Yes)->setText(tr("Yes"));
+    box.button(QMessageBox::No)->setText(tr("No"));
+    // What is dropped cannot be had back: Enter and Escape both say No.
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return DialogRunner::exec(&box) == QMessageBox::Yes;
 }
 
 void FileCommands::openFailed(const QString& shownPath)

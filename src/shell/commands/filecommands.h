@@ -54,6 +54,9 @@ private:
     void written(bool toRecent);
     void openFailed(const QString& shownPath);
     void addRecent(const QString& path);
+    // True when the project's file may be written: it holds nothing this
+    // version could not read, or the user accepted to write over it.
+    bool laterFileMayGo();
 
     FileCommandHost& m_host;
 };
