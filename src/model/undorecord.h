@@ -50,6 +50,9 @@ public:
     UndoType type;
     Project* project;
     bool wasChanged;
+    // The project's change count when the record was made: the change that
+    // follows is the record's own edit.
+    quint64 changesBefore = 0;
     GState* stateA;
     GState* stateB;
     GState* stateC;
