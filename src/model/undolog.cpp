@@ -260,6 +260,7 @@ void UndoLog::recordMachineChange(Machine* machine)
         return;
     UndoRecord* record = newRecord(TaskChanged, machine);
     record->name = machine->name;
+    record->description = machine->description;
     record->machineType = machine->type;
     record->nummooreout = machine->nummooreout;
     record->mooreOutputNames = machine->mooreOutputNames;
@@ -579,6 +580,7 @@ void undoTaskChanged(UndoRecord* r)
     if (!m)
         return;
     m->name = r->name;
+    m->description = r->description;
     m->type = r->machineType;
     m->setNumMooreOutputs(r->nummooreout);
     m->setNumInputs(r->numin);

@@ -78,6 +78,7 @@ public:
     // of the project too (it stays a child of the project until that goes).
     Machine* addedTask = nullptr;
     QString name;
+    QString description;
     int machineType;
     int numin;
     int numout;

@@ -8,6 +8,7 @@
 #include "answeringmessages.h"
 #include "companionanswers.h"
 #include "dialogs/codeentrydialog.h"
+#include "dialogs/machinepropertiesdlgimpl.h"
 #include "dialogs/providerproperties.h"
 #include "dialogs/userproperties.h"
 #include "editor/configwindow.h"
@@ -129,6 +130,17 @@ void stateInAnotherView(MainWindow& w)
     w.actions()->connectionViewAct->trigger();
 }
 
+void describeTask(MainWindow& w)
+{
+    answered(w, &MainActions::taskPropertyEntry, [](QDialog* dialog) {
+        auto* settings = qobject_cast<MachinePropertiesDlgImpl*>(dialog);
+        QVERIFY(settings);
+        QCOMPARE(settings->windowTitle(), QStringLiteral("Task setting"));
+        settings->te_description->setPlainText(QStringLiteral("blinks the board's LEDs"));
+        QTest::mouseClick(settings->pb_ok, Qt::LeftButton);
+    });
+}
+
 struct Row
 {
     // Where the row starts from, in the window just opened on the fixture.
@@ -201,6 +213,7 @@ void TestUndoMark::undoKeepsTheMarkOfWhatItCannotTakeBack_data()
     QTest::newRow("task view's record dropped")
         << Row{{}, deleteBusBox, stateInAnotherView, {">Later</state>", ">bus_io</state>"}, {}};
     QTest::newRow("recorded edit alone") << Row{inLed, addExtra, {}, {}, {}};
+    QTest::newRow("Task setting") << Row{inLed, describeTask, {}, {}, {}};
 }
 
 void TestUndoMark::undoKeepsTheMarkOfWhatItCannotTakeBack()
