@@ -157,6 +157,9 @@ Machine* Project::newZarnMachine(const QString& name, const QString& version, co
 
 void Project::markChanged()
 {
+    ++m_changeCount;
+    if (undoLog)
+        undoLog->noteChange(m_changeCount);
     changed = true;
     emit signalChanged();
 }

@@ -73,6 +73,9 @@ public:
     // model ends here, after its undo record and its change. Sets the changed
     // flag and emits signalChanged() once; the window refreshes on that.
     void markChanged();
+    // How many times markChanged() ran: the undo log tells by it whether a
+    // change was its record's own or one made outside the log.
+    quint64 changeCount() const { return m_changeCount; }
 
 public slots:
     // The canvas asks every machine for a canvas at least this large.
@@ -84,4 +87,6 @@ signals:
 
 private:
     void connectMachine(Machine* machine);
+
+    quint64 m_changeCount = 0;
 };

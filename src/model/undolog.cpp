@@ -29,8 +29,7 @@ void UndoLog::clear()
 void UndoLog::openTaskView()
 {
     if (m_inTaskView) {
-        qDeleteAll(records);
-        records.clear();
+        dropRecords();
         return;
     }
     m_connectionRecords.swap(records);
@@ -41,10 +40,26 @@ void UndoLog::showConnections()
 {
     if (!m_inTaskView)
         return;
-    qDeleteAll(records);
-    records.clear();
+    dropRecords();
     records.swap(m_connectionRecords);
     m_inTaskView = false;
+}
+
+void UndoLog::dropRecords()
+{
+    // Their edits stand, and no record can take them back any more.
+    if (!records.isEmpty() && project)
+        m_lastUnrecorded = project->changeCount();
+    qDeleteAll(records);
+    records.clear();
+}
+
+void UndoLog::noteChange(quint64 count)
+{
+    // A record is followed by the change it records; every other change
+    // is made outside the log.
+    if (records.isEmpty() || records.last()->changesBefore + 1 != count)
+        m_lastUnrecorded = count;
 }
 
 Machine* UndoLog::currentMachine() const
@@ -56,6 +71,7 @@ UndoRecord* UndoLog::newRecord(UndoType type, Machine* machine)
 {
     auto* record = new UndoRecord(project);
     record->wasChanged = project ? project->changed : false;
+    record->changesBefore = project ? project->changeCount() : 0;
     record->type = type;
     record->machine = machine ? machine : currentMachine();
     return record;
@@ -244,6 +260,7 @@ void UndoLog::recordMachineChange(Machine* machine)
         return;
     UndoRecord* record = newRecord(TaskChanged, machine);
     record->name = machine->name;
+    record->description = machine->description;
     record->machineType = machine->type;
     record->nummooreout = machine->nummooreout;
     record->mooreOutputNames = machine->mooreOutputNames;
@@ -563,6 +580,7 @@ void undoTaskChanged(UndoRecord* r)
     if (!m)
         return;
     m->name = r->name;
+    m->description = r->description;
     m->type = r->machineType;
     m->setNumMooreOutputs(r->nummooreout);
     m->setNumInputs(r->numin);
@@ -706,7 +724,9 @@ void UndoLog::undo()
     }
 
     if (project) {
-        project->changed = record->wasChanged;
+        // A change made outside the log since the record stands after the
+        // undo, and the file does not hold it.
+        project->changed = record->wasChanged || m_lastUnrecorded > record->changesBefore;
         emit project->signalChanged();
     }
     delete record;

@@ -30,9 +30,13 @@ public:
     // view's records and brings them back.
     void openTaskView();
     void showConnections();
-    // Reverts the newest record in the machine it was recorded in, restores
-    // the project's changed flag and discards the record.
+    // Reverts the newest record in the machine it was recorded in and
+    // discards it. The project's changed flag goes back to what it was when
+    // the record was made only when no change was made outside the log
+    // since; otherwise it stays on, and the save question covers that change.
     void undo();
+    // Project::markChanged() reports each change here with its number.
+    void noteChange(quint64 count);
 
     void recordStateAdd(Machine* machine, GState* state);
     void recordTransitionAdd(GTransition* transition);
@@ -62,7 +66,11 @@ public:
 
 private:
     UndoRecord* newRecord(UndoType type, Machine* machine);
+    void dropRecords();
     QList<UndoRecord*> m_connectionRecords;
     bool m_inTaskView = false;
+    // The number of the newest change that no record in the log can take
+    // back: one made outside the log, or one whose record was dropped.
+    quint64 m_lastUnrecorded = 0;
     Machine* currentMachine() const;
 };

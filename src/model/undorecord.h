@@ -50,6 +50,9 @@ public:
     UndoType type;
     Project* project;
     bool wasChanged;
+    // The project's change count when the record was made: the change that
+    // follows is the record's own edit.
+    quint64 changesBefore = 0;
     GState* stateA;
     GState* stateB;
     GState* stateC;
@@ -75,6 +78,7 @@ public:
     // of the project too (it stays a child of the project until that goes).
     Machine* addedTask = nullptr;
     QString name;
+    QString description;
     int machineType;
     int numin;
     int numout;

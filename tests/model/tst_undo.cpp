@@ -697,6 +697,7 @@ void TstUndo::taskChangeRestoresRecordedFieldsAsStored()
     f.task->setMooreOutputNames(1, "act");
     f.task->nummooreout = 1;
     const QStringList before = f.describe(f.task);
+    const QString description = f.task->description;
 
     f.log()->recordMachineChange(f.task);
     f.task->name = QStringLiteral("other");
@@ -723,10 +724,11 @@ void TstUndo::taskChangeRestoresRecordedFieldsAsStored()
     QCOMPARE(f.describe(f.task), before);
     QCOMPARE(f.task->inputNames, QStringList{"go"});
     QCOMPARE(f.describe(f.zarn), zarnBefore);
-    // Not recorded, so not restored.
+    // The settings dialog edits the description, so it comes back too; the
+    // version and the author are not recorded and stay.
+    QCOMPARE(f.task->description, description);
     QCOMPARE(f.task->version, QStringLiteral("2.0"));
     QCOMPARE(f.task->author, QStringLiteral("someone"));
-    QCOMPARE(f.task->description, QStringLiteral("changed"));
 }
 
 void TstUndo::pasteIsTakenBack_data()
