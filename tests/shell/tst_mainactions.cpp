@@ -754,7 +754,7 @@ void TstMainActions::keysReachOneLiveEntry()
     QTest::keySequence(&w.window, QKeySequence::Paste);
     QCOMPARE(log.fired, QList<QAction*>({a->copyAct, a->pasteAct}));
     log.fired.clear();
-    // Undo is hidden in the connection view.
+    // Undo is off while the log holds no record.
     QTest::keySequence(&w.window, QKeySequence::Undo);
     QVERIFY(log.fired.isEmpty());
 
