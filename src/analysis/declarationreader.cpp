@@ -241,10 +241,15 @@ TaskSource DeclarationReader::read(CXTranslationUnit unit)
                m_lineCuts.cend(), ranges.begin());
     m_source.cutRanges = std::move(ranges);
     m_source.block = blockCode(m_text, m_source.cutRanges);
-    for (const QString& comment : std::as_const(m_movedComments)) {
-        m_source.block += comment + QLatin1Char('\n');
+    if (!m_movedComments.isEmpty()) {
+        for (const QString& comment : std::as_const(m_movedComments)) {
+            m_source.block += comment + QLatin1Char('\n');
+        }
+        // Read back from the block next time, a kept comment's blank lines are made
+        // alike with the block's: they are made so now.
+        m_source.block = normalBlock(m_source.block);
+        m_movedComments.clear();
     }
-    m_movedComments.clear();
     return std::move(m_source);
 }
 
