@@ -396,7 +396,14 @@ void DeclarationReader::cutComment(CXCursor cursor)
         at = pieceEnd;
     }
     const int from = firstBanner < 0 ? start : pieces.at(firstBanner).first;
-    cutBefore(from, functionCutEnd(m_text, end));
+    // After code on its line, the comment leaves the line's break to that code.
+    int lineStart = from;
+    while (lineStart > 0 && (text.at(lineStart - 1) == QLatin1Char(' ') ||
+                             text.at(lineStart - 1) == QLatin1Char('\t'))) {
+        --lineStart;
+    }
+    const bool ownLine = lineStart == 0 || text.at(lineStart - 1) == QLatin1Char('\n');
+    cutBefore(from, ownLine ? functionCutEnd(m_text, end) : end);
     QStringList kept;
     int runStart = -1;
     int runEnd = -1;

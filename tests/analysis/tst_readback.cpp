@@ -342,6 +342,11 @@ private slots:
             << "static int last;\n// was: \\\n#include \"task.h\"\n"
             << ""
             << "// was: \\\n#include \"task.h\"\n";
+        QTest::newRow("comment after code on its line")
+            << 0 << "static void sigNote(int v)"
+            << "static int notes; /** notes */\nstatic void sigNote(int v)"
+            << ""
+            << "static int notes; \n";
         QTest::newRow("blank lines in a kept comment")
             << 0 << "static void go_on()"
             << "/** goes\n\n\n    \n on */\nstatic void go_on()"
