@@ -88,6 +88,27 @@ int commentEnd(QStringView text, int at)
     return -1;
 }
 
+bool startsLogicalLine(QStringView text, int at)
+{
+    const auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (at > 0 && isBlank(text.at(at - 1))) {
+        --at;
+    }
+    if (at == 0) {
+        return true;
+    }
+    if (text.at(at - 1) != QLatin1Char('\n')) {
+        return false;
+    }
+    // A splice: a backslash, then blanks (a carriage return among them) up to the break.
+    int i = at - 2;
+    while (i >= 0 && (isBlank(text.at(i)) || text.at(i) == QLatin1Char('\r') ||
+                      text.at(i) == QLatin1Char('\f') || text.at(i) == QLatin1Char('\v'))) {
+        --i;
+    }
+    return i < 0 || text.at(i) != QLatin1Char('\\');
+}
+
 int literalEnd(QStringView text, int at)
 {
     const QChar quote = charAt(text, at);

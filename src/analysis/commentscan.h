@@ -12,6 +12,9 @@ int afterSplices(QStringView text, int at);
 // comment ends before its line break, an unclosed "/*" at the text's end), or -1 when no
 // comment starts there.
 int commentEnd(QStringView text, int at);
+// Whether only blanks stand before `at` on its line, and that line does not continue
+// the one before it through a splice.
+bool startsLogicalLine(QStringView text, int at);
 // At a quote: the index just past the literal it opens; an unclosed one ends before its
 // line break.
 int literalEnd(QStringView text, int at);

@@ -396,14 +396,9 @@ void DeclarationReader::cutComment(CXCursor cursor)
         at = pieceEnd;
     }
     const int from = firstBanner < 0 ? start : pieces.at(firstBanner).first;
-    // After code on its line, the comment leaves the line's break to that code.
-    int lineStart = from;
-    while (lineStart > 0 && (text.at(lineStart - 1) == QLatin1Char(' ') ||
-                             text.at(lineStart - 1) == QLatin1Char('\t'))) {
-        --lineStart;
-    }
-    const bool ownLine = lineStart == 0 || text.at(lineStart - 1) == QLatin1Char('\n');
-    cutBefore(from, ownLine ? functionCutEnd(m_text, end) : end);
+    // After code on its line, or on a line that continues another, the comment leaves
+    // the line's break: the code before it would run into what follows.
+    cutBefore(from, startsLogicalLine(text, from) ? functionCutEnd(m_text, end) : end);
     QStringList kept;
     int runStart = -1;
     int runEnd = -1;
@@ -820,17 +815,22 @@ void DeclarationReader::cutGeneratedLines()
             }
             const QStringView comment = text.mid(at, end - at);
             const BannerShape shape = bannerShape(comment);
-            const bool ownLines = startsLine && end < size && text.at(end) == QLatin1Char('\n');
+            const bool ownLines = (at == 0 || text.at(at - 1) == QLatin1Char('\n')) && end < size &&
+                                  text.at(end) == QLatin1Char('\n');
             const bool isMarker = !markerCut && shape == BannerShape::None && comment == marker;
-            if (ownLines && (shape == BannerShape::Banner || isMarker)) {
+            if (ownLines && startsLine && (shape == BannerShape::Banner || isMarker)) {
                 markerCut = markerCut || isMarker;
                 m_lineCuts << CutRange(at, end + 1);
                 lineStart = true;
                 at = end + 1;
                 continue;
             }
-            // A banner joined to other text on its lines cannot be cut alone.
-            if (shape != BannerShape::None) {
+            if (ownLines && shape == BannerShape::Banner) {
+                // On a line that continues another (the block's last line ends with a
+                // backslash): the line break stays, so that the lines around stay apart.
+                m_lineCuts << CutRange(at, end);
+            } else if (shape != BannerShape::None) {
+                // A banner joined to other text on its lines cannot be cut alone.
                 m_editedBanners << at;
             }
             at = end;
