@@ -1,6 +1,7 @@
 #include "analysis/declarationreader.h"
 
 #include "analysis/clangholders.h"
+#include "analysis/commentscan.h"
 #include "analysis/cutrules.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
@@ -49,6 +50,45 @@ bool eventBodyEmpty(const QString& body)
     const qsizetype close = body.lastIndexOf(QLatin1Char('}'));
     return open < 0 || close <= open || body.mid(open + 1, close - open - 1).trimmed().isEmpty();
 }
+
+enum class BannerShape
+{
+    None,
+    // The generator's three lines: "/" and N stars, a title "**...", N stars and "/".
+    Banner,
+    // Opens as a banner (its first line and a title under it) but is not one.
+    Edited,
+};
+
+BannerShape bannerShape(QStringView comment)
+{
+    const auto stars = [](QStringView run) {
+        return std::all_of(run.begin(), run.end(), [](QChar c) { return c == QLatin1Char('*'); });
+    };
+    for (const qsizetype width : {70, 138}) {
+        if (comment.size() < width + 4 || comment.front() != QLatin1Char('/') ||
+            !stars(comment.mid(1, width)) || comment.at(width + 1) != QLatin1Char('\n') ||
+            !comment.mid(width + 2).startsWith(QLatin1String("**"))) {
+            continue;
+        }
+        const QStringView rest = comment.mid(width + 2);
+        const qsizetype titleEnd = rest.indexOf(QLatin1Char('\n'));
+        const QStringView closing = titleEnd < 0 ? QStringView() : rest.mid(titleEnd + 1);
+        const bool whole = closing.size() == width + 1 && stars(closing.first(width)) &&
+                           closing.back() == QLatin1Char('/');
+        return whole ? BannerShape::Banner : BannerShape::Edited;
+    }
+    return BannerShape::None;
+}
+
+bool isSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\r') || c == QLatin1Char('\f') || c == QLatin1Char('\v');
+}
+
+const QString editedBanner =
+    QStringLiteral("a generated banner was edited: put back its three lines or delete it");
 
 } // namespace
 
@@ -183,7 +223,17 @@ TaskSource DeclarationReader::read(CXTranslationUnit unit)
 {
     m_source = TaskSource();
     m_source.bodies.reserve(m_bodyNames.size());
+    m_nextEditedBanner = 0;
+    m_anyDeclaration = false;
     clang_visitChildren(clang_getTranslationUnitCursor(unit), &DeclarationReader::visitTop, this);
+    if (m_anyDeclaration) {
+        // After the last declaration: in the block it would come to stand over the first
+        // generated one.
+        for (; m_nextEditedBanner < m_editedBanners.size(); ++m_nextEditedBanner) {
+            refuseAt(spelling(m_lastDeclaration), m_editedBanners.at(m_nextEditedBanner),
+                     editedBanner);
+        }
+    }
     checkUnknownHandlers();
     // Both lists are in order as a rule: merged, they stay so.
     QList<CutRange> ranges(m_source.cutRanges.size() + m_lineCuts.size());
@@ -191,10 +241,15 @@ TaskSource DeclarationReader::read(CXTranslationUnit unit)
                m_lineCuts.cend(), ranges.begin());
     m_source.cutRanges = std::move(ranges);
     m_source.block = blockCode(m_text, m_source.cutRanges);
-    for (const QString& comment : std::as_const(m_movedComments)) {
-        m_source.block += comment + QLatin1Char('\n');
+    if (!m_movedComments.isEmpty()) {
+        for (const QString& comment : std::as_const(m_movedComments)) {
+            m_source.block += comment + QLatin1Char('\n');
+        }
+        // Read back from the block next time, a kept comment's blank lines are made
+        // alike with the block's: they are made so now.
+        m_source.block = normalBlock(m_source.block);
+        m_movedComments.clear();
     }
-    m_movedComments.clear();
     return std::move(m_source);
 }
 
@@ -304,40 +359,70 @@ void DeclarationReader::cutComment(CXCursor cursor)
     const int start = charIndex(offset);
     clang_getFileLocation(clang_getRangeEnd(range), nullptr, nullptr, nullptr, &offset);
     const int end = charIndex(offset);
-    cutBefore(start, functionCutEnd(m_text, end));
-    // The generator's banners go by their shape; anything else is the user's and is
-    // kept, at the block's end, since the declaration it stood over is regenerated.
-    static const QString bannerStart = QStringLiteral("/") + QString(70, QLatin1Char('*'));
-    // Looked at in place: most comments are banners, and only the user's are kept.
-    const QStringView whole = QStringView(m_text).mid(start, end - start);
-    QStringView comment = whole;
-    if (whole.startsWith(bannerStart)) {
-        // libclang hands a banner and the user's comment under it over as one. The line
-        // pass has found the generator's banners already: one that starts here ends with
-        // its third line; any other comment is looked at line by line.
-        qsizetype at = -1;
-        const auto banner =
-            std::lower_bound(m_lineCuts.cbegin(), m_lineCuts.cend(), CutRange(start, 0));
-        if (banner != m_lineCuts.cend() && banner->first == start) {
-            const qsizetype length = banner->second - start;
-            at = length <= whole.size() ? length : -1;
-        } else {
-            at = bannerStart.size();
-            for (int line = 0; line < 3 && at >= 0; ++line) {
-                at = whole.indexOf(QLatin1Char('\n'), at);
-                at = at < 0 ? -1 : at + 1;
-            }
+    // libclang hands comments that follow each other over as one; each goes whole. A
+    // generator banner is cut; the user's comments under it, or over a declaration without
+    // one, are kept at the block's end, since the declaration is regenerated; those over
+    // the banner stand in the block and stay where they are. An edited banner refuses the
+    // read-back on its own.
+    // Most ranges are one banner alone, which the line pass cut already.
+    const auto banner =
+        std::lower_bound(m_lineCuts.cbegin(), m_lineCuts.cend(), CutRange(start, 0));
+    if (banner != m_lineCuts.cend() && banner->first == start && banner->second > end) {
+        cutBefore(start, functionCutEnd(m_text, end));
+        return;
+    }
+    const QStringView text(m_text);
+    QList<std::pair<int, int>> pieces;
+    int firstBanner = -1;
+    for (int at = start;;) {
+        while (at < end && isSpace(text.at(at))) {
+            ++at;
         }
-        comment = at < 0 ? QStringView() : whole.mid(at).trimmed();
-        if (comment.isEmpty()) {
+        // The range ends with the token after the last comment when nothing stands
+        // between them: that token is the declaration's.
+        const int pieceEnd = at < end ? commentEnd(text, at) : -1;
+        if (pieceEnd < 0) {
+            break;
+        }
+        if (pieceEnd > end) {
+            refuseAt(spelling(cursor), at,
+                     QStringLiteral("the comments above it cannot be told apart"));
             return;
         }
+        if (firstBanner < 0 && bannerShape(text.mid(at, pieceEnd - at)) != BannerShape::None) {
+            firstBanner = int(pieces.size());
+        }
+        pieces.emplace_back(at, pieceEnd);
+        at = pieceEnd;
     }
-    m_movedComments << comment.toString();
+    const int from = firstBanner < 0 ? start : pieces.at(firstBanner).first;
+    // After code on its line, or on a line that continues another, the comment leaves
+    // the line's break: the code before it would run into what follows.
+    cutBefore(from, startsLogicalLine(text, from) ? functionCutEnd(m_text, end) : end);
+    QStringList kept;
+    int runStart = -1;
+    int runEnd = -1;
+    for (qsizetype i = qMax(firstBanner, 0); i < pieces.size(); ++i) {
+        const auto [at, pieceEnd] = pieces.at(i);
+        if (bannerShape(text.mid(at, pieceEnd - at)) == BannerShape::None) {
+            runStart = runStart < 0 ? at : runStart;
+            runEnd = pieceEnd;
+        } else if (runStart >= 0) {
+            kept << text.mid(runStart, runEnd - runStart).toString();
+            runStart = -1;
+        }
+    }
+    if (runStart >= 0) {
+        kept << text.mid(runStart, runEnd - runStart).toString();
+    }
+    if (kept.isEmpty()) {
+        return;
+    }
+    m_movedComments << kept;
     m_source.notes << QStringLiteral("the comment above %1 (line %2) is kept at the end of the "
                                      "block")
                           .arg(spelling(cursor))
-                          .arg(lineOf(first));
+                          .arg(from == start ? lineOf(first) : lineAt(from));
 }
 
 void DeclarationReader::checkUnknownHandlers()
@@ -377,8 +462,43 @@ void DeclarationReader::refuse(const Function& f, const QString& reason)
     m_source.refusals << TaskSource::Refusal{f.name, lineOf(f.location), reason};
 }
 
+int DeclarationReader::lineAt(int index) const
+{
+    return int(QStringView(m_text).first(index).count(QLatin1Char('\n'))) + 1;
+}
+
+void DeclarationReader::refuseAt(const QString& function, int index, const QString& reason)
+{
+    m_source.refusals << TaskSource::Refusal{function, lineAt(index), reason};
+}
+
+void DeclarationReader::refuseEditedBanners(CXCursor cursor)
+{
+    // The declaration an edited banner stands over or in: the first that ends after it.
+    int start = 0;
+    int end = 0;
+    extent(cursor, start, end);
+    if (m_editedBanners.at(m_nextEditedBanner) >= end) {
+        return;
+    }
+    const QString name = spelling(cursor);
+    if (name.isEmpty()) {
+        return;
+    }
+    for (; m_nextEditedBanner < m_editedBanners.size() &&
+           m_editedBanners.at(m_nextEditedBanner) < end;
+         ++m_nextEditedBanner) {
+        refuseAt(name, m_editedBanners.at(m_nextEditedBanner), editedBanner);
+    }
+}
+
 void DeclarationReader::declaration(CXCursor cursor, CXSourceLocation location)
 {
+    m_lastDeclaration = cursor;
+    m_anyDeclaration = true;
+    if (m_nextEditedBanner < m_editedBanners.size()) {
+        refuseEditedBanners(cursor);
+    }
     const CXCursorKind kind = clang_getCursorKind(cursor);
     // Most of a task's declarations are functions, which take their own extent.
     if (kind != CXCursor_FunctionDecl && kind != CXCursor_VarDecl && kind != CXCursor_EnumDecl) {
@@ -630,27 +750,15 @@ void DeclarationReader::readCfg(CXCursor cursor, const QString& name)
 void DeclarationReader::cutGeneratedLines()
 {
     // The generated lines around the user's text, and the banners over the generated
-    // functions, also where the function under one is gone. One pass over the lines: a
-    // regular expression per kind took longer than the declarations' walk.
+    // functions, also where the function under one is gone. The text is walked as the
+    // compiler reads it, so that nothing in a comment or a literal passes for a generated
+    // line and a banner goes only as the whole comment it is; each line and banner stands
+    // on lines of its own. One pass: a regular expression per kind took longer than the
+    // declarations' walk.
     static const QString marker =
         QStringLiteral("/* User Include, Variable and function Define */");
     const QStringView text(m_text);
-    const auto lineCut = [this](int start, int end) {
-        if (end > start) {
-            m_lineCuts << CutRange(start, end);
-        }
-    };
-    const auto isStars = [](QStringView line, bool opening) {
-        const qsizetype stars = line.size() - 1;
-        if (stars != 70 && stars != 138) {
-            return false;
-        }
-        if (opening ? line.front() != QLatin1Char('/') : line.back() != QLatin1Char('/')) {
-            return false;
-        }
-        const QStringView run = opening ? line.mid(1) : line.first(stars);
-        return std::all_of(run.begin(), run.end(), [](QChar c) { return c == QLatin1Char('*'); });
-    };
+    const int size = int(text.size());
     const auto isDirective = [](QStringView line, QLatin1String directive, QLatin1String name) {
         if (!line.startsWith(directive)) {
             return false;
@@ -661,39 +769,73 @@ void DeclarationReader::cutGeneratedLines()
                rest.trimmed().startsWith(name);
     };
     bool markerCut = false;
-    qsizetype at = 0;
-    while (at < text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), at);
-        if (end < 0) {
-            break; // a generated line always ends with a line break
-        }
-        const QStringView line = text.mid(at, end - at);
-        const qsizetype next = end + 1;
-        // Every generated line starts with one of these: the others need no closer look.
-        if (line.isEmpty() ||
-            (line.front() != QLatin1Char('#') && line.front() != QLatin1Char('/'))) {
-            at = next;
+    // Whether `at` starts a line that does not continue the one before.
+    bool lineStart = true;
+    // A generated directive's line: cut once its line break ends it outside any comment.
+    int directive = -1;
+    int at = 0;
+    while (at < size) {
+        const QChar c = text.at(at);
+        if (c == QLatin1Char('\n')) {
+            if (directive >= 0) {
+                m_lineCuts << CutRange(directive, at + 1);
+                directive = -1;
+            }
+            lineStart = true;
+            ++at;
             continue;
         }
-        if (isDirective(line, QLatin1String("#include"), QLatin1String("\"task.h\"")) ||
-            isDirective(line, QLatin1String("#include"), QLatin1String("\"globaltype.h\"")) ||
-            isDirective(line, QLatin1String("#define"), QLatin1String("xprintf"))) {
-            lineCut(int(at), int(next));
-        } else if (!markerCut && line == marker) {
-            markerCut = true;
-            lineCut(int(at), int(next));
-        } else if (line.startsWith(QLatin1String("/*")) && isStars(line, true)) {
-            const qsizetype titleEnd = text.indexOf(QLatin1Char('\n'), next);
-            const qsizetype closeEnd =
-                titleEnd < 0 ? -1 : text.indexOf(QLatin1Char('\n'), titleEnd + 1);
-            if (closeEnd >= 0 && text.mid(next, titleEnd - next).startsWith(QLatin1String("**")) &&
-                text.mid(titleEnd + 1, closeEnd - titleEnd - 1).size() == line.size() &&
-                isStars(text.mid(titleEnd + 1, closeEnd - titleEnd - 1), false)) {
-                lineCut(int(at), int(closeEnd + 1));
-                at = closeEnd + 1;
+        const bool startsLine = lineStart;
+        lineStart = false;
+        if (c == QLatin1Char('\\')) {
+            const int next = afterSplices(text, at);
+            if (next > at) {
+                directive = -1;
+            }
+            at = qMax(next, at + 1);
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            at = literalEnd(text, at);
+        } else if (c == QLatin1Char('#')) {
+            if (startsLine) {
+                const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), at);
+                const QStringView line = text.mid(at, lineEnd < 0 ? -1 : lineEnd - at);
+                if (isDirective(line, QLatin1String("#include"), QLatin1String("\"task.h\"")) ||
+                    isDirective(line, QLatin1String("#include"),
+                                QLatin1String("\"globaltype.h\"")) ||
+                    isDirective(line, QLatin1String("#define"), QLatin1String("xprintf"))) {
+                    directive = at;
+                }
+            }
+            ++at;
+        } else if (c == QLatin1Char('/')) {
+            const int end = commentEnd(text, at);
+            if (end < 0) {
+                ++at;
                 continue;
             }
+            const QStringView comment = text.mid(at, end - at);
+            const BannerShape shape = bannerShape(comment);
+            const bool ownLines = (at == 0 || text.at(at - 1) == QLatin1Char('\n')) && end < size &&
+                                  text.at(end) == QLatin1Char('\n');
+            const bool isMarker = !markerCut && shape == BannerShape::None && comment == marker;
+            if (ownLines && startsLine && (shape == BannerShape::Banner || isMarker)) {
+                markerCut = markerCut || isMarker;
+                m_lineCuts << CutRange(at, end + 1);
+                lineStart = true;
+                at = end + 1;
+                continue;
+            }
+            if (ownLines && shape == BannerShape::Banner) {
+                // On a line that continues another (the block's last line ends with a
+                // backslash): the line break stays, so that the lines around stay apart.
+                m_lineCuts << CutRange(at, end);
+            } else if (shape != BannerShape::None) {
+                // A banner joined to other text on its lines cannot be cut alone.
+                m_editedBanners << at;
+            }
+            at = end;
+        } else {
+            ++at;
         }
-        at = next;
     }
 }

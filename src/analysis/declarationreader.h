@@ -17,7 +17,8 @@ class Machine;
 // task's current names), the timer service, the entry, exit and handler bodies of the
 // live states and transitions, the configurable variables and enumerations; what is not
 // recognised stays in the block. A definition under a generated name that would be lost
-// (a result or parameters, or no live state or transition for it) is refused.
+// (a result or parameters, or no live state or transition for it) is refused, and so is a
+// generator banner that was edited: the reader cannot tell its lines from the user's.
 class DeclarationReader
 {
 public:
@@ -64,10 +65,14 @@ private:
     Function functionParts(CXCursor cursor, const QString& name) const;
     CXSourceLocation extent(CXCursor cursor, int& start, int& end) const;
     static int lineOf(CXSourceLocation location);
+    // The 1-based line of a character index: counted, for the rare message that needs it.
+    int lineAt(int index) const;
     void cut(int start, int end);
     void cutBefore(int start, int end);
     void cutComment(CXCursor cursor);
     void refuse(const Function& f, const QString& reason);
+    void refuseAt(const QString& function, int index, const QString& reason);
+    void refuseEditedBanners(CXCursor cursor);
     void cutGeneratedLines();
     void checkUnknownHandlers();
     bool isBodyName(QStringView name) const;
@@ -93,4 +98,11 @@ private:
     QList<Function> m_unknownHandlers;
     // The generated lines' ranges: they depend on the text alone.
     QList<CutRange> m_lineCuts;
+    // Where the comments start that open as a banner but are not one, in text order; the
+    // read-back refuses each at the declaration it stands over or in.
+    QList<int> m_editedBanners;
+    qsizetype m_nextEditedBanner = 0;
+    // The last declaration seen: an edited banner after every declaration refuses there.
+    CXCursor m_lastDeclaration{};
+    bool m_anyDeclaration = false;
 };

@@ -29,6 +29,19 @@ QString edited(const QString& text, const QString& find, const QString& replace)
     return result.replace(find, replace);
 }
 
+// The fixture project, and in `machine` its task at `task` with the state "old", where it
+// has one, deleted.
+std::unique_ptr<Project> fixtureTask(int task, Machine*& machine)
+{
+    std::unique_ptr<Project> model = loadProject(project);
+    machine = model ? model->machineAt(task) : nullptr;
+    GState* old = machine ? machine->stateByName(QStringLiteral("old")) : nullptr;
+    if (old) {
+        old->deleted = true;
+    }
+    return model;
+}
+
 QString events(int count, int from = 0)
 {
     QString text;
@@ -155,12 +168,9 @@ private slots:
         QFETCH(QStringList, log);
         QTemporaryDir dir;
         QVERIFY(copyCodeview(dir));
-        std::unique_ptr<Project> model = loadProject(project);
-        QVERIFY(model);
-        Machine* machine = model->machineAt(task);
-        if (GState* old = machine->stateByName(QStringLiteral("old"))) {
-            old->deleted = true;
-        }
+        Machine* machine = nullptr;
+        std::unique_ptr<Project> model = fixtureTask(task, machine);
+        QVERIFY(machine);
         const QString text =
             edited(SourceGenerator(model.get()).machineCode(machine, true), find, replace);
         auto parse = parseText(model.get(), machine, dir.path(), text);
@@ -280,6 +290,96 @@ private slots:
                                      .arg(line)});
             QVERIFY2(source.block.endsWith(blockEnd), qPrintable(source.block));
         }
+    }
+
+    // A comment goes whole or stays whole. A generator banner that was edited refuses the
+    // read-back at its first line, naming the declaration it stands over; any other comment
+    // is kept, and the task read back regenerates into a text that reads back to itself.
+    void commentsGoWhole_data()
+    {
+        QTest::addColumn<int>("task");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replace");
+        // The declaration a refusal names; empty when the text reads back.
+        QTest::addColumn<QString>("function");
+        // Refused: the title of the banner whose first line is named. Read back: a text
+        // the block keeps.
+        QTest::addColumn<QString>("at");
+
+        const QString stars(138, QLatin1Char('*'));
+        const QString runExit = QStringLiteral("** state  <run>  exit **");
+        const QString entry = QStringLiteral("** state  <idle_io>  entry **");
+        const QString damaged = QLatin1Char('/') + stars.left(69) + QLatin1Char('x') +
+                                stars.left(68) + QLatin1Char('\n') + entry;
+        QTest::newRow("line typed inside a banner") << 0 << runExit + "\n"
+                                                    << runExit + "\nleaves run\n"
+                                                    << "__cv_state_exit_run" << runExit;
+        QTest::newRow("damaged first banner line")
+            << 1 << QLatin1Char('/') + stars + QLatin1Char('\n') + entry << damaged << ""
+            << damaged + QLatin1Char('\n') + stars + QLatin1Char('/');
+        // The banner's comment runs on over the exit function and the next banner.
+        QTest::newRow("splice into a banner's closing line")
+            << 0 << runExit + "\n" + stars + "/" << runExit + "\n" + stars + "x/"
+            << "__cv_event_Wait_ack_go_on" << runExit;
+        QTest::newRow("comment over the banner after the block")
+            << 1 << "static int last;\n"
+            << "static int last;\n/** the value taken */\n\n"
+            << ""
+            << "static int last;\n/** the value taken */\n";
+        QTest::newRow("generated line inside a block comment")
+            << 1 << "static int last;\n"
+            << "static int last;\n/* was:\n#include \"task.h\"\n*/\n"
+            << ""
+            << "/* was:\n#include \"task.h\"\n*/\n";
+        QTest::newRow("line comment spliced over a generated line")
+            << 1 << "static int last;\n"
+            << "static int last;\n// was: \\\n#include \"task.h\"\n"
+            << ""
+            << "// was: \\\n#include \"task.h\"\n";
+        QTest::newRow("comment after code on its line")
+            << 0 << "static void sigNote(int v)"
+            << "static int notes; /** notes */\nstatic void sigNote(int v)"
+            << ""
+            << "static int notes; \n";
+        QTest::newRow("blank lines in a kept comment")
+            << 0 << "static void go_on()"
+            << "/** goes\n\n\n    \n on */\nstatic void go_on()"
+            << ""
+            << "/** goes\n\n on */\n";
+    }
+
+    void commentsGoWhole()
+    {
+        QFETCH(int, task);
+        QFETCH(QString, find);
+        QFETCH(QString, replace);
+        QFETCH(QString, function);
+        QFETCH(QString, at);
+        QTemporaryDir dir;
+        QVERIFY(copyCodeview(dir));
+        Machine* machine = nullptr;
+        std::unique_ptr<Project> model = fixtureTask(task, machine);
+        QVERIFY(machine);
+        SourceGenerator generator(model.get());
+        const QString text = edited(generator.machineCode(machine, true), find, replace);
+        auto parse = parseText(model.get(), machine, dir.path(), text);
+        if (!function.isEmpty()) {
+            QCOMPARE(parse->failure().kind, ClangParse::FailureKind::Refused);
+            const QList<TaskSource::Refusal>& refusals = parse->result().refusals;
+            QCOMPARE(refusals.size(), 1);
+            QCOMPARE(refusals.first().function, function);
+            QCOMPARE(refusals.first().line, lineOf(text, at) - 1);
+            return;
+        }
+        QVERIFY2(parse->parseOk(), qPrintable(messages(*parse)));
+        GenerationChecks checks(model.get());
+        ReadBack::apply(machine, parse->result(), checks);
+        QVERIFY2(machine->block.contains(at), qPrintable(machine->block));
+        const QString again = generator.machineCode(machine, true);
+        auto second = parseText(model.get(), machine, dir.path(), again);
+        QVERIFY2(second->parseOk(), qPrintable(messages(*second)));
+        ReadBack::apply(machine, second->result(), checks);
+        QCOMPARE(generator.machineCode(machine, true), again);
     }
 
     // What a read-back would delete is known before it runs; a rename deletes nothing and

@@ -1,0 +1,133 @@
+#include "analysis/commentscan.h"
+
+namespace {
+
+bool isLineBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+QChar charAt(QStringView text, int at)
+{
+    return at >= 0 && at < text.size() ? text.at(at) : QChar();
+}
+
+// The end of a "//" comment from `at`: its first line break that no splice takes.
+int lineCommentEnd(QStringView text, int at)
+{
+    const int size = int(text.size());
+    while (at < size) {
+        const int next = afterSplices(text, at);
+        if (next > at) {
+            at = next;
+        } else if (isLineBreak(text.at(at))) {
+            return at;
+        } else {
+            ++at;
+        }
+    }
+    return size;
+}
+
+// The end of a "/*" comment from `at`, just past its "*/".
+int blockCommentEnd(QStringView text, int at)
+{
+    const int size = int(text.size());
+    while (at < size) {
+        if (text.at(at) == QLatin1Char('*')) {
+            const int next = afterSplices(text, at + 1);
+            if (charAt(text, next) == QLatin1Char('/')) {
+                return next + 1;
+            }
+        }
+        ++at;
+    }
+    return size;
+}
+
+} // namespace
+
+int afterSplices(QStringView text, int at)
+{
+    // The compiler takes blanks between the backslash and the line break as a splice too,
+    // with a warning, and "\r\n" as one line break.
+    for (;;) {
+        if (charAt(text, at) != QLatin1Char('\\')) {
+            return at;
+        }
+        int i = at + 1;
+        while (charAt(text, i) == QLatin1Char(' ') || charAt(text, i) == QLatin1Char('\t') ||
+               charAt(text, i) == QLatin1Char('\f') || charAt(text, i) == QLatin1Char('\v')) {
+            ++i;
+        }
+        if (!isLineBreak(charAt(text, i))) {
+            return at;
+        }
+        const QChar first = text.at(i);
+        ++i;
+        if (isLineBreak(charAt(text, i)) && charAt(text, i) != first) {
+            ++i;
+        }
+        at = i;
+    }
+}
+
+int commentEnd(QStringView text, int at)
+{
+    if (charAt(text, at) != QLatin1Char('/')) {
+        return -1;
+    }
+    const int next = afterSplices(text, at + 1);
+    const QChar c = charAt(text, next);
+    if (c == QLatin1Char('*')) {
+        return blockCommentEnd(text, next + 1);
+    }
+    if (c == QLatin1Char('/')) {
+        return lineCommentEnd(text, next + 1);
+    }
+    return -1;
+}
+
+bool startsLogicalLine(QStringView text, int at)
+{
+    const auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (at > 0 && isBlank(text.at(at - 1))) {
+        --at;
+    }
+    if (at == 0) {
+        return true;
+    }
+    if (text.at(at - 1) != QLatin1Char('\n')) {
+        return false;
+    }
+    // A splice: a backslash, then blanks (a carriage return among them) up to the break.
+    int i = at - 2;
+    while (i >= 0 && (isBlank(text.at(i)) || text.at(i) == QLatin1Char('\r') ||
+                      text.at(i) == QLatin1Char('\f') || text.at(i) == QLatin1Char('\v'))) {
+        --i;
+    }
+    return i < 0 || text.at(i) != QLatin1Char('\\');
+}
+
+int literalEnd(QStringView text, int at)
+{
+    const QChar quote = charAt(text, at);
+    const int size = int(text.size());
+    int i = at + 1;
+    while (i < size) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\\')) {
+            const int next = afterSplices(text, i);
+            // A splice goes first; otherwise the backslash escapes the next character,
+            // which may itself stand after a splice.
+            i = next > i ? next : afterSplices(text, i + 1) + 1;
+        } else if (c == quote) {
+            return i + 1;
+        } else if (isLineBreak(c)) {
+            return i;
+        } else {
+            ++i;
+        }
+    }
+    return size;
+}
