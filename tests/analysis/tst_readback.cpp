@@ -308,7 +308,7 @@ private slots:
 
         const QString stars(138, QLatin1Char('*'));
         const QString runExit = QStringLiteral("** state  <run>  exit **");
-        const QString entry = QStringLiteral("** state  <idle_io>  entry **");
+        const QString entry = QStringLiteral("** state  <idle>  entry **");
         const QString damaged = QLatin1Char('/') + stars.left(69) + QLatin1Char('x') +
                                 stars.left(68) + QLatin1Char('\n') + entry;
         QTest::newRow("line typed inside a banner") << 0 << runExit + "\n"
