@@ -765,6 +765,34 @@ private slots:
                                       : QStringList());
     }
 
+    // A text held raw because a board header was missing reads back on the next way out of
+    // the code view once the header is found, with nothing typed again.
+    void aHeldTextReadsBackOnceItsHeaderIsFound()
+    {
+        MainWindow& window = openTask(0, false);
+        window.project()->headerText = QStringLiteral("#include \"board_hal.h\"\n");
+        window.cppAction();
+        QString text = window.codeEditor()->text();
+        QVERIFY(text.contains(QStringLiteral("    ticks++;")));
+        text.replace(QStringLiteral("    ticks++;"), QStringLiteral("    ticks += 2;"));
+        typeText(window, text);
+        window.cppAction();
+        QVERIFY(task(0)->dirty);
+
+        QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("Hal")));
+        QFile hal(m_dir->filePath(QStringLiteral("Hal/board_hal.h")));
+        QVERIFY(hal.open(QIODevice::WriteOnly));
+        hal.write("#pragma once\n");
+        hal.close();
+        writeFlags(m_dir->path(), QStringLiteral("-I%1/Inc\n-I%1/Hal\n").arg(m_dir->path()));
+        window.cppAction();
+        window.cppAction();
+        QVERIFY2(!task(0)->dirty, qPrintable(window.outputView()->toPlainText()));
+        window.cppAction();
+        QVERIFY(window.codeEditor()->text().contains(QStringLiteral("    ticks += 2;")));
+        window.cppAction();
+    }
+
     // What the read-back tells without a failure is a plain Output line; a removal is red.
     void readBackNotesArePlainLines_data()
     {

@@ -138,6 +138,12 @@ void CodeViewCycle::enter()
     project->codeMachine = project->currentMachine;
     project->codeEdited = false;
     setBlock();
+    // A task that holds its text raw waits for a read-back: its headers or flags may have
+    // come since it failed, so the way out reads it again even when nothing is typed.
+    const Machine* shown = project->codeMachine;
+    if (shown && shown != project->zarnMachine && shown->dirty) {
+        project->codeEdited = true;
+    }
     emit entered();
     m_host->updateAll();
     const int index = project->indexOfMachine(project->codeMachine);
