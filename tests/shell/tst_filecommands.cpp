@@ -20,6 +20,7 @@
 #include "shell/commands/filecommands.h"
 #include "shell/docks/outputview.h"
 #include "shell/frame/mainactions.h"
+#include "shell/frame/maindocks.h"
 #include "shell/frame/mainwindow.h"
 #include "shell/maincontrol.h"
 #include "shelltestservices.h"
@@ -28,6 +29,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
+#include <QDockWidget>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
@@ -491,6 +493,7 @@ private slots:
         if (newer) {
             QVERIFY(lines.first() != QColor(Qt::red));
             QCOMPARE(window->statusBar()->currentMessage(), notice);
+            QVERIFY(!window->docks()->outputDock->isHidden());
         }
 
         Project* project = window->project();

@@ -72,6 +72,8 @@ public:
     virtual void clearStatusMessage() = 0;
     // A plain line in the output log.
     virtual void logLine(const QString& text) = 0;
+    // Brings the output log into view, for a line the user must not miss.
+    virtual void showOutput() = 0;
     virtual void setWaitCursor() = 0;
     virtual void setPreviousCursor() = 0;
 };

@@ -331,6 +331,8 @@ void FileCommands::takeIn(Project* project)
     if (w->canvasFileIO()->fileFromLaterVersion()) {
         const QString notice = laterFileText(w->canvasFileIO()->fileName());
         w->logLine(notice);
+        // The board load that follows writes its own status words over the status bar.
+        w->showOutput();
         w->sbMessage(notice, 0);
     }
     w->updateAll();

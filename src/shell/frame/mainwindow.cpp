@@ -453,6 +453,14 @@ void MainWindow::logLine(const QString& text)
     outputView()->log(text);
 }
 
+void MainWindow::showOutput()
+{
+    if (m_docks && m_docks->outputDock) {
+        m_docks->outputDock->show();
+        m_docks->outputDock->raise();
+    }
+}
+
 void MainWindow::setInterfaceLanguage(const QString& language)
 {
     m_interfaceLanguage = language;

@@ -180,6 +180,7 @@ public:
 
     // ServiceHost
     void logLine(const QString& text) override;
+    void showOutput() override;
     // Commands registered by their owners; see ActionRegistry.
     bool registerAction(const QString& id, QAction* action, const QString& menuId,
                         const QString& toolBarId) override;
