@@ -89,6 +89,9 @@ bool isSpace(QChar c)
 
 const QString editedBanner =
     QStringLiteral("a generated banner was edited: put back its three lines or delete it");
+const QString stateEnumerator = QStringLiteral(
+    "the generated enumeration __cv_state defines this name too: rename it or keep it there");
+const QString statePrefix = QStringLiteral("STATE_");
 
 } // namespace
 
@@ -167,8 +170,9 @@ DeclarationReader::DeclarationReader(const QString& text, const Machine* task)
     // Thousands of names: one buffer holds them all and the set holds views into it, so
     // that no name takes an allocation of its own.
     std::vector<std::pair<qsizetype, qsizetype>> spans;
-    const auto add = [this, &spans](QStringView prefix, QStringView name, QStringView event,
-                                    bool handler) {
+    std::vector<std::pair<qsizetype, qsizetype>> enumeratorSpans;
+    const auto add = [this](std::vector<std::pair<qsizetype, qsizetype>>& to, QStringView prefix,
+                            QStringView name, QStringView event, bool handler) {
         const qsizetype start = m_bodyNameText.size();
         m_bodyNameText += prefix;
         m_bodyNameText += name;
@@ -176,18 +180,19 @@ DeclarationReader::DeclarationReader(const QString& text, const Machine* task)
             m_bodyNameText += QLatin1Char('_');
             m_bodyNameText += event;
         }
-        spans.emplace_back(start, m_bodyNameText.size() - start);
+        to.emplace_back(start, m_bodyNameText.size() - start);
     };
     for (const GState* state : task->states) {
         if (!state || state->deleted) {
             continue;
         }
-        add(entryPrefix, state->name, {}, false);
-        add(exitPrefix, state->name, {}, false);
+        add(enumeratorSpans, statePrefix, state->name, {}, false);
+        add(spans, entryPrefix, state->name, {}, false);
+        add(spans, exitPrefix, state->name, {}, false);
         for (const GTransition* transition : state->outgoing) {
             if (transition && !transition->deleted) {
                 const QString event = transition->info ? transition->info->inputText() : QString();
-                add(handlerPrefix, state->name, event, true);
+                add(spans, handlerPrefix, state->name, event, true);
             }
         }
     }
@@ -198,11 +203,26 @@ DeclarationReader::DeclarationReader(const QString& text, const Machine* task)
     for (const auto& [start, length] : spans) {
         m_bodyNames.insert(names.mid(start, length));
     }
+    m_stateEnumerators.reserve(qsizetype(enumeratorSpans.size()));
+    for (const auto& [start, length] : enumeratorSpans) {
+        m_stateEnumerators.insert(names.mid(start, length));
+    }
 }
 
 bool DeclarationReader::isBodyName(QStringView name) const
 {
     return m_bodyNames.contains(name);
+}
+
+bool DeclarationReader::keptName(const QString& name, CXSourceLocation location)
+{
+    // The generated enumeration is written again whatever the block holds: a name of its
+    // own in the block would be defined twice.
+    if (!name.startsWith(statePrefix) || !m_stateEnumerators.contains(name)) {
+        return true;
+    }
+    m_source.refusals << TaskSource::Refusal{name, lineOf(location), stateEnumerator};
+    return false;
 }
 
 int DeclarationReader::charIndex(unsigned byteOffset) const
@@ -500,12 +520,19 @@ void DeclarationReader::declaration(CXCursor cursor, CXSourceLocation location)
         refuseEditedBanners(cursor);
     }
     const CXCursorKind kind = clang_getCursorKind(cursor);
+    if (kind == CXCursor_TypedefDecl) {
+        keptName(spelling(cursor), location);
+        return;
+    }
     // Most of a task's declarations are functions, which take their own extent.
     if (kind != CXCursor_FunctionDecl && kind != CXCursor_VarDecl && kind != CXCursor_EnumDecl) {
         return;
     }
     // An enumeration's location need not be its name: it may have none.
     const QString name = kind == CXCursor_EnumDecl ? spelling(cursor) : nameAt(cursor, location);
+    if (kind != CXCursor_EnumDecl && !keptName(name, location)) {
+        return;
+    }
     if (kind == CXCursor_FunctionDecl) {
         function(cursor, name);
         return;
@@ -707,8 +734,10 @@ void DeclarationReader::readEnum(CXCursor cursor, const QString& name)
         [](CXCursor child, CXCursor, CXClientData data) {
             auto* w = static_cast<Walk*>(data);
             if (clang_getCursorKind(child) == CXCursor_EnumConstantDecl) {
+                const QString constant = spelling(child);
+                w->reader->keptName(constant, clang_getCursorLocation(child));
                 QString& values = w->reader->m_source.enumValues[w->name];
-                values += (values.isEmpty() ? QString() : QStringLiteral(",")) + spelling(child);
+                values += (values.isEmpty() ? QString() : QStringLiteral(",")) + constant;
             }
             return CXChildVisit_Continue;
         },

@@ -18,7 +18,8 @@ class Machine;
 // live states and transitions, the configurable variables and enumerations; what is not
 // recognised stays in the block. A definition under a generated name that would be lost
 // (a result or parameters, or no live state or transition for it) is refused, and so is a
-// generator banner that was edited: the reader cannot tell its lines from the user's.
+// generator banner that was edited: the reader cannot tell its lines from the user's. So
+// is a name the block would keep that the generated state enumeration defines too.
 class DeclarationReader
 {
 public:
@@ -67,6 +68,9 @@ private:
     static int lineOf(CXSourceLocation location);
     // The 1-based line of a character index: counted, for the rare message that needs it.
     int lineAt(int index) const;
+    // Whether a name the block keeps is not one that the generated text defines as well;
+    // refused when it is.
+    bool keptName(const QString& name, CXSourceLocation location);
     void cut(int start, int end);
     void cutBefore(int start, int end);
     void cutComment(CXCursor cursor);
@@ -92,6 +96,8 @@ private:
     // into m_bodyNameText, which does not change once they are taken.
     QString m_bodyNameText;
     QSet<QStringView> m_bodyNames;
+    // The enumerators of the generated state enumeration, views into m_bodyNameText too.
+    QSet<QStringView> m_stateEnumerators;
     TaskSource m_source;
     // Comments the user wrote over recognised declarations, kept for the block's end.
     QStringList m_movedComments;
