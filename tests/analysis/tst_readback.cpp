@@ -392,8 +392,10 @@ private slots:
         readsBackOrRefuses(task, find, replace, function, at, 1);
     }
 
-    // What the generator writes again stays its own: a name in the block that the generated
-    // state enumeration defines too refuses the read-back.
+    // A declaration that the generator writes again goes whole. Words before it that end a
+    // declaration of their own stay in the block on a line of their own; words that belong
+    // to it, or another declarator that shares its words, refuse the read-back, and so does
+    // a name in the block that the generated state enumeration defines too.
     void generatedDeclarationsGoWhole_data()
     {
         QTest::addColumn<int>("task");
@@ -413,6 +415,23 @@ private slots:
             << "    STATE_none,\n};\nstatic int STATE_idle;\n"
             << "STATE_idle"
             << "static int STATE_idle;";
+        QTest::newRow("empty declaration before an event") << 1 << "static void evtStart()"
+                                                           << "static ;void evtStart()"
+                                                           << ""
+                                                           << "static ;\n";
+        QTest::newRow("storage class before the state enumeration")
+            << 0 << "enum __cv_state"
+            << "static /** states */ enum __cv_state"
+            << "__cv_state"
+            << "static /** states */";
+        QTest::newRow("declarator after the state enumeration") << 1 << "    STATE_idle,\n};"
+                                                                << "    STATE_idle,\n} state;"
+                                                                << "__cv_state"
+                                                                << "enum __cv_state";
+        QTest::newRow("declarator after the task id") << 1 << "__cv_id = 1;"
+                                                      << "__cv_id = 1, extra = 2;"
+                                                      << "__cv_id"
+                                                      << "__cv_id";
     }
 
     void generatedDeclarationsGoWhole()
