@@ -45,6 +45,34 @@ int blockCommentEnd(QStringView text, int at)
     return size;
 }
 
+bool isInlineSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\f') ||
+           c == QLatin1Char('\v');
+}
+
+// The end of a directive from its "#": the first line break that neither a splice nor a
+// comment takes.
+int directiveEnd(QStringView text, int at)
+{
+    const int size = int(text.size());
+    while (at < size) {
+        const QChar c = text.at(at);
+        const int next = c == QLatin1Char('\\')                            ? afterSplices(text, at)
+                         : c == QLatin1Char('/')                           ? commentEnd(text, at)
+                         : c == QLatin1Char('"') || c == QLatin1Char('\'') ? literalEnd(text, at)
+                                                                           : -1;
+        if (next > at) {
+            at = next;
+        } else if (isLineBreak(c)) {
+            return at;
+        } else {
+            ++at;
+        }
+    }
+    return size;
+}
+
 } // namespace
 
 int afterSplices(QStringView text, int at)
@@ -130,4 +158,40 @@ int literalEnd(QStringView text, int at)
         }
     }
     return size;
+}
+
+int lastCodeBefore(QStringView text, int from, int to)
+{
+    int last = -1;
+    // Whether only blanks and comments stand before `at` on its logical line.
+    bool lineStart = startsLogicalLine(text, from);
+    int at = from;
+    while (at < to) {
+        const QChar c = text.at(at);
+        if (isLineBreak(c)) {
+            lineStart = true;
+            ++at;
+            continue;
+        }
+        if (isInlineSpace(c)) {
+            ++at;
+            continue;
+        }
+        const int splice = afterSplices(text, at);
+        const int comment = commentEnd(text, at);
+        if (splice > at || comment >= 0) {
+            at = qMax(splice, comment);
+            continue;
+        }
+        if (c == QLatin1Char('#') && lineStart) {
+            at = directiveEnd(text, at);
+            continue;
+        }
+        lineStart = false;
+        const int end =
+            c == QLatin1Char('"') || c == QLatin1Char('\'') ? literalEnd(text, at) : at + 1;
+        last = qMin(end, to) - 1;
+        at = end;
+    }
+    return last;
 }

@@ -18,3 +18,6 @@ bool startsLogicalLine(QStringView text, int at);
 // At a quote: the index just past the literal it opens; an unclosed one ends before its
 // line break.
 int literalEnd(QStringView text, int at);
+// The index of the last character from `from` up to `to` that the compiler reads as code,
+// outside comments, line splices and directive lines; -1 when there is none.
+int lastCodeBefore(QStringView text, int from, int to);

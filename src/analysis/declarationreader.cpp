@@ -89,6 +89,13 @@ bool isSpace(QChar c)
 
 const QString editedBanner =
     QStringLiteral("a generated banner was edited: put back its three lines or delete it");
+const QString wordsBefore =
+    QStringLiteral("words before it belong to it but are not written again with it: delete them");
+const QString sharedWords =
+    QStringLiteral("another declaration shares its words: give that one a declaration of its own");
+const QString stateEnumerator = QStringLiteral(
+    "the generated enumeration __cv_state defines this name too: rename it or keep it there");
+const QString statePrefix = QStringLiteral("STATE_");
 
 } // namespace
 
@@ -167,8 +174,9 @@ DeclarationReader::DeclarationReader(const QString& text, const Machine* task)
     // Thousands of names: one buffer holds them all and the set holds views into it, so
     // that no name takes an allocation of its own.
     std::vector<std::pair<qsizetype, qsizetype>> spans;
-    const auto add = [this, &spans](QStringView prefix, QStringView name, QStringView event,
-                                    bool handler) {
+    std::vector<std::pair<qsizetype, qsizetype>> enumeratorSpans;
+    const auto add = [this](std::vector<std::pair<qsizetype, qsizetype>>& to, QStringView prefix,
+                            QStringView name, QStringView event, bool handler) {
         const qsizetype start = m_bodyNameText.size();
         m_bodyNameText += prefix;
         m_bodyNameText += name;
@@ -176,18 +184,19 @@ DeclarationReader::DeclarationReader(const QString& text, const Machine* task)
             m_bodyNameText += QLatin1Char('_');
             m_bodyNameText += event;
         }
-        spans.emplace_back(start, m_bodyNameText.size() - start);
+        to.emplace_back(start, m_bodyNameText.size() - start);
     };
     for (const GState* state : task->states) {
         if (!state || state->deleted) {
             continue;
         }
-        add(entryPrefix, state->name, {}, false);
-        add(exitPrefix, state->name, {}, false);
+        add(enumeratorSpans, statePrefix, state->name, {}, false);
+        add(spans, entryPrefix, state->name, {}, false);
+        add(spans, exitPrefix, state->name, {}, false);
         for (const GTransition* transition : state->outgoing) {
             if (transition && !transition->deleted) {
                 const QString event = transition->info ? transition->info->inputText() : QString();
-                add(handlerPrefix, state->name, event, true);
+                add(spans, handlerPrefix, state->name, event, true);
             }
         }
     }
@@ -198,11 +207,26 @@ DeclarationReader::DeclarationReader(const QString& text, const Machine* task)
     for (const auto& [start, length] : spans) {
         m_bodyNames.insert(names.mid(start, length));
     }
+    m_stateEnumerators.reserve(qsizetype(enumeratorSpans.size()));
+    for (const auto& [start, length] : enumeratorSpans) {
+        m_stateEnumerators.insert(names.mid(start, length));
+    }
 }
 
 bool DeclarationReader::isBodyName(QStringView name) const
 {
     return m_bodyNames.contains(name);
+}
+
+bool DeclarationReader::keptName(const QString& name, CXSourceLocation location)
+{
+    // The generated enumeration is written again whatever the block holds: a name of its
+    // own in the block would be defined twice.
+    if (!name.startsWith(statePrefix) || !m_stateEnumerators.contains(name)) {
+        return true;
+    }
+    m_source.refusals << TaskSource::Refusal{name, lineOf(location), stateEnumerator};
+    return false;
 }
 
 int DeclarationReader::charIndex(unsigned byteOffset) const
@@ -225,6 +249,10 @@ TaskSource DeclarationReader::read(CXTranslationUnit unit)
     m_source.bodies.reserve(m_bodyNames.size());
     m_nextEditedBanner = 0;
     m_anyDeclaration = false;
+    m_previousEnd = 0;
+    m_previousCut.clear();
+    m_mainFile = clang_getFile(
+        unit, takeString(clang_getTranslationUnitSpelling(unit)).toUtf8().constData());
     clang_visitChildren(clang_getTranslationUnitCursor(unit), &DeclarationReader::visitTop, this);
     if (m_anyDeclaration) {
         // After the last declaration: in the block it would come to stand over the first
@@ -258,8 +286,11 @@ CXChildVisitResult DeclarationReader::visitTop(CXCursor cursor, CXCursor, CXClie
     // A location in a macro is never in the main file: what is read has its name written
     // in the text.
     const CXSourceLocation location = clang_getCursorLocation(cursor);
+    auto* reader = static_cast<DeclarationReader*>(data);
     if (clang_Location_isFromMainFile(location)) {
-        static_cast<DeclarationReader*>(data)->declaration(cursor, location);
+        reader->declaration(cursor, location);
+    } else {
+        reader->passOver(cursor, location);
     }
     return CXChildVisit_Continue;
 }
@@ -323,6 +354,61 @@ QStringView DeclarationReader::identifierAt(int index) const
         }
     }
     return text.mid(index, end - index);
+}
+
+void DeclarationReader::passOver(CXCursor cursor, CXSourceLocation location)
+{
+    // The headers' declarations are most: their file tells them apart before any extent.
+    CXFile file = nullptr;
+    clang_getFileLocation(location, &file, nullptr, nullptr, nullptr);
+    if (!file || file != m_mainFile) {
+        return;
+    }
+    // A declaration that a macro of the text wrote: its extent is where the macro stands.
+    int start = 0;
+    int end = 0;
+    extent(cursor, start, end);
+    sharedWith(CutRange(start, end));
+}
+
+void DeclarationReader::sharedWith(CutRange extent)
+{
+    // Declarators that share their words ("enum E { A } e;", "int a, b;") are
+    // declarations whose extents overlap: a cut one would take the other's words along.
+    if (extent.first < m_previousEnd && !m_previousCut.isEmpty()) {
+        refuseAt(m_previousCut, m_previousCutStart, sharedWords);
+    }
+    m_previousCut.clear();
+    m_gapStart = m_previousEnd;
+    m_previousEnd = qMax(m_previousEnd, extent.second);
+}
+
+void DeclarationReader::cutDeclaration(const QString& name, int start, int end, int cutEnd)
+{
+    // What stands between the declaration before and this one's extent ends a declaration
+    // of its own, or it belongs to this one (a storage class or a typedef that libclang
+    // leaves out of the extent): left in the block, it would join what comes after it
+    // there, and the reader cannot tell which words the user meant to keep.
+    if (start < m_gapStart) {
+        refuseAt(name, start, sharedWords);
+        return;
+    }
+    const int word = lastCodeBefore(m_text, m_gapStart, start);
+    if (word >= 0 && m_text.at(word) != QLatin1Char(';') && m_text.at(word) != QLatin1Char('}')) {
+        refuseAt(name, word, wordsBefore);
+        return;
+    }
+    // After code on its line the declaration leaves the line's break: the code before it
+    // would run into what follows.
+    if (!startsLogicalLine(m_text, start)) {
+        const int lineEnd = int(m_text.indexOf(QLatin1Char('\n'), end));
+        if (lineEnd >= 0 && lineEnd < cutEnd) {
+            cutEnd = lineEnd;
+        }
+    }
+    m_previousCut = name;
+    m_previousCutStart = start;
+    cut(start, cutEnd);
 }
 
 void DeclarationReader::cut(int start, int end)
@@ -472,12 +558,9 @@ void DeclarationReader::refuseAt(const QString& function, int index, const QStri
     m_source.refusals << TaskSource::Refusal{function, lineAt(index), reason};
 }
 
-void DeclarationReader::refuseEditedBanners(CXCursor cursor)
+void DeclarationReader::refuseEditedBanners(CXCursor cursor, int end)
 {
     // The declaration an edited banner stands over or in: the first that ends after it.
-    int start = 0;
-    int end = 0;
-    extent(cursor, start, end);
     if (m_editedBanners.at(m_nextEditedBanner) >= end) {
         return;
     }
@@ -496,41 +579,48 @@ void DeclarationReader::declaration(CXCursor cursor, CXSourceLocation location)
 {
     m_lastDeclaration = cursor;
     m_anyDeclaration = true;
+    int start = 0;
+    int end = 0;
+    const CXSourceLocation first = extent(cursor, start, end);
+    sharedWith(CutRange(start, end));
     if (m_nextEditedBanner < m_editedBanners.size()) {
-        refuseEditedBanners(cursor);
+        refuseEditedBanners(cursor, end);
     }
     const CXCursorKind kind = clang_getCursorKind(cursor);
-    // Most of a task's declarations are functions, which take their own extent.
+    if (kind == CXCursor_TypedefDecl) {
+        keptName(spelling(cursor), location);
+        return;
+    }
     if (kind != CXCursor_FunctionDecl && kind != CXCursor_VarDecl && kind != CXCursor_EnumDecl) {
         return;
     }
     // An enumeration's location need not be its name: it may have none.
     const QString name = kind == CXCursor_EnumDecl ? spelling(cursor) : nameAt(cursor, location);
-    if (kind == CXCursor_FunctionDecl) {
-        function(cursor, name);
+    if (kind != CXCursor_EnumDecl && !keptName(name, location)) {
         return;
     }
-    int start = 0;
-    int end = 0;
-    extent(cursor, start, end);
+    if (kind == CXCursor_FunctionDecl) {
+        function(cursor, name, first, start, end);
+        return;
+    }
     if (kind == CXCursor_VarDecl) {
         if (name.startsWith(QLatin1String("__cv_data"))) {
-            cut(start, dataCutEnd(m_text, end));
+            cutDeclaration(name, start, end, dataCutEnd(m_text, end));
         } else if (name.startsWith(QLatin1String("cfg"))) {
             readCfg(cursor, name);
             return;
         } else if (name.startsWith(QLatin1String("__cv_id"))) {
-            cut(start, idCutEnd(m_text, end));
+            cutDeclaration(name, start, end, idCutEnd(m_text, end));
         } else if (name.startsWith(QLatin1String("__cv_state_fun_")) ||
                    name.startsWith(QLatin1String("__cv_all_"))) {
-            cut(start, statementCutEnd(m_text, end));
+            cutDeclaration(name, start, end, statementCutEnd(m_text, end));
         } else {
             return;
         }
         cutComment(cursor);
     } else if (kind == CXCursor_EnumDecl) {
         if (name.startsWith(generatedPrefix)) {
-            cut(start, statementCutEnd(m_text, end));
+            cutDeclaration(name, start, end, statementCutEnd(m_text, end));
             cutComment(cursor);
         } else {
             readEnum(cursor, name);
@@ -538,8 +628,9 @@ void DeclarationReader::declaration(CXCursor cursor, CXSourceLocation location)
     }
 }
 
-DeclarationReader::Function DeclarationReader::functionParts(CXCursor cursor,
-                                                             const QString& name) const
+DeclarationReader::Function DeclarationReader::functionParts(CXCursor cursor, const QString& name,
+                                                             CXSourceLocation first, int start,
+                                                             int end) const
 {
     Function f;
     f.name = name;
@@ -567,7 +658,9 @@ DeclarationReader::Function DeclarationReader::functionParts(CXCursor cursor,
             return CXChildVisit_Continue;
         },
         &finder);
-    f.location = extent(cursor, f.start, f.end);
+    f.location = first;
+    f.start = start;
+    f.end = end;
     if (!clang_Cursor_isNull(finder.body)) {
         // A definition's extent ends with its body's, at the same token: the body needs
         // only its start, which is its location.
@@ -581,7 +674,8 @@ DeclarationReader::Function DeclarationReader::functionParts(CXCursor cursor,
     return f;
 }
 
-void DeclarationReader::function(CXCursor cursor, const QString& name)
+void DeclarationReader::function(CXCursor cursor, const QString& name, CXSourceLocation first,
+                                 int start, int end)
 {
     // Thousands of generated names, and none of them can be a current event, signal or
     // slot unless one of those has the generated prefix too.
@@ -597,7 +691,7 @@ void DeclarationReader::function(CXCursor cursor, const QString& name)
     if (!isEvent && !isSignal && !isSlot && !name.startsWith(generatedPrefix)) {
         return;
     }
-    const Function f = functionParts(cursor, name);
+    const Function f = functionParts(cursor, name, first, start, end);
     if (isEvent) {
         // A function with a result or parameters is no event: it stays the user's.
         if (!f.plain()) {
@@ -612,7 +706,7 @@ void DeclarationReader::function(CXCursor cursor, const QString& name)
         if (!m_source.events.contains(name)) {
             m_source.events << name;
         }
-        cut(f.start, statementCutEnd(m_text, f.end));
+        cutDeclaration(name, f.start, f.end, statementCutEnd(m_text, f.end));
         cutComment(cursor);
     } else if (isSignal) {
         readInterface(cursor, f, true);
@@ -623,7 +717,7 @@ void DeclarationReader::function(CXCursor cursor, const QString& name)
         }
     } else if (f.hasBody) {
         if (generatedFunction(f)) {
-            cut(f.start, functionCutEnd(m_text, f.end));
+            cutDeclaration(name, f.start, f.end, functionCutEnd(m_text, f.end));
             cutComment(cursor);
         }
     }
@@ -691,7 +785,7 @@ void DeclarationReader::readInterface(CXCursor cursor, const Function& f, bool i
     } else if (f.hasBody) {
         *same = std::move(record);
     }
-    cut(f.start, statementCutEnd(m_text, f.end));
+    cutDeclaration(f.name, f.start, f.end, statementCutEnd(m_text, f.end));
     cutComment(cursor);
 }
 
@@ -707,8 +801,10 @@ void DeclarationReader::readEnum(CXCursor cursor, const QString& name)
         [](CXCursor child, CXCursor, CXClientData data) {
             auto* w = static_cast<Walk*>(data);
             if (clang_getCursorKind(child) == CXCursor_EnumConstantDecl) {
+                const QString constant = spelling(child);
+                w->reader->keptName(constant, clang_getCursorLocation(child));
                 QString& values = w->reader->m_source.enumValues[w->name];
-                values += (values.isEmpty() ? QString() : QStringLiteral(",")) + spelling(child);
+                values += (values.isEmpty() ? QString() : QStringLiteral(",")) + constant;
             }
             return CXChildVisit_Continue;
         },

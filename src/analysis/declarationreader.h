@@ -18,7 +18,10 @@ class Machine;
 // live states and transitions, the configurable variables and enumerations; what is not
 // recognised stays in the block. A definition under a generated name that would be lost
 // (a result or parameters, or no live state or transition for it) is refused, and so is a
-// generator banner that was edited: the reader cannot tell its lines from the user's.
+// generator banner that was edited: the reader cannot tell its lines from the user's. So
+// is a declaration written again from the task whose words are not all its own (a storage
+// class outside its extent, a second declarator), and a name the block would keep that
+// the generated state enumeration defines too.
 class DeclarationReader
 {
 public:
@@ -55,24 +58,36 @@ private:
 
     static CXChildVisitResult visitTop(CXCursor cursor, CXCursor parent, CXClientData data);
     void declaration(CXCursor cursor, CXSourceLocation location);
+    // A declaration whose location is not in the text: a header's, or one that a macro of
+    // the text wrote, which stands where the macro does.
+    void passOver(CXCursor cursor, CXSourceLocation location);
+    // Takes the extent of the next declaration in the text, in visiting order; a cut
+    // declaration whose words it shares is refused.
+    void sharedWith(CutRange extent);
     QString nameAt(CXCursor cursor, CXSourceLocation location) const;
     QStringView identifierAt(int index) const;
-    void function(CXCursor cursor, const QString& name);
+    void function(CXCursor cursor, const QString& name, CXSourceLocation first, int start, int end);
     bool generatedFunction(const Function& f);
     void readInterface(CXCursor cursor, const Function& f, bool isSignal);
     void readCfg(CXCursor cursor, const QString& name);
     void readEnum(CXCursor cursor, const QString& name);
-    Function functionParts(CXCursor cursor, const QString& name) const;
+    Function functionParts(CXCursor cursor, const QString& name, CXSourceLocation first, int start,
+                           int end) const;
     CXSourceLocation extent(CXCursor cursor, int& start, int& end) const;
     static int lineOf(CXSourceLocation location);
     // The 1-based line of a character index: counted, for the rare message that needs it.
     int lineAt(int index) const;
+    // Whether a name the block keeps is not one that the generated text defines as well;
+    // refused when it is.
+    bool keptName(const QString& name, CXSourceLocation location);
+    // Cuts a recognised declaration from `start` to `cutEnd` (its extent ends at `end`).
+    void cutDeclaration(const QString& name, int start, int end, int cutEnd);
     void cut(int start, int end);
     void cutBefore(int start, int end);
     void cutComment(CXCursor cursor);
     void refuse(const Function& f, const QString& reason);
     void refuseAt(const QString& function, int index, const QString& reason);
-    void refuseEditedBanners(CXCursor cursor);
+    void refuseEditedBanners(CXCursor cursor, int end);
     void cutGeneratedLines();
     void checkUnknownHandlers();
     bool isBodyName(QStringView name) const;
@@ -92,6 +107,8 @@ private:
     // into m_bodyNameText, which does not change once they are taken.
     QString m_bodyNameText;
     QSet<QStringView> m_bodyNames;
+    // The enumerators of the generated state enumeration, views into m_bodyNameText too.
+    QSet<QStringView> m_stateEnumerators;
     TaskSource m_source;
     // Comments the user wrote over recognised declarations, kept for the block's end.
     QStringList m_movedComments;
@@ -105,4 +122,12 @@ private:
     // The last declaration seen: an edited banner after every declaration refuses there.
     CXCursor m_lastDeclaration{};
     bool m_anyDeclaration = false;
+    // The text's own file; where the declarations read so far end, and where they ended
+    // before the one at hand: the words in front of it are looked at from there on.
+    CXFile m_mainFile = nullptr;
+    int m_previousEnd = 0;
+    int m_gapStart = 0;
+    // The declaration before, when it was cut: its name and start.
+    QString m_previousCut;
+    int m_previousCutStart = 0;
 };

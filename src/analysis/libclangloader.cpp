@@ -264,6 +264,16 @@ void clang_getFileLocation(CXSourceLocation location, CXFile* file, unsigned* li
     }
 }
 
+CXFile clang_getFile(CXTranslationUnit unit, const char* fileName)
+{
+    CORVANE_CLANG_FORWARD(clang_getFile, nullptr, unit, fileName);
+}
+
+CXString clang_getTranslationUnitSpelling(CXTranslationUnit unit)
+{
+    CORVANE_CLANG_FORWARD(clang_getTranslationUnitSpelling, CXString{}, unit);
+}
+
 CXString clang_getFileName(CXFile file)
 {
     CORVANE_CLANG_FORWARD(clang_getFileName, CXString{}, file);

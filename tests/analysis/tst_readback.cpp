@@ -51,6 +51,39 @@ QString events(int count, int from = 0)
     return text;
 }
 
+// Reads back a fixture task with one edit. With a `function`, the read-back is refused
+// once, naming it and the line `linesAbove` over the line of `at`; without, the block keeps
+// `at`, and the task regenerates into a text that reads back to the same bytes.
+void readsBackOrRefuses(int task, const QString& find, const QString& replace,
+                        const QString& function, const QString& at, int linesAbove)
+{
+    QTemporaryDir dir;
+    QVERIFY(copyCodeview(dir));
+    Machine* machine = nullptr;
+    std::unique_ptr<Project> model = fixtureTask(task, machine);
+    QVERIFY(machine);
+    SourceGenerator generator(model.get());
+    const QString text = edited(generator.machineCode(machine, true), find, replace);
+    auto parse = parseText(model.get(), machine, dir.path(), text);
+    if (!function.isEmpty()) {
+        QCOMPARE(parse->failure().kind, ClangParse::FailureKind::Refused);
+        const QList<TaskSource::Refusal>& refusals = parse->result().refusals;
+        QCOMPARE(refusals.size(), 1);
+        QCOMPARE(refusals.first().function, function);
+        QCOMPARE(refusals.first().line, lineOf(text, at) - linesAbove);
+        return;
+    }
+    QVERIFY2(parse->parseOk(), qPrintable(messages(*parse)));
+    GenerationChecks checks(model.get());
+    ReadBack::apply(machine, parse->result(), checks);
+    QVERIFY2(machine->block.contains(at), qPrintable(machine->block));
+    const QString again = generator.machineCode(machine, true);
+    auto second = parseText(model.get(), machine, dir.path(), again);
+    QVERIFY2(second->parseOk(), qPrintable(messages(*second)));
+    ReadBack::apply(machine, second->result(), checks);
+    QCOMPARE(generator.machineCode(machine, true), again);
+}
+
 } // namespace
 
 // What the user's edits in the code view do to the task, and what is refused.
@@ -355,31 +388,60 @@ private slots:
         QFETCH(QString, replace);
         QFETCH(QString, function);
         QFETCH(QString, at);
-        QTemporaryDir dir;
-        QVERIFY(copyCodeview(dir));
-        Machine* machine = nullptr;
-        std::unique_ptr<Project> model = fixtureTask(task, machine);
-        QVERIFY(machine);
-        SourceGenerator generator(model.get());
-        const QString text = edited(generator.machineCode(machine, true), find, replace);
-        auto parse = parseText(model.get(), machine, dir.path(), text);
-        if (!function.isEmpty()) {
-            QCOMPARE(parse->failure().kind, ClangParse::FailureKind::Refused);
-            const QList<TaskSource::Refusal>& refusals = parse->result().refusals;
-            QCOMPARE(refusals.size(), 1);
-            QCOMPARE(refusals.first().function, function);
-            QCOMPARE(refusals.first().line, lineOf(text, at) - 1);
-            return;
-        }
-        QVERIFY2(parse->parseOk(), qPrintable(messages(*parse)));
-        GenerationChecks checks(model.get());
-        ReadBack::apply(machine, parse->result(), checks);
-        QVERIFY2(machine->block.contains(at), qPrintable(machine->block));
-        const QString again = generator.machineCode(machine, true);
-        auto second = parseText(model.get(), machine, dir.path(), again);
-        QVERIFY2(second->parseOk(), qPrintable(messages(*second)));
-        ReadBack::apply(machine, second->result(), checks);
-        QCOMPARE(generator.machineCode(machine, true), again);
+        // A banner's first line is named: the line over its title.
+        readsBackOrRefuses(task, find, replace, function, at, 1);
+    }
+
+    // A declaration that the generator writes again goes whole. Words before it that end a
+    // declaration of their own stay in the block on a line of their own; words that belong
+    // to it, or another declarator that shares its words, refuse the read-back, and so does
+    // a name in the block that the generated state enumeration defines too.
+    void generatedDeclarationsGoWhole_data()
+    {
+        QTest::addColumn<int>("task");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replace");
+        // The declaration a refusal names; empty when the text reads back.
+        QTest::addColumn<QString>("function");
+        // Refused: a text on the line named. Read back: a text the block keeps.
+        QTest::addColumn<QString>("at");
+
+        QTest::newRow("state enumeration renamed") << 1 << "enum __cv_state"
+                                                   << "enum cv_state"
+                                                   << "STATE_idle"
+                                                   << "    STATE_idle";
+        QTest::newRow("state enumerator as a variable")
+            << 1 << "    STATE_idle,\n};\n"
+            << "    STATE_none,\n};\nstatic int STATE_idle;\n"
+            << "STATE_idle"
+            << "static int STATE_idle;";
+        QTest::newRow("empty declaration before an event") << 1 << "static void evtStart()"
+                                                           << "static ;void evtStart()"
+                                                           << ""
+                                                           << "static ;\n";
+        QTest::newRow("storage class before the state enumeration")
+            << 0 << "enum __cv_state"
+            << "static /** states */ enum __cv_state"
+            << "__cv_state"
+            << "static /** states */";
+        QTest::newRow("declarator after the state enumeration") << 1 << "    STATE_idle,\n};"
+                                                                << "    STATE_idle,\n} state;"
+                                                                << "__cv_state"
+                                                                << "enum __cv_state";
+        QTest::newRow("declarator after the task id") << 1 << "__cv_id = 1;"
+                                                      << "__cv_id = 1, extra = 2;"
+                                                      << "__cv_id"
+                                                      << "__cv_id";
+    }
+
+    void generatedDeclarationsGoWhole()
+    {
+        QFETCH(int, task);
+        QFETCH(QString, find);
+        QFETCH(QString, replace);
+        QFETCH(QString, function);
+        QFETCH(QString, at);
+        readsBackOrRefuses(task, find, replace, function, at, 0);
     }
 
     // What a read-back would delete is known before it runs; a rename deletes nothing and
