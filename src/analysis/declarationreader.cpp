@@ -95,6 +95,8 @@ const QString sharedWords =
     QStringLiteral("another declaration shares its words: give that one a declaration of its own");
 const QString stateEnumerator = QStringLiteral(
     "the generated enumeration __cv_state defines this name too: rename it or keep it there");
+const QString definedType = QStringLiteral(
+    "a type defined in its prototype would not be written again: define it above the function");
 const QString statePrefix = QStringLiteral("STATE_");
 
 } // namespace
@@ -644,28 +646,40 @@ DeclarationReader::Function DeclarationReader::functionParts(CXCursor cursor, co
         f.types << takeString(clang_getTypeSpelling(clang_getCursorType(argument)));
         f.names << spelling(argument);
     }
-    struct BodyFinder
+    // The head's parts are walked in the order written, down into their types; the body
+    // comes last and ends the walk.
+    struct HeadWalk
     {
         CXCursor body = clang_getNullCursor();
-    } finder;
+        bool definesType = false;
+    } walk;
     clang_visitChildren(
         cursor,
         [](CXCursor child, CXCursor, CXClientData data) {
-            if (clang_getCursorKind(child) == CXCursor_CompoundStmt) {
-                static_cast<BodyFinder*>(data)->body = child;
+            auto* w = static_cast<HeadWalk*>(data);
+            const CXCursorKind kind = clang_getCursorKind(child);
+            if (kind == CXCursor_CompoundStmt) {
+                w->body = child;
                 return CXChildVisit_Break;
             }
-            return CXChildVisit_Continue;
+            if ((kind == CXCursor_StructDecl || kind == CXCursor_UnionDecl ||
+                 kind == CXCursor_EnumDecl) &&
+                clang_isCursorDefinition(child) != 0) {
+                w->definesType = true;
+                return CXChildVisit_Continue;
+            }
+            return CXChildVisit_Recurse;
         },
-        &finder);
+        &walk);
+    f.definesType = walk.definesType;
     f.location = first;
     f.start = start;
     f.end = end;
-    if (!clang_Cursor_isNull(finder.body)) {
+    if (!clang_Cursor_isNull(walk.body)) {
         // A definition's extent ends with its body's, at the same token: the body needs
         // only its start, which is its location.
         unsigned offset = 0;
-        clang_getFileLocation(clang_getCursorLocation(finder.body), nullptr, nullptr, nullptr,
+        clang_getFileLocation(clang_getCursorLocation(walk.body), nullptr, nullptr, nullptr,
                               &offset);
         const int bodyStart = charIndex(offset);
         f.hasBody = true;
@@ -692,11 +706,17 @@ void DeclarationReader::function(CXCursor cursor, const QString& name, CXSourceL
         return;
     }
     const Function f = functionParts(cursor, name, first, start, end);
+    // A function with a result or parameters is no event: it stays the user's.
+    if (isEvent && !f.plain()) {
+        return;
+    }
+    // Only a slot's or a generated function's prototype stays in the block; whatever else
+    // is read here is cut whole and written again from its types' names.
+    if (f.definesType && (f.hasBody || isEvent || isSignal)) {
+        refuse(f, definedType);
+        return;
+    }
     if (isEvent) {
-        // A function with a result or parameters is no event: it stays the user's.
-        if (!f.plain()) {
-            return;
-        }
         // The kernel only posts an event; a body it would never run must not vanish.
         if (f.hasBody && !eventBodyEmpty(f.body)) {
             refuse(f, QStringLiteral("an event function's body stays empty: its code would "

@@ -20,8 +20,9 @@ class Machine;
 // (a result or parameters, or no live state or transition for it) is refused, and so is a
 // generator banner that was edited: the reader cannot tell its lines from the user's. So
 // is a declaration written again from the task whose words are not all its own (a storage
-// class outside its extent, a second declarator), and a name the block would keep that
-// the generated state enumeration defines too.
+// class outside its extent, a second declarator), a name the block would keep that the
+// generated state enumeration defines too, and a type defined in the prototype of a
+// function read into the task, which is written again from its types' names alone.
 class DeclarationReader
 {
 public:
@@ -47,6 +48,9 @@ private:
         QStringList names;
         bool variadic = false;
         bool hasBody = false;
+        // A structure, union or enumeration defined in the result or a parameter type: the
+        // generator writes the head from the types' names alone.
+        bool definesType = false;
         QString body;
         // Where the extent starts: its line is looked up only for a refusal.
         CXSourceLocation location{};

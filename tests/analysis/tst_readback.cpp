@@ -394,8 +394,9 @@ private slots:
 
     // A declaration that the generator writes again goes whole. Words before it that end a
     // declaration of their own stay in the block on a line of their own; words that belong
-    // to it, or another declarator that shares its words, refuse the read-back, and so does
-    // a name in the block that the generated state enumeration defines too.
+    // to it, or another declarator that shares its words, refuse the read-back, and so do a
+    // name in the block that the generated state enumeration defines too and a type defined
+    // in the prototype of a function read into the task.
     void generatedDeclarationsGoWhole_data()
     {
         QTest::addColumn<int>("task");
@@ -432,6 +433,28 @@ private slots:
                                                       << "__cv_id = 1, extra = 2;"
                                                       << "__cv_id"
                                                       << "__cv_id";
+        // A type defined in the prototype of a function that is stored: its head is
+        // written again from the types' names, so the definition would go.
+        QTest::newRow("structure in a signal's result")
+            << 0 << ""
+            << "struct P { int a; } sigP(void)\n{\n    struct P p = {1};\n    return p;\n}\n"
+            << "sigP"
+            << "sigP(void)";
+        QTest::newRow("structure in a slot's result")
+            << 1 << ""
+            << "struct Q { int a; } sloQ(int v)\n{\n    struct Q q = {v};\n    return q;\n}\n"
+            << "sloQ"
+            << "sloQ(int v)";
+        QTest::newRow("enumeration in a signal's parameter")
+            << 0 << ""
+            << "void sigE(enum E { E1, E2 } e)\n{\n}\n"
+            << "sigE"
+            << "sigE(enum";
+        QTest::newRow("structure in an old-style parameter declaration")
+            << 0 << ""
+            << "void sigK(k)\nstruct K { int x; } k;\n{\n}\n"
+            << "sigK"
+            << "sigK(k)";
     }
 
     void generatedDeclarationsGoWhole()
