@@ -39,9 +39,11 @@ qsizetype nextSlo(QStringView text, qsizetype from)
 QMap<QString, QString> slotPrototypes(const QString& text)
 {
     // Minimal matching throughout: the head ends at its first ")" and the
-    // look-ahead stops at the first "{".
+    // look-ahead stops at the first "{". A parameter list that defines a type is not
+    // taken: written again in the header, it would define another type of the same name,
+    // and the definition in the text would conflict with its own prototype.
     static const QRegularExpression pattern(
-        QStringLiteral("[\\n\\r][\\w\\s]+slo(\\w+)\\(([^\\)]*)\\)(?=([^\\{|;}]*)\\{)"),
+        QStringLiteral("[\\n\\r][\\w\\s]+slo(\\w+)\\(([^\\){]*)\\)(?=([^\\{|;}]*)\\{)"),
         QRegularExpression::InvertedGreedinessOption);
     QMap<QString, QString> prototypes;
     // Each match would check the whole text for broken UTF-16 again: it is checked once,

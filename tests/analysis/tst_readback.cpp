@@ -450,6 +450,12 @@ private slots:
             << "void sigE(enum E { E1, E2 } e)\n{\n}\n"
             << "sigE"
             << "sigE(enum";
+        // Its prototype in the analysis' header would define a second union U.
+        QTest::newRow("union in a slot's parameter")
+            << 1 << ""
+            << "void sloU(union U { int a; char b; } u)\n{\n}\n"
+            << "sloU"
+            << "sloU(union";
         QTest::newRow("structure in an old-style parameter declaration")
             << 0 << ""
             << "void sigK(k)\nstruct K { int x; } k;\n{\n}\n"
