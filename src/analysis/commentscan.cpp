@@ -17,10 +17,11 @@ int lineCommentEnd(QStringView text, int at)
 {
     const int size = int(text.size());
     while (at < size) {
-        const int next = afterSplices(text, at);
-        if (next > at) {
-            at = next;
-        } else if (isLineBreak(text.at(at))) {
+        const QChar c = text.at(at);
+        if (c == QLatin1Char('\\')) {
+            const int next = afterSplices(text, at);
+            at = next > at ? next : at + 1;
+        } else if (isLineBreak(c)) {
             return at;
         } else {
             ++at;
@@ -29,26 +30,56 @@ int lineCommentEnd(QStringView text, int at)
     return size;
 }
 
-// The end of a "/*" comment from `at`, just past its "*/".
-int blockCommentEnd(QStringView text, int at)
-{
-    const int size = int(text.size());
-    while (at < size) {
-        if (text.at(at) == QLatin1Char('*')) {
-            const int next = afterSplices(text, at + 1);
-            if (charAt(text, next) == QLatin1Char('/')) {
-                return next + 1;
-            }
-        }
-        ++at;
-    }
-    return size;
-}
-
 bool isInlineSpace(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\f') ||
            c == QLatin1Char('\v');
+}
+
+// The last character before `at` that no splice takes, not before `floor`; -1 without one.
+int beforeSplices(QStringView text, int at, int floor)
+{
+    int i = at - 1;
+    while (i >= floor) {
+        const QChar c = text.at(i);
+        if (!isLineBreak(c)) {
+            return i;
+        }
+        // "\r\n" and "\n\r" are one line break, as afterSplices reads them.
+        int j = i - 1;
+        if (j >= floor && isLineBreak(text.at(j)) && text.at(j) != c) {
+            --j;
+        }
+        while (j >= floor && isInlineSpace(text.at(j))) {
+            --j;
+        }
+        if (j < floor || text.at(j) != QLatin1Char('\\')) {
+            return i;
+        }
+        i = j - 1;
+    }
+    return -1;
+}
+
+// The end of a "/*" comment from `at`, just past its "*/". Banners are long runs of stars,
+// so the search goes from slash to slash: a comment ends at the first one whose character
+// before, splices aside, is a star of the comment's own.
+int blockCommentEnd(QStringView text, int at)
+{
+    const int size = int(text.size());
+    const int start = at;
+    while (at < size) {
+        const qsizetype slash = text.indexOf(QLatin1Char('/'), at);
+        if (slash < 0) {
+            return size;
+        }
+        const int star = beforeSplices(text, int(slash), start);
+        if (star >= 0 && text.at(star) == QLatin1Char('*')) {
+            return int(slash) + 1;
+        }
+        at = int(slash) + 1;
+    }
+    return size;
 }
 
 // The end of a directive from its "#": the first line break that neither a splice nor a
