@@ -180,13 +180,13 @@ public:
 
     // ServiceHost
     void logLine(const QString& text) override;
-    void showOutput() override;
     // Commands registered by their owners; see ActionRegistry.
     bool registerAction(const QString& id, QAction* action, const QString& menuId,
                         const QString& toolBarId) override;
     QAction* registeredAction(const QString& id) const;
 
     // FileCommandHost and EditCommandHost
+    void showOutput() override;
     Project* commandProject() const override;
     MachineManager* commandMachineManager() const override;
     BoardCommands* commandBoardCommands() const override;
