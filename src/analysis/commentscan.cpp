@@ -106,6 +106,39 @@ int directiveEnd(QStringView text, int at)
 
 } // namespace
 
+bool isClangBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80) {
+        return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == u'\f' || u == u'\v' ||
+               u == 0;
+    }
+    return u == 0x85 || u == 0xa0 || u == 0x1680 || u == 0x180e || (u >= 0x2000 && u <= 0x200a) ||
+           u == 0x2028 || u == 0x2029 || u == 0x202f || u == 0x205f || u == 0x3000;
+}
+
+QString quotedWords(QStringView words)
+{
+    constexpr qsizetype limit = 60;
+    QString quoted;
+    bool blank = false;
+    for (const QChar c : words) {
+        if (isClangBlank(c)) {
+            blank = !quoted.isEmpty();
+            continue;
+        }
+        if (blank) {
+            quoted += QLatin1Char(' ');
+            blank = false;
+        }
+        quoted += c;
+        if (quoted.size() >= limit) {
+            break;
+        }
+    }
+    return quoted.left(limit);
+}
+
 int afterSplices(QStringView text, int at)
 {
     // The compiler takes blanks between the backslash and the line break as a splice too,

@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 // Where the comments of a C text start and end as the compiler's lexer finds them: line
 // splices (a backslash, blanks, a line break) are looked through, and a literal hides
 // what looks like a comment inside it. Indexes are character indexes into the text.
+
+// Whether libclang skips the character as blank between tokens: the ASCII blanks, NUL
+// (ignored with a warning) and the Unicode blanks it takes as white space.
+bool isClangBlank(QChar c);
+// `words` as a refusal quotes them: runs of blanks made one space, cut at 60 characters.
+QString quotedWords(QStringView words);
 
 // The index after the line splices that start at `at`; `at` when none starts there.
 int afterSplices(QStringView text, int at);

@@ -52,10 +52,12 @@ QString events(int count, int from = 0)
 }
 
 // Reads back a fixture task with one edit. With a `function`, the read-back is refused
-// once, naming it and the line `linesAbove` over the line of `at`; without, the block keeps
-// `at`, and the task regenerates into a text that reads back to the same bytes.
+// once, naming it and the line `linesAbove` over the line of `at`, and quoting `words` when
+// given; without, the block keeps `at`, and the task regenerates into a text that reads
+// back to the same bytes. With `compiles`, clang-14 takes the edited text first.
 void readsBackOrRefuses(int task, const QString& find, const QString& replace,
-                        const QString& function, const QString& at, int linesAbove)
+                        const QString& function, const QString& at, int linesAbove,
+                        const QString& words = QString(), bool compiles = false)
 {
     QTemporaryDir dir;
     QVERIFY(copyCodeview(dir));
@@ -65,12 +67,19 @@ void readsBackOrRefuses(int task, const QString& find, const QString& replace,
     SourceGenerator generator(model.get());
     const QString text = edited(generator.machineCode(machine, true), find, replace);
     auto parse = parseText(model.get(), machine, dir.path(), text);
+    if (compiles) {
+        QCOMPARE(runClang(*parse, model.get(), text).exitCode, 0);
+    }
     if (!function.isEmpty()) {
         QCOMPARE(parse->failure().kind, ClangParse::FailureKind::Refused);
         const QList<TaskSource::Refusal>& refusals = parse->result().refusals;
         QCOMPARE(refusals.size(), 1);
         QCOMPARE(refusals.first().function, function);
         QCOMPARE(refusals.first().line, lineOf(text, at) - linesAbove);
+        if (!words.isEmpty()) {
+            QVERIFY2(refusals.first().reason.contains(QLatin1Char('"') + words + QLatin1Char('"')),
+                     qPrintable(refusals.first().reason));
+        }
         return;
     }
     QVERIFY2(parse->parseOk(), qPrintable(messages(*parse)));
@@ -471,6 +480,42 @@ private slots:
         QFETCH(QString, function);
         QFETCH(QString, at);
         readsBackOrRefuses(task, find, replace, function, at, 0);
+    }
+
+    // Text that compiles reads back whole, or is refused with the function, the line and the
+    // words that would not be written again; either way clang-14 takes it.
+    void userTextReadsBackOrIsRefused_data()
+    {
+        QTest::addColumn<int>("task");
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("replace");
+        // The declaration a refusal names; empty when the text reads back.
+        QTest::addColumn<QString>("function");
+        // Refused: a text on the line named. Read back: a text the block keeps.
+        QTest::addColumn<QString>("at");
+        // The words a refusal quotes.
+        QTest::addColumn<QString>("words");
+
+        // Comments shaped like banners, and banners with blanks around their lines.
+
+
+        // Text the preprocessor skips, and blanks the compiler skips.
+
+
+        // The heads of functions that are written again.
+
+
+    }
+
+    void userTextReadsBackOrIsRefused()
+    {
+        QFETCH(int, task);
+        QFETCH(QString, find);
+        QFETCH(QString, replace);
+        QFETCH(QString, function);
+        QFETCH(QString, at);
+        QFETCH(QString, words);
+        readsBackOrRefuses(task, find, replace, function, at, 0, words, true);
     }
 
     // What a read-back would delete is known before it runs; a rename deletes nothing and
