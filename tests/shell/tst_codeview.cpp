@@ -17,7 +17,9 @@
 #include "shell/commands/codeviewcycle.h"
 #include "shell/commands/sourcecommands.h"
 #include "shell/commands/windowdebughost.h"
+#include "shell/docks/mytreewidget.h"
 #include "shell/docks/outputview.h"
+#include "shell/docks/sourcetrees.h"
 #include "shell/frame/mainactions.h"
 #include "shell/frame/maindocks.h"
 #include "shell/frame/mainwindow.h"
@@ -37,6 +39,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTreeWidget>
 
 #include <unistd.h>
 
@@ -790,6 +793,36 @@ private slots:
         QVERIFY2(!task(0)->dirty, qPrintable(window.outputView()->toPlainText()));
         window.cppAction();
         QVERIFY(window.codeEditor()->text().contains(QStringLiteral("    ticks += 2;")));
+        window.cppAction();
+    }
+
+    // A task held raw says so once each time the code view shows the tasks' sources again:
+    // on entry, and on a switch to another task inside the view.
+    void aHeldTaskSaysItsErrorOncePerShow()
+    {
+        MainWindow& window = openTask(0, false);
+        window.project()->headerText = QStringLiteral("#include \"board_hal.h\"\n");
+        window.cppAction();
+        typeText(window, window.codeEditor()->text() + QStringLiteral("\n"));
+        window.cppAction();
+        QVERIFY(task(0)->dirty);
+        const QString error = QStringLiteral("Have error for task: led_ctl!");
+        const auto said = [&window, &error] {
+            return int(window.outputView()->toPlainText().count(error));
+        };
+        const int before = said();
+        window.cppAction();
+        QCOMPARE(said(), before + 1);
+
+        Machine* other = task(1);
+        const QString otherItem = window.project()->codeFiles.key(other);
+        QVERIFY(!otherItem.isEmpty());
+        const QList<QTreeWidgetItem*> items = window.docks()->sourceFilesTree()->findItems(
+            otherItem, Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(items.size(), 1);
+        window.sourceTrees()->fileEditTreeChanged(items.first(), 0);
+        QCOMPARE(window.project()->codeMachine, other);
+        QCOMPARE(said(), before + 2);
         window.cppAction();
     }
 

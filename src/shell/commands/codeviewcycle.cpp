@@ -116,7 +116,6 @@ void CodeViewCycle::enter()
     m_host->showCentralPage(1);
     m_host->setCodeViewFlag(true);
     editor->setProject(project, m_host->codeProjectFile());
-    generate();
     project->codeFiles.clear();
     Machine* zarn = project->zarnMachine;
     for (int i = 0; zarn && i < zarn->states.size() && i < project->machines.size(); ++i) {
