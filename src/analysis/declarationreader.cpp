@@ -3,6 +3,7 @@
 #include "analysis/clangholders.h"
 #include "analysis/commentscan.h"
 #include "analysis/cutrules.h"
+#include "codegen/bannertitles.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/interfacemanager.h"
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <limits>
 
 namespace {
 
@@ -54,31 +57,82 @@ bool eventBodyEmpty(const QString& body)
 enum class BannerShape
 {
     None,
-    // The generator's three lines: "/" and N stars, a title "**...", N stars and "/".
+    // The generator's three lines: "/" and N stars, a title of its own, N stars and "/".
     Banner,
-    // Opens as a banner (its first line and a title under it) but is not one.
+    // A generated title whose lines around it are not the generator's.
     Edited,
 };
 
+struct BannerLook
+{
+    BannerShape shape = BannerShape::None;
+    // Edited: where the line starts that differs, in the comment.
+    qsizetype differs = 0;
+};
+
+// A blank on a line: what libclang skips, a line break aside.
+bool isLineBlank(QChar c)
+{
+    return c != QLatin1Char('\n') && isClangBlank(c);
+}
+
+QStringView withoutEndBlanks(QStringView line)
+{
+    while (!line.isEmpty() && isLineBlank(line.back())) {
+        line.chop(1);
+    }
+    return line;
+}
+
+bool allStars(QStringView run)
+{
+    return !run.isEmpty() &&
+           std::all_of(run.begin(), run.end(), [](QChar c) { return c == QLatin1Char('*'); });
+}
+
+// A comment is a banner by its title: the user's own comments may look like one. Blanks
+// at the ends of its lines are not seen on the screen and do not count.
+BannerLook bannerLook(QStringView comment)
+{
+    if (comment.size() < 4 || comment.front() != QLatin1Char('/') ||
+        comment.at(1) != QLatin1Char('*')) {
+        return {};
+    }
+    const qsizetype firstEnd = comment.indexOf(QLatin1Char('\n'));
+    if (firstEnd < 0) {
+        return {};
+    }
+    const QStringView opening = withoutEndBlanks(comment.first(firstEnd)).mid(1);
+    const qsizetype titleStart = firstEnd + 1;
+    const qsizetype titleEnd = comment.indexOf(QLatin1Char('\n'), titleStart);
+    const QStringView title =
+        withoutEndBlanks(comment.mid(titleStart, titleEnd < 0 ? -1 : titleEnd - titleStart));
+    qsizetype width = 0;
+    for (const qsizetype w : {BannerTitles::longWidth, BannerTitles::shortWidth}) {
+        if (BannerTitles::isGenerated(title, w)) {
+            width = w;
+            break;
+        }
+    }
+    if (width == 0) {
+        return {};
+    }
+    if (opening.size() != width || !allStars(opening)) {
+        return {BannerShape::Edited, 0};
+    }
+    if (titleEnd < 0) {
+        return {BannerShape::Edited, titleStart};
+    }
+    const QStringView closing = comment.mid(titleEnd + 1);
+    const bool whole = closing.size() == width + 1 && allStars(closing.first(width)) &&
+                       closing.back() == QLatin1Char('/');
+    return whole ? BannerLook{BannerShape::Banner, 0}
+                 : BannerLook{BannerShape::Edited, titleEnd + 1};
+}
+
 BannerShape bannerShape(QStringView comment)
 {
-    const auto stars = [](QStringView run) {
-        return std::all_of(run.begin(), run.end(), [](QChar c) { return c == QLatin1Char('*'); });
-    };
-    for (const qsizetype width : {70, 138}) {
-        if (comment.size() < width + 4 || comment.front() != QLatin1Char('/') ||
-            !stars(comment.mid(1, width)) || comment.at(width + 1) != QLatin1Char('\n') ||
-            !comment.mid(width + 2).startsWith(QLatin1String("**"))) {
-            continue;
-        }
-        const QStringView rest = comment.mid(width + 2);
-        const qsizetype titleEnd = rest.indexOf(QLatin1Char('\n'));
-        const QStringView closing = titleEnd < 0 ? QStringView() : rest.mid(titleEnd + 1);
-        const bool whole = closing.size() == width + 1 && stars(closing.first(width)) &&
-                           closing.back() == QLatin1Char('/');
-        return whole ? BannerShape::Banner : BannerShape::Edited;
-    }
-    return BannerShape::None;
+    return bannerLook(comment).shape;
 }
 
 bool isSpace(QChar c)
@@ -453,9 +507,9 @@ void DeclarationReader::cutComment(CXCursor cursor)
     // the banner stand in the block and stay where they are. An edited banner refuses the
     // read-back on its own.
     // Most ranges are one banner alone, which the line pass cut already.
-    const auto banner =
-        std::lower_bound(m_lineCuts.cbegin(), m_lineCuts.cend(), CutRange(start, 0));
-    if (banner != m_lineCuts.cend() && banner->first == start && banner->second > end) {
+    auto banner = std::upper_bound(m_lineCuts.cbegin(), m_lineCuts.cend(),
+                                   CutRange(start, std::numeric_limits<int>::max()));
+    if (banner != m_lineCuts.cbegin() && std::prev(banner)->second > end) {
         cutBefore(start, functionCutEnd(m_text, end));
         return;
     }
@@ -483,7 +537,17 @@ void DeclarationReader::cutComment(CXCursor cursor)
         pieces.emplace_back(at, pieceEnd);
         at = pieceEnd;
     }
-    const int from = firstBanner < 0 ? start : pieces.at(firstBanner).first;
+    int from = firstBanner < 0 ? start : pieces.at(firstBanner).first;
+    if (firstBanner >= 0) {
+        // The blanks before a banner on its line go with it.
+        int lineBegin = from;
+        while (lineBegin > 0 && isLineBlank(text.at(lineBegin - 1))) {
+            --lineBegin;
+        }
+        if (lineBegin == 0 || text.at(lineBegin - 1) == QLatin1Char('\n')) {
+            from = lineBegin;
+        }
+    }
     // After code on its line, or on a line that continues another, the comment leaves
     // the line's break: the code before it would run into what follows.
     cutBefore(from, startsLogicalLine(text, from) ? functionCutEnd(m_text, end) : end);
@@ -930,24 +994,38 @@ void DeclarationReader::cutGeneratedLines()
                 continue;
             }
             const QStringView comment = text.mid(at, end - at);
-            const BannerShape shape = bannerShape(comment);
-            const bool ownLines = (at == 0 || text.at(at - 1) == QLatin1Char('\n')) && end < size &&
-                                  text.at(end) == QLatin1Char('\n');
-            const bool isMarker = !markerCut && shape == BannerShape::None && comment == marker;
-            if (ownLines && startsLine && (shape == BannerShape::Banner || isMarker)) {
+            const BannerLook look = bannerLook(comment);
+            // Blanks around a banner on its lines are not seen: they go with its lines.
+            int before = at;
+            while (before > 0 && isLineBlank(text.at(before - 1))) {
+                --before;
+            }
+            int after = end;
+            while (after < size && isLineBlank(text.at(after))) {
+                ++after;
+            }
+            const bool alone = before == 0 || text.at(before - 1) == QLatin1Char('\n');
+            const bool ownLines = alone && after < size && text.at(after) == QLatin1Char('\n');
+            const bool isMarker =
+                !markerCut && look.shape == BannerShape::None && comment == marker;
+            if (ownLines && startsLogicalLine(text, before) &&
+                (look.shape == BannerShape::Banner || isMarker)) {
                 markerCut = markerCut || isMarker;
-                m_lineCuts << CutRange(at, end + 1);
+                m_lineCuts << CutRange(before, after + 1);
                 lineStart = true;
-                at = end + 1;
+                at = after + 1;
                 continue;
             }
-            if (ownLines && shape == BannerShape::Banner) {
+            if (ownLines && look.shape == BannerShape::Banner) {
                 // On a line that continues another (the block's last line ends with a
                 // backslash): the line break stays, so that the lines around stay apart.
                 m_lineCuts << CutRange(at, end);
-            } else if (shape != BannerShape::None) {
-                // A banner joined to other text on its lines cannot be cut alone.
-                m_editedBanners << at;
+            } else if (look.shape == BannerShape::Banner) {
+                // A banner joined to other text on its lines cannot be cut alone: the line
+                // that holds the other text is where it differs.
+                m_editedBanners << (alone ? end - 1 : at);
+            } else if (look.shape == BannerShape::Edited) {
+                m_editedBanners << at + int(look.differs);
             }
             at = end;
         } else {

@@ -1,5 +1,6 @@
 #include "codegen/sourcegenerator.h"
 
+#include "codegen/bannertitles.h"
 #include "codegen/codegenlog.h"
 #include "codegen/hash64.h"
 #include "codegen/utf8text.h"
@@ -24,7 +25,7 @@ const QLatin1String nl("\n");
 // The stars of the banners over the generated parts, made once.
 QLatin1String stars(qsizetype count)
 {
-    static const QByteArray all(138, '*');
+    static const QByteArray all(BannerTitles::longWidth, '*');
     return QLatin1String(all.constData(), count);
 }
 
@@ -41,12 +42,12 @@ template <typename Title> void banner(Utf8Text& out, QLatin1String line, const T
 
 template <typename Title> void longBanner(Utf8Text& out, const Title& title)
 {
-    banner(out, stars(138), title);
+    banner(out, stars(BannerTitles::longWidth), title);
 }
 
 template <typename Title> void shortBanner(Utf8Text& out, const Title& title)
 {
-    banner(out, stars(70), title);
+    banner(out, stars(BannerTitles::shortWidth), title);
 }
 
 // An empty body is not valid C after a function head: it gets an empty block.
@@ -266,7 +267,7 @@ QByteArray SourceGenerator::taskSource(const Machine* task, bool codeView) const
     }
 
     if (!states.isEmpty()) {
-        longBanner(code, QLatin1String("** task state define (auto generate) **"));
+        longBanner(code, BannerTitles::stateDefine());
         code += QLatin1String("enum __cv_state {\n");
         for (const GState* state : states) {
             code += QLatin1String("    STATE_") + state->name + QLatin1String(",\n");
@@ -275,7 +276,7 @@ QByteArray SourceGenerator::taskSource(const Machine* task, bool codeView) const
     }
 
     if (!events.isEmpty()) {
-        longBanner(code, QLatin1String("** task event define **"));
+        longBanner(code, BannerTitles::eventDefine());
         for (const QString& event : events) {
             code += QLatin1String("static void ") + event +
                     (build ? QLatin1String("();\n") : QLatin1String("()\n{\n}\n"));
@@ -284,7 +285,7 @@ QByteArray SourceGenerator::taskSource(const Machine* task, bool codeView) const
     code += nl;
 
     if (!signalList.isEmpty()) {
-        longBanner(code, QLatin1String("** task signal define **"));
+        longBanner(code, BannerTitles::signalDefine());
         for (const Interface* signal : signalList) {
             code += QLatin1String("static ") + signal->funType + QLatin1Char(' ') +
                     signal->funName + QLatin1Char('(') + params(signal);
@@ -305,7 +306,7 @@ QByteArray SourceGenerator::taskSource(const Machine* task, bool codeView) const
     }
 
     if (!slotList.isEmpty()) {
-        longBanner(code, QLatin1String("** task slot define **"));
+        longBanner(code, BannerTitles::slotDefine());
         for (const Interface* slot : slotList) {
             code += slot->funType;
             if (build) {
@@ -320,14 +321,14 @@ QByteArray SourceGenerator::taskSource(const Machine* task, bool codeView) const
     code += nl;
 
     if (build && !events.isEmpty()) {
-        shortBanner(code, QLatin1String("** task event define."));
+        shortBanner(code, BannerTitles::eventEnumeration());
         code += QLatin1String("enum __cv_event {\n");
         for (int i = 0; i < events.size(); ++i) {
             code += QStringLiteral("    __cv_event_%1 = %2,\n").arg(events.at(i)).arg(i);
         }
         code += QLatin1String("};\n\n");
         for (const QString& event : events) {
-            shortBanner(code, QLatin1String("** task event API."));
+            shortBanner(code, BannerTitles::eventApi());
             code += QLatin1String("static void ") + event + QLatin1String("()\n{\n");
             code += QLatin1String("    taskPriorEvent(__cv_id, __cv_event_") + event +
                     QLatin1String(");\n}\n\n");
@@ -336,11 +337,11 @@ QByteArray SourceGenerator::taskSource(const Machine* task, bool codeView) const
 
     for (const GState* state : states) {
         const QString& s = state->name;
-        longBanner(code, QLatin1String("** state  <") + s + QLatin1String(">  entry **"));
+        longBanner(code, BannerTitles::stateOpen() + s + BannerTitles::entryClose());
         code += QLatin1String("static void __cv_state_entry_") + s + QLatin1String("()\n");
         body(code, state->entry_actions);
         code += nl;
-        longBanner(code, QLatin1String("** state  <") + s + QLatin1String(">  exit **"));
+        longBanner(code, BannerTitles::stateOpen() + s + BannerTitles::exitClose());
         code += QLatin1String("static void __cv_state_exit_") + s + QLatin1String("()\n");
         body(code, state->exit_actions);
         code += nl;
@@ -362,8 +363,8 @@ QByteArray SourceGenerator::taskSource(const Machine* task, bool codeView) const
         }
         for (const auto& [transition, e] : std::as_const(edges)) {
             const GState* end = transition->endState();
-            longBanner(code, QLatin1String("** state  <") + s + QLatin1String(">  event  <") + e +
-                                 QLatin1String(">  handler **"));
+            longBanner(code, BannerTitles::stateOpen() + s + BannerTitles::eventOpen() + e +
+                                 BannerTitles::handlerClose());
             code += QLatin1String("static void __cv_event_") + s + QLatin1Char('_') + e +
                     QLatin1String("()\n");
             body(code, transition->description);
@@ -371,7 +372,7 @@ QByteArray SourceGenerator::taskSource(const Machine* task, bool codeView) const
             if (!build) {
                 continue;
             }
-            shortBanner(code, QLatin1String("** task state transition code."));
+            shortBanner(code, BannerTitles::transitionCode());
             code += QLatin1String("static void __cv_trans_") + s + QLatin1Char('_') + e +
                     QLatin1Char('_') + end->name + QLatin1String("()\n{\n");
             if (end != state) {
@@ -389,7 +390,7 @@ QByteArray SourceGenerator::taskSource(const Machine* task, bool codeView) const
         if (!build) {
             continue;
         }
-        shortBanner(code, QLatin1String("** task state handler array."));
+        shortBanner(code, BannerTitles::handlerArray());
         code +=
             QLatin1String("static const proto_t __cv_state_fun_") + s + QLatin1String("[] = {\n");
         if (events.isEmpty()) {
@@ -416,7 +417,7 @@ QByteArray SourceGenerator::taskSource(const Machine* task, bool codeView) const
     }
 
     if (build) {
-        shortBanner(code, QLatin1String("** task all state handler."));
+        shortBanner(code, BannerTitles::allHandlers());
         code += QLatin1String("static const proto_t* __cv_all_[] = {\n");
         if (states.isEmpty()) {
             code += QLatin1String("    0,");
@@ -459,13 +460,13 @@ QByteArray SourceGenerator::taskSource(const Machine* task, bool codeView) const
         }
     }
 
-    longBanner(code, QLatin1String("** task timer service **"));
+    longBanner(code, BannerTitles::timerService());
     code += QLatin1String("static void __cv_timer_service()\n");
     body(code, interface ? interface->timer.code : QString());
     code += nl;
 
     if (build) {
-        shortBanner(code, QLatin1String("** task init **"));
+        shortBanner(code, BannerTitles::init());
         code += QLatin1String("static void __cv_state_init()\n{\n");
         const GState* initial = task->initialState;
         if (initial && !initial->deleted && task->states.contains(task->initialState)) {
@@ -474,7 +475,7 @@ QByteArray SourceGenerator::taskSource(const Machine* task, bool codeView) const
                     QLatin1String(");\n");
         }
         code += QLatin1String("}\n\n");
-        shortBanner(code, QLatin1String("** task structure **"));
+        shortBanner(code, BannerTitles::structure());
         // A const object at file scope links externally in C already; "extern" on a
         // definition only earns a compiler warning in every build.
         code += QLatin1String("const struct __cv_data __cv_data_") + id + QLatin1String(" = {\n");

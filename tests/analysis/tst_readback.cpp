@@ -348,21 +348,6 @@ private slots:
         // the block keeps.
         QTest::addColumn<QString>("at");
 
-        const QString stars(138, QLatin1Char('*'));
-        const QString runExit = QStringLiteral("** state  <run>  exit **");
-        const QString entry = QStringLiteral("** state  <idle>  entry **");
-        const QString damaged = QLatin1Char('/') + stars.left(69) + QLatin1Char('x') +
-                                stars.left(68) + QLatin1Char('\n') + entry;
-        QTest::newRow("line typed inside a banner") << 0 << runExit + "\n"
-                                                    << runExit + "\nleaves run\n"
-                                                    << "__cv_state_exit_run" << runExit;
-        QTest::newRow("damaged first banner line")
-            << 1 << QLatin1Char('/') + stars + QLatin1Char('\n') + entry << damaged << ""
-            << damaged + QLatin1Char('\n') + stars + QLatin1Char('/');
-        // The banner's comment runs on over the exit function and the next banner.
-        QTest::newRow("splice into a banner's closing line")
-            << 0 << runExit + "\n" + stars + "/" << runExit + "\n" + stars + "x/"
-            << "__cv_event_Wait_ack_go_on" << runExit;
         QTest::newRow("comment over the banner after the block")
             << 1 << "static int last;\n"
             << "static int last;\n/** the value taken */\n\n"
@@ -497,14 +482,63 @@ private slots:
         QTest::addColumn<QString>("words");
 
         // Comments shaped like banners, and banners with blanks around their lines.
-
+        const auto banner = [](int width, const QString& title) {
+            const QString stars(width, QLatin1Char('*'));
+            return "/" + stars + "\n" + title + "\n" + stars + "/";
+        };
+        const QString exitTitle = QStringLiteral("** state  <Wait_ack>  exit **");
+        const QString exitBanner = banner(138, exitTitle);
+        const QString exitHead = QStringLiteral("\nstatic void __cv_state_exit_Wait_ack()");
+        const QString mine = banner(138, QStringLiteral("** my own note **"));
+        QTest::newRow("the user's banner-shaped comment over a banner")
+            << 0 << exitBanner << mine + "\n" + exitBanner << "" << mine << "";
+        const QString mineShort = banner(70, QStringLiteral("** my own note **"));
+        QTest::newRow("the user's short banner-shaped comment in the block")
+            << 0 << "" << mineShort + "\n"
+            << "" << mineShort << "";
+        QTest::newRow("the user's banner-shaped comment under a banner")
+            << 0 << exitBanner + exitHead << exitBanner + "\n" + mine + exitHead << "" << mine
+            << "";
+        const QString stars(138, QLatin1Char('*'));
+        QTest::newRow("blanks after a banner's lines")
+            << 0 << exitBanner + exitHead
+            << "/" + stars + "\n" + exitTitle + "\u00a0\n" + stars + "/ \t" + exitHead << ""
+            << ""
+            << "";
+        QTest::newRow("a blank before a banner's first slash")
+            << 0 << exitBanner + exitHead << " " + exitBanner + exitHead << ""
+            << ""
+            << "";
+        QTest::newRow("an edited banner names the line that differs")
+            << 0 << exitBanner + exitHead
+            << "/" + stars + "\n" + exitTitle + "\n" + stars.chopped(1) + " */" + exitHead
+            << "__cv_state_exit_Wait_ack"
+            << " */" + exitHead << "";
+        QTest::newRow("a banner joined to code names that line")
+            << 0 << exitBanner + exitHead << "int joined; " + exitBanner + exitHead
+            << "__cv_state_exit_Wait_ack"
+            << "int joined; /"
+            << "";
+        const QString runExit = QStringLiteral("** state  <run>  exit **");
+        QTest::newRow("a line typed inside a banner") << 0 << runExit + "\n"
+                                                      << runExit + "\nleaves run\n"
+                                                      << "__cv_state_exit_run"
+                                                      << "leaves run"
+                                                      << "";
+        const QString entryTitle = QStringLiteral("** state  <idle>  entry **");
+        const QString damaged = "/" + stars.left(69) + "x" + stars.left(68) + "\n" + entryTitle;
+        QTest::newRow("a damaged first line over a generated title")
+            << 1 << "/" + stars + "\n" + entryTitle << damaged << "__cv_state_entry_idle" << damaged
+            << "";
+        // The banner's comment runs on over the exit function and the next banner.
+        QTest::newRow("a splice into a banner's closing line")
+            << 0 << runExit + "\n" + stars + "/" << runExit + "\n" + stars + "x/"
+            << "__cv_event_Wait_ack_go_on" << stars + "x/"
+            << "";
 
         // Text the preprocessor skips, and blanks the compiler skips.
 
-
         // The heads of functions that are written again.
-
-
     }
 
     void userTextReadsBackOrIsRefused()

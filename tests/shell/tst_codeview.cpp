@@ -796,6 +796,32 @@ private slots:
         window.cppAction();
     }
 
+    // A comment of the user's that looks like a banner is kept: through leaving and entering
+    // the code view again, and into the saved file.
+    void aBannerShapedCommentIsKept()
+    {
+        MainWindow& window = openTask(0);
+        window.cppAction();
+        const QString stars(138, QLatin1Char('*'));
+        const QString comment = "/" + stars + "\n** my own note **\n" + stars + "/";
+        const QString banner = "/" + stars + "\n** state  <Wait_ack>  exit **";
+        QString text = window.codeEditor()->text();
+        QVERIFY(text.contains(banner));
+        typeText(window, text.replace(banner, comment + "\n" + banner));
+        window.cppAction();
+        QVERIFY2(!task(0)->dirty, qPrintable(window.outputView()->toPlainText()));
+        window.cppAction();
+        QVERIFY(window.codeEditor()->text().contains(comment));
+        window.cppAction();
+        QVERIFY(window.fileSave());
+        QFile saved(m_dir->filePath(QStringLiteral("codeview.zarn")));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        std::unique_ptr<Project> read = std::make_unique<Project>();
+        QVERIFY(ProjectReader().readProjectText(read.get(), saved.readAll(), true));
+        QVERIFY2(read->machineAt(0)->block.contains(comment),
+                 qPrintable(read->machineAt(0)->block));
+    }
+
     // A task held raw says so once each time the code view shows the tasks' sources again:
     // on entry, and on a switch to another task inside the view.
     void aHeldTaskSaysItsErrorOncePerShow()
