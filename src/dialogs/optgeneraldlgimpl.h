@@ -15,11 +15,12 @@ public:
     explicit OptGeneralDlgImpl(QWidget* parent = nullptr);
     ~OptGeneralDlgImpl() override;
 
-    // Lists the translations found in the "po" folder under the working
-    // folder, in name order ignoring case; the first becomes current. The
-    // working folder is only read, never changed: later look-ups of the
-    // installation folders rely on it. Without a "po" folder the box stays
-    // as it was.
+    // Lists the translations found in the "po" folder, in name order ignoring
+    // case; the first becomes current. The folder is looked for beside the
+    // program, then in the folder above it, and taken from the working folder
+    // only when neither holds one (programFile). The working folder is only
+    // read, never changed: later look-ups of the installation folders rely on
+    // it. Without a "po" folder the box stays as it was.
     void init();
     // Every item named language becomes current in turn, so the last match wins.
     void setLanguage(const QString& language);

@@ -8,10 +8,12 @@ class QTranslator;
 struct ServiceFactory;
 
 // Chooses the interface language and loads its translation from the folder
-// "po" under the current working folder into the translator. The first word
-// of the language file names it; without that file the locale decides
-// ("French", "German", otherwise "English"). Without a "po" folder the
-// result is "English" and nothing is loaded.
+// "po" into the translator. That folder is looked for beside the program, then
+// in the folder above it, and taken from the working folder only when neither
+// holds one (programFile). The first word of the language file names it;
+// without that file the locale decides ("French", "German", otherwise
+// "English"). Without a "po" folder the result is "English" and nothing is
+// loaded.
 QString selectInterfaceLanguage(QTranslator& translator);
 
 // Opens the windows the command line asks for, given the arguments after the
