@@ -110,9 +110,13 @@ QByteArray MakefileRewrite::ruleText(const QByteArray& makefile, const QList<Lib
         out += '\n';
     }
 
+    // make drops one CR before a line feed and none at the end of a last line that no line
+    // feed ends: the CR that stays is part of the line.
+    QList<QByteArray> makefileLines = lines(makefile);
+    if (makefile.endsWith('\r'))
+        makefileLines.last() += '\r';
     // Only the first line of a logical line says what it is: a line that the one before
     // continues is part of that one, whatever it begins with.
-    const QList<QByteArray> makefileLines = lines(makefile);
     bool listsSources = false;
     bool inside = false;
     for (const QByteArray& line : makefileLines) {
@@ -167,7 +171,10 @@ QByteArray MakefileRewrite::ruleText(const QByteArray& makefile, const QList<Lib
         } else {
             written = line;
         }
-        out += written + '\n';
+        // A line that still ends in CR ends in CR LF, so that make drops the line end's CR
+        // and not the line's own: after a backslash the line's own CR keeps the line from
+        // joining the next.
+        out += written + (written.endsWith('\r') ? "\r\n" : "\n");
         continued = continues(written);
     }
     // A make file that ends inside a continuation must not take our first line into it.

@@ -16,7 +16,9 @@
 // the generated sources and "Src/cvmain.c" in place of "Src/main.c", and
 // keeps make's dependency files so that a changed header rebuilds what
 // includes it. Works on bytes: what the make file holds passes unchanged,
-// CR LF line ends become LF.
+// CR LF line ends become LF. A line that ends in CR as make reads it (one CR
+// before its line feed is make's, none on a last line without one) ends in
+// CR LF, so make reads it the same.
 class MakefileRewrite
 {
     Q_DECLARE_TR_FUNCTIONS(MakefileRewrite)

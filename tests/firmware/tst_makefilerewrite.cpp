@@ -447,6 +447,12 @@ void TestMakefileRewrite::ruleMeansWhatTheMakefileMeant_data()
         << QByteArray("C_DEFS = -DA \\\n-include cfg.h\nOPT = -Og\n") << QByteArray();
     QTest::newRow("header mode: -include continued by the next line")
         << QByteArray("-include build/a.d \\\nTARGET = fw\nOPT = -Og\n") << QByteArray();
+    // make drops only the CR right before a line feed; a CR left over ends the line, so the
+    // backslash before it continues nothing.
+    QTest::newRow("header mode: backslash, CR, CR LF")
+        << QByteArray("X = a \\\r\r\nY = 1\n") << QByteArray();
+    QTest::newRow("build mode: last line without line feed ends in backslash, CR")
+        << QByteArray("C_SOURCES = a.c\nY = 1\nX = a \\\r") << build;
 }
 
 // Every variable of the make file but the rewrite's own has the value in .rule that it has in
