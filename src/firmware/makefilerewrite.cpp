@@ -36,15 +36,19 @@ bool continues(const QByteArray& line)
     return backslashes % 2 == 1;
 }
 
-// make has no quoting for a name in a variable: a blank splits it into two words, "#" starts
-// a comment, "$" a reference, and a backslash at its end joins the line after it.
-bool makeReadsAsOneWord(const QByteArray& name)
+// A library's name reaches make in its variables and rules, and the shell in every command
+// that passes its sources on; neither has quoting for it. make splits words at a blank, reads
+// "#" as a comment, "$" as a reference, ":" as a rule and a backslash at the end as a joined
+// line; the shell reads the backslash, the quotes, the backtick and "; & | < > ( ) { }" as its
+// own syntax and expands "* ? [" into file names.
+bool makeAndShellReadAsOneWord(const QByteArray& name)
 {
+    static const QByteArray refused = QByteArrayLiteral("`#$\\\"';&|<>()*?[{}:");
     for (const char c : name) {
-        if (c == '#' || c == '$' || std::isspace(static_cast<unsigned char>(c)))
+        if (std::isspace(static_cast<unsigned char>(c)) || refused.contains(c))
             return false;
     }
-    return !name.endsWith('\\');
+    return true;
 }
 
 } // namespace
@@ -202,9 +206,10 @@ QString MakefileRewrite::write(const QString& folder, const QByteArray& sourceTe
 {
     const QList<Library> libraries = scanLibraries(folder);
     for (const Library& library : libraries) {
-        if (!makeReadsAsOneWord(QFile::encodeName(library.name))) {
-            return tr("Cannot write .rule: make cannot read the name of the library folder %1 "
-                      "(a blank, \"#\" or \"$\" in it, or a backslash at its end).")
+        if (!makeAndShellReadAsOneWord(QFile::encodeName(library.name))) {
+            return tr("Cannot write .rule: make or the shell cannot read the name of the library "
+                      "folder %1 (a blank or one of ` # $ \\ \" ' ; & | < > ( ) * ? [ { } : "
+                      "in it).")
                 .arg(QDir::toNativeSeparators(folder + QStringLiteral("/Libs/") + library.name));
         }
     }

@@ -49,8 +49,8 @@ public:
 
     // Reads the folder, writes its ".rule". The failure as a text, empty on
     // success; the libraries' task files land in taskFiles, a remark for the build's output
-    // (see ruleText) in note. A library folder whose name make cannot read as one word
-    // refuses the whole rewrite, and no ".rule" is written.
+    // (see ruleText) in note. A library folder whose name make or the shell cannot read as
+    // one word refuses the whole rewrite, and no ".rule" is written.
     static QString write(const QString& folder, const QByteArray& sourceText,
                          const QString& armFolder, QStringList* taskFiles = nullptr,
                          QString* note = nullptr);

@@ -79,24 +79,42 @@ struct MadeVariables
     QString failure;
 };
 
-MadeVariables madeVariables(const QString& folder, const QString& file)
+// What real make prints when run in the folder, or why it failed.
+struct MakeRun
+{
+    QByteArray printed;
+    QString failure;
+};
+
+MakeRun runMake(const QString& folder, const QStringList& arguments)
 {
     ToolRun::Request request;
     request.program = QStringLiteral("make");
-    request.arguments = {QStringLiteral("-pn"), QStringLiteral("-f"), file,
-                         QStringLiteral("--eval=nothing: ;"), QStringLiteral("nothing")};
+    request.arguments = arguments;
     request.workingFolder = folder;
     request.environment = {QStringLiteral("LC_ALL=C")};
     request.limitMs = 20000;
-    QByteArray printed;
+    MakeRun run;
     const ToolRun::Outcome outcome =
-        ToolRun::runBlocking(request, [&](const QByteArray& chunk) { printed += chunk; });
-    MadeVariables made;
+        ToolRun::runBlocking(request, [&](const QByteArray& chunk) { run.printed += chunk; });
     if (!outcome.ok) {
-        made.failure = file + QStringLiteral(": ") + outcome.reason + QLatin1Char('\n') +
-                       QString::fromUtf8(printed.right(2000));
+        run.failure = arguments.join(QLatin1Char(' ')) + QStringLiteral(": ") + outcome.reason +
+                      QLatin1Char('\n') + QString::fromUtf8(run.printed.right(2000));
+    }
+    return run;
+}
+
+MadeVariables madeVariables(const QString& folder, const QString& file)
+{
+    const MakeRun run =
+        runMake(folder, {QStringLiteral("-pn"), QStringLiteral("-f"), file,
+                         QStringLiteral("--eval=nothing: ;"), QStringLiteral("nothing")});
+    MadeVariables made;
+    if (!run.failure.isEmpty()) {
+        made.failure = run.failure;
         return made;
     }
+    const QByteArray& printed = run.printed;
     const QByteArrayList lines = printed.split('\n');
     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
         if (lines.at(i).startsWith("# makefile (from '")) {
@@ -137,8 +155,8 @@ private slots:
     void generatedMakefilesKeepTheirLines();
     void ruleMeansWhatTheMakefileMeant_data();
     void ruleMeansWhatTheMakefileMeant();
-    void unreadableLibraryNameIsRefused_data();
-    void unreadableLibraryNameIsRefused();
+    void libraryNameIsTakenOrRefused_data();
+    void libraryNameIsTakenOrRefused();
 };
 
 void TestMakefileRewrite::ruleText_data()
@@ -487,25 +505,47 @@ void TestMakefileRewrite::ruleMeansWhatTheMakefileMeant()
     QCOMPARE(rule.lines.values(), original.lines.values());
 }
 
-void TestMakefileRewrite::unreadableLibraryNameIsRefused_data()
+void TestMakefileRewrite::libraryNameIsTakenOrRefused_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("backslash at its end") << QStringLiteral("lib\\");
-    QTest::newRow("blank") << QStringLiteral("my lib");
-    QTest::newRow("number sign") << QStringLiteral("lib#2");
-    QTest::newRow("dollar") << QStringLiteral("lib$2");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("backslash at its end") << QStringLiteral("lib\\") << true;
+    QTest::newRow("blank") << QStringLiteral("my lib") << true;
+    QTest::newRow("number sign") << QStringLiteral("lib#2") << true;
+    QTest::newRow("dollar") << QStringLiteral("lib$2") << true;
+    // make takes these, the shell that runs its commands does not.
+    QTest::newRow("semicolon runs a command") << QStringLiteral("x;y") << true;
+    QTest::newRow("parentheses stop the shell") << QStringLiteral("drv(v2)") << true;
+    QTest::newRow("quote") << QStringLiteral("Bob's") << true;
+    QTest::newRow("star expands") << QStringLiteral("a*") << true;
+    QTest::newRow("UTF-8 and punctuation") << QStringLiteral("drv-2.1+x@y,\u00e9") << false;
 }
 
-void TestMakefileRewrite::unreadableLibraryNameIsRefused()
+// A refused name leaves no .rule behind; a taken one reaches the compiler's flags and
+// sources word for word through make and the shell that runs its "header" target.
+void TestMakefileRewrite::libraryNameIsTakenOrRefused()
 {
     QFETCH(QString, name);
+    QFETCH(bool, refused);
     QTemporaryDir folder;
     writeFile(folder.filePath("Makefile"), "C_SOURCES = a.c\nCC = gcc\n");
     writeFile(folder.filePath("Libs/drv/sources"), "d.c\n");
     writeFile(folder.filePath("Libs/" + name + "/sources"), "l.c\n");
     const QString refusal = MakefileRewrite::write(folder.path(), QByteArray(), "/arm");
-    QVERIFY2(refusal.contains(folder.filePath("Libs/" + name)), qPrintable(refusal));
-    QVERIFY(!QFileInfo::exists(folder.filePath(".rule")));
+    if (refused) {
+        QVERIFY2(refusal.contains(folder.filePath("Libs/" + name)), qPrintable(refusal));
+        QVERIFY(!QFileInfo::exists(folder.filePath(".rule")));
+        return;
+    }
+    QCOMPARE(refusal, QString());
+    const MakeRun header =
+        runMake(folder.path(), {QStringLiteral("-s"), QStringLiteral("-f"), QStringLiteral(".rule"),
+                                QStringLiteral("header")});
+    QCOMPARE(header.failure, QString());
+    const QByteArray library = "Libs/" + name.toUtf8();
+    QCOMPARE(header.printed.simplified().split(' '),
+             (QByteArrayList{"-Icorvane", "-ILibs/drv", "-I" + library, "Libs/drv/d.c",
+                             library + "/l.c", "a.c"}));
 }
 
 QTEST_GUILESS_MAIN(TestMakefileRewrite)
