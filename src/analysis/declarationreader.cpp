@@ -3,6 +3,7 @@
 #include "analysis/clangholders.h"
 #include "analysis/commentscan.h"
 #include "analysis/cutrules.h"
+#include "analysis/headwords.h"
 #include "codegen/bannertitles.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
@@ -152,6 +153,8 @@ const QString stateEnumerator = QStringLiteral(
 const QString definedType = QStringLiteral(
     "a type defined in its prototype would not be written again: define it above the function");
 const QString statePrefix = QStringLiteral("STATE_");
+const QString headWords =
+    QStringLiteral("words in its head are not written again with it: \"%1\": delete them");
 
 } // namespace
 
@@ -714,9 +717,14 @@ DeclarationReader::Function DeclarationReader::functionParts(CXCursor cursor, co
     // comes last and ends the walk.
     struct HeadWalk
     {
+        const DeclarationReader* reader = nullptr;
+        int start = 0;
         CXCursor body = clang_getNullCursor();
         bool definesType = false;
+        QList<CutRange> attributes;
     } walk;
+    walk.reader = this;
+    walk.start = start;
     clang_visitChildren(
         cursor,
         [](CXCursor child, CXCursor, CXClientData data) {
@@ -725,6 +733,19 @@ DeclarationReader::Function DeclarationReader::functionParts(CXCursor cursor, co
             if (kind == CXCursor_CompoundStmt) {
                 w->body = child;
                 return CXChildVisit_Break;
+            }
+            if (kind >= CXCursor_FirstAttr && kind <= CXCursor_LastAttr) {
+                // One taken over from an earlier declaration stands where that one does;
+                // one that a macro writes, where the macro does.
+                int from = 0;
+                int to = 0;
+                CXFile file = nullptr;
+                clang_getFileLocation(w->reader->extent(child, from, to), &file, nullptr, nullptr,
+                                      nullptr);
+                if (file == w->reader->m_mainFile && from >= w->start) {
+                    w->attributes << CutRange(from, to);
+                }
+                return CXChildVisit_Continue;
             }
             if ((kind == CXCursor_StructDecl || kind == CXCursor_UnionDecl ||
                  kind == CXCursor_EnumDecl) &&
@@ -736,9 +757,11 @@ DeclarationReader::Function DeclarationReader::functionParts(CXCursor cursor, co
         },
         &walk);
     f.definesType = walk.definesType;
+    f.attributes = std::move(walk.attributes);
     f.location = first;
     f.start = start;
     f.end = end;
+    f.headEnd = end;
     if (!clang_Cursor_isNull(walk.body)) {
         // A definition's extent ends with its body's, at the same token: the body needs
         // only its start, which is its location.
@@ -746,6 +769,7 @@ DeclarationReader::Function DeclarationReader::functionParts(CXCursor cursor, co
         clang_getFileLocation(clang_getCursorLocation(walk.body), nullptr, nullptr, nullptr,
                               &offset);
         const int bodyStart = charIndex(offset);
+        f.headEnd = bodyStart;
         f.hasBody = true;
         f.body = m_text.mid(bodyStart, f.end - bodyStart);
     }
@@ -780,6 +804,9 @@ void DeclarationReader::function(CXCursor cursor, const QString& name, CXSourceL
         refuse(f, definedType);
         return;
     }
+    if ((f.hasBody || isEvent || isSignal) && !headWrittenAgain(cursor, f, isSlot)) {
+        return;
+    }
     if (isEvent) {
         // The kernel only posts an event; a body it would never run must not vanish.
         if (f.hasBody && !eventBodyEmpty(f.body)) {
@@ -805,6 +832,64 @@ void DeclarationReader::function(CXCursor cursor, const QString& name, CXSourceL
             cutComment(cursor);
         }
     }
+}
+
+bool DeclarationReader::headWrittenAgain(CXCursor cursor, const Function& f, bool isSlot)
+{
+    // Thousands of generated heads hold the generator's own words: nothing to look for.
+    if (f.attributes.isEmpty() && isPlainHead(m_text, f.start, f.headEnd, f.name, !isSlot)) {
+        return true;
+    }
+    // A slot is written without "static", everything else with it; "extern" on a slot
+    // means what no storage class does.
+    const CX_StorageClass storage = clang_Cursor_getStorageClass(cursor);
+    const bool storageLost = isSlot ? storage != CX_SC_None && storage != CX_SC_Extern
+                                    : storage != CX_SC_None && storage != CX_SC_Static;
+    // "inline" and a type's attribute carry over from an earlier declaration, which stays in
+    // the text or is refused on its own. The task.h that the text is checked against holds a
+    // copy of a slot's head: that one does not count.
+    const CXCursor firstDeclaration = clang_getCanonicalCursor(cursor);
+    const bool earlier = clang_equalCursors(firstDeclaration, cursor) == 0 &&
+                         clang_Location_isFromMainFile(clang_getCursorLocation(firstDeclaration));
+    const auto typeAttribute = [](CXCursor declaration) {
+        const CXString type = clang_getTypeSpelling(clang_getCursorType(declaration));
+        const char* spelled = clang_getCString(type);
+        const bool found = spelled && std::strstr(spelled, "__attribute__");
+        clang_disposeString(type);
+        return found;
+    };
+    const bool inlineLost = clang_Cursor_isFunctionInlined(cursor) != 0 &&
+                            !(earlier && clang_Cursor_isFunctionInlined(firstDeclaration) != 0);
+    const bool typeAttributeLost =
+        typeAttribute(cursor) && !(earlier && typeAttribute(firstDeclaration));
+    if (f.attributes.isEmpty() && !storageLost && !inlineLost && !typeAttributeLost) {
+        return true;
+    }
+    unsigned offset = 0;
+    clang_getFileLocation(clang_getCursorLocation(cursor), nullptr, nullptr, nullptr, &offset);
+    QList<CutRange> lost =
+        lostHeadWords(m_text, f.start, f.headEnd, charIndex(offset), inlineLost, storageLost);
+    // An attribute outside the words found was written by a macro: the macro's words go.
+    for (const CutRange& attribute : f.attributes) {
+        const bool found = std::any_of(lost.cbegin(), lost.cend(), [&attribute](CutRange words) {
+            return words.first <= attribute.first && attribute.first < words.second;
+        });
+        if (!found) {
+            lost << attribute;
+        }
+    }
+    std::sort(lost.begin(), lost.end());
+    // What a macro wrote without an attribute of the declaration's own: the whole head.
+    if (lost.isEmpty()) {
+        lost << CutRange(f.start, f.headEnd);
+    }
+    QString words;
+    for (const CutRange& range : std::as_const(lost)) {
+        words += QStringView(m_text).mid(range.first, range.second - range.first);
+        words += QLatin1Char(' ');
+    }
+    refuseAt(f.name, lost.first().first, headWords.arg(quotedWords(words)));
+    return false;
 }
 
 bool DeclarationReader::generatedFunction(const Function& f)

@@ -22,7 +22,8 @@ class Machine;
 // is a declaration written again from the task whose words are not all its own (a storage
 // class outside its extent, a second declarator), a name the block would keep that the
 // generated state enumeration defines too, and a type defined in the prototype of a
-// function read into the task, which is written again from its types' names alone.
+// function read into the task, which is written again from its types' names alone; so are
+// the words in such a head that the generator would leave out.
 class DeclarationReader
 {
 public:
@@ -56,6 +57,10 @@ private:
         CXSourceLocation location{};
         int start = 0;
         int end = 0;
+        // Where the head ends: at the body's "{", or with the extent.
+        int headEnd = 0;
+        // The attributes written in the extent, an asm label among them.
+        QList<CutRange> attributes;
         bool plain() const;
         QString unwritableParameter() const;
     };
@@ -72,6 +77,9 @@ private:
     QStringView identifierAt(int index) const;
     void function(CXCursor cursor, const QString& name, CXSourceLocation first, int start, int end);
     bool generatedFunction(const Function& f);
+    // Whether the head that the generator writes again means what the written one does;
+    // refused when it does not.
+    bool headWrittenAgain(CXCursor cursor, const Function& f, bool isSlot);
     void readInterface(CXCursor cursor, const Function& f, bool isSignal);
     void readCfg(CXCursor cursor, const QString& name);
     void readEnum(CXCursor cursor, const QString& name);

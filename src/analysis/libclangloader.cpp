@@ -379,4 +379,24 @@ unsigned clang_isFunctionTypeVariadic(CXType type)
     CORVANE_CLANG_FORWARD(clang_isFunctionTypeVariadic, 0u, type);
 }
 
+enum CX_StorageClass clang_Cursor_getStorageClass(CXCursor cursor)
+{
+    CORVANE_CLANG_FORWARD(clang_Cursor_getStorageClass, CX_SC_Invalid, cursor);
+}
+
+unsigned clang_Cursor_isFunctionInlined(CXCursor cursor)
+{
+    CORVANE_CLANG_FORWARD(clang_Cursor_isFunctionInlined, 0u, cursor);
+}
+
+CXCursor clang_getCanonicalCursor(CXCursor cursor)
+{
+    CORVANE_CLANG_FORWARD(clang_getCanonicalCursor, cursor, cursor);
+}
+
+unsigned clang_equalCursors(CXCursor a, CXCursor b)
+{
+    CORVANE_CLANG_FORWARD(clang_equalCursors, 0u, a, b);
+}
+
 } // extern "C"

@@ -539,6 +539,60 @@ private slots:
         // Text the preprocessor skips, and blanks the compiler skips.
 
         // The heads of functions that are written again.
+        QTest::newRow("(void) and blanks in a generated head")
+            << 1 << "static void __cv_state_entry_idle()"
+            << "static  void\n__cv_state_entry_idle( void )"
+            << ""
+            << "static int last;"
+            << "";
+        QTest::newRow("parameter type through a macro")
+            << 1 << "void take(int v)"
+            << "#define U8 unsigned char\nvoid take(U8 v)"
+            << ""
+            << "#define U8 unsigned char"
+            << "";
+        QTest::newRow("extern on a slot") << 1 << "void take(int v)"
+                                          << "extern void take(int v)"
+                                          << ""
+                                          << "static int last;"
+                                          << "";
+        QTest::newRow("attribute before a slot")
+            << 1 << "void take(int v)"
+            << "__attribute__((section(\".ram\"))) void take(int v)"
+            << "take"
+            << "__attribute__"
+            << "__attribute__((section(\".ram\")))";
+        QTest::newRow("attribute a macro writes before a slot")
+            << 1 << "void take(int v)"
+            << "#define RAM __attribute__((section(\".ram\")))\nRAM void take(int v)"
+            << "take"
+            << "RAM void"
+            << "RAM";
+        // An attribute of the function's type, not of the declaration.
+        QTest::newRow("type attribute a macro writes on a slot")
+            << 1 << "void take(int v)"
+            << "#define NORETURN __attribute__((noreturn))\nNORETURN void take(int v)"
+            << "take"
+            << "NORETURN void"
+            << "NORETURN void take(int v)";
+        QTest::newRow("attribute on a signal prototype")
+            << 0 << "static void sigNote(int v)\n{"
+            << "static void sigNote(int v)\n    __attribute__((deprecated));\nstatic void "
+               "sigNote(int v)\n{"
+            << "sigNote"
+            << "    __attribute__"
+            << "__attribute__((deprecated))";
+        QTest::newRow("inline on a generated function")
+            << 1 << "static void __cv_state_entry_idle()"
+            << "static inline void __cv_state_entry_idle()"
+            << "__cv_state_entry_idle"
+            << "static inline"
+            << "inline";
+        QTest::newRow("static on a slot") << 1 << "void take(int v)"
+                                          << "static void take(int v)"
+                                          << "take"
+                                          << "static void take"
+                                          << "static";
     }
 
     void userTextReadsBackOrIsRefused()

@@ -1,0 +1,115 @@
+#include "analysis/headwords.h"
+
+#include "analysis/commentscan.h"
+
+namespace {
+
+bool isIdentifierPart(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+           u == u'_' || u == u'$' || (u >= 0x80 && !isClangBlank(c));
+}
+
+// The next word from `at` up to `to`: its range, or an empty one at `to` when none is left.
+CutRange nextWord(QStringView text, int at, int to)
+{
+    while (at < to) {
+        const QChar c = text.at(at);
+        // A blank, a line splice or a comment stands between words.
+        const int between =
+            isClangBlank(c) ? at + 1 : qMax(afterSplices(text, at), commentEnd(text, at));
+        if (between > at) {
+            at = between;
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            return {at, qMin(literalEnd(text, at), to)};
+        }
+        int end = at + 1;
+        if (isIdentifierPart(c)) {
+            while (end < to && isIdentifierPart(text.at(end))) {
+                ++end;
+            }
+        }
+        return {at, end};
+    }
+    return {to, to};
+}
+
+QStringView wordText(QStringView text, CutRange word)
+{
+    return text.mid(word.first, word.second - word.first);
+}
+
+bool isOneOf(QStringView word, std::initializer_list<QLatin1String> words)
+{
+    for (const QLatin1String& w : words) {
+        if (word == w) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool isPlainHead(QStringView text, int from, int to, QStringView name, bool withStatic)
+{
+    CutRange word = nextWord(text, from, to);
+    const auto take = [&](QStringView expected) {
+        if (wordText(text, word) != expected) {
+            return false;
+        }
+        word = nextWord(text, word.second, to);
+        return true;
+    };
+    if (withStatic) {
+        take(u"static");
+    }
+    if (!take(u"void") || !take(name) || !take(u"(")) {
+        return false;
+    }
+    take(u"void");
+    return take(u")") && word.first == to;
+}
+
+QList<CutRange> lostHeadWords(QStringView text, int from, int to, int nameStart, bool inlineLost,
+                              bool storageLost)
+{
+    // Attributes and asm labels are a keyword and its parenthesised words; their inside
+    // holds words of any kind, which are not looked at.
+    const auto grouped = {QLatin1String("__attribute__"), QLatin1String("__attribute"),
+                          QLatin1String("__declspec"),    QLatin1String("asm"),
+                          QLatin1String("__asm"),         QLatin1String("__asm__")};
+    const auto inlines = {QLatin1String("inline"), QLatin1String("__inline"),
+                          QLatin1String("__inline__")};
+    const auto storages = {QLatin1String("static"), QLatin1String("extern")};
+    QList<CutRange> lost;
+    for (CutRange word = nextWord(text, from, to); word.first < to;
+         word = nextWord(text, word.second, to)) {
+        const QStringView spelled = wordText(text, word);
+        if (isOneOf(spelled, grouped)) {
+            int end = word.second;
+            int depth = 0;
+            for (CutRange inner = nextWord(text, end, to); inner.first < to;
+                 inner = nextWord(text, end, to)) {
+                const QStringView innerText = wordText(text, inner);
+                if (depth == 0 && innerText != u"(") {
+                    break;
+                }
+                depth += innerText == u"(" ? 1 : innerText == u")" ? -1 : 0;
+                end = inner.second;
+                if (depth == 0) {
+                    break;
+                }
+            }
+            lost << CutRange(word.first, end);
+            word.second = end;
+        } else if (spelled == u"_Noreturn" || (inlineLost && isOneOf(spelled, inlines)) ||
+                   (storageLost && word.first < nameStart && isOneOf(spelled, storages))) {
+            lost << word;
+        }
+    }
+    return lost;
+}
