@@ -153,6 +153,8 @@ const QString stateEnumerator = QStringLiteral(
 const QString definedType = QStringLiteral(
     "a type defined in its prototype would not be written again: define it above the function");
 const QString statePrefix = QStringLiteral("STATE_");
+const QString keptComment =
+    QStringLiteral("the comment above %1 (line %2) is kept at the end of the block");
 const QString headWords =
     QStringLiteral("words in its head are not written again with it: \"%1\": delete them");
 
@@ -574,10 +576,36 @@ void DeclarationReader::cutComment(CXCursor cursor)
         return;
     }
     m_movedComments << kept;
-    m_source.notes << QStringLiteral("the comment above %1 (line %2) is kept at the end of the "
-                                     "block")
-                          .arg(spelling(cursor))
-                          .arg(from == start ? lineOf(first) : lineAt(from));
+    m_source.notes
+        << keptComment.arg(spelling(cursor)).arg(from == start ? lineOf(first) : lineAt(from));
+}
+
+void DeclarationReader::keepHeadComments(const Function& f)
+{
+    // Most heads hold no "/" at all: one vectorised search tells.
+    const QStringView text(m_text);
+    if (!text.mid(f.start, f.headEnd - f.start).contains(QLatin1Char('/'))) {
+        return;
+    }
+    int first = -1;
+    for (int at = f.start; at < f.headEnd;) {
+        const QChar c = text.at(at);
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            at = literalEnd(text, at);
+            continue;
+        }
+        const int end = commentEnd(text, at);
+        if (end < 0) {
+            ++at;
+            continue;
+        }
+        m_movedComments << m_text.mid(at, end - at);
+        first = first < 0 ? at : first;
+        at = end;
+    }
+    if (first >= 0) {
+        m_source.notes << keptComment.arg(f.name).arg(lineAt(first));
+    }
 }
 
 void DeclarationReader::checkUnknownHandlers()
@@ -804,7 +832,8 @@ void DeclarationReader::function(CXCursor cursor, const QString& name, CXSourceL
         refuse(f, definedType);
         return;
     }
-    if ((f.hasBody || isEvent || isSignal) && !headWrittenAgain(cursor, f, isSlot)) {
+    const bool writtenAgain = f.hasBody || isEvent || isSignal;
+    if (writtenAgain && !headWrittenAgain(cursor, f, isSlot)) {
         return;
     }
     if (isEvent) {
@@ -831,6 +860,10 @@ void DeclarationReader::function(CXCursor cursor, const QString& name, CXSourceL
             cutDeclaration(name, f.start, f.end, functionCutEnd(m_text, f.end));
             cutComment(cursor);
         }
+    }
+    // Where the read-back is refused, the text stays whole anyway.
+    if (writtenAgain) {
+        keepHeadComments(f);
     }
 }
 

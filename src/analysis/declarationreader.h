@@ -97,6 +97,9 @@ private:
     void cut(int start, int end);
     void cutBefore(int start, int end);
     void cutComment(CXCursor cursor);
+    // The comments in the head of a function that is written again: kept at the block's end,
+    // as those above it are.
+    void keepHeadComments(const Function& f);
     void refuse(const Function& f, const QString& reason);
     void refuseAt(const QString& function, int index, const QString& reason);
     void refuseEditedBanners(CXCursor cursor, int end);

@@ -556,6 +556,12 @@ private slots:
                                           << ""
                                           << "static int last;"
                                           << "";
+        QTest::newRow("comments in heads kept at the block's end")
+            << 1 << "void take(int v)\n{"
+            << "void take(int v /* the value */) // takes it\n{"
+            << ""
+            << "/* the value */\n// takes it\n"
+            << "";
         QTest::newRow("attribute before a slot")
             << 1 << "void take(int v)"
             << "__attribute__((section(\".ram\"))) void take(int v)"
