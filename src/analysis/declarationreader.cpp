@@ -582,11 +582,7 @@ void DeclarationReader::cutComment(CXCursor cursor)
 
 void DeclarationReader::keepHeadComments(const Function& f)
 {
-    // Most heads hold no "/" at all: one vectorised search tells.
     const QStringView text(m_text);
-    if (!text.mid(f.start, f.headEnd - f.start).contains(QLatin1Char('/'))) {
-        return;
-    }
     int first = -1;
     for (int at = f.start; at < f.headEnd;) {
         const QChar c = text.at(at);
@@ -832,8 +828,12 @@ void DeclarationReader::function(CXCursor cursor, const QString& name, CXSourceL
         refuse(f, definedType);
         return;
     }
-    const bool writtenAgain = f.hasBody || isEvent || isSignal;
-    if (writtenAgain && !headWrittenAgain(cursor, f, isSlot)) {
+    // The head of a function written again, unless it is spelled as the generator spells it:
+    // the thousands of generated ones are, and there is nothing to find in those.
+    const bool headToRead =
+        (f.hasBody || isEvent || isSignal) &&
+        !(f.attributes.isEmpty() && isGeneratedHead(m_text, f.start, f.headEnd, name, !isSlot));
+    if (headToRead && !headWrittenAgain(cursor, f, isSlot)) {
         return;
     }
     if (isEvent) {
@@ -862,14 +862,13 @@ void DeclarationReader::function(CXCursor cursor, const QString& name, CXSourceL
         }
     }
     // Where the read-back is refused, the text stays whole anyway.
-    if (writtenAgain) {
+    if (headToRead) {
         keepHeadComments(f);
     }
 }
 
 bool DeclarationReader::headWrittenAgain(CXCursor cursor, const Function& f, bool isSlot)
 {
-    // Thousands of generated heads hold the generator's own words: nothing to look for.
     if (f.attributes.isEmpty() && isPlainHead(m_text, f.start, f.headEnd, f.name, !isSlot)) {
         return true;
     }

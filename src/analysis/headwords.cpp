@@ -2,6 +2,10 @@
 
 #include "analysis/commentscan.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 namespace {
 
 bool isIdentifierPart(QChar c)
@@ -53,6 +57,28 @@ bool isOneOf(QStringView word, std::initializer_list<QLatin1String> words)
 }
 
 } // namespace
+
+bool isGeneratedHead(QStringView text, int from, int to, QStringView name, bool withStatic)
+{
+    // Compared unit by unit: Qt's comparisons of a few characters cost more than the rest
+    // of the look at a head.
+    static constexpr char16_t spelled[] = u"static void ";
+    const qsizetype skipped = withStatic ? 0 : 7;
+    const qsizetype resultLength = qsizetype(std::size(spelled)) - 1 - skipped;
+    const qsizetype after = resultLength + name.size();
+    if (to - from < after + 2) {
+        return false;
+    }
+    const char16_t* head = text.utf16() + from;
+    if (std::memcmp(head, spelled + skipped, size_t(resultLength) * sizeof(char16_t)) != 0 ||
+        std::memcmp(head + resultLength, name.utf16(), size_t(name.size()) * sizeof(char16_t)) !=
+            0 ||
+        head[after] != u'(' || head[after + 1] != u')') {
+        return false;
+    }
+    return std::all_of(head + after + 2, text.utf16() + to,
+                       [](char16_t c) { return c == u'\n' || c == u' ' || c == u'\t'; });
+}
 
 bool isPlainHead(QStringView text, int from, int to, QStringView name, bool withStatic)
 {

@@ -11,6 +11,11 @@
 // name, result and parameters alone; these find what it would not write. Indexes are character
 // indexes into the text.
 
+// Whether text[from, to) is spelled as the generator spells the head of a function without
+// parameters, "static void name()" or, without `withStatic`, "void name()", and blanks: the
+// thousands of generated heads are, and in them there is neither a word nor a comment to lose.
+bool isGeneratedHead(QStringView text, int from, int to, QStringView name, bool withStatic);
+
 // Whether text[from, to) holds the words "[static] void name ( [void] )" alone, with "static"
 // only when `withStatic`: the generator's own head of a function without parameters, in which
 // nothing can be lost.
