@@ -100,7 +100,9 @@ bool ClangParse::parse(const QString& text)
     ClangIndex index(clang_createIndex(1, 0));
     TranslationUnit unit;
     if (index) {
-        unit = parseUnit(index.get(), sourcePath, args, unsaved, CXTranslationUnit_None);
+        // The record tells the reader which text the preprocessor skipped.
+        unit = parseUnit(index.get(), sourcePath, args, unsaved,
+                         CXTranslationUnit_DetailedPreprocessingRecord);
     }
     prepared.get();
     if (!unit) {

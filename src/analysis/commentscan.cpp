@@ -1,5 +1,7 @@
 #include "analysis/commentscan.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isLineBreak(QChar c)
@@ -82,26 +84,27 @@ int blockCommentEnd(QStringView text, int at)
     return size;
 }
 
-// The end of a directive from its "#": the first line break that neither a splice nor a
-// comment takes.
-int directiveEnd(QStringView text, int at)
+// The index after the blanks, line splices and comments that start at `at`.
+int afterBlanks(QStringView text, int at)
 {
-    const int size = int(text.size());
-    while (at < size) {
-        const QChar c = text.at(at);
-        const int next = c == QLatin1Char('\\')                            ? afterSplices(text, at)
-                         : c == QLatin1Char('/')                           ? commentEnd(text, at)
-                         : c == QLatin1Char('"') || c == QLatin1Char('\'') ? literalEnd(text, at)
-                                                                           : -1;
-        if (next > at) {
-            at = next;
-        } else if (isLineBreak(c)) {
-            return at;
-        } else {
+    for (;;) {
+        if (at < text.size() && isClangBlank(text.at(at))) {
             ++at;
+            continue;
         }
+        const int next = qMax(afterSplices(text, at), commentEnd(text, at));
+        if (next <= at) {
+            return at;
+        }
+        at = next;
     }
-    return size;
+}
+
+bool isIdentifierChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+           u == u'_' || u == u'$' || (u >= 0x80 && !isClangBlank(c));
 }
 
 } // namespace
@@ -224,20 +227,88 @@ int literalEnd(QStringView text, int at)
     return size;
 }
 
-int lastCodeBefore(QStringView text, int from, int to)
+int directiveEnd(QStringView text, int at)
 {
+    const int size = int(text.size());
+    while (at < size) {
+        const QChar c = text.at(at);
+        const int next = c == QLatin1Char('\\')                            ? afterSplices(text, at)
+                         : c == QLatin1Char('/')                           ? commentEnd(text, at)
+                         : c == QLatin1Char('"') || c == QLatin1Char('\'') ? literalEnd(text, at)
+                                                                           : -1;
+        if (next > at) {
+            at = next;
+        } else if (isLineBreak(c)) {
+            return at;
+        } else {
+            ++at;
+        }
+    }
+    return size;
+}
+
+int pragmaOperatorEnd(QStringView text, int at)
+{
+    static const QLatin1String keyword("_Pragma");
+    const int size = int(text.size());
+    if (!text.mid(at).startsWith(keyword) || (at > 0 && isIdentifierChar(text.at(at - 1)))) {
+        return -1;
+    }
+    int i = at + int(keyword.size());
+    // A backslash may splice the name on or start a universal character in it.
+    if (i < size && (isIdentifierChar(text.at(i)) || text.at(i) == QLatin1Char('\\'))) {
+        return -1;
+    }
+    i = afterBlanks(text, i);
+    if (charAt(text, i) != QLatin1Char('(')) {
+        return -1;
+    }
+    i = afterBlanks(text, i + 1);
+    // The operator takes a wide or Unicode literal too, and drops its prefix.
+    for (const QLatin1String prefix :
+         {QLatin1String("u8"), QLatin1String("u"), QLatin1String("U"), QLatin1String("L")}) {
+        if (text.mid(i).startsWith(prefix) && charAt(text, i + int(prefix.size())) == u'"') {
+            i += int(prefix.size());
+            break;
+        }
+    }
+    if (charAt(text, i) != QLatin1Char('"')) {
+        return -1;
+    }
+    const int literal = literalEnd(text, i);
+    if (literal <= i + 1 || text.at(literal - 1) != QLatin1Char('"')) {
+        return -1;
+    }
+    i = afterBlanks(text, literal);
+    return charAt(text, i) == QLatin1Char(')') ? i + 1 : -1;
+}
+
+std::pair<int, int> trailingWords(QStringView text, int from, int to,
+                                  const QList<std::pair<int, int>>& blank)
+{
+    int first = -1;
     int last = -1;
     // Whether only blanks and comments stand before `at` on its logical line.
     bool lineStart = startsLogicalLine(text, from);
+    auto skipped = std::lower_bound(
+        blank.cbegin(), blank.cend(), from,
+        [](const std::pair<int, int>& range, int at) { return range.second <= at; });
     int at = from;
     while (at < to) {
+        while (skipped != blank.cend() && skipped->second <= at) {
+            ++skipped;
+        }
+        if (skipped != blank.cend() && skipped->first <= at) {
+            at = skipped->second;
+            continue;
+        }
         const QChar c = text.at(at);
         if (isLineBreak(c)) {
             lineStart = true;
             ++at;
             continue;
         }
-        if (isInlineSpace(c)) {
+        if (isClangBlank(c)) {
             ++at;
             continue;
         }
@@ -252,10 +323,20 @@ int lastCodeBefore(QStringView text, int from, int to)
             continue;
         }
         lineStart = false;
+        const int pragma = c == QLatin1Char('_') ? pragmaOperatorEnd(text, at) : -1;
+        if (pragma > at) {
+            at = pragma;
+            continue;
+        }
         const int end =
             c == QLatin1Char('"') || c == QLatin1Char('\'') ? literalEnd(text, at) : at + 1;
+        if (c == QLatin1Char(';') || c == QLatin1Char('}')) {
+            first = -1;
+        } else if (first < 0) {
+            first = at;
+        }
         last = qMin(end, to) - 1;
         at = end;
     }
-    return last;
+    return first < 0 ? std::pair(-1, -1) : std::pair(first, last);
 }

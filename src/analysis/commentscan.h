@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
+
+#include <utility>
 
 // Where the comments of a C text start and end as the compiler's lexer finds them: line
 // splices (a backslash, blanks, a line break) are looked through, and a literal hides
@@ -25,6 +28,17 @@ bool startsLogicalLine(QStringView text, int at);
 // At a quote: the index just past the literal it opens; an unclosed one ends before its
 // line break.
 int literalEnd(QStringView text, int at);
-// The index of the last character from `from` up to `to` that the compiler reads as code,
-// outside comments, line splices and directive lines; -1 when there is none.
-int lastCodeBefore(QStringView text, int from, int to);
+// At a directive's "#", or anywhere in its line: the index of the line break that ends the
+// directive (neither a splice nor a comment takes it), or the text's size.
+int directiveEnd(QStringView text, int at);
+// At "_Pragma": the index just past the ")" of the operator written there, `_Pragma`, "(", a
+// string literal and ")" with blanks, splices and comments between them; -1 when it is not
+// written so.
+int pragmaOperatorEnd(QStringView text, int at);
+// The words from `from` up to `to` that the compiler reads as code after the last ";" or
+// "}" there: the indexes of their first and last characters. Blanks, comments, line
+// splices, directive lines, written _Pragma operators and the `blank` ranges (text the
+// preprocessor skipped: sorted, apart) are not code. {-1, -1} when the code there ends with
+// ";" or "}", or there is none.
+std::pair<int, int> trailingWords(QStringView text, int from, int to,
+                                  const QList<std::pair<int, int>>& blank);

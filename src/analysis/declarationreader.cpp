@@ -136,16 +136,12 @@ BannerShape bannerShape(QStringView comment)
     return bannerLook(comment).shape;
 }
 
-bool isSpace(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
-           c == QLatin1Char('\r') || c == QLatin1Char('\f') || c == QLatin1Char('\v');
-}
-
 const QString editedBanner =
     QStringLiteral("a generated banner was edited: put back its three lines or delete it");
-const QString wordsBefore =
-    QStringLiteral("words before it belong to it but are not written again with it: delete them");
+const QString wordsBefore = QStringLiteral(
+    "words before it belong to it but are not written again with it: \"%1\": delete them");
+const QString wordsAfter = QStringLiteral("words after it would come to stand before generated "
+                                          "code when written again: \"%1\": delete them");
 const QString sharedWords =
     QStringLiteral("another declaration shares its words: give that one a declaration of its own");
 const QString stateEnumerator = QStringLiteral(
@@ -157,6 +153,12 @@ const QString keptComment =
     QStringLiteral("the comment above %1 (line %2) is kept at the end of the block");
 const QString headWords =
     QStringLiteral("words in its head are not written again with it: \"%1\": delete them");
+
+// `reason` with the words from `first` to `last` quoted in it.
+QString withWords(const QString& reason, QStringView text, std::pair<int, int> words)
+{
+    return reason.arg(quotedWords(text.mid(words.first, words.second - words.first + 1)));
+}
 
 } // namespace
 
@@ -314,6 +316,7 @@ TaskSource DeclarationReader::read(CXTranslationUnit unit)
     m_previousCut.clear();
     m_mainFile = clang_getFile(
         unit, takeString(clang_getTranslationUnitSpelling(unit)).toUtf8().constData());
+    m_skipped = skippedText(unit);
     clang_visitChildren(clang_getTranslationUnitCursor(unit), &DeclarationReader::visitTop, this);
     if (m_anyDeclaration) {
         // After the last declaration: in the block it would come to stand over the first
@@ -321,6 +324,13 @@ TaskSource DeclarationReader::read(CXTranslationUnit unit)
         for (; m_nextEditedBanner < m_editedBanners.size(); ++m_nextEditedBanner) {
             refuseAt(spelling(m_lastDeclaration), m_editedBanners.at(m_nextEditedBanner),
                      editedBanner);
+        }
+        // So would words there that nothing after them takes, such as a macro that expands
+        // to nothing: the text reads back, the one written from it would not.
+        const auto words = trailingWords(m_text, m_previousEnd, int(m_text.size()), m_skipped);
+        if (words.second >= 0) {
+            refuseAt(spelling(m_lastDeclaration), words.second,
+                     withWords(wordsAfter, m_text, words));
         }
     }
     checkUnknownHandlers();
@@ -342,8 +352,38 @@ TaskSource DeclarationReader::read(CXTranslationUnit unit)
     return std::move(m_source);
 }
 
+QList<CutRange> DeclarationReader::skippedText(CXTranslationUnit unit) const
+{
+    const CXFile file = clang_getFile(
+        unit, takeString(clang_getTranslationUnitSpelling(unit)).toUtf8().constData());
+    CXSourceRangeList* list = file ? clang_getSkippedRanges(unit, file) : nullptr;
+    if (!list) {
+        return {};
+    }
+    QList<CutRange> ranges;
+    ranges.reserve(list->count);
+    for (unsigned i = 0; i < list->count; ++i) {
+        unsigned start = 0;
+        unsigned end = 0;
+        clang_getFileLocation(clang_getRangeStart(list->ranges[i]), nullptr, nullptr, nullptr,
+                              &start);
+        clang_getFileLocation(clang_getRangeEnd(list->ranges[i]), nullptr, nullptr, nullptr, &end);
+        // libclang ends a range with the name of the directive that ends the skipping; the
+        // rest of that directive's line is the preprocessor's too.
+        ranges << CutRange(charIndex(start), directiveEnd(m_text, charIndex(end)));
+    }
+    clang_disposeSourceRangeList(list);
+    std::sort(ranges.begin(), ranges.end());
+    return ranges;
+}
+
 CXChildVisitResult DeclarationReader::visitTop(CXCursor cursor, CXCursor, CXClientData data)
 {
+    // Inclusions, macro definitions and expansions come with the preprocessing record: none
+    // is a declaration, and a macro's own extent is no declaration's.
+    if (clang_isPreprocessing(clang_getCursorKind(cursor))) {
+        return CXChildVisit_Continue;
+    }
     // A location in a macro is never in the main file: what is read has its name written
     // in the text.
     const CXSourceLocation location = clang_getCursorLocation(cursor);
@@ -454,9 +494,9 @@ void DeclarationReader::cutDeclaration(const QString& name, int start, int end, 
         refuseAt(name, start, sharedWords);
         return;
     }
-    const int word = lastCodeBefore(m_text, m_gapStart, start);
-    if (word >= 0 && m_text.at(word) != QLatin1Char(';') && m_text.at(word) != QLatin1Char('}')) {
-        refuseAt(name, word, wordsBefore);
+    const auto words = trailingWords(m_text, m_gapStart, start, m_skipped);
+    if (words.second >= 0) {
+        refuseAt(name, words.second, withWords(wordsBefore, m_text, words));
         return;
     }
     // After code on its line the declaration leaves the line's break: the code before it
@@ -522,7 +562,7 @@ void DeclarationReader::cutComment(CXCursor cursor)
     QList<std::pair<int, int>> pieces;
     int firstBanner = -1;
     for (int at = start;;) {
-        while (at < end && isSpace(text.at(at))) {
+        while (at < end && isClangBlank(text.at(at))) {
             ++at;
         }
         // The range ends with the token after the last comment when nothing stands

@@ -39,6 +39,10 @@ public:
     int charIndex(unsigned byteOffset) const;
     // The 1-based character column of a character index.
     int charColumn(int index) const;
+    // The text the preprocessor skipped in the unit's own file, in order: from the "#" of the
+    // directive that starts a skipped part to the end of the line of the one that ends it.
+    // The unit must keep a detailed preprocessing record; without one there is none.
+    QList<CutRange> skippedText(CXTranslationUnit unit) const;
 
 private:
     struct Function
@@ -134,6 +138,8 @@ private:
     // read-back refuses each at the declaration it stands over or in.
     QList<int> m_editedBanners;
     qsizetype m_nextEditedBanner = 0;
+    // What the preprocessor skipped: blank between declarations, like comments.
+    QList<CutRange> m_skipped;
     // The last declaration seen: an edited banner after every declaration refuses there.
     CXCursor m_lastDeclaration{};
     bool m_anyDeclaration = false;

@@ -299,6 +299,19 @@ int clang_Range_isNull(CXSourceRange range)
     CORVANE_CLANG_FORWARD(clang_Range_isNull, 1, range);
 }
 
+CXSourceRangeList* clang_getSkippedRanges(CXTranslationUnit unit, CXFile file)
+{
+    CORVANE_CLANG_FORWARD(clang_getSkippedRanges, nullptr, unit, file);
+}
+
+void clang_disposeSourceRangeList(CXSourceRangeList* ranges)
+{
+    CORVANE_CLANG_TARGET(clang_disposeSourceRangeList);
+    if (fn && ranges) {
+        fn(ranges);
+    }
+}
+
 CXCursor clang_getTranslationUnitCursor(CXTranslationUnit unit)
 {
     CORVANE_CLANG_FORWARD(clang_getTranslationUnitCursor, CXCursor{}, unit);
@@ -322,6 +335,11 @@ unsigned clang_visitChildren(CXCursor parent, CXCursorVisitor visitor, CXClientD
 enum CXCursorKind clang_getCursorKind(CXCursor cursor)
 {
     CORVANE_CLANG_FORWARD(clang_getCursorKind, CXCursor_InvalidFile, cursor);
+}
+
+unsigned clang_isPreprocessing(enum CXCursorKind kind)
+{
+    CORVANE_CLANG_FORWARD(clang_isPreprocessing, 0u, kind);
 }
 
 CXString clang_getCursorSpelling(CXCursor cursor)

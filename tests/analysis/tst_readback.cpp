@@ -1,6 +1,8 @@
 #include "readbacktest.h"
 
+#include "analysis/clangholders.h"
 #include "analysis/cutrules.h"
+#include "analysis/declarationreader.h"
 #include "analysis/readback.h"
 #include "codegen/generationchecks.h"
 #include "codegen/sourcegenerator.h"
@@ -537,6 +539,55 @@ private slots:
             << "";
 
         // Text the preprocessor skips, and blanks the compiler skips.
+        QTest::newRow("#if 0 region without ; over a handler")
+            << 0 << "static void __cv_event_Wait_ack_go_on()"
+            << "#if 0\n    HAL_Delay(100)\n#endif\nstatic void __cv_event_Wait_ack_go_on()"
+            << ""
+            << "#if 0\n    HAL_Delay(100)\n#endif\n"
+            << "";
+        QTest::newRow("extern \"C\" guard over a signal")
+            << 0 << "static void sigNote(int v)"
+            << "#ifdef __cplusplus\nextern \"C\" {\n#endif\nstatic void sigNote(int v)"
+            << ""
+            << "#ifdef __cplusplus\nextern \"C\" {\n#endif\n"
+            << "";
+        QTest::newRow("_Pragma over a slot, a comment and a splice in it")
+            << 1 << "void take(int v)"
+            << "_Pragma /* diag */ (\\\n    \"GCC diagnostic push\" )\nvoid take(int v)"
+            << ""
+            << "_Pragma /* diag */ (\\\n    \"GCC diagnostic push\" )\n"
+            << "";
+        QTest::newRow("no-break space after a declaration") << 1 << "static int last;\n"
+                                                            << "static int last;\u00a0\n"
+                                                            << ""
+                                                            << "static int last;\u00a0\n"
+                                                            << "";
+        // Kept in the block, it comes to stand over the slot.
+        QTest::newRow("NUL after the last declaration")
+            << 1 << "static void __cv_timer_service()\n{\n    \n}\n"
+            << QStringLiteral("static void __cv_timer_service()\n{\n    \n}\n") + QChar(0) + "\n"
+            << "" << QString(QChar(0)) << "";
+        QTest::newRow("words in an active #if 1")
+            << 0 << "static void __cv_state_exit_run()"
+            << "#if 1\n#define HOT\nHOT\n#else\n    HAL_Delay(100)\n#endif\nstatic void "
+               "__cv_state_exit_run()"
+            << "__cv_state_exit_run"
+            << "HOT\n#else"
+            << "HOT";
+        QTest::newRow("empty macro used over a slot")
+            << 1 << "void take(int v)"
+            << "#define SECTION_FAST\nSECTION_FAST\nvoid take(int v)"
+            << "take"
+            << "SECTION_FAST\nvoid take"
+            << "SECTION_FAST";
+        QTest::newRow("empty macro used after the last declaration")
+            << 0 << "static void __cv_timer_service()\n{\n    tick();\n}\n"
+            << "static void __cv_timer_service()\n{\n    tick();\n}\n#define NOTHING\n   NOTHING \t"
+               "\u00a0 NOTHING\n"
+            << "__cv_timer_service"
+            << "   NOTHING"
+            << "NOTHING NOTHING";
+
 
         // The heads of functions that are written again.
         QTest::newRow("(void) and blanks in a generated head")
@@ -838,6 +889,41 @@ private slots:
         QFETCH(QString, block);
         QCOMPARE(blockCode(text, ranges), block);
         QCOMPARE(normalBlock(block), block);
+    }
+
+    // Skipped text runs from the "#" that starts it to the end of the line of the directive
+    // that ends it: what stands after that directive on its line is the preprocessor's too.
+    void skippedTextEndsWithItsDirectiveLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("skipped");
+        QTest::newRow("#endif and a line comment, °C before")
+            << "int a;\n#if 0\nx °C\n#endif // old\nint b;\n"
+            << QStringList{"#if 0\nx °C\n#endif // old"};
+        QTest::newRow("#else to #endif, a block comment over the line break")
+            << "#if 1\nint a;\n#else\nx\n#endif /* a\n b */ int c;\nint d;\n"
+            << QStringList{"#else\nx\n#endif /* a\n b */ int c;"};
+        QTest::newRow("#ifdef to a spliced #elif")
+            << "#ifdef NONE\nx\n#elif \\\n 1\nint q;\n#endif\n"
+            << QStringList{"#ifdef NONE\nx\n#elif \\\n 1"};
+    }
+
+    void skippedTextEndsWithItsDirectiveLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, skipped);
+        const QString path = QDir::tempPath() + QStringLiteral("/skipped.c");
+        UnsavedFiles unsaved;
+        unsaved.add(path, text);
+        ClangIndex index(clang_createIndex(1, 0));
+        TranslationUnit unit = parseUnit(index.get(), path, {QStringLiteral("-xc")}, unsaved,
+                                         CXTranslationUnit_DetailedPreprocessingRecord);
+        QVERIFY(unit);
+        QStringList found;
+        for (const CutRange& range : DeclarationReader(text, nullptr).skippedText(unit.get())) {
+            found << text.mid(range.first, range.second - range.first);
+        }
+        QCOMPARE(found, skipped);
     }
 
     // A task read with default flags: no compile-flags file, the include folders count.
