@@ -2,10 +2,15 @@
 // four transitions each, entry and exit code), about half a megabyte of C.
 //
 // Prints the medians, after a warm-up, of (a) ClangParse::parse plus ReadBack::apply,
-// (b) libclang's bare parse of the same text in this process, the floor, and (c) clang-14
-// -fsyntax-only on the same text with the same flags; a, b and c alternate round by round.
-// Then the ratios: a/b (goal at most 1.5) and a/c (no goal: c carries a process start),
-// and "ratio" (a/b) last.
+// (n) the same without the preprocessing record, (b) libclang's bare parse of the same text
+// in this process, the floor, and (c) clang-14 -fsyntax-only on the same text with the same
+// flags; a, n, b and c alternate round by round. Then the ratios: a/n (what the record
+// costs), a/b (goal at most 1.5) and a/c (no goal: c carries a process start), and "ratio"
+// (a/b) last. An argument sets the number of rounds (7).
+//
+// Timings are noisy on a shared machine; instruction counts are not. Under
+// `valgrind --tool=callgrind`, each run dumps its counts apart, named after its letter
+// ("callgrind_annotate" on each dump gives its total).
 
 #include "analysis/clangholders.h"
 #include "analysis/clangparse.h"
@@ -28,9 +33,16 @@
 #include <cstdio>
 #include <functional>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
+
 namespace {
 
-constexpr int Rounds = 7;
+int Rounds = 7;
+const char* const Names[] = {"a", "n", "b", "c"};
 
 double median(QList<double> values)
 {
@@ -43,10 +55,12 @@ double median(QList<double> values)
 QList<QList<double>> timed(const QList<std::function<bool()>>& runs)
 {
     QList<QList<double>> times(runs.size());
-    for (const auto& run : runs) {
-        if (!run()) {
+    CALLGRIND_DUMP_STATS_AT("start");
+    for (qsizetype k = 0; k < runs.size(); ++k) {
+        if (!runs.at(k)()) {
             return {};
         }
+        CALLGRIND_DUMP_STATS_AT(Names[k]);
     }
     for (int i = 0; i < Rounds; ++i) {
         for (qsizetype k = 0; k < runs.size(); ++k) {
@@ -56,6 +70,7 @@ QList<QList<double>> timed(const QList<std::function<bool()>>& runs)
                 return {};
             }
             times[k] << double(timer.nsecsElapsed()) / 1e6;
+            CALLGRIND_DUMP_STATS_AT(Names[k]);
         }
     }
     return times;
@@ -72,6 +87,9 @@ bool writeFile(const QString& path, const QString& text)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1) {
+        Rounds = qMax(1, QByteArray(argv[1]).toInt());
+    }
     auto project = largeproject::largeProject(1, 256);
     Machine* task = project->machineAt(0);
     const QString text = SourceGenerator(project.get()).machineCode(task, true);
@@ -90,17 +108,20 @@ int main(int argc, char** argv)
     std::printf("text: %lld bytes\n", static_cast<long long>(text.toUtf8().size()));
 
     GenerationChecks checks(project.get());
-    const auto a = [&] {
+    const auto readBack = [&](bool record) {
         ClangParse parse;
         parse.setClangCompletePath(dir.path() + QStringLiteral("/.clang_complete"));
         parse.setProject(project.get());
         parse.setTask(task);
+        parse.setPreprocessingRecord(record);
         if (!parse.parse(text)) {
             return false;
         }
         ReadBack::apply(task, parse.result(), checks);
         return true;
     };
+    const auto a = [&] { return readBack(true); };
+    const auto n = [&] { return readBack(false); };
 
     const QStringList arguments =
         CompileFlags::withResourceDir({QStringLiteral("-I") + generated, QStringLiteral("-xc")});
@@ -126,18 +147,21 @@ int main(int argc, char** argv)
         return done && clang.exitStatus() == QProcess::NormalExit && clang.exitCode() == 0;
     };
 
-    const QList<QList<double>> times = timed({a, b, c});
+    const QList<QList<double>> times = timed({a, n, b, c});
     if (times.isEmpty()) {
         std::fprintf(stderr, "a run failed\n");
         return 1;
     }
     const double ma = median(times.at(0));
-    const double mb = median(times.at(1));
-    const double mc = median(times.at(2));
+    const double mn = median(times.at(1));
+    const double mb = median(times.at(2));
+    const double mc = median(times.at(3));
     std::printf("median of %d interleaved rounds\n", Rounds);
-    std::printf("(a) parse + apply: %.1f ms\n(b) floor, libclang parse in process: %.1f ms\n"
+    std::printf("(a) parse + apply: %.1f ms\n(n) the same without the preprocessing record: "
+                "%.1f ms\n(b) floor, libclang parse in process: %.1f ms\n"
                 "(c) clang-14 child: %.1f ms\n",
-                ma, mb, mc);
+                ma, mn, mb, mc);
+    std::printf("a/n: %.2f (what the record costs)\n", ma / mn);
     std::printf("a/c: %.2f (no goal: c carries a process start)\n", ma / mc);
     std::printf("a/b: %.2f (goal <= 1.5)\n", ma / mb);
     std::printf("ratio %.2f\n", ma / mb);

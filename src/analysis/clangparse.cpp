@@ -102,7 +102,8 @@ bool ClangParse::parse(const QString& text)
     if (index) {
         // The record tells the reader which text the preprocessor skipped.
         unit = parseUnit(index.get(), sourcePath, args, unsaved,
-                         CXTranslationUnit_DetailedPreprocessingRecord);
+                         m_record ? CXTranslationUnit_DetailedPreprocessingRecord
+                                  : CXTranslationUnit_None);
     }
     prepared.get();
     if (!unit) {

@@ -60,6 +60,9 @@ public:
     void setProject(Project* project) { m_project = project; }
     // The task whose current names count besides the prefixes; may stay null.
     void setTask(Machine* task) { m_task = task; }
+    // Whether libclang keeps the preprocessing record (the default): without it the text the
+    // preprocessor skips reads as words. Off only to measure what the record costs.
+    void setPreprocessingRecord(bool keep) { m_record = keep; }
 
     // True when the text parsed without errors and keeps the naming contract.
     bool parse(const QString& text);
@@ -93,6 +96,7 @@ private:
     QString m_clangCompletePath;
     Project* m_project = nullptr;
     Machine* m_task = nullptr;
+    bool m_record = true;
     bool m_defaultFlags = false;
     QStringList m_arguments;
     QString m_usedSourcePath;
