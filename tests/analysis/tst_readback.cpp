@@ -588,7 +588,6 @@ private slots:
             << "   NOTHING"
             << "NOTHING NOTHING";
 
-
         // The heads of functions that are written again.
         QTest::newRow("(void) and blanks in a generated head")
             << 1 << "static void __cv_state_entry_idle()"
