@@ -308,10 +308,12 @@ private slots:
             QTRY_COMPARE(litStates(counter), QStringList{"counting"});
             return;
         }
+        // As a rule the frame has come while the other task is shown, and the switch shows
+        // its state; on a loaded machine it comes after the switch.
         QTest::qWait(100);
         w.docks()->traceSelector()->setCurrentIndex(1);
         QCOMPARE(w.project()->currentMachine, counter);
-        QCOMPARE(litStates(counter), QStringList{"counting"});
+        QTRY_COMPARE(litStates(counter), QStringList{"counting"});
         QCOMPARE(logText(w), QString("Var trace disabled."));
     }
 
