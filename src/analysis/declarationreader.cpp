@@ -153,6 +153,8 @@ const QString keptComment =
     QStringLiteral("the comment above %1 (line %2) is kept at the end of the block");
 const QString headWords =
     QStringLiteral("words in its head are not written again with it: \"%1\": delete them");
+const QString headDirective = QStringLiteral(
+    "a directive in its head is not written again with it: \"%1\": move it out of the head");
 
 // `reason` with the words from `first` to `last` quoted in it.
 QString withWords(const QString& reason, QStringView text, std::pair<int, int> words)
@@ -907,8 +909,45 @@ void DeclarationReader::function(CXCursor cursor, const QString& name, CXSourceL
     }
 }
 
+int DeclarationReader::directiveIn(int from, int to) const
+{
+    const auto skipped =
+        std::find_if(m_skipped.cbegin(), m_skipped.cend(), [from, to](CutRange range) {
+            return range.first < to && range.second > from;
+        });
+    if (skipped != m_skipped.cend()) {
+        return qMax(skipped->first, from);
+    }
+    const QStringView text(m_text);
+    for (int at = from; at < to;) {
+        const QChar c = text.at(at);
+        const int next = c == QLatin1Char('/')                             ? commentEnd(text, at)
+                         : c == QLatin1Char('"') || c == QLatin1Char('\'') ? literalEnd(text, at)
+                                                                           : -1;
+        if (next > at) {
+            at = next;
+            continue;
+        }
+        if (c == QLatin1Char('#') && startsLogicalLine(text, at)) {
+            return at;
+        }
+        ++at;
+    }
+    return -1;
+}
+
 bool DeclarationReader::headWrittenAgain(CXCursor cursor, const Function& f, bool isSlot)
 {
+    // The head is cut as one and written again as one line: a directive in it, or text the
+    // preprocessor skipped there, would go, and an "#if" would lose its "#endif".
+    const int directive = directiveIn(f.start, f.headEnd);
+    if (directive >= 0) {
+        const int lineEnd = directiveEnd(m_text, directive);
+        refuseAt(f.name, directive,
+                 headDirective.arg(
+                     quotedWords(QStringView(m_text).mid(directive, lineEnd - directive))));
+        return false;
+    }
     if (f.attributes.isEmpty() && isPlainHead(m_text, f.start, f.headEnd, f.name, !isSlot)) {
         return true;
     }

@@ -589,6 +589,18 @@ private slots:
             << "NOTHING NOTHING";
 
         // The heads of functions that are written again.
+        // Cut with the head, an "#endif" would leave its "#if" alone in the block.
+        QTest::newRow("a directive line in a generated head")
+            << 0 << "static void __cv_state_exit_run()"
+            << "#if 1\nstatic\n#endif /* on */\nvoid __cv_state_exit_run()"
+            << "__cv_state_exit_run"
+            << "#endif"
+            << "#endif /* on */";
+        QTest::newRow("skipped text in a slot's head") << 1 << "void take(int v)"
+                                                       << "void\n#if 0\nold\n#endif\ntake(int v)"
+                                                       << "take"
+                                                       << "#if 0"
+                                                       << "#if 0";
         QTest::newRow("(void) and blanks in a generated head")
             << 1 << "static void __cv_state_entry_idle()"
             << "static  void\n__cv_state_entry_idle( void )"
