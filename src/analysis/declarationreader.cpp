@@ -637,8 +637,11 @@ void DeclarationReader::keepHeadComments(const Function& f)
             ++at;
             continue;
         }
-        m_movedComments << m_text.mid(at, end - at);
-        first = first < 0 ? at : first;
+        // A generator banner goes, as it does everywhere: kept, it would be cut next time.
+        if (bannerShape(text.mid(at, end - at)) != BannerShape::Banner) {
+            m_movedComments << m_text.mid(at, end - at);
+            first = first < 0 ? at : first;
+        }
         at = end;
     }
     if (first >= 0) {

@@ -596,6 +596,14 @@ private slots:
             << "__cv_state_exit_run"
             << "#endif"
             << "#endif /* on */";
+        // Kept at the block's end, the next read-back would cut it.
+        QTest::newRow("a generator banner in a head goes as everywhere")
+            << 0 << "static void __cv_state_exit_run()\n{"
+            << "static void __cv_state_exit_run()\n" +
+                   banner(138, QStringLiteral("** state  <zz>  exit **")) + "\n{"
+            << ""
+            << ""
+            << "";
         QTest::newRow("skipped text in a slot's head") << 1 << "void take(int v)"
                                                        << "void\n#if 0\nold\n#endif\ntake(int v)"
                                                        << "take"
