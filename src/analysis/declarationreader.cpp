@@ -931,7 +931,8 @@ int DeclarationReader::directiveIn(int from, int to) const
             at = next;
             continue;
         }
-        if (c == QLatin1Char('#') && startsLogicalLine(text, at)) {
+        if ((c == QLatin1Char('#') && startsLogicalLine(text, at)) ||
+            (c == QLatin1Char('_') && pragmaOperatorEnd(text, at) > at)) {
             return at;
         }
         ++at;
@@ -941,11 +942,12 @@ int DeclarationReader::directiveIn(int from, int to) const
 
 bool DeclarationReader::headWrittenAgain(CXCursor cursor, const Function& f, bool isSlot)
 {
-    // The head is cut as one and written again as one line: a directive in it, or text the
-    // preprocessor skipped there, would go, and an "#if" would lose its "#endif".
+    // The head is cut as one and written again as one line: a directive or a _Pragma in it,
+    // or text the preprocessor skipped there, would go, and an "#if" would lose its "#endif".
     const int directive = directiveIn(f.start, f.headEnd);
     if (directive >= 0) {
-        const int lineEnd = directiveEnd(m_text, directive);
+        const int pragma = pragmaOperatorEnd(m_text, directive);
+        const int lineEnd = pragma > directive ? pragma : directiveEnd(m_text, directive);
         refuseAt(f.name, directive,
                  headDirective.arg(
                      quotedWords(QStringView(m_text).mid(directive, lineEnd - directive))));

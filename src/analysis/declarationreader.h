@@ -84,8 +84,8 @@ private:
     // Whether the head that the generator writes again means what the written one does;
     // refused when it does not.
     bool headWrittenAgain(CXCursor cursor, const Function& f, bool isSlot);
-    // Where the first directive line, or text the preprocessor skipped, starts in the text
-    // from `from` to `to`; -1 without one.
+    // Where the first directive line, _Pragma operator or text the preprocessor skipped
+    // starts in the text from `from` to `to`; -1 without one.
     int directiveIn(int from, int to) const;
     void readInterface(CXCursor cursor, const Function& f, bool isSignal);
     void readCfg(CXCursor cursor, const QString& name);

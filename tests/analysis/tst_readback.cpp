@@ -596,6 +596,12 @@ private slots:
             << "__cv_state_exit_run"
             << "#endif"
             << "#endif /* on */";
+        QTest::newRow("a _Pragma in a generated head")
+            << 0 << "static void __cv_state_exit_run()\n{"
+            << "static void __cv_state_exit_run()\n_Pragma(\"GCC diagnostic push\")\n{"
+            << "__cv_state_exit_run"
+            << "_Pragma(\"GCC"
+            << "_Pragma(\"GCC diagnostic push\")";
         // Kept at the block's end, the next read-back would cut it.
         QTest::newRow("a generator banner in a head goes as everywhere")
             << 0 << "static void __cv_state_exit_run()\n{"
