@@ -100,14 +100,14 @@ int afterBlanks(QStringView text, int at)
     }
 }
 
+} // namespace
+
 bool isIdentifierChar(QChar c)
 {
     const char16_t u = c.unicode();
     return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
            u == u'_' || u == u'$' || (u >= 0x80 && !isClangBlank(c));
 }
-
-} // namespace
 
 bool isClangBlank(QChar c)
 {

@@ -13,6 +13,9 @@
 // Whether libclang skips the character as blank between tokens: the ASCII blanks, NUL
 // (ignored with a warning) and the Unicode blanks it takes as white space.
 bool isClangBlank(QChar c);
+// Whether the character may stand in an identifier as libclang lexes it: ASCII letters,
+// digits, "_", "$", and any character beyond ASCII that is not a blank.
+bool isIdentifierChar(QChar c);
 // `words` as a refusal quotes them: runs of blanks made one space, cut at 60 characters.
 QString quotedWords(QStringView words);
 

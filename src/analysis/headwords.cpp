@@ -8,13 +8,6 @@
 
 namespace {
 
-bool isIdentifierPart(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
-           u == u'_' || u == u'$' || (u >= 0x80 && !isClangBlank(c));
-}
-
 // The next word from `at` up to `to`: its range, or an empty one at `to` when none is left.
 CutRange nextWord(QStringView text, int at, int to)
 {
@@ -31,8 +24,8 @@ CutRange nextWord(QStringView text, int at, int to)
             return {at, qMin(literalEnd(text, at), to)};
         }
         int end = at + 1;
-        if (isIdentifierPart(c)) {
-            while (end < to && isIdentifierPart(text.at(end))) {
+        if (isIdentifierChar(c)) {
+            while (end < to && isIdentifierChar(text.at(end))) {
                 ++end;
             }
         }
