@@ -77,6 +77,15 @@ bool isLineBlank(QChar c)
     return c != QLatin1Char('\n') && isClangBlank(c);
 }
 
+// Where the blanks that stand right before `at` on its line start.
+int blanksBefore(QStringView text, int at)
+{
+    while (at > 0 && isLineBlank(text.at(at - 1))) {
+        --at;
+    }
+    return at;
+}
+
 QStringView withoutEndBlanks(QStringView line)
 {
     while (!line.isEmpty() && isLineBlank(line.back())) {
@@ -587,10 +596,7 @@ void DeclarationReader::cutComment(CXCursor cursor)
     int from = firstBanner < 0 ? start : pieces.at(firstBanner).first;
     if (firstBanner >= 0) {
         // The blanks before a banner on its line go with it.
-        int lineBegin = from;
-        while (lineBegin > 0 && isLineBlank(text.at(lineBegin - 1))) {
-            --lineBegin;
-        }
+        const int lineBegin = blanksBefore(text, from);
         if (lineBegin == 0 || text.at(lineBegin - 1) == QLatin1Char('\n')) {
             from = lineBegin;
         }
@@ -1197,10 +1203,7 @@ void DeclarationReader::cutGeneratedLines()
             const QStringView comment = text.mid(at, end - at);
             const BannerLook look = bannerLook(comment);
             // Blanks around a banner on its lines are not seen: they go with its lines.
-            int before = at;
-            while (before > 0 && isLineBlank(text.at(before - 1))) {
-                --before;
-            }
+            const int before = blanksBefore(text, at);
             int after = end;
             while (after < size && isLineBlank(text.at(after))) {
                 ++after;
