@@ -23,6 +23,10 @@ const QString exitPrefix = QStringLiteral("__cv_state_exit_");
 const QString handlerPrefix = QStringLiteral("__cv_event_");
 const QString timerName = QStringLiteral("__cv_timer_service");
 const QString generatedPrefix = QStringLiteral("__cv_");
+const QString idName = QStringLiteral("__cv_id");
+const QString stateEnumeration = QStringLiteral("__cv_state");
+const QString reservedWords =
+    QStringLiteral("the name is reserved for generated code: \"%1\": rename it");
 // The body the generator writes for empty code: it reads back as empty.
 const QString emptyBody = QStringLiteral("{\n    \n}");
 
@@ -731,45 +735,55 @@ void DeclarationReader::declaration(CXCursor cursor, CXSourceLocation location)
         refuseEditedBanners(cursor, end);
     }
     const CXCursorKind kind = clang_getCursorKind(cursor);
-    if (kind == CXCursor_TypedefDecl) {
-        keptName(spelling(cursor), location);
+    const bool tagged =
+        kind == CXCursor_StructDecl || kind == CXCursor_UnionDecl || kind == CXCursor_EnumDecl;
+    if (kind == CXCursor_TypedefDecl || tagged) {
+        // A tag's location need not be its name: it may have none.
+        const QString name = spelling(cursor);
+        if (!reservedName(name, location)) {
+            return;
+        }
+        if (kind == CXCursor_TypedefDecl) {
+            keptName(name, location);
+        } else if (kind == CXCursor_EnumDecl && name == stateEnumeration) {
+            cutDeclaration(name, start, end, statementCutEnd(m_text, end));
+            cutComment(cursor);
+        } else if (kind == CXCursor_EnumDecl) {
+            readEnum(cursor, name);
+        }
         return;
     }
-    if (kind != CXCursor_FunctionDecl && kind != CXCursor_VarDecl && kind != CXCursor_EnumDecl) {
+    if (kind != CXCursor_FunctionDecl && kind != CXCursor_VarDecl) {
         return;
     }
-    // An enumeration's location need not be its name: it may have none.
-    const QString name = kind == CXCursor_EnumDecl ? spelling(cursor) : nameAt(cursor, location);
-    if (kind != CXCursor_EnumDecl && !keptName(name, location)) {
+    const QString name = nameAt(cursor, location);
+    if (!keptName(name, location)) {
         return;
     }
     if (kind == CXCursor_FunctionDecl) {
         function(cursor, name, first, start, end);
         return;
     }
-    if (kind == CXCursor_VarDecl) {
-        if (name.startsWith(QLatin1String("__cv_data"))) {
-            cutDeclaration(name, start, end, dataCutEnd(m_text, end));
-        } else if (name.startsWith(QLatin1String("cfg"))) {
-            readCfg(cursor, name);
-            return;
-        } else if (name.startsWith(QLatin1String("__cv_id"))) {
-            cutDeclaration(name, start, end, idCutEnd(m_text, end));
-        } else if (name.startsWith(QLatin1String("__cv_state_fun_")) ||
-                   name.startsWith(QLatin1String("__cv_all_"))) {
-            cutDeclaration(name, start, end, statementCutEnd(m_text, end));
-        } else {
-            return;
-        }
+    if (name.startsWith(QLatin1String("cfg"))) {
+        readCfg(cursor, name);
+    } else if (name == idName) {
+        cutDeclaration(name, start, end, idCutEnd(m_text, end));
         cutComment(cursor);
-    } else if (kind == CXCursor_EnumDecl) {
-        if (name.startsWith(generatedPrefix)) {
-            cutDeclaration(name, start, end, statementCutEnd(m_text, end));
-            cutComment(cursor);
-        } else {
-            readEnum(cursor, name);
-        }
+    } else {
+        reservedName(name, location);
     }
+}
+
+bool DeclarationReader::reservedName(const QString& name, CXSourceLocation location)
+{
+    // The code view text holds two declarations of the generator's own, which it writes
+    // again whatever the block holds; any other name under its prefix would be cut with
+    // them, or meet a name of the built task.
+    if (!name.startsWith(generatedPrefix) || name == idName || name == stateEnumeration) {
+        return true;
+    }
+    m_source.refusals << TaskSource::Refusal{name, lineOf(location), reservedWords.arg(name)};
+    return false;
 }
 
 DeclarationReader::Function DeclarationReader::functionParts(CXCursor cursor, const QString& name,

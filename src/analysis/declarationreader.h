@@ -99,6 +99,9 @@ private:
     // Whether a name the block keeps is not one that the generated text defines as well;
     // refused when it is.
     bool keptName(const QString& name, CXSourceLocation location);
+    // Whether a name is not under the generated names' prefix, or is one of the two
+    // declarations of the generator's own that the text holds; refused when it is not.
+    bool reservedName(const QString& name, CXSourceLocation location);
     // Cuts a recognised declaration from `start` to `cutEnd` (its extent ends at `end`).
     void cutDeclaration(const QString& name, int start, int end, int cutEnd);
     void cut(int start, int end);

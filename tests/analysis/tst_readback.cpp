@@ -675,6 +675,25 @@ private slots:
                                           << "take"
                                           << "static void take"
                                           << "static";
+
+        // Reserved names and macros near heads
+        // The text holds two declarations of the generator's own; every other name under
+        // its prefix would be cut with them.
+        const QString lastLine = QStringLiteral("static int last;\n");
+        for (const auto& [name, declaration] : std::initializer_list<std::pair<QString, QString>>{
+                 {"__cv_idle_count", "int __cv_idle_count = 0;"},
+                 {"__cv_all_mine", "int __cv_all_mine[2] = {1, 2};"},
+                 {"__cv_state_fun_x", "void (*__cv_state_fun_x)(void) = 0;"},
+                 {"__cv_data_x", "int __cv_data_x = 5;"},
+                 {"__cv_ident", "static const unsigned char __cv_ident = 1;"},
+                 {"__cv_mine", "enum __cv_mine { MINE_A, MINE_B };"},
+                 {"__cv_state_x", "enum __cv_state_x { STX_A };"},
+                 {"__cv_byte", "typedef unsigned char __cv_byte;"},
+                 {"__cv_pair", "struct __cv_pair { int a; };"}}) {
+            QTest::newRow(qPrintable("reserved name: " + declaration))
+                << 1 << lastLine << lastLine + declaration + "\n"
+                << name << declaration << name;
+        }
     }
 
     void userTextReadsBackOrIsRefused()
