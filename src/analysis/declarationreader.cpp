@@ -331,6 +331,8 @@ TaskSource DeclarationReader::read(CXTranslationUnit unit)
     m_previousCut.clear();
     m_mainFile = clang_getFile(
         unit, takeString(clang_getTranslationUnitSpelling(unit)).toUtf8().constData());
+    m_unit = unit;
+    m_macros.emplace(unit, m_mainFile);
     m_skipped = skippedText(unit);
     clang_visitChildren(clang_getTranslationUnitCursor(unit), &DeclarationReader::visitTop, this);
     if (m_anyDeclaration) {
@@ -342,7 +344,7 @@ TaskSource DeclarationReader::read(CXTranslationUnit unit)
         }
         // So would words there that nothing after them takes, such as a macro that expands
         // to nothing: the text reads back, the one written from it would not.
-        const auto words = trailingWords(m_text, m_previousEnd, int(m_text.size()), m_skipped);
+        const auto words = codeWords(m_previousEnd, int(m_text.size()));
         if (words.second >= 0) {
             refuseAt(spelling(m_lastDeclaration), words.second,
                      withWords(wordsAfter, m_text, words));
@@ -396,13 +398,17 @@ CXChildVisitResult DeclarationReader::visitTop(CXCursor cursor, CXCursor, CXClie
 {
     // Inclusions, macro definitions and expansions come with the preprocessing record: none
     // is a declaration, and a macro's own extent is no declaration's.
-    if (clang_isPreprocessing(clang_getCursorKind(cursor))) {
+    auto* reader = static_cast<DeclarationReader*>(data);
+    const CXCursorKind kind = clang_getCursorKind(cursor);
+    if (clang_isPreprocessing(kind)) {
+        if (kind == CXCursor_MacroDefinition) {
+            reader->m_macros->addDefinition(cursor);
+        }
         return CXChildVisit_Continue;
     }
     // A location in a macro is never in the main file: what is read has its name written
     // in the text.
     const CXSourceLocation location = clang_getCursorLocation(cursor);
-    auto* reader = static_cast<DeclarationReader*>(data);
     if (clang_Location_isFromMainFile(location)) {
         reader->declaration(cursor, location);
     } else {
@@ -509,7 +515,7 @@ void DeclarationReader::cutDeclaration(const QString& name, int start, int end, 
         refuseAt(name, start, sharedWords);
         return;
     }
-    const auto words = trailingWords(m_text, m_gapStart, start, m_skipped);
+    const auto words = codeWords(m_gapStart, start);
     if (words.second >= 0) {
         refuseAt(name, words.second, withWords(wordsBefore, m_text, words));
         return;
@@ -960,6 +966,70 @@ int DeclarationReader::directiveIn(int from, int to) const
     return -1;
 }
 
+unsigned DeclarationReader::byteOffset(int index) const
+{
+    if (m_charOfByte.empty()) {
+        return unsigned(index);
+    }
+    // Every byte of a character maps to it: its first byte is the first that does.
+    const auto first = std::lower_bound(m_charOfByte.cbegin(), m_charOfByte.cend(), index);
+    return unsigned(std::distance(m_charOfByte.cbegin(), first));
+}
+
+QList<CutRange> DeclarationReader::pragmaMacroUses(int from, int to, bool empty,
+                                                   const QStringList& notMacros) const
+{
+    QList<CutRange> uses;
+    if (!m_unit || !m_mainFile) {
+        return uses;
+    }
+    const QStringView text(m_text);
+    for (CutRange word = nextWord(text, from, to); word.first < to;
+         word = nextWord(text, word.second, to)) {
+        const QChar c = text.at(word.first);
+        if (!isIdentifierChar(c) || c.isDigit() ||
+            notMacros.contains(text.mid(word.first, word.second - word.first))) {
+            continue;
+        }
+        // The preprocessing record knows the use by the place of its name.
+        const CXCursor use = clang_getCursor(
+            m_unit, clang_getLocationForOffset(m_unit, m_mainFile, byteOffset(word.first)));
+        if (clang_getCursorKind(use) != CXCursor_MacroExpansion) {
+            continue;
+        }
+        int start = 0;
+        int end = 0;
+        extent(use, start, end);
+        if (start != word.first) {
+            continue;
+        }
+        const MacroUses::Expansion expansion = m_macros->expansion(use);
+        if (expansion == MacroUses::Expansion::Pragmas ||
+            (empty && expansion == MacroUses::Expansion::Nothing)) {
+            uses << CutRange(start, end);
+        }
+        // Its arguments are the use's own.
+        word.second = qMax(word.second, end);
+    }
+    return uses;
+}
+
+std::pair<int, int> DeclarationReader::codeWords(int from, int to) const
+{
+    const auto words = trailingWords(m_text, from, to, m_skipped);
+    if (words.second < 0) {
+        return words;
+    }
+    // Words are rare between declarations: only then are the macros among them looked at.
+    const QList<CutRange> pragmas = pragmaMacroUses(words.first, words.second + 1, false);
+    if (pragmas.isEmpty()) {
+        return words;
+    }
+    QList<CutRange> blank = m_skipped + pragmas;
+    std::sort(blank.begin(), blank.end());
+    return trailingWords(m_text, from, to, blank);
+}
+
 bool DeclarationReader::headWrittenAgain(CXCursor cursor, const Function& f, bool isSlot)
 {
     // The head is cut as one and written again as one line: a directive or a _Pragma in it,
@@ -976,6 +1046,19 @@ bool DeclarationReader::headWrittenAgain(CXCursor cursor, const Function& f, boo
     if (f.attributes.isEmpty() && isPlainHead(m_text, f.start, f.headEnd, f.name, !isSlot)) {
         return true;
     }
+    // A macro that expands to nothing, or to _Pragma operators alone, leaves no trace in the
+    // declaration: the head written again would not hold it. The words the head is written
+    // from are no such macros, which spares libclang looking them up.
+    static const QStringList headKeywords{
+        QStringLiteral("static"),   QStringLiteral("extern"),  QStringLiteral("void"),
+        QStringLiteral("int"),      QStringLiteral("char"),    QStringLiteral("short"),
+        QStringLiteral("long"),     QStringLiteral("signed"),  QStringLiteral("unsigned"),
+        QStringLiteral("float"),    QStringLiteral("double"),  QStringLiteral("const"),
+        QStringLiteral("volatile"), QStringLiteral("_Bool"),   QStringLiteral("struct"),
+        QStringLiteral("union"),    QStringLiteral("enum"),    QStringLiteral("inline"),
+        QStringLiteral("register"), QStringLiteral("restrict")};
+    const QList<CutRange> vanishing =
+        pragmaMacroUses(f.start, f.headEnd, true, headKeywords + f.names + QStringList{f.name});
     // A slot is written without "static", everything else with it; "extern" on a slot
     // means what no storage class does.
     const CX_StorageClass storage = clang_Cursor_getStorageClass(cursor);
@@ -998,27 +1081,33 @@ bool DeclarationReader::headWrittenAgain(CXCursor cursor, const Function& f, boo
                             !(earlier && clang_Cursor_isFunctionInlined(firstDeclaration) != 0);
     const bool typeAttributeLost =
         typeAttribute(cursor) && !(earlier && typeAttribute(firstDeclaration));
-    if (f.attributes.isEmpty() && !storageLost && !inlineLost && !typeAttributeLost) {
+    const bool othersLost =
+        !f.attributes.isEmpty() || storageLost || inlineLost || typeAttributeLost;
+    if (!othersLost && vanishing.isEmpty()) {
         return true;
     }
-    unsigned offset = 0;
-    clang_getFileLocation(clang_getCursorLocation(cursor), nullptr, nullptr, nullptr, &offset);
-    QList<CutRange> lost =
-        lostHeadWords(m_text, f.start, f.headEnd, charIndex(offset), inlineLost, storageLost);
-    // An attribute outside the words found was written by a macro: the macro's words go.
-    for (const CutRange& attribute : f.attributes) {
-        const bool found = std::any_of(lost.cbegin(), lost.cend(), [&attribute](CutRange words) {
-            return words.first <= attribute.first && attribute.first < words.second;
+    QList<CutRange> lost;
+    if (othersLost) {
+        unsigned offset = 0;
+        clang_getFileLocation(clang_getCursorLocation(cursor), nullptr, nullptr, nullptr, &offset);
+        lost =
+            lostHeadWords(m_text, f.start, f.headEnd, charIndex(offset), inlineLost, storageLost);
+        // What a macro wrote without an attribute of the declaration's own: the whole head.
+        if (lost.isEmpty() && f.attributes.isEmpty()) {
+            lost << CutRange(f.start, f.headEnd);
+        }
+    }
+    // An attribute outside the words found was written by a macro: the macro's words go, as
+    // do those of a macro that leaves nothing.
+    for (const CutRange& words : f.attributes + vanishing) {
+        const bool found = std::any_of(lost.cbegin(), lost.cend(), [&words](CutRange known) {
+            return known.first <= words.first && words.first < known.second;
         });
         if (!found) {
-            lost << attribute;
+            lost << words;
         }
     }
     std::sort(lost.begin(), lost.end());
-    // What a macro wrote without an attribute of the declaration's own: the whole head.
-    if (lost.isEmpty()) {
-        lost << CutRange(f.start, f.headEnd);
-    }
     QString words;
     for (const CutRange& range : std::as_const(lost)) {
         words += QStringView(m_text).mid(range.first, range.second - range.first);

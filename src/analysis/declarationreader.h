@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/macrouses.h"
 #include "analysis/tasksource.h"
 
 #include <clang-c/Index.h>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 class Machine;
@@ -87,6 +89,17 @@ private:
     // Where the first directive line, _Pragma operator or text the preprocessor skipped
     // starts in the text from `from` to `to`; -1 without one.
     int directiveIn(int from, int to) const;
+    // The macro uses from `from` to `to` whose expansion is written _Pragma operators alone,
+    // and with `empty` also those that expand to nothing: their extents, in order. The words
+    // in `notMacros` are not looked up.
+    QList<CutRange> pragmaMacroUses(int from, int to, bool empty,
+                                    const QStringList& notMacros = {}) const;
+    // The words from `from` to `to` that the compiler reads as code after the last ";" or
+    // "}" there, as trailingWords finds them; a macro use that writes _Pragma operators alone
+    // is no code, as a written one is not.
+    std::pair<int, int> codeWords(int from, int to) const;
+    // The byte offset of a character index of the text.
+    unsigned byteOffset(int index) const;
     void readInterface(CXCursor cursor, const Function& f, bool isSignal);
     void readCfg(CXCursor cursor, const QString& name);
     void readEnum(CXCursor cursor, const QString& name);
@@ -152,6 +165,9 @@ private:
     // The text's own file; where the declarations read so far end, and where they ended
     // before the one at hand: the words in front of it are looked at from there on.
     CXFile m_mainFile = nullptr;
+    CXTranslationUnit m_unit = nullptr;
+    // The macro definitions met while the declarations are visited.
+    std::optional<MacroUses> m_macros;
     int m_previousEnd = 0;
     int m_gapStart = 0;
     // The declaration before, when it was cut: its name and start.

@@ -6,9 +6,6 @@
 #include <cstring>
 #include <iterator>
 
-namespace {
-
-// The next word from `at` up to `to`: its range, or an empty one at `to` when none is left.
 CutRange nextWord(QStringView text, int at, int to)
 {
     while (at < to) {
@@ -33,6 +30,8 @@ CutRange nextWord(QStringView text, int at, int to)
     }
     return {to, to};
 }
+
+namespace {
 
 QStringView wordText(QStringView text, CutRange word)
 {

@@ -11,6 +11,9 @@
 // name, result and parameters alone; these find what it would not write. Indexes are character
 // indexes into the text.
 
+// The next word from `at` up to `to`: its range, or an empty one at `to` when none is left.
+CutRange nextWord(QStringView text, int at, int to);
+
 // Whether text[from, to) is spelled as the generator spells the head of a function without
 // parameters, "static void name()" or, without `withStatic`, "void name()", and blanks: the
 // thousands of generated heads are, and in them there is neither a word nor a comment to lose.

@@ -417,4 +417,48 @@ unsigned clang_equalCursors(CXCursor a, CXCursor b)
     CORVANE_CLANG_FORWARD(clang_equalCursors, 0u, a, b);
 }
 
+CXSourceLocation clang_getLocationForOffset(CXTranslationUnit unit, CXFile file, unsigned offset)
+{
+    CORVANE_CLANG_FORWARD(clang_getLocationForOffset, CXSourceLocation{}, unit, file, offset);
+}
+
+CXCursor clang_getCursor(CXTranslationUnit unit, CXSourceLocation location)
+{
+    CORVANE_CLANG_FORWARD(clang_getCursor, clang_getNullCursor(), unit, location);
+}
+
+unsigned clang_Cursor_isMacroFunctionLike(CXCursor cursor)
+{
+    CORVANE_CLANG_FORWARD(clang_Cursor_isMacroFunctionLike, 0u, cursor);
+}
+
+void clang_tokenize(CXTranslationUnit unit, CXSourceRange range, CXToken** tokens, unsigned* count)
+{
+    CORVANE_CLANG_TARGET(clang_tokenize);
+    if (fn) {
+        fn(unit, range, tokens, count);
+        return;
+    }
+    *tokens = nullptr;
+    *count = 0;
+}
+
+CXTokenKind clang_getTokenKind(CXToken token)
+{
+    CORVANE_CLANG_FORWARD(clang_getTokenKind, CXToken_Punctuation, token);
+}
+
+CXString clang_getTokenSpelling(CXTranslationUnit unit, CXToken token)
+{
+    CORVANE_CLANG_FORWARD(clang_getTokenSpelling, CXString{}, unit, token);
+}
+
+void clang_disposeTokens(CXTranslationUnit unit, CXToken* tokens, unsigned count)
+{
+    CORVANE_CLANG_TARGET(clang_disposeTokens);
+    if (fn && tokens) {
+        fn(unit, tokens, count);
+    }
+}
+
 } // extern "C"

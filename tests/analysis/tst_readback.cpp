@@ -694,6 +694,59 @@ private slots:
                 << 1 << lastLine << lastLine + declaration + "\n"
                 << name << declaration << name;
         }
+        QTest::newRow("empty macro after a slot's parameters")
+            << 1 << "void take(int v)"
+            << "#define NOTHING\nvoid take(int v) NOTHING"
+            << "take"
+            << "void take(int v) NOTHING"
+            << "NOTHING";
+        QTest::newRow("macro writing _Pragma after a slot's parameters")
+            << 1 << "void take(int v)"
+            << "#define PUSH _Pragma(\"GCC diagnostic push\")\nvoid take(int v)\n    PUSH"
+            << "take"
+            << "    PUSH"
+            << "PUSH";
+        QTest::newRow("macro with arguments writing _Pragma in a generated head")
+            << 0 << "static void __cv_state_exit_run()"
+            << "#define DIAG(x) _Pragma(#x)\nstatic void __cv_state_exit_run() DIAG(GCC "
+               "diagnostic push)"
+            << "__cv_state_exit_run"
+            << "static void __cv_state_exit_run() DIAG"
+            << "DIAG(GCC diagnostic push)";
+        QTest::newRow("empty macro through another in a signal's head")
+            << 0 << "static void sigNote(int v)"
+            << "#define NONE\n#define LATER NONE\nstatic void LATER sigNote(int v)"
+            << "sigNote"
+            << "static void LATER"
+            << "LATER";
+        QTest::newRow("macro writing _Pragma over a slot")
+            << 1 << "void take(int v)"
+            << "#define PUSH _Pragma(\"GCC diagnostic push\")\nPUSH\nvoid take(int v)"
+            << ""
+            << "#define PUSH _Pragma(\"GCC diagnostic push\")\nPUSH\n"
+            << "";
+        QTest::newRow("macros with arguments writing _Pragma over a handler")
+            << 0 << "static void __cv_event_Wait_ack_go_on()"
+            << "#define DIAG(x) _Pragma(#x)\n#define QUIET DIAG(GCC diagnostic push) "
+               "DIAG(GCC diagnostic ignored \"-Wunused\")\nQUIET\nDIAG(GCC diagnostic "
+               "pop)\nstatic void __cv_event_Wait_ack_go_on()"
+            << ""
+            << "\nQUIET\nDIAG(GCC diagnostic pop)\n"
+            << "";
+        QTest::newRow("macro writing _Pragma after the last declaration")
+            << 1 << "static void __cv_timer_service()\n{\n    \n}\n"
+            << "static void __cv_timer_service()\n{\n    \n}\n#define POP "
+               "_Pragma(\"GCC diagnostic pop\")\nPOP\n"
+            << ""
+            << "#define POP _Pragma(\"GCC diagnostic pop\")\nPOP\n"
+            << "";
+        QTest::newRow("empty macro beside one writing _Pragma over a slot")
+            << 1 << "void take(int v)"
+            << "#define PUSH _Pragma(\"GCC diagnostic push\")\n#define SECTION_FAST\nPUSH "
+               "SECTION_FAST\nvoid take(int v)"
+            << "take"
+            << "PUSH SECTION_FAST"
+            << "SECTION_FAST";
     }
 
     void userTextReadsBackOrIsRefused()
