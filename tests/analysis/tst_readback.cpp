@@ -747,6 +747,20 @@ private slots:
             << "take"
             << "PUSH SECTION_FAST"
             << "SECTION_FAST";
+        QTest::newRow("variadic macro writing _Pragma over a slot")
+            << 1 << "void take(int v)"
+            << "#define PRAGMA(...) _Pragma(#__VA_ARGS__)\nPRAGMA(GCC diagnostic push)\nvoid "
+               "take(int v)"
+            << ""
+            << "PRAGMA(GCC diagnostic push)\n"
+            << "";
+        QTest::newRow("redefined macro writing _Pragma over a slot")
+            << 1 << "void take(int v)"
+            << "#define PUSH\n#undef PUSH\n#define PUSH _Pragma(\"GCC diagnostic "
+               "push\")\nPUSH\nvoid take(int v)"
+            << ""
+            << "PUSH\n"
+            << "";
     }
 
     void userTextReadsBackOrIsRefused()
