@@ -15,6 +15,28 @@ QTextCharFormat lastLineFormat(const OutputView& view)
     return cursor.charFormat();
 }
 
+// A line of a kind: 0 plain, 1 error, 2 important, 3 command, 4 command as a word list.
+void writeLine(OutputView& view, int kind, const QString& text)
+{
+    switch (kind) {
+    case 0:
+        view.log(text);
+        break;
+    case 1:
+        view.logError(text);
+        break;
+    case 2:
+        view.logImportant(text);
+        break;
+    case 3:
+        view.logCommand(text);
+        break;
+    default:
+        view.logCommand(text.split(' '));
+        break;
+    }
+}
+
 } // namespace
 
 class TstOutputView : public QObject
@@ -24,6 +46,8 @@ class TstOutputView : public QObject
 private slots:
     void eachKindOfLineHasItsLookAndPutsTheCursorBack_data();
     void eachKindOfLineHasItsLookAndPutsTheCursorBack();
+    void eachKindKeepsItsLookWhereverTheCursorWasLeft_data();
+    void eachKindKeepsItsLookWhereverTheCursorWasLeft();
     void emptyTextChangesNothing();
     void newLinesScrollToTheEnd();
     void clearFromTheContextMenuEmptiesTheLog();
@@ -58,23 +82,7 @@ void TstOutputView::eachKindOfLineHasItsLookAndPutsTheCursorBack()
 
     OutputView view;
     QCOMPARE(view.textColor(), QColor(160, 160, 164));
-    switch (kind) {
-    case 0:
-        view.log(text);
-        break;
-    case 1:
-        view.logError(text);
-        break;
-    case 2:
-        view.logImportant(text);
-        break;
-    case 3:
-        view.logCommand(text);
-        break;
-    default:
-        view.logCommand(text.split(' '));
-        break;
-    }
+    writeLine(view, kind, text);
     QCOMPARE(view.document()->lastBlock().text(), shown);
     const QTextCharFormat format = lastLineFormat(view);
     QCOMPARE(format.foreground().color(), colour);
@@ -86,6 +94,64 @@ void TstOutputView::eachKindOfLineHasItsLookAndPutsTheCursorBack()
     QCOMPARE(lastLineFormat(view).foreground().color(), QColor(160, 160, 164));
     QVERIFY(lastLineFormat(view).fontWeight() < QFont::Bold);
     QCOMPARE(view.textColor(), QColor(160, 160, 164));
+}
+
+void TstOutputView::eachKindKeepsItsLookWhereverTheCursorWasLeft_data()
+{
+    // The kind of the line clicked into, as writeLine takes it.
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<QColor>("clickedColour");
+    QTest::addColumn<bool>("clear");
+    QTest::newRow("cursor in a red line") << 1 << QColor(255, 0, 0) << false;
+    QTest::newRow("cursor in a red line, then Clear") << 1 << QColor(255, 0, 0) << true;
+    QTest::newRow("cursor in a bold line") << 2 << QColor(0, 255, 0) << false;
+}
+
+void TstOutputView::eachKindKeepsItsLookWhereverTheCursorWasLeft()
+{
+    QFETCH(int, clicked);
+    QFETCH(QColor, clickedColour);
+    QFETCH(bool, clear);
+
+    struct Look
+    {
+        const char* written;
+        const char* shown;
+        QColor colour;
+        bool bold;
+    };
+    const Look looks[] = {{"plain", "plain", QColor(160, 160, 164), false},
+                          {"failed", "failed", QColor(255, 0, 0), false},
+                          {"done", "done", QColor(0, 255, 0), true},
+                          {"make all", ">>>> make all", QColor(Qt::black), false}};
+    for (int kind = 0; kind < 4; ++kind) {
+        const QByteArray where = QByteArray("next line of kind ") + QByteArray::number(kind);
+        OutputView view;
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.log("first");
+        writeLine(view, clicked, "Build finished.");
+        view.log("last");
+
+        // A click into the middle of the coloured line moves the cursor there.
+        QTextCursor inside(view.document()->findBlockByNumber(1));
+        inside.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 3);
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cursorRect(inside).center());
+        QCOMPARE(view.textCursor().block().blockNumber(), 1);
+        QCOMPARE(view.textCursor().charFormat().foreground().color(), clickedColour);
+        if (clear)
+            view.onClear();
+
+        writeLine(view, kind, looks[kind].written);
+        QVERIFY2(view.document()->lastBlock().text() == QLatin1String(looks[kind].shown),
+                 where.constData());
+        const QTextCharFormat format = lastLineFormat(view);
+        const QByteArray got = where + ": " + format.foreground().color().name().toLatin1() +
+                               ", weight " + QByteArray::number(format.fontWeight());
+        QVERIFY2(format.foreground().color() == looks[kind].colour, got.constData());
+        QVERIFY2((format.fontWeight() >= QFont::Bold) == looks[kind].bold, got.constData());
+    }
 }
 
 void TstOutputView::emptyTextChangesNothing()

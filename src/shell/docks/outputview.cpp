@@ -8,63 +8,58 @@
 
 OutputView::OutputView(QWidget* parent) : QTextBrowser(parent)
 {
-    setTextColor(QColor(Qt::gray));
+    const QColor colours[Kinds] = {QColor(Qt::gray), QColor(0, 255, 0), QColor(255, 0, 0),
+                                   QColor(Qt::black)};
+    for (int kind = 0; kind < Kinds; ++kind) {
+        m_formats[kind].setForeground(colours[kind]);
+        m_formats[kind].setFontWeight(kind == Important ? QFont::Bold : QFont::Normal);
+    }
+    setTextColor(colours[Plain]);
     setStyleSheet(QStringLiteral("margin: 0px"));
     // Read-only: every line written would otherwise stay on an undo stack
     // that no one can use, and a trace writes millions of them.
     document()->setUndoRedoEnabled(false);
 }
 
-// Lines are plain text: a board's trace value "<b>1</b>" is shown as written,
-// not as a bold 1 (append() would take it for markup).
 void OutputView::log(const QString& text)
 {
-    if (text.isEmpty())
-        return;
-    QScrollBar* bar = verticalScrollBar();
-    const bool atBottom = bar->value() >= bar->maximum();
-    const QTextCursor current = textCursor();
-    QTextCursor cursor(document());
-    cursor.beginEditBlock();
-    cursor.movePosition(QTextCursor::End);
-    if (document()->isEmpty())
-        cursor.setCharFormat(current.charFormat());
-    else
-        cursor.insertBlock(current.blockFormat(), current.charFormat());
-    cursor.insertText(text);
-    cursor.endEditBlock();
-    if (atBottom)
-        bar->setValue(bar->maximum());
-    moveCursor(QTextCursor::End);
-}
-
-// Every coloured line puts the colour back, so that the next plain line is
-// not painted as an error or a command by accident.
-void OutputView::logIn(const QColor& colour, const QString& text)
-{
-    const QColor kept = textColor();
-    setTextColor(colour);
-    log(text);
-    setTextColor(kept);
+    write(Plain, text);
 }
 
 void OutputView::logImportant(const QString& text)
 {
-    const int keptWeight = fontWeight();
-    setFontWeight(QFont::Bold);
-    logIn(QColor(0, 255, 0), text);
-    setFontWeight(keptWeight);
+    write(Important, text);
 }
 
 void OutputView::logError(const QString& text)
 {
-    logIn(QColor(255, 0, 0), text);
+    write(Error, text);
 }
 
 void OutputView::logCommand(const QString& command)
 {
     static const QString pattern = tr(">>>> %0");
-    logIn(QColor(Qt::black), pattern.arg(command));
+    write(Command, pattern.arg(command));
+}
+
+// Lines are plain text: a board's trace value "<b>1</b>" is shown as written,
+// not as a bold 1 (append() would take it for markup).
+void OutputView::write(Kind kind, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    QScrollBar* bar = verticalScrollBar();
+    const bool atBottom = bar->value() >= bar->maximum();
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::End);
+    if (!document()->isEmpty())
+        cursor.insertBlock(QTextBlockFormat(), m_formats[kind]);
+    cursor.insertText(text, m_formats[kind]);
+    cursor.endEditBlock();
+    if (atBottom)
+        bar->setValue(bar->maximum());
+    moveCursor(QTextCursor::End);
 }
 
 void OutputView::logCommand(const QStringList& command)

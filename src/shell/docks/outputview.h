@@ -2,13 +2,14 @@
 
 #include <QStringList>
 #include <QTextBrowser>
+#include <QTextCharFormat>
 
 class QContextMenuEvent;
 
 // The read-only log of builds, tools and debug sessions. Each line is a
-// paragraph in the colour and weight that the cursor carries when it is
-// written; errors, important lines and commands change them for their own
-// line only.
+// paragraph in the look of its kind: plain lines grey, errors red, important
+// lines bold green, commands black. The look never comes from the text
+// cursor, which a click into a coloured line moves.
 class OutputView : public QTextBrowser
 {
     Q_OBJECT
@@ -28,5 +29,16 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void logIn(const QColor& colour, const QString& text);
+    enum Kind
+    {
+        Plain,
+        Important,
+        Error,
+        Command,
+        Kinds
+    };
+
+    void write(Kind kind, const QString& text);
+
+    QTextCharFormat m_formats[Kinds];
 };
