@@ -1,6 +1,7 @@
 #include "firmware/mainsourcerewrite.h"
 
 #include "codegen/sourcewriter.h"
+#include "firmware/bytelines.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -89,17 +90,10 @@ MainSourceRewrite::Result MainSourceRewrite::rewrite(const QByteArray& mainSourc
     bool errorHandlerSeen = false;
     bool assertionSeen = false;
 
-    QList<QByteArray> lines = mainSource.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty()) {
-        lines.removeLast();
-    }
     QByteArray output;
     QByteArray header;
-    for (QByteArray line : lines) {
-        if (line.endsWith('\r')) {
-            line.chop(1);
-        }
-        output += line + '\n';
+    for (const QByteArray& line : ByteLines::split(mainSource)) {
+        output += line + ByteLines::endOf(line);
         for (int m = 0; m < 4; ++m) {
             if (line.contains(neededMarks[m].text)) {
                 if (seen[m]) {
@@ -132,9 +126,9 @@ MainSourceRewrite::Result MainSourceRewrite::rewrite(const QByteArray& mainSourc
             }
         }
         if (line.startsWith("#include ")) {
-            header += line + '\n';
+            header += line + ByteLines::endOf(line);
         } else if (line.contains("_HandleTypeDef") && isHandleDeclaration(line)) {
-            header += "extern " + line + '\n';
+            header += "extern " + line + ByteLines::endOf(line);
         }
     }
     for (int m = 0; m < 4; ++m) {

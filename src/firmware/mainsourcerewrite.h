@@ -11,7 +11,8 @@
 // collects the include lines and the declarations of HAL handles that every
 // task needs into the board header text.
 //
-// Works on bytes: what main.c holds passes unchanged, CR LF becomes LF.
+// Works on bytes: what main.c holds passes unchanged, CR LF becomes LF; a line
+// that ends in a CR of its own keeps it and so ends in CR LF.
 class MainSourceRewrite
 {
     Q_DECLARE_TR_FUNCTIONS(MainSourceRewrite)

@@ -2,6 +2,7 @@
 
 #include "codegen/sourcewriter.h"
 #include "firmware/buildlog.h"
+#include "firmware/bytelines.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,21 +11,6 @@
 #include <cctype>
 
 namespace {
-
-QList<QByteArray> lines(const QByteArray& bytes)
-{
-    QList<QByteArray> result = bytes.split('\n');
-    // The line feed that ends the last line starts no line of its own.
-    if (!result.isEmpty() && result.last().isEmpty()) {
-        result.removeLast();
-    }
-    for (QByteArray& line : result) {
-        if (line.endsWith('\r')) {
-            line.chop(1);
-        }
-    }
-    return result;
-}
 
 // make joins a line to the next one when it ends in an odd number of backslashes; an even
 // number stands for itself, and so does a backslash that a blank follows.
@@ -71,7 +57,7 @@ QList<MakefileRewrite::Library> MakefileRewrite::scanLibraries(const QString& fo
         library.name = entry;
         QFile sources(sourcesPath);
         if (sources.open(QIODevice::ReadOnly)) {
-            for (const QByteArray& line : lines(sources.readAll())) {
+            for (const QByteArray& line : ByteLines::split(sources.readAll())) {
                 if (!line.isEmpty()) {
                     library.sources.append(line);
                 }
@@ -116,7 +102,7 @@ QByteArray MakefileRewrite::ruleText(const QByteArray& makefile, const QList<Lib
 
     // make drops one CR before a line feed and none at the end of a last line that no line
     // feed ends: the CR that stays is part of the line.
-    QList<QByteArray> makefileLines = lines(makefile);
+    QList<QByteArray> makefileLines = ByteLines::split(makefile);
     if (makefile.endsWith('\r'))
         makefileLines.last() += '\r';
     // Only the first line of a logical line says what it is: a line that the one before
@@ -175,10 +161,7 @@ QByteArray MakefileRewrite::ruleText(const QByteArray& makefile, const QList<Lib
         } else {
             written = line;
         }
-        // A line that still ends in CR ends in CR LF, so that make drops the line end's CR
-        // and not the line's own: after a backslash the line's own CR keeps the line from
-        // joining the next.
-        out += written + (written.endsWith('\r') ? "\r\n" : "\n");
+        out += written + ByteLines::endOf(written);
         continued = continues(written);
     }
     // A make file that ends inside a continuation must not take our first line into it.

@@ -25,6 +25,32 @@ QByteArray marked(const QByteArray& extra = QByteArray())
            extra;
 }
 
+// The lines a C compiler reads: LF, CR LF and a lone CR each end a line, and a backslash
+// right before a line end joins the next line to its own.
+QList<QByteArray> compilerLines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines;
+    QByteArray line;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c != '\n' && c != '\r') {
+            line += c;
+            continue;
+        }
+        if (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n')
+            ++i;
+        if (line.endsWith('\\')) {
+            line.chop(1);
+            continue;
+        }
+        lines.append(line);
+        line.clear();
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines;
+}
+
 } // namespace
 
 class TestMainSourceRewrite : public QObject
@@ -36,6 +62,8 @@ private slots:
     void cubeboardGoldens();
     void marks_data();
     void marks();
+    void cvmainReadsAsMainReads_data();
+    void cvmainReadsAsMainReads();
     void headerText_data();
     void headerText();
     void errorLeavesTheFilesAsTheyWere();
@@ -112,6 +140,43 @@ void TestMainSourceRewrite::marks()
     QTEST(result.error, "error");
     QTEST(result.warned, "warned");
     QCOMPARE(result.output.isEmpty(), result.error != 0);
+}
+
+void TestMainSourceRewrite::cvmainReadsAsMainReads_data()
+{
+    // The lines after the last mark, and the board header text they give.
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QByteArray>("header");
+    QTest::newRow("LF") << QByteArray("#define X 1 \\\nint y = X;\n") << QByteArray();
+    QTest::newRow("CR LF") << QByteArray("#define X 1 \\\r\nint y = X;\r\n") << QByteArray();
+    QTest::newRow("lone CR inside") << QByteArray("#define X 1 \\\rint y = X;\n") << QByteArray();
+    QTest::newRow("lone CR at the end") << QByteArray("int y;\r") << QByteArray();
+    QTest::newRow("define, backslash, CR CR LF")
+        << QByteArray("#define X 1 \\\r\r\nint y = X;\n") << QByteArray();
+    QTest::newRow("comment, backslash, CR CR LF")
+        << QByteArray("// note \\\r\r\nint y;\r\n") << QByteArray();
+    QTest::newRow("CR CR LF keeps the empty line")
+        << QByteArray("int a;\r\r\nint b;\n") << QByteArray();
+    QTest::newRow("include, backslash, CR CR LF") << QByteArray("#include \"a.h\" \\\r\r\nint y;\n")
+                                                  << QByteArray("#include \"a.h\" \\\r\r\n");
+}
+
+void TestMainSourceRewrite::cvmainReadsAsMainReads()
+{
+    QFETCH(QByteArray, lines);
+    const QByteArray main = marked(lines);
+    const MainSourceRewrite::Result result = MainSourceRewrite::rewrite(main, false, "HOOK\n");
+    QCOMPARE(result.error, 0);
+    QTEST(result.headerText, "header");
+    // Nothing is inserted after the last mark; cvmain.c ends in one more empty line.
+    const QByteArray lastMark = "  /* USER CODE BEGIN 6 */";
+    QList<QByteArray> inMain = compilerLines(main);
+    QList<QByteArray> inCvmain = compilerLines(result.output);
+    QVERIFY(inMain.contains(lastMark) && inCvmain.contains(lastMark));
+    inMain = inMain.mid(inMain.indexOf(lastMark) + 1);
+    inCvmain = inCvmain.mid(inCvmain.indexOf(lastMark) + 1);
+    QCOMPARE(inCvmain.takeLast(), QByteArray());
+    QCOMPARE(inCvmain, inMain);
 }
 
 void TestMainSourceRewrite::headerText_data()
