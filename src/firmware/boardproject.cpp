@@ -74,7 +74,9 @@ BoardProject::Result BoardProject::take(Project* project, const QString& project
     }
     // board and framework are saved with the project, so a load that changed either
     // leaves a changed project; one that found them as they were marks nothing.
-    if (project->board != oldBoard || project->framework != oldFramework) {
+    result.boardTaken = project->board != oldBoard;
+    result.frameworkTaken = project->framework != oldFramework;
+    if (result.boardTaken || result.frameworkTaken) {
         project->markChanged();
     }
     if (series.isEmpty()) {
@@ -91,6 +93,22 @@ BoardProject::Result BoardProject::take(Project* project, const QString& project
         return result;
     }
     return result;
+}
+
+QString BoardProject::takenText(const Result& result, const Project* project)
+{
+    // The load marks the project changed although the user changed nothing: this line says why.
+    if (result.boardTaken && result.frameworkTaken) {
+        return tr("Board %1 and series %2 taken from the board project")
+            .arg(project->board, project->framework);
+    }
+    if (result.boardTaken) {
+        return tr("Board %1 taken from the board project").arg(project->board);
+    }
+    if (result.frameworkTaken) {
+        return tr("Series %1 taken from the board project").arg(project->framework);
+    }
+    return QString();
 }
 
 QString BoardProject::message(Stop stop)

@@ -30,12 +30,19 @@ public:
         Stop stop = Stop::None;
         // Set once the series is known: the Driver dock shows its drivers.
         bool seriesKnown = false;
+        // What the load wrote over the project's own board and framework.
+        bool boardTaken = false;
+        bool frameworkTaken = false;
     };
 
     // Steps through the folder of projectFile, writing the project's fields
     // as far as it gets; marks the project changed when board or framework
     // changed.
     static Result take(Project* project, const QString& projectFile);
+
+    // The plain line that says what a load took into the project and from
+    // where; empty when it took nothing.
+    static QString takenText(const Result& result, const Project* project);
 
     // The message of a stop; empty for Stop::None.
     static QString message(Stop stop);

@@ -99,6 +99,10 @@ void Stm32Commands::stm32Load(Project* project, bool makeAllowed)
         return;
     }
     const BoardProject::Result taken = BoardProject::take(project, m_host->projectFile());
+    const QString takenText = BoardProject::takenText(taken, project);
+    if (!takenText.isEmpty()) {
+        m_host->log(takenText);
+    }
     if (taken.seriesKnown) {
         m_host->showDrivers(project->framework);
     }

@@ -18,6 +18,9 @@ using namespace boardfixture;
 
 namespace {
 
+// What a load says of road.zarn, which names no board, beside the fixture's link script.
+const QString boardTaken = QStringLiteral("Board STM32F100RBTx taken from the board project");
+
 bool waitFor(const std::function<bool()>& condition, int ms = 15000)
 {
     return QTest::qWaitFor(condition, ms);
@@ -113,22 +116,40 @@ void TestStm32Commands::loadStopsAtFolderStates_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("board");
     QTest::addColumn<bool>("changed");
+    // The project's board and framework before the load; empty: as road.zarn holds them.
+    QTest::addColumn<QStringList>("held");
+    QTest::addColumn<QStringList>("lines");
 
+    const QStringList asRead;
+    const QString noMakefile = QStringLiteral("do not find toolchains makefile file");
     QTest::newRow("no ioc") << QStringList{"board.ioc"}
                             << "Loading stm32 cube file (*.ioc) error. (0)"
                             << ""
-                            << "" << false;
+                            << "" << false << asRead << QStringList();
     QTest::newRow("no link script")
         << QStringList{"STM32F100RBTx_FLASH.ld"} << "Loading link script file (*.ld) error. (0)"
         << ""
-        << "" << false;
+        << "" << false << asRead << QStringList();
     QTest::newRow("unknown series")
         << QStringList{"STM32F100RBTx_FLASH.ld", "+stm32f100_x.ld"} << "Unknown STM32 series. (0)"
         << ""
-        << "stm32f100" << true;
-    QTest::newRow("no Makefile") << QStringList{"Makefile"} << ""
-                                 << "do not find toolchains makefile file"
-                                 << "STM32F100RBTx" << true;
+        << "stm32f100" << true << asRead
+        << QStringList{"plain: Board stm32f100 taken from the board project"};
+    QTest::newRow("no Makefile") << QStringList{"Makefile"} << "" << noMakefile << "STM32F100RBTx"
+                                 << true << asRead
+                                 << QStringList{"plain: " + boardTaken, "red: " + noMakefile};
+    QTest::newRow("board and series taken, no Makefile")
+        << QStringList{"Makefile", "STM32F100RBTx_FLASH.ld", "+STM32F407VGTx_FLASH.ld"} << ""
+        << noMakefile << "STM32F407VGTx" << true << asRead
+        << QStringList{"plain: Board STM32F407VGTx and series F4 taken from the board project",
+                       "red: " + noMakefile};
+    QTest::newRow("series taken, no Makefile")
+        << QStringList{"Makefile"} << "" << noMakefile << "STM32F100RBTx" << true
+        << QStringList{"STM32F100RBTx", "F4"}
+        << QStringList{"plain: Series F1 taken from the board project", "red: " + noMakefile};
+    QTest::newRow("both held, no Makefile")
+        << QStringList{"Makefile"} << "" << noMakefile << "STM32F100RBTx" << false
+        << QStringList{"STM32F100RBTx", "F1"} << QStringList{"red: " + noMakefile};
 }
 
 void TestStm32Commands::loadStopsAtFolderStates()
@@ -141,8 +162,14 @@ void TestStm32Commands::loadStopsAtFolderStates()
             QVERIFY(QFile::remove(m_folder->filePath(name)));
         }
     }
+    QFETCH(QStringList, held);
+    if (!held.isEmpty()) {
+        m_project->board = held.at(0);
+        m_project->framework = held.at(1);
+    }
     QSignalSpy changed(m_project.get(), &Project::signalChanged);
     m_commands->stm32Load(m_project.get(), true);
+    QTEST(m_host.lines, "lines");
     QFETCH(QString, status);
     QFETCH(QString, box);
     QCOMPARE(m_host.status, status.isEmpty() ? QStringList() : QStringList{status});
@@ -207,10 +234,12 @@ void TestStm32Commands::loadChangingNothingMarksNothing()
 {
     QVERIFY(loadAndWait());
     m_project->changed = false;
+    m_host.lines.clear();
     QSignalSpy changed(m_project.get(), &Project::signalChanged);
     QVERIFY(loadAndWait());
     QVERIFY(!m_project->changed);
     QCOMPARE(changed.count(), 0);
+    QCOMPARE(m_host.lines, QStringList());
 }
 
 void TestStm32Commands::missingToolsStartNothing_data()
@@ -237,9 +266,10 @@ void TestStm32Commands::missingToolsStartNothing()
     QVERIFY(!m_commands->isBusy());
     const QString looked =
         expected == QLatin1String("make") ? tools + "/make/make" : tools + "/4.9/bin";
-    QCOMPARE(m_host.lines, QStringList{QStringLiteral("red: Cannot find %1 (looked in %2 and on "
-                                                      "the search path).")
-                                           .arg(expected, looked)});
+    QCOMPARE(m_host.lines, (QStringList{QStringLiteral("plain: ") + boardTaken,
+                                        QStringLiteral("red: Cannot find %1 (looked in %2 and on "
+                                                       "the search path).")
+                                            .arg(expected, looked)}));
 }
 
 void TestStm32Commands::buildRefusals()
@@ -423,7 +453,7 @@ void TestStm32Commands::failedHeaderRunKeepsTheAnalysisFiles()
     useScriptMake("echo 'make: *** broken'\nexit 2\n");
     QVERIFY(loadAndWait());
     QCOMPARE(m_host.status, QStringList{"Load Cube failed: make exited with code 2 (0)"});
-    QCOMPARE(m_host.lines, QStringList{"plain: make: *** broken"});
+    QCOMPARE(m_host.lines, (QStringList{"plain: " + boardTaken, "plain: make: *** broken"}));
     QCOMPARE(readFile(m_folder->filePath(".clang_complete")), QByteArray("old flags\n"));
     QCOMPARE(readFile(m_folder->filePath(".dummy")), QByteArray("old sources\n"));
 }
@@ -435,10 +465,11 @@ void TestStm32Commands::unwritableFileStopsBeforeMake()
     useScriptMake("touch ran-make-marker\n");
     m_commands->stm32Load(m_project.get(), true);
     QVERIFY(!m_commands->isBusy());
-    QCOMPARE(m_host.lines.size(), 1);
+    QCOMPARE(m_host.lines.size(), 2);
+    QCOMPARE(m_host.lines.first(), "plain: " + boardTaken);
     QVERIFY2(
-        m_host.lines.first().startsWith("red: Cannot write file " + m_folder->filePath(".rule")),
-        qPrintable(m_host.lines.first()));
+        m_host.lines.last().startsWith("red: Cannot write file " + m_folder->filePath(".rule")),
+        qPrintable(m_host.lines.last()));
     QVERIFY(!QFile::exists(m_folder->filePath("ran-make-marker")));
     QVERIFY(!QFile::exists(m_folder->filePath("Src/cvmain.c")));
 }

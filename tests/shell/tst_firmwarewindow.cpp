@@ -5,7 +5,8 @@
 // and the Task dock offers that folder's library tasks instead of the old folder's;
 // a build refused says why in a box; every end of a build ends make's whole process group.
 // A new project saved into a board folder takes that folder in the same way whether File >
-// Save As or Build asked for the file.
+// Save As or Build asked for the file. A board the open took from the board project is said
+// in the Output log, and the file that saved it opens unchanged and without a word.
 #include "answeringmessages.h"
 #include "boardfixture.h"
 #include "diagram/drawarea.h"
@@ -37,6 +38,9 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <memory>
 #include <signal.h>
@@ -122,6 +126,8 @@ private slots:
     void init();
     void cleanup();
     void openLoadsAndBuildBuilds();
+    void openSaysWhatTheBoardProjectGave_data();
+    void openSaysWhatTheBoardProjectGave();
     void closingMidBuildEndsMake();
     void cancelEndsAHungMake();
     void saveAsIntoAnotherBoardFolderBuildsThere();
@@ -223,6 +229,51 @@ void TestFirmwareWindow::openLoadsAndBuildBuilds()
                           QStringLiteral("/build/board.elf")));
     // The load's change was saved before the build; the build itself changed nothing.
     QVERIFY(!window->project()->changed);
+    QCOMPARE(m_boxes.warnings, QStringList());
+}
+
+void TestFirmwareWindow::openSaysWhatTheBoardProjectGave_data()
+{
+    QTest::addColumn<bool>("trusted");
+    QTest::newRow("trusted") << true;
+    QTest::newRow("not trusted") << false;
+}
+
+void TestFirmwareWindow::openSaysWhatTheBoardProjectGave()
+{
+    QFETCH(bool, trusted);
+    const QString line = QStringLiteral("Board STM32F100RBTx taken from the board project");
+    MainControl control(QStringLiteral("English"), services());
+    {
+        // road.zarn names no board: the link script beside it does.
+        std::unique_ptr<MainWindow> window(control.newWindow());
+        answerTrust(trusted);
+        window->fileOpenRecent(m_projectFile);
+        QVERIFY(window->project());
+        if (trusted) {
+            QVERIFY(loaded(window.get()));
+        }
+        QCOMPARE(window->windowTitle(), QStringLiteral("road.zarn (modified)"));
+        const QStringList output = window->outputView()->toPlainText().split(QLatin1Char('\n'));
+        QVERIFY2(output.count(line) == 1, qPrintable(output.join(QLatin1Char('\n'))));
+        QTextCursor cursor(
+            window->outputView()->document()->findBlockByNumber(int(output.indexOf(line))));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        QCOMPARE(cursor.charFormat().foreground().color(), QColor(Qt::gray));
+        QVERIFY(window->fileSave());
+        QCOMPARE(window->windowTitle(), QStringLiteral("road.zarn"));
+    }
+    // The saved file holds the board: the next open takes nothing and says nothing.
+    std::unique_ptr<MainWindow> window(control.newWindow());
+    window->fileOpenRecent(m_projectFile);
+    QVERIFY(window->project());
+    if (trusted) {
+        QVERIFY(loaded(window.get()));
+    }
+    QCOMPARE(window->project()->board, QStringLiteral("STM32F100RBTx"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("road.zarn"));
+    QVERIFY2(!window->outputView()->toPlainText().contains(QLatin1String("taken from")),
+             qPrintable(window->outputView()->toPlainText()));
     QCOMPARE(m_boxes.warnings, QStringList());
 }
 
