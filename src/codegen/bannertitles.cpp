@@ -4,26 +4,22 @@
 
 namespace {
 
-bool isIdentifierStart(QChar c)
+// Takes a state's or an event's name from the front of `text`: whatever stands before the
+// ">" that closes it, on the title's line. The names are suffixes of generated names, not
+// identifiers of their own, and a project may hold any of them; false without a ">".
+bool takeName(QStringView& text)
 {
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-           (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QLatin1Char('_');
-}
-
-// Takes a C identifier from the front of `text`; false without one.
-bool takeIdentifier(QStringView& text)
-{
-    if (text.isEmpty() || !isIdentifierStart(text.front())) {
-        return false;
+    for (qsizetype length = 0; length < text.size(); ++length) {
+        const QChar c = text.at(length);
+        if (c == QLatin1Char('>')) {
+            text = text.mid(length);
+            return true;
+        }
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            return false;
+        }
     }
-    qsizetype length = 1;
-    while (length < text.size() &&
-           (isIdentifierStart(text.at(length)) ||
-            (text.at(length) >= QLatin1Char('0') && text.at(length) <= QLatin1Char('9')))) {
-        ++length;
-    }
-    text = text.mid(length);
-    return true;
+    return false;
 }
 
 bool takeText(QStringView& text, QLatin1String part)
@@ -58,11 +54,11 @@ bool BannerTitles::isGenerated(QStringView title, qsizetype width)
         }
     }
     QStringView rest = title;
-    if (!takeText(rest, stateOpen()) || !takeIdentifier(rest)) {
+    if (!takeText(rest, stateOpen()) || !takeName(rest)) {
         return false;
     }
     if (rest == entryClose() || rest == exitClose()) {
         return true;
     }
-    return takeText(rest, eventOpen()) && takeIdentifier(rest) && rest == handlerClose();
+    return takeText(rest, eventOpen()) && takeName(rest) && rest == handlerClose();
 }

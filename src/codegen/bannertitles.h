@@ -42,6 +42,6 @@ public:
     static QLatin1String structure() { return QLatin1String("** task structure **"); }
 
     // Whether the generator writes `title` under `width` stars; the names in a state's
-    // titles may be any C identifiers.
+    // titles may be any text without ">" and line ends.
     static bool isGenerated(QStringView title, qsizetype width);
 };

@@ -774,6 +774,40 @@ private slots:
         readsBackOrRefuses(task, find, replace, function, at, 0, words, true);
     }
 
+    // A state's name is a suffix of generated names, not an identifier of its own: the
+    // banners over its functions are the generator's whatever it is, and the task's text
+    // stays as it was through read-backs.
+    void stateNamesOfAnyTextKeepTheirBanners_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a digit first") << "1st";
+        QTest::newRow("a letter beyond ASCII") << "\u00e9tat";
+    }
+
+    void stateNamesOfAnyTextKeepTheirBanners()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        QVERIFY(copyCodeview(dir));
+        Machine* machine = nullptr;
+        std::unique_ptr<Project> model = fixtureTask(0, machine);
+        QVERIFY(machine);
+        machine->stateByName(QStringLiteral("run"))->name = name;
+        SourceGenerator generator(model.get());
+        GenerationChecks checks(model.get());
+        const QString block = machine->block;
+        const QString text = generator.machineCode(machine, true);
+        QVERIFY(text.contains(QStringLiteral("<%1>  entry").arg(name)));
+        for (int pass = 0; pass < 3; ++pass) {
+            auto parse = parseText(model.get(), machine, dir.path(), text);
+            QVERIFY2(parse->parseOk(), qPrintable(messages(*parse)));
+            QCOMPARE(parse->result().notes, QStringList());
+            ReadBack::apply(machine, parse->result(), checks);
+            QCOMPARE(machine->block, block);
+            QCOMPARE(generator.machineCode(machine, true), text);
+        }
+    }
+
     // What a read-back would delete is known before it runs; a rename deletes nothing and
     // takes the deleted transitions of the old event along.
     void removalsAreKnownBeforehand_data()

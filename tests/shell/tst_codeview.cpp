@@ -4,6 +4,7 @@
 
 #include "../analysis/readbacktest.h"
 #include "codegen/sourcegenerator.h"
+#include "companionanswers.h"
 #include "dialogs/dialogrunner.h"
 #include "dialogs/icheckdlgimpl.h"
 #include "installedmessages.h"
@@ -681,6 +682,37 @@ private slots:
             window.outputView()->toPlainText().contains(
                 QStringLiteral("line %1 column 1 error go_on: an event function's body").arg(line)),
             qPrintable(window.outputView()->toPlainText()));
+    }
+
+    // A state named in its dialog with a digit first: its banners stay the generator's, so
+    // going in and out of the code view leaves the task's block and text as they were.
+    void aStateNamedWithADigitFirstKeepsItsBanners()
+    {
+        MainWindow& window = openTask(0);
+        window.canvasSelection()->selectState(task(0)->stateByName(QStringLiteral("run")), true);
+        DialogRunner::setTestMode(true);
+        answer::node({QStringLiteral("1st")});
+        window.stateEdit();
+        QCOMPARE(DialogRunner::pending(), 0);
+        DialogRunner::setTestMode(false);
+        QVERIFY(task(0)->stateByName(QStringLiteral("1st")));
+
+        const QString block = task(0)->block;
+        window.cppAction();
+        const QString text = window.codeEditor()->text();
+        QVERIFY(text.contains(QStringLiteral("** state  <1st>  entry **")));
+        window.cppAction();
+        for (int pass = 0; pass < 3; ++pass) {
+            window.cppAction();
+            QCOMPARE(window.codeEditor()->text(), text);
+            // Typed again as it stands: read back on the way out.
+            typeText(window, text);
+            window.cppAction();
+            QVERIFY(!task(0)->dirty);
+            QCOMPARE(task(0)->block, block);
+        }
+        QVERIFY2(!window.outputView()->toPlainText().contains(QStringLiteral("is kept at the end")),
+                 qPrintable(window.outputView()->toPlainText()));
     }
 
     // An error outside the task's text names its own file and line: a file of the project
