@@ -30,6 +30,33 @@ bool isHeaderNotFound(CXDiagnosticSeverity severity, const QString& text)
     return severity == CXDiagnostic_Fatal && text.contains(QLatin1String("' file not found"));
 }
 
+// Where a diagnostic stands: its file, line and byte column.
+struct Place
+{
+    CXFile file = nullptr;
+    unsigned line = 0;
+    unsigned column = 0;
+    bool inText = false;
+};
+
+// A diagnostic inside a macro's expansion is the text's when the macro is used in the text,
+// or when the text wrote what was expanded: it stands where the macro is used, or else where
+// the words were written, as the compiler shows it.
+Place placeOf(CXSourceLocation location, CXFile mainFile)
+{
+    Place expanded;
+    clang_getExpansionLocation(location, &expanded.file, &expanded.line, &expanded.column, nullptr);
+    Place written;
+    clang_getFileLocation(location, &written.file, &written.line, &written.column, nullptr);
+    for (Place* place : {&expanded, &written}) {
+        if (mainFile && place->file == mainFile) {
+            place->inText = true;
+            return *place;
+        }
+    }
+    return written;
+}
+
 } // namespace
 
 ClangParse::ClangParse(QObject* parent) : QObject(parent) {}
@@ -115,29 +142,26 @@ bool ClangParse::parse(const QString& text)
 
     // Only an error needs its column in characters; most texts have none.
     std::optional<Utf8Columns> columns;
+    const CXFile mainFile = clang_getFile(unit.get(), sourcePath.toUtf8().constData());
     const unsigned count = clang_getNumDiagnostics(unit.get());
     for (unsigned i = 0; i < count; ++i) {
         Diagnostic diagnostic(clang_getDiagnostic(unit.get(), i));
         const CXDiagnosticSeverity severity = clang_getDiagnosticSeverity(diagnostic.get());
-        const CXSourceLocation location = clang_getDiagnosticLocation(diagnostic.get());
-        const bool inText = clang_Location_isFromMainFile(location) != 0;
+        const Place place = placeOf(clang_getDiagnosticLocation(diagnostic.get()), mainFile);
         // A fatal error anywhere stops libclang from reporting the errors after it.
-        if (!(severity == CXDiagnostic_Fatal || (inText && severity == CXDiagnostic_Error))) {
+        if (!(severity == CXDiagnostic_Fatal || (place.inText && severity == CXDiagnostic_Error))) {
             continue;
         }
-        CXFile file = nullptr;
-        unsigned line = 0;
-        unsigned column = 0;
-        clang_getFileLocation(location, &file, &line, &column, nullptr);
         Message message;
-        message.line = int(line);
-        if (inText && !columns) {
+        message.line = int(place.line);
+        if (place.inText && !columns) {
             columns.emplace(text);
         }
-        message.column = inText ? columns->toCharColumn(int(line), int(column)) : int(column);
+        message.column = place.inText ? columns->toCharColumn(int(place.line), int(place.column))
+                                      : int(place.column);
         message.text = takeString(clang_getDiagnosticSpelling(diagnostic.get()));
-        if (!inText && file) {
-            message.file = fileShownAs(takeString(clang_getFileName(file)), projectFolder);
+        if (!place.inText && place.file) {
+            message.file = fileShownAs(takeString(clang_getFileName(place.file)), projectFolder);
         }
         m_failure.headerMissing |= isHeaderNotFound(severity, message.text);
         m_failure.messages << message;

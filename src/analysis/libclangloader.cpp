@@ -60,6 +60,19 @@ template <typename Function> Function target(const char* name)
     return reinterpret_cast<Function>(LibClangLoader::resolve(name));
 }
 
+// What a location's parts are without the library: no file, and 0 for the numbers.
+void noLocation(CXFile* file, unsigned* line, unsigned* column, unsigned* offset)
+{
+    if (file) {
+        *file = nullptr;
+    }
+    for (unsigned* number : {line, column, offset}) {
+        if (number) {
+            *number = 0;
+        }
+    }
+}
+
 } // namespace
 
 QFunctionPointer LibClangLoader::resolve(const char* name)
@@ -254,14 +267,18 @@ void clang_getFileLocation(CXSourceLocation location, CXFile* file, unsigned* li
         fn(location, file, line, column, offset);
         return;
     }
-    if (file) {
-        *file = nullptr;
+    noLocation(file, line, column, offset);
+}
+
+void clang_getExpansionLocation(CXSourceLocation location, CXFile* file, unsigned* line,
+                                unsigned* column, unsigned* offset)
+{
+    CORVANE_CLANG_TARGET(clang_getExpansionLocation);
+    if (fn) {
+        fn(location, file, line, column, offset);
+        return;
     }
-    for (unsigned* number : {line, column, offset}) {
-        if (number) {
-            *number = 0;
-        }
-    }
+    noLocation(file, line, column, offset);
 }
 
 CXFile clang_getFile(CXTranslationUnit unit, const char* fileName)

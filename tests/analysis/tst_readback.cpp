@@ -917,6 +917,18 @@ private slots:
         QTest::newRow("missing board.h") << ""
                                          << "" << false << errors << "#include \"board.h\""
                                          << "'board.h' file not found";
+
+        // Names, macro errors, marks and columns
+        QTest::newRow("an error inside a macro's expansion")
+            << ""
+            << "#define LIMIT 10;\nstatic int arr[LIMIT];\n"
+            << true << errors << "static int arr[LIMIT];"
+            << "unexpected ';' before ']'";
+        // Recovering, the parser would take every declaration after it into the block.
+        QTest::newRow("a macro's error at the start of the text")
+            << "#include \"task.h\""
+            << "#define Q = ( x;\nQ ;\n#include \"task.h\"" << true << errors << "Q ;"
+            << "expected identifier";
     }
 
     void badSourceIsRefused()
