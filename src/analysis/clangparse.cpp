@@ -173,7 +173,7 @@ bool ClangParse::parse(const QString& text)
     } else if (m_result.refused()) {
         m_failure.kind = FailureKind::Refused;
         for (const TaskSource::Refusal& refusal : std::as_const(m_result.refusals)) {
-            m_failure.messages << Message{refusal.line, 1,
+            m_failure.messages << Message{refusal.line, refusal.column,
                                           refusal.function + QStringLiteral(": ") + refusal.reason,
                                           QString()};
         }

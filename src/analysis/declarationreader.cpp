@@ -303,7 +303,10 @@ bool DeclarationReader::keptName(const QString& name, CXSourceLocation location)
     if (!name.startsWith(statePrefix) || !m_stateEnumerators.contains(name)) {
         return true;
     }
-    m_source.refusals << TaskSource::Refusal{name, lineOf(location), stateEnumerator};
+    unsigned offset = 0;
+    clang_getFileLocation(location, nullptr, nullptr, nullptr, &offset);
+    m_source.refusals << TaskSource::Refusal{name, lineOf(location), charColumn(charIndex(offset)),
+                                             stateEnumerator};
     return false;
 }
 
@@ -346,7 +349,7 @@ TaskSource DeclarationReader::read(CXTranslationUnit unit)
         // to nothing: the text reads back, the one written from it would not.
         const auto words = codeWords(m_previousEnd, int(m_text.size()));
         if (words.second >= 0) {
-            refuseAt(spelling(m_lastDeclaration), words.second,
+            refuseAt(spelling(m_lastDeclaration), words.first,
                      withWords(wordsAfter, m_text, words));
         }
     }
@@ -517,7 +520,7 @@ void DeclarationReader::cutDeclaration(const QString& name, int start, int end, 
     }
     const auto words = codeWords(m_gapStart, start);
     if (words.second >= 0) {
-        refuseAt(name, words.second, withWords(wordsBefore, m_text, words));
+        refuseAt(name, words.first, withWords(wordsBefore, m_text, words));
         return;
     }
     // After code on its line the declaration leaves the line's break: the code before it
@@ -699,7 +702,8 @@ void DeclarationReader::checkUnknownHandlers()
 
 void DeclarationReader::refuse(const Function& f, const QString& reason)
 {
-    m_source.refusals << TaskSource::Refusal{f.name, lineOf(f.location), reason};
+    m_source.refusals << TaskSource::Refusal{f.name, lineOf(f.location), charColumn(f.start),
+                                             reason};
 }
 
 int DeclarationReader::lineAt(int index) const
@@ -709,7 +713,7 @@ int DeclarationReader::lineAt(int index) const
 
 void DeclarationReader::refuseAt(const QString& function, int index, const QString& reason)
 {
-    m_source.refusals << TaskSource::Refusal{function, lineAt(index), reason};
+    m_source.refusals << TaskSource::Refusal{function, lineAt(index), charColumn(index), reason};
 }
 
 void DeclarationReader::refuseEditedBanners(CXCursor cursor, int end)

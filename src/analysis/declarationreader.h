@@ -123,6 +123,8 @@ private:
     // The comments in the head of a function that is written again: kept at the block's end,
     // as those above it are.
     void keepHeadComments(const Function& f);
+    // A refusal at the start of the function's extent, or at a character index: the line and
+    // the column are those of the place.
     void refuse(const Function& f, const QString& reason);
     void refuseAt(const QString& function, int index, const QString& reason);
     void refuseEditedBanners(CXCursor cursor, int end);

@@ -18,11 +18,14 @@
 class TaskSource
 {
 public:
-    // A declaration that cannot be read back without losing it: its function and line.
+    // A declaration that cannot be read back without losing it: its function, and the line
+    // and character column (from 1) where the words the reason quotes start, or where the
+    // declaration or the part the reason names does.
     struct Refusal
     {
         QString function;
         int line = 0;
+        int column = 0;
         QString reason;
     };
 

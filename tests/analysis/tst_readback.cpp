@@ -78,10 +78,17 @@ void readsBackOrRefuses(int task, const QString& find, const QString& replace,
         QCOMPARE(refusals.size(), 1);
         QCOMPARE(refusals.first().function, function);
         QCOMPARE(refusals.first().line, lineOf(text, at) - linesAbove);
+        // The column: where the quoted words start on that line; within it when none are.
+        const QString line =
+            text.section(QLatin1Char('\n'), refusals.first().line - 1, refusals.first().line - 1);
         if (!words.isEmpty()) {
             QVERIFY2(refusals.first().reason.contains(QLatin1Char('"') + words + QLatin1Char('"')),
                      qPrintable(refusals.first().reason));
+            QCOMPARE(refusals.first().column,
+                     int(line.indexOf(words.section(QLatin1Char(' '), 0, 0))) + 1);
         }
+        QVERIFY(refusals.first().column >= 1 && refusals.first().column <= line.size());
+        QCOMPARE(parse->failure().messages.first().column, refusals.first().column);
         return;
     }
     QVERIFY2(parse->parseOk(), qPrintable(messages(*parse)));
@@ -761,6 +768,14 @@ private slots:
             << ""
             << "PUSH\n"
             << "";
+
+        // Names, macro errors, marks and columns
+        QTest::newRow("words before a declaration over two lines")
+            << 1 << "void take(int v)"
+            << "#define SECTION_FAST\n   SECTION_FAST\nSECTION_FAST void take(int v)"
+            << "take"
+            << "   SECTION_FAST\n"
+            << "SECTION_FAST SECTION_FAST";
     }
 
     void userTextReadsBackOrIsRefused()
