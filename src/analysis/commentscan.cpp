@@ -120,6 +120,11 @@ bool isClangBlank(QChar c)
            u == 0x2028 || u == 0x2029 || u == 0x202f || u == 0x205f || u == 0x3000;
 }
 
+int markEnd(QStringView text)
+{
+    return !text.isEmpty() && text.front() == QChar(0xfeff) ? 1 : 0;
+}
+
 QString quotedWords(QStringView words)
 {
     constexpr qsizetype limit = 60;
@@ -189,7 +194,7 @@ bool startsLogicalLine(QStringView text, int at)
     while (at > 0 && isBlank(text.at(at - 1))) {
         --at;
     }
-    if (at == 0) {
+    if (at <= markEnd(text)) {
         return true;
     }
     if (text.at(at - 1) != QLatin1Char('\n')) {
@@ -293,7 +298,7 @@ std::pair<int, int> trailingWords(QStringView text, int from, int to,
     auto skipped = std::lower_bound(
         blank.cbegin(), blank.cend(), from,
         [](const std::pair<int, int>& range, int at) { return range.second <= at; });
-    int at = from;
+    int at = qMax(from, markEnd(text));
     while (at < to) {
         while (skipped != blank.cend() && skipped->second <= at) {
             ++skipped;

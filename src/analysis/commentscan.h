@@ -13,6 +13,9 @@
 // Whether libclang skips the character as blank between tokens: the ASCII blanks, NUL
 // (ignored with a warning) and the Unicode blanks it takes as white space.
 bool isClangBlank(QChar c);
+// Where the text starts as the compiler reads it: after a byte-order mark (U+FEFF) at its
+// very start, which is blank there; 0 without one.
+int markEnd(QStringView text);
 // Whether the character may stand in an identifier as libclang lexes it: ASCII letters,
 // digits, "_", "$", and any character beyond ASCII that is not a blank.
 bool isIdentifierChar(QChar c);

@@ -1267,7 +1267,11 @@ void DeclarationReader::cutGeneratedLines()
     bool lineStart = true;
     // A generated directive's line: cut once its line break ends it outside any comment.
     int directive = -1;
-    int at = 0;
+    // A byte-order mark at the start is blank: the text written again has none.
+    int at = markEnd(text);
+    if (at > 0) {
+        m_lineCuts << CutRange(0, at);
+    }
     while (at < size) {
         const QChar c = text.at(at);
         if (c == QLatin1Char('\n')) {

@@ -770,6 +770,11 @@ private slots:
             << "";
 
         // Names, macro errors, marks and columns
+        QTest::newRow("a byte-order mark at the start of the text")
+            << 1 << "#include \"task.h\"" << QChar(0xfeff) + QStringLiteral("#include \"task.h\"")
+            << ""
+            << "#include \"board.h\""
+            << "";
         QTest::newRow("words before a declaration over two lines")
             << 1 << "void take(int v)"
             << "#define SECTION_FAST\n   SECTION_FAST\nSECTION_FAST void take(int v)"
