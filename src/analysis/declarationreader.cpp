@@ -51,12 +51,52 @@ QString bodyText(const QString& body)
     return body == emptyBody ? QString() : body;
 }
 
-// Only white space between the braces of an event function.
-bool eventBodyEmpty(const QString& body)
+// What stands between the braces of an event function's body, from `from` to `to` in the
+// text: the comments, and the code from its first character to its last ({-1, -1} without).
+struct EventBody
 {
-    const qsizetype open = body.indexOf(QLatin1Char('{'));
-    const qsizetype close = body.lastIndexOf(QLatin1Char('}'));
-    return open < 0 || close <= open || body.mid(open + 1, close - open - 1).trimmed().isEmpty();
+    QList<CutRange> comments;
+    std::pair<int, int> code{-1, -1};
+};
+
+EventBody eventBody(QStringView text, int from, int to)
+{
+    // A brace written as a digraph is two characters; one that a macro writes is none, and
+    // the macro's name counts as code.
+    const QStringView braces = text.mid(from, to - from);
+    const int open = braces.startsWith(QLatin1Char('{'))      ? 1
+                     : braces.startsWith(QLatin1String("<%")) ? 2
+                                                              : 0;
+    const int close = braces.endsWith(QLatin1Char('}'))      ? 1
+                      : braces.endsWith(QLatin1String("%>")) ? 2
+                                                             : 0;
+    EventBody body;
+    int at = from + open;
+    const int end = to - close;
+    while (at < end) {
+        const QChar c = text.at(at);
+        if (isClangBlank(c)) {
+            ++at;
+            continue;
+        }
+        const int splice = afterSplices(text, at);
+        if (splice > at) {
+            at = splice;
+            continue;
+        }
+        const int comment = commentEnd(text, at);
+        if (comment >= 0) {
+            body.comments << CutRange(at, qMin(comment, end));
+            at = comment;
+            continue;
+        }
+        const int next =
+            c == QLatin1Char('"') || c == QLatin1Char('\'') ? literalEnd(text, at) : at + 1;
+        body.code.first = body.code.first < 0 ? at : body.code.first;
+        body.code.second = qMin(next, end) - 1;
+        at = next;
+    }
+    return body;
 }
 
 enum class BannerShape
@@ -166,6 +206,9 @@ const QString keptComment =
     QStringLiteral("the comment above %1 (line %2) is kept at the end of the block");
 const QString headWords =
     QStringLiteral("words in its head are not written again with it: \"%1\": delete them");
+const QString eventCode =
+    QStringLiteral("an event function's body stays empty: its code would never run: \"%1\": "
+                   "move it into a function of its own or delete it");
 const QString headDirective = QStringLiteral(
     "a directive in its head is not written again with it: \"%1\": move it out of the head");
 
@@ -911,12 +954,25 @@ void DeclarationReader::function(CXCursor cursor, const QString& name, CXSourceL
     if (headToRead && !headWrittenAgain(cursor, f, isSlot)) {
         return;
     }
+    QList<CutRange> bodyComments;
     if (isEvent) {
-        // The kernel only posts an event; a body it would never run must not vanish.
-        if (f.hasBody && !eventBodyEmpty(f.body)) {
-            refuse(f, QStringLiteral("an event function's body stays empty: its code would "
-                                     "never run"));
-            return;
+        // The kernel only posts an event; a body it would never run must not vanish. A
+        // comment there is no code: it is kept, as those in the head are.
+        if (f.hasBody) {
+            // A body that a macro writes stands where the macro was defined: all of it is
+            // code then.
+            const bool inExtent = f.start <= f.headEnd && f.headEnd < f.end;
+            EventBody body;
+            if (inExtent) {
+                body = eventBody(m_text, f.headEnd, f.end);
+            } else {
+                body.code = {f.start, f.end - 1};
+            }
+            if (body.code.first >= 0) {
+                refuseAt(name, body.code.first, withWords(eventCode, m_text, body.code));
+                return;
+            }
+            bodyComments = body.comments;
         }
         if (!m_source.events.contains(name)) {
             m_source.events << name;
@@ -939,6 +995,20 @@ void DeclarationReader::function(CXCursor cursor, const QString& name, CXSourceL
     // Where the read-back is refused, the text stays whole anyway.
     if (headToRead) {
         keepHeadComments(f);
+    }
+    if (!bodyComments.isEmpty()) {
+        int first = -1;
+        for (const CutRange& comment : std::as_const(bodyComments)) {
+            const QString kept = m_text.mid(comment.first, comment.second - comment.first);
+            // A generator banner goes, as it does everywhere: kept, it would be cut next time.
+            if (bannerShape(kept) != BannerShape::Banner) {
+                m_movedComments << kept;
+                first = first < 0 ? comment.first : first;
+            }
+        }
+        if (first >= 0) {
+            m_source.notes << keptComment.arg(name).arg(lineAt(first));
+        }
     }
 }
 

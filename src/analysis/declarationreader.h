@@ -25,7 +25,8 @@ class Machine;
 // class outside its extent, a second declarator), a name the block would keep that the
 // generated state enumeration defines too, and a type defined in the prototype of a
 // function read into the task, which is written again from its types' names alone; so are
-// the words in such a head that the generator would leave out.
+// the words in such a head that the generator would leave out, and code in the body of an
+// event function, which the generator writes empty (a comment there is kept in the block).
 class DeclarationReader
 {
 public:

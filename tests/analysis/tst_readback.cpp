@@ -775,6 +775,24 @@ private slots:
             << ""
             << "#include \"board.h\""
             << "";
+        QTest::newRow("a comment alone in an event's body")
+            << 1 << "static void evtStart()\n{\n}"
+            << "static void evtStart()\n{\n    // fired by the timer\n    /* twice */\n}"
+            << ""
+            << "// fired by the timer\n/* twice */\n"
+            << "";
+        QTest::newRow("code in an event's body, a comment over it")
+            << 1 << "static void evtStart()\n{\n}"
+            << "static void evtStart()\n{\n    // fired by the timer\n    evtStart(\n    );\n}"
+            << "evtStart"
+            << "    evtStart("
+            << "evtStart( );";
+        QTest::newRow("a literal alone in an event's body")
+            << 1 << "static void evtStart()\n{\n}"
+            << "static void evtStart()\n<%\n\t\"/* no comment */\";\n%>"
+            << "evtStart"
+            << "\t\"/*"
+            << "\"/* no comment */\";";
         QTest::newRow("words before a declaration over two lines")
             << 1 << "void take(int v)"
             << "#define SECTION_FAST\n   SECTION_FAST\nSECTION_FAST void take(int v)"
@@ -930,10 +948,12 @@ private slots:
             << "static int sigCount(int n)"
             << "static int sigCount(int n[4])" << true << refused << "sigCount(int n[4])"
             << "type name";
-        QTest::newRow("code in an event body") << "static void go_on()\n{\n}\n"
-                                               << "static void go_on()\n{\n    return;\n}\n"
-                                               << true << refused << "static void go_on()"
-                                               << "go_on: an event function's body stays empty";
+        QTest::newRow("code in an event body")
+            << "static void go_on()\n{\n}\n"
+            << "static void go_on()\n{\n    return;\n}\n"
+            << true << refused << "    return;"
+            << "go_on: an event function's body stays empty: its code would never run: "
+               "\"return;\"";
         QTest::newRow("missing board.h") << ""
                                          << "" << false << errors << "#include \"board.h\""
                                          << "'board.h' file not found";

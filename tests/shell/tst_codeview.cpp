@@ -675,13 +675,11 @@ private slots:
         typeText(window, text);
         window.cppAction();
         QVERIFY(task(0)->dirty);
-        const int line = int(text.left(text.indexOf(QStringLiteral("static void go_on()")))
-                                 .count(QLatin1Char('\n'))) +
-                         1;
-        QVERIFY2(
-            window.outputView()->toPlainText().contains(
-                QStringLiteral("line %1 column 1 error go_on: an event function's body").arg(line)),
-            qPrintable(window.outputView()->toPlainText()));
+        QVERIFY2(window.outputView()->toPlainText().contains(
+                     QStringLiteral("line %1 column 5 error go_on: an event function's body "
+                                    "stays empty: its code would never run: \"return;\"")
+                         .arg(lineOf(text, QStringLiteral("    return;")))),
+                 qPrintable(window.outputView()->toPlainText()));
     }
 
     // A state named in its dialog with a digit first: its banners stay the generator's, so
