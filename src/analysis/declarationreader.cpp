@@ -346,11 +346,16 @@ bool DeclarationReader::keptName(const QString& name, CXSourceLocation location)
     if (!name.startsWith(statePrefix) || !m_stateEnumerators.contains(name)) {
         return true;
     }
-    unsigned offset = 0;
-    clang_getFileLocation(location, nullptr, nullptr, nullptr, &offset);
-    m_source.refusals << TaskSource::Refusal{name, lineOf(location), charColumn(charIndex(offset)),
+    m_source.refusals << TaskSource::Refusal{name, lineOf(location), columnOf(location),
                                              stateEnumerator};
     return false;
+}
+
+int DeclarationReader::columnOf(CXSourceLocation location) const
+{
+    unsigned offset = 0;
+    clang_getFileLocation(location, nullptr, nullptr, nullptr, &offset);
+    return charColumn(charIndex(offset));
 }
 
 int DeclarationReader::charIndex(unsigned byteOffset) const
@@ -835,7 +840,8 @@ bool DeclarationReader::reservedName(const QString& name, CXSourceLocation locat
     if (!name.startsWith(generatedPrefix) || name == idName || name == stateEnumeration) {
         return true;
     }
-    m_source.refusals << TaskSource::Refusal{name, lineOf(location), reservedWords.arg(name)};
+    m_source.refusals << TaskSource::Refusal{name, lineOf(location), columnOf(location),
+                                             reservedWords.arg(name)};
     return false;
 }
 

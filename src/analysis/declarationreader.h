@@ -42,6 +42,8 @@ public:
     int charIndex(unsigned byteOffset) const;
     // The 1-based character column of a character index.
     int charColumn(int index) const;
+    // The 1-based character column of a location in the text.
+    int columnOf(CXSourceLocation location) const;
     // The text the preprocessor skipped in the unit's own file, in order: from the "#" of the
     // directive that starts a skipped part to the end of the line of the one that ends it.
     // The unit must keep a detailed preprocessing record; without one there is none.
