@@ -799,6 +799,20 @@ private slots:
             << "take"
             << "   SECTION_FAST\n"
             << "SECTION_FAST SECTION_FAST";
+
+        // Generated lines and line ends
+        QTest::newRow("a line comment spliced over the slot banner")
+            << 1 << "static int last;\n"
+            << "static int last;\n// counts toggles \\\n\n"
+            << ""
+            << "// counts toggles \\\n\n"
+            << "";
+        QTest::newRow("a macro spliced over the slot banner")
+            << 1 << "static int last;\n"
+            << "static int last;\n#define LONG_MACRO 1 \\ \t\n\n"
+            << ""
+            << "#define LONG_MACRO 1 \\ \t\n\n"
+            << "";
     }
 
     void userTextReadsBackOrIsRefused()
@@ -1077,6 +1091,14 @@ private slots:
         QTest::newRow("nothing left") << "xx\n\n" << QList<CutRange>{{0, 2}} << "";
         QTest::newRow("comments and °C stay") << "/* a */\n/// b\n// °C\n"
                                               << QList<CutRange>() << "/* a */\n/// b\n// °C\n";
+
+        // Generated lines and line ends
+        QTest::newRow("the line after a splice at the end stays")
+            << "int a; \\\n\n\n"
+            << QList<CutRange>() << "int a; \\\n\n";
+        QTest::newRow("blanks after the backslash, blank lines after the splice")
+            << "// a \\ \t\r\n  \n\n"
+            << QList<CutRange>() << "// a \\ \t\r\n\n";
     }
 
     void blockIsCutOnceAndNormal()
