@@ -5,6 +5,7 @@
 #include "analysis/cutrules.h"
 #include "analysis/headwords.h"
 #include "codegen/bannertitles.h"
+#include "codegen/sourcegenerator.h"
 #include "model/gstate.h"
 #include "model/gtransition.h"
 #include "model/interfacemanager.h"
@@ -218,6 +219,147 @@ QString withWords(const QString& reason, QStringView text, std::pair<int, int> w
     return reason.arg(quotedWords(text.mid(words.first, words.second - words.first + 1)));
 }
 
+const QString editedLine =
+    QStringLiteral("a generated line was edited: \"%1\": put it back or delete it");
+
+bool isLineBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+// A generated line as the generator writes it, blanks left out: the form the code of a
+// line is compared with.
+QString withoutBlanks(QStringView line)
+{
+    QString form;
+    for (const QChar c : line) {
+        if (c != QLatin1Char(' ')) {
+            form += c;
+        }
+    }
+    return form;
+}
+
+// The code of a piece of text as the compiler reads it: each run of blanks and comments one
+// space, line splices left out, literals as written; each character with its index in
+// the text.
+struct PieceCode
+{
+    QString code;
+    std::vector<int> at;
+    QList<CutRange> comments;
+};
+
+PieceCode pieceCode(QStringView text, int from, int to)
+{
+    PieceCode piece;
+    bool blank = false;
+    for (int i = from; i < to;) {
+        const QChar c = text.at(i);
+        const int spliced = c == QLatin1Char('\\') ? afterSplices(text, i) : i;
+        const int comment = c == QLatin1Char('/') ? commentEnd(text, i) : -1;
+        if (spliced > i) {
+            i = spliced;
+        } else if (comment >= 0) {
+            piece.comments << CutRange(i, qMin(comment, to));
+            blank = true;
+            i = comment;
+        } else if (isClangBlank(c)) {
+            blank = true;
+            ++i;
+        } else {
+            if (blank && !piece.code.isEmpty()) {
+                piece.code += QLatin1Char(' ');
+                piece.at.push_back(i);
+            }
+            blank = false;
+            const bool literal = c == QLatin1Char('"') || c == QLatin1Char('\'');
+            const int end = literal ? qMin(literalEnd(text, i), to) : i + 1;
+            for (; i < end; ++i) {
+                piece.code += text.at(i);
+                piece.at.push_back(i);
+            }
+        }
+    }
+    return piece;
+}
+
+// Where the code first differs from the nearest of `forms` (written without blanks),
+// blanks aside: an index into the code; -1 when it is one of them.
+qsizetype differsAt(const PieceCode& piece, const QStringList& forms)
+{
+    qsizetype farthest = 0;
+    for (const QString& form : forms) {
+        qsizetype k = 0;
+        qsizetype i = 0;
+        for (; i < piece.code.size(); ++i) {
+            if (piece.code.at(i) == QLatin1Char(' ')) {
+                continue;
+            }
+            if (k == form.size() || piece.code.at(i) != form.at(k)) {
+                break;
+            }
+            ++k;
+        }
+        if (i == piece.code.size() && k == form.size()) {
+            return -1;
+        }
+        farthest = qMax(farthest, i);
+    }
+    return qMin(farthest, piece.code.size() - 1);
+}
+
+// Past the ";" that ends a declaration at `end` when only blanks, comments and line
+// splices stand before it; -1 otherwise.
+int closingSemicolon(QStringView text, int end)
+{
+    for (int i = end; i < text.size();) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char(';')) {
+            return i + 1;
+        }
+        const int next = c == QLatin1Char('/')    ? commentEnd(text, i)
+                         : c == QLatin1Char('\\') ? afterSplices(text, i)
+                                                  : -1;
+        if (next > i) {
+            i = next;
+        } else if (isClangBlank(c)) {
+            ++i;
+        } else {
+            return -1;
+        }
+    }
+    return -1;
+}
+
+// At a directive's code: the name of the generated line it is, whether edited or not, or
+// an empty name.
+QString generatedDirective(QStringView code)
+{
+    const auto word = [](QStringView rest) {
+        qsizetype end = 0;
+        while (end < rest.size() && isIdentifierChar(rest.at(end))) {
+            ++end;
+        }
+        return rest.first(end);
+    };
+    QStringView rest = code.mid(1).trimmed();
+    const QStringView directive = word(rest);
+    rest = rest.mid(directive.size()).trimmed();
+    if (directive == QLatin1String("include")) {
+        for (const QLatin1String header :
+             {QLatin1String("task.h"), QLatin1String("globaltype.h")}) {
+            if (rest.size() > header.size() + 1 && rest.front() == QLatin1Char('"') &&
+                rest.mid(1).startsWith(header) && rest.at(header.size() + 1) == QLatin1Char('"')) {
+                return header;
+            }
+        }
+    } else if (directive == QLatin1String("define") && word(rest) == QLatin1String("xprintf")) {
+        return QStringLiteral("xprintf");
+    }
+    return QString();
+}
+
 } // namespace
 
 bool DeclarationReader::Function::plain() const
@@ -269,9 +411,21 @@ DeclarationReader::DeclarationReader(const QString& text, const Machine* task)
         *out = int(size);
     }
     cutGeneratedLines();
+    // What the generated lines keep and refuse depends on the text alone: each read starts
+    // with it.
+    m_lineNotes = std::move(m_source.notes);
+    m_lineRefusals = std::move(m_source.refusals);
+    m_lineComments = std::move(m_movedComments);
+    m_source = TaskSource();
+    m_movedComments.clear();
 
     if (!task) {
         return;
+    }
+    const GState* node = task->project ? SourceGenerator(task->project).nodeOf(task) : nullptr;
+    if (node) {
+        m_idForm = withoutBlanks(u"static const uint8_t __cv_id = ") + QString::number(node->code) +
+                   QLatin1Char(';');
     }
     for (const QString& event : task->inputNames) {
         if (!event.isEmpty()) {
@@ -307,11 +461,13 @@ DeclarationReader::DeclarationReader(const QString& text, const Machine* task)
         }
         to.emplace_back(start, m_bodyNameText.size() - start);
     };
+    m_stateEnumForm = withoutBlanks(u"enum __cv_state {");
     for (const GState* state : task->states) {
         if (!state || state->deleted) {
             continue;
         }
         add(enumeratorSpans, statePrefix, state->name, {}, false);
+        m_stateEnumForm += statePrefix + state->name + QLatin1Char(',');
         add(spans, entryPrefix, state->name, {}, false);
         add(spans, exitPrefix, state->name, {}, false);
         for (const GTransition* transition : state->outgoing) {
@@ -321,6 +477,7 @@ DeclarationReader::DeclarationReader(const QString& text, const Machine* task)
             }
         }
     }
+    m_stateEnumForm += QLatin1String("};");
     // A table in a few blocks, not a node a name: the walk's thread frees it, and freeing
     // thousands of another thread's blocks is slow.
     m_bodyNames.reserve(qsizetype(spans.size()));
@@ -375,6 +532,9 @@ int DeclarationReader::charColumn(int index) const
 TaskSource DeclarationReader::read(CXTranslationUnit unit)
 {
     m_source = TaskSource();
+    m_source.notes = m_lineNotes;
+    m_source.refusals = m_lineRefusals;
+    m_movedComments = m_lineComments;
     m_source.bodies.reserve(m_bodyNames.size());
     m_nextEditedBanner = 0;
     m_anyDeclaration = false;
@@ -716,6 +876,71 @@ void DeclarationReader::keepHeadComments(const Function& f)
     }
 }
 
+void DeclarationReader::cutGenerated(CXCursor cursor, const QString& name, int start, int end,
+                                     int cutEnd)
+{
+    // With its ";" the declaration is the generated line: compared as a whole. One that
+    // goes on (another declarator) is cut as it stands and refused for sharing its words.
+    const QString& form = name == idName             ? m_idForm
+                          : name == stateEnumeration ? m_stateEnumForm
+                                                     : QString();
+    const int close = closingSemicolon(m_text, end);
+    if (close >= 0 && !form.isEmpty() && !unedited(name, start, close, {form})) {
+        return;
+    }
+    cutDeclaration(name, start, end, qMax(cutEnd, close));
+    cutComment(cursor);
+    if (close >= 0) {
+        keepComments(name, start, close);
+    }
+}
+
+bool DeclarationReader::unedited(const QString& name, int from, int to, const QStringList& forms)
+{
+    const QStringView text(m_text);
+    const PieceCode piece = pieceCode(text, from, to);
+    const qsizetype differs = differsAt(piece, forms);
+    if (differs < 0) {
+        return true;
+    }
+    // The words of the line where it differs, its comments left out.
+    const int at = piece.at[size_t(differs)];
+    int start = at;
+    while (start > from && !isLineBreak(text.at(start - 1))) {
+        --start;
+    }
+    int end = at;
+    while (end < to && !isLineBreak(text.at(end))) {
+        ++end;
+    }
+    QString words = m_text.mid(start, end - start);
+    for (const CutRange& comment : piece.comments) {
+        for (int i = qMax(comment.first, start); i < qMin(comment.second, end); ++i) {
+            words[i - start] = QLatin1Char(' ');
+        }
+    }
+    const int firstWord = *std::lower_bound(piece.at.cbegin(), piece.at.cend(), start);
+    refuseAt(name, firstWord, editedLine.arg(quotedWords(words)));
+    return false;
+}
+
+void DeclarationReader::keepComments(const QString& name, int from, int to)
+{
+    // As those above a declaration; a generator banner goes as everywhere.
+    const QStringView text(m_text);
+    int first = -1;
+    for (const CutRange& comment : pieceCode(text, from, to).comments) {
+        const QStringView written = text.mid(comment.first, comment.second - comment.first);
+        if (bannerShape(written) != BannerShape::Banner) {
+            m_movedComments << written.toString();
+            first = first < 0 ? comment.first : first;
+        }
+    }
+    if (first >= 0) {
+        m_source.notes << keptComment.arg(name).arg(lineAt(first));
+    }
+}
+
 void DeclarationReader::checkUnknownHandlers()
 {
     if (m_unknownHandlers.isEmpty()) {
@@ -804,8 +1029,7 @@ void DeclarationReader::declaration(CXCursor cursor, CXSourceLocation location)
         if (kind == CXCursor_TypedefDecl) {
             keptName(name, location);
         } else if (kind == CXCursor_EnumDecl && name == stateEnumeration) {
-            cutDeclaration(name, start, end, statementCutEnd(m_text, end));
-            cutComment(cursor);
+            cutGenerated(cursor, name, start, end, statementCutEnd(m_text, end));
         } else if (kind == CXCursor_EnumDecl) {
             readEnum(cursor, name);
         }
@@ -825,8 +1049,7 @@ void DeclarationReader::declaration(CXCursor cursor, CXSourceLocation location)
     if (name.startsWith(QLatin1String("cfg"))) {
         readCfg(cursor, name);
     } else if (name == idName) {
-        cutDeclaration(name, start, end, idCutEnd(m_text, end));
-        cutComment(cursor);
+        cutGenerated(cursor, name, start, end, idCutEnd(m_text, end));
     } else {
         reservedName(name, location);
     }
@@ -1327,22 +1550,17 @@ void DeclarationReader::cutGeneratedLines()
     // declarations' walk.
     static const QString marker =
         QStringLiteral("/* User Include, Variable and function Define */");
+    static const QStringList includeForms[] = {{withoutBlanks(u"#include \"task.h\"")},
+                                               {withoutBlanks(u"#include \"globaltype.h\"")}};
+    // Either form, the trace one or the empty one, is the generator's.
+    static const QStringList xprintfForms = {
+        withoutBlanks(u"#define xprintf(fmt, x)"),
+        withoutBlanks(u"#define xprintf(fmt, x) sysTrace(__cv_id, #x, fmt, x)")};
     const QStringView text(m_text);
     const int size = int(text.size());
-    const auto isDirective = [](QStringView line, QLatin1String directive, QLatin1String name) {
-        if (!line.startsWith(directive)) {
-            return false;
-        }
-        const QStringView rest = line.mid(directive.size());
-        return !rest.isEmpty() &&
-               (rest.front() == QLatin1Char(' ') || rest.front() == QLatin1Char('\t')) &&
-               rest.trimmed().startsWith(name);
-    };
     bool markerCut = false;
-    // Whether `at` starts a line that does not continue the one before.
+    // Whether only blanks stand before `at` on a line that does not continue the one before.
     bool lineStart = true;
-    // A generated directive's line: cut once its line break ends it outside any comment.
-    int directive = -1;
     // A byte-order mark at the start is blank: the text written again has none.
     int at = markEnd(text);
     if (at > 0) {
@@ -1350,37 +1568,48 @@ void DeclarationReader::cutGeneratedLines()
     }
     while (at < size) {
         const QChar c = text.at(at);
-        if (c == QLatin1Char('\n')) {
-            if (directive >= 0) {
-                m_lineCuts << CutRange(directive, at + 1);
-                directive = -1;
-            }
+        // A line ends with "\n", "\r\n" or a lone "\r", as the compiler reads it.
+        if (isLineBreak(c)) {
             lineStart = true;
+            ++at;
+            continue;
+        }
+        if (lineStart && isLineBlank(c)) {
             ++at;
             continue;
         }
         const bool startsLine = lineStart;
         lineStart = false;
         if (c == QLatin1Char('\\')) {
-            const int next = afterSplices(text, at);
-            if (next > at) {
-                directive = -1;
-            }
-            at = qMax(next, at + 1);
+            at = qMax(afterSplices(text, at), at + 1);
         } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             at = literalEnd(text, at);
         } else if (c == QLatin1Char('#')) {
-            if (startsLine) {
-                const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), at);
-                const QStringView line = text.mid(at, lineEnd < 0 ? -1 : lineEnd - at);
-                if (isDirective(line, QLatin1String("#include"), QLatin1String("\"task.h\"")) ||
-                    isDirective(line, QLatin1String("#include"),
-                                QLatin1String("\"globaltype.h\"")) ||
-                    isDirective(line, QLatin1String("#define"), QLatin1String("xprintf"))) {
-                    directive = at;
-                }
+            // A generated directive goes with its line and its line break; its comments are
+            // kept, and an edit refuses the read-back.
+            const int lineEnd = startsLine ? directiveEnd(text, at) : at;
+            const QString name =
+                startsLine ? generatedDirective(pieceCode(text, at, lineEnd).code) : QString();
+            if (name.isEmpty()) {
+                ++at;
+                continue;
             }
-            ++at;
+            const QStringList& forms = name == QLatin1String("xprintf")  ? xprintfForms
+                                       : name == QLatin1String("task.h") ? includeForms[0]
+                                                                         : includeForms[1];
+            if (unedited(name, at, lineEnd, forms)) {
+                keepComments(name, at, lineEnd);
+                int breakEnd = lineEnd;
+                if (breakEnd < size) {
+                    ++breakEnd;
+                    if (text.at(lineEnd) == QLatin1Char('\r') && breakEnd < size &&
+                        text.at(breakEnd) == QLatin1Char('\n')) {
+                        ++breakEnd;
+                    }
+                }
+                m_lineCuts << CutRange(blanksBefore(text, at), breakEnd);
+            }
+            at = lineEnd;
         } else if (c == QLatin1Char('/')) {
             const int end = commentEnd(text, at);
             if (end < 0) {

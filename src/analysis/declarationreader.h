@@ -123,6 +123,15 @@ private:
     void cut(int start, int end);
     void cutBefore(int start, int end);
     void cutComment(CXCursor cursor);
+    // Cuts a declaration that the generator writes again whole: the task id or the state
+    // enumeration. Its comments are kept at the block's end; an edit refuses the read-back.
+    void cutGenerated(CXCursor cursor, const QString& name, int start, int end, int cutEnd);
+    // Whether the code from `from` to `to` is one of `forms` (written without blanks),
+    // blanks, comments and line splices aside; refused at the line where it first differs,
+    // quoting it, when it is not.
+    bool unedited(const QString& name, int from, int to, const QStringList& forms);
+    // The comments from `from` to `to`, kept at the block's end with a note.
+    void keepComments(const QString& name, int from, int to);
     // The comments in the head of a function that is written again: kept at the block's end,
     // as those above it are.
     void keepHeadComments(const Function& f);
@@ -156,8 +165,16 @@ private:
     // Comments the user wrote over recognised declarations, kept for the block's end.
     QStringList m_movedComments;
     QList<Function> m_unknownHandlers;
-    // The generated lines' ranges: they depend on the text alone.
+    // The generated lines' ranges: they depend on the text alone, and so do the comments
+    // kept from them, their notes and the refusals of the edited ones.
     QList<CutRange> m_lineCuts;
+    QStringList m_lineComments;
+    QStringList m_lineNotes;
+    QList<TaskSource::Refusal> m_lineRefusals;
+    // The task id's declaration and the state enumeration as the generator writes them,
+    // blanks left out; empty when not known.
+    QString m_idForm;
+    QString m_stateEnumForm;
     // Where the comments start that open as a banner but are not one, in text order; the
     // read-back refuses each at the declaration it stands over or in.
     QList<int> m_editedBanners;

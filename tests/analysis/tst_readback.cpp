@@ -415,8 +415,8 @@ private slots:
                                                    << "STATE_idle"
                                                    << "    STATE_idle";
         QTest::newRow("state enumerator as a variable")
-            << 1 << "    STATE_idle,\n};\n"
-            << "    STATE_none,\n};\nstatic int STATE_idle;\n"
+            << 1 << "enum __cv_state {\n    STATE_idle,\n};\n"
+            << "static int STATE_idle;\n"
             << "STATE_idle"
             << "static int STATE_idle;";
         QTest::newRow("empty declaration before an event") << 1 << "static void evtStart()"
@@ -801,6 +801,51 @@ private slots:
             << "SECTION_FAST SECTION_FAST";
 
         // Generated lines and line ends
+        QTest::newRow("a comment on a generated include") << 1 << "#include \"task.h\"\n"
+                                                          << "#include \"task.h\" // the kernel\n"
+                                                          << ""
+                                                          << "// the kernel"
+                                                          << "";
+        QTest::newRow("comments in the state enumeration")
+            << 0 << "    STATE_Wait_ack,\n    STATE_run,\n"
+            << "    STATE_Wait_ack, // the led is off\n    /* run: the led is lit */\n    "
+               "STATE_run,\n"
+            << ""
+            << "// the led is off\n/* run: the led is lit */\n"
+            << "";
+        QTest::newRow("a comment inside the task id's line") << 1 << "__cv_id = 1;"
+                                                             << "__cv_id = /* task id */ 1;"
+                                                             << ""
+                                                             << "/* task id */"
+                                                             << "";
+        QTest::newRow("an enumerator typed into the state enumeration")
+            << 1 << "    STATE_idle,\n"
+            << "    STATE_idle,\n    STATE_extra,\n"
+            << "__cv_state"
+            << "    STATE_extra,"
+            << "STATE_extra,";
+        QTest::newRow("the task id's number edited") << 1 << "__cv_id = 1;"
+                                                     << "__cv_id = 7;"
+                                                     << "__cv_id"
+                                                     << "static const uint8_t __cv_id = 7;"
+                                                     << "static const uint8_t __cv_id = 7;";
+        QTest::newRow("xprintf defined to nothing") << 1 << "#define xprintf(fmt, x)\n"
+                                                    << "#define xprintf(fmt, x) ((void)0) // off\n"
+                                                    << "xprintf"
+                                                    << "#define xprintf"
+                                                    << "#define xprintf(fmt, x) ((void)0)";
+        QTest::newRow("a generated line ended by a lone CR")
+            << 1 << "#define xprintf(fmt, x)\n"
+            << "#define xprintf(fmt, x)\rstatic int spare;\n"
+            << ""
+            << "static int spare;"
+            << "";
+        QTest::newRow("a generated line at the end of the text")
+            << 1 << "static void __cv_timer_service()\n{\n    \n}\n\n"
+            << "static void __cv_timer_service()\n{\n    \n}\n#include \"globaltype.h\""
+            << ""
+            << ""
+            << "";
         QTest::newRow("a line comment spliced over the slot banner")
             << 1 << "static int last;\n"
             << "static int last;\n// counts toggles \\\n\n"
