@@ -10,6 +10,7 @@
 #include "model/gtransition.h"
 #include "model/interfacemanager.h"
 #include "model/machine.h"
+#include "model/project.h"
 #include "model/transitioninfo.h"
 
 #include <algorithm>
@@ -28,6 +29,11 @@ const QString idName = QStringLiteral("__cv_id");
 const QString stateEnumeration = QStringLiteral("__cv_state");
 const QString reservedWords =
     QStringLiteral("the name is reserved for generated code: \"%1\": rename it");
+// The directive lines the generator writes, xprintf in its longer form: what is cut with such
+// a line must be among their words.
+const QString generatedDirectives =
+    QStringLiteral("#include \"task.h\"\n#include \"globaltype.h\"\n#define xprintf(fmt, x) "
+                   "sysTrace(__cv_id, #x, fmt, x)\n");
 // The body the generator writes for empty code: it reads back as empty.
 const QString emptyBody = QStringLiteral("{\n    \n}");
 
@@ -424,8 +430,8 @@ DeclarationReader::DeclarationReader(const QString& text, const Machine* task)
     }
     const GState* node = task->project ? SourceGenerator(task->project).nodeOf(task) : nullptr;
     if (node) {
-        m_idForm = withoutBlanks(u"static const uint8_t __cv_id = ") + QString::number(node->code) +
-                   QLatin1Char(';');
+        m_taskId = QString::number(node->code);
+        m_idForm = withoutBlanks(u"static const uint8_t __cv_id = ") + m_taskId + QLatin1Char(';');
     }
     for (const QString& event : task->inputNames) {
         if (!event.isEmpty()) {
@@ -535,6 +541,7 @@ TaskSource DeclarationReader::read(CXTranslationUnit unit)
     m_source.notes = m_lineNotes;
     m_source.refusals = m_lineRefusals;
     m_movedComments = m_lineComments;
+    m_pieces.clear();
     m_source.bodies.reserve(m_bodyNames.size());
     m_nextEditedBanner = 0;
     m_anyDeclaration = false;
@@ -577,6 +584,24 @@ TaskSource DeclarationReader::read(CXTranslationUnit unit)
         m_source.block = normalBlock(m_source.block);
         m_movedComments.clear();
     }
+    // A read refused already applies nothing: the pieces of what it refused need no check.
+    if (!m_source.refused()) {
+        recordWords();
+        CutCheck check(m_text, m_source.block);
+        check.setTypeMacro([this, unit](int at) { return typeMacroAt(unit, at); });
+        check.setGeneratedComment(
+            [](QStringView comment) { return bannerShape(comment) == BannerShape::Banner; });
+        // Both lists are in order as a rule: merged, they stay so.
+        QList<CutCheck::Piece> pieces(m_linePieces.size() + m_pieces.size());
+        const auto before = [](const CutCheck::Piece& a, const CutCheck::Piece& b) {
+            return a.start < b.start;
+        };
+        std::merge(m_linePieces.cbegin(), m_linePieces.cend(),
+                   std::make_move_iterator(m_pieces.begin()),
+                   std::make_move_iterator(m_pieces.end()), pieces.begin(), before);
+        m_source.refusals << check.check(m_source.cutRanges, std::move(pieces));
+    }
+    m_pieces.clear();
     return std::move(m_source);
 }
 
@@ -716,7 +741,7 @@ void DeclarationReader::sharedWith(CutRange extent)
     m_previousEnd = qMax(m_previousEnd, extent.second);
 }
 
-void DeclarationReader::cutDeclaration(const QString& name, int start, int end, int cutEnd)
+int DeclarationReader::cutDeclaration(const QString& name, int start, int end, int cutEnd)
 {
     // What stands between the declaration before and this one's extent ends a declaration
     // of its own, or it belongs to this one (a storage class or a typedef that libclang
@@ -724,12 +749,12 @@ void DeclarationReader::cutDeclaration(const QString& name, int start, int end, 
     // there, and the reader cannot tell which words the user meant to keep.
     if (start < m_gapStart) {
         refuseAt(name, start, sharedWords);
-        return;
+        return -1;
     }
     const auto words = codeWords(m_gapStart, start);
     if (words.second >= 0) {
         refuseAt(name, words.first, withWords(wordsBefore, m_text, words));
-        return;
+        return -1;
     }
     // After code on its line the declaration leaves the line's break: the code before it
     // would run into what follows.
@@ -742,6 +767,7 @@ void DeclarationReader::cutDeclaration(const QString& name, int start, int end, 
     m_previousCut = name;
     m_previousCutStart = start;
     cut(start, cutEnd);
+    return cutEnd;
 }
 
 void DeclarationReader::cut(int start, int end)
@@ -888,7 +914,20 @@ void DeclarationReader::cutGenerated(CXCursor cursor, const QString& name, int s
     if (close >= 0 && !form.isEmpty() && !unedited(name, start, close, {form})) {
         return;
     }
-    cutDeclaration(name, start, end, qMax(cutEnd, close));
+    // Without a task it is taken as it stands; its comments are kept in the block.
+    CutCheck::Piece piece{start, cutDeclaration(name, start, end, qMax(cutEnd, close)),
+                          form.isEmpty() ? CutCheck::Kind::Same : CutCheck::Kind::Words, name,
+                          QString()};
+    if (name == idName) {
+        piece.writtenAgain = QStringLiteral("static const uint8_t __cv_id = ") + m_taskId;
+    } else {
+        piece.writtenAgain = QStringLiteral("enum __cv_state");
+        for (const QStringView enumerator : std::as_const(m_stateEnumerators)) {
+            piece.writtenAgain += QLatin1Char(' ');
+            piece.writtenAgain += enumerator;
+        }
+    }
+    m_pieces << piece;
     cutComment(cursor);
     if (close >= 0) {
         keepComments(name, start, close);
@@ -939,6 +978,91 @@ void DeclarationReader::keepComments(const QString& name, int from, int to)
     if (first >= 0) {
         m_source.notes << keptComment.arg(name).arg(lineAt(first));
     }
+}
+
+void DeclarationReader::cutPieces(const Function& f, int cutEnd, CutCheck::Kind head, bool bodyKept,
+                                  const QString& name)
+{
+    if (cutEnd < 0) {
+        return;
+    }
+    // What follows the extent in the cut is blanks and ";": it needs no piece. The thousands
+    // of generated functions are in the generator's spelling and keep their bodies whole.
+    if (head == CutCheck::Kind::Same && bodyKept) {
+        m_pieces << CutCheck::Piece{f.start, f.end, head, f.name, QString()};
+        return;
+    }
+    // An event and a generated function are written again as "static void name()"; a
+    // signal's and a slot's words are their records', once all are read.
+    m_pieces << CutCheck::Piece{f.start, f.headEnd, head, f.name,
+                                name.isEmpty() || head == CutCheck::Kind::Same
+                                    ? QString()
+                                    : QStringLiteral("static void ") + name};
+    if (f.hasBody) {
+        m_pieces << CutCheck::Piece{f.headEnd, f.end,
+                                    bodyKept ? CutCheck::Kind::Same : CutCheck::Kind::Words, f.name,
+                                    QString()};
+    }
+}
+
+void DeclarationReader::recordWords()
+{
+    const auto words = [](const Interface& record) {
+        QString text = record.funType + QLatin1Char(' ') + record.funName;
+        for (qsizetype i = 0; i < record.parameterTypes.size(); ++i) {
+            text += QLatin1Char(' ') + record.parameterTypes.at(i) + QLatin1Char(' ') +
+                    record.parameterNames.value(i);
+        }
+        return text;
+    };
+    for (CutCheck::Piece& piece : m_pieces) {
+        if (piece.kind == CutCheck::Kind::Same || !piece.writtenAgain.isEmpty() ||
+            piece.start == piece.end) {
+            continue;
+        }
+        const bool slot = piece.kind == CutCheck::Kind::SlotHead;
+        if (!slot && piece.kind != CutCheck::Kind::Head) {
+            continue;
+        }
+        const auto& list = slot ? m_source.slotFunctions : m_source.signalFunctions;
+        for (const auto& record : list) {
+            if (record->funName == piece.function) {
+                piece.writtenAgain =
+                    slot ? words(*record) : QStringLiteral("static ") + words(*record);
+                break;
+            }
+        }
+    }
+}
+
+bool DeclarationReader::typeMacroAt(CXTranslationUnit unit, int at) const
+{
+    // The byte offset of the character: the first byte that maps to it.
+    const unsigned offset =
+        m_charOfByte.empty()
+            ? unsigned(at)
+            : unsigned(std::lower_bound(m_charOfByte.cbegin(), m_charOfByte.cend(), at) -
+                       m_charOfByte.cbegin());
+    const CXCursor use =
+        clang_getCursor(unit, clang_getLocationForOffset(unit, m_mainFile, offset));
+    if (clang_getCursorKind(use) != CXCursor_MacroExpansion) {
+        return false;
+    }
+    const CXCursor definition = clang_getCursorReferenced(use);
+    if (clang_getCursorKind(definition) != CXCursor_MacroDefinition ||
+        clang_Cursor_isMacroFunctionLike(definition) != 0) {
+        return false;
+    }
+    CXToken* tokens = nullptr;
+    unsigned count = 0;
+    clang_tokenize(unit, clang_getCursorExtent(definition), &tokens, &count);
+    // The first token is the macro's name.
+    bool typeWords = count > 1;
+    for (unsigned i = 1; i < count && typeWords; ++i) {
+        typeWords = CutCheck::isTypeWord(takeString(clang_getTokenSpelling(unit, tokens[i])));
+    }
+    clang_disposeTokens(unit, tokens, count);
+    return typeWords;
 }
 
 void DeclarationReader::checkUnknownHandlers()
@@ -1184,6 +1308,9 @@ void DeclarationReader::function(CXCursor cursor, const QString& name, CXSourceL
         return;
     }
     QList<CutRange> bodyComments;
+    const CutCheck::Kind head = !headToRead ? CutCheck::Kind::Same
+                                : isSlot    ? CutCheck::Kind::SlotHead
+                                            : CutCheck::Kind::Head;
     if (isEvent) {
         // The kernel only posts an event; a body it would never run must not vanish. A
         // comment there is no code: it is kept, as those in the head are.
@@ -1206,18 +1333,20 @@ void DeclarationReader::function(CXCursor cursor, const QString& name, CXSourceL
         if (!m_source.events.contains(name)) {
             m_source.events << name;
         }
-        cutDeclaration(name, f.start, f.end, statementCutEnd(m_text, f.end));
+        cutPieces(f, cutDeclaration(name, f.start, f.end, statementCutEnd(m_text, f.end)), head,
+                  false, name);
         cutComment(cursor);
     } else if (isSignal) {
-        readInterface(cursor, f, true);
+        cutPieces(f, readInterface(cursor, f, true), head, true, QString());
     } else if (isSlot) {
         // A slot prototype stays in the block: only definitions are slots.
         if (f.hasBody) {
-            readInterface(cursor, f, false);
+            cutPieces(f, readInterface(cursor, f, false), head, true, QString());
         }
     } else if (f.hasBody) {
         if (generatedFunction(f)) {
-            cutDeclaration(name, f.start, f.end, functionCutEnd(m_text, f.end));
+            cutPieces(f, cutDeclaration(name, f.start, f.end, functionCutEnd(m_text, f.end)), head,
+                      true, name);
             cutComment(cursor);
         }
     }
@@ -1460,12 +1589,12 @@ bool DeclarationReader::generatedFunction(const Function& f)
     return true;
 }
 
-void DeclarationReader::readInterface(CXCursor cursor, const Function& f, bool isSignal)
+int DeclarationReader::readInterface(CXCursor cursor, const Function& f, bool isSignal)
 {
     const QString unwritable = f.unwritableParameter();
     if (!unwritable.isEmpty() || f.names.contains(QString())) {
         refuse(f, QStringLiteral("a parameter cannot be written as \"type name\""));
-        return;
+        return -1;
     }
     auto record = std::make_unique<Interface>();
     record->funName = f.name;
@@ -1482,8 +1611,9 @@ void DeclarationReader::readInterface(CXCursor cursor, const Function& f, bool i
     } else if (f.hasBody) {
         *same = std::move(record);
     }
-    cutDeclaration(f.name, f.start, f.end, statementCutEnd(m_text, f.end));
+    const int cutEnd = cutDeclaration(f.name, f.start, f.end, statementCutEnd(m_text, f.end));
     cutComment(cursor);
+    return cutEnd;
 }
 
 void DeclarationReader::readEnum(CXCursor cursor, const QString& name)
@@ -1608,6 +1738,9 @@ void DeclarationReader::cutGeneratedLines()
                     }
                 }
                 m_lineCuts << CutRange(blanksBefore(text, at), breakEnd);
+                m_linePieces << CutCheck::Piece{blanksBefore(text, at), breakEnd,
+                                                CutCheck::Kind::Words, QString(),
+                                                generatedDirectives};
             }
             at = lineEnd;
         } else if (c == QLatin1Char('/')) {
@@ -1632,6 +1765,8 @@ void DeclarationReader::cutGeneratedLines()
                 (look.shape == BannerShape::Banner || isMarker)) {
                 markerCut = markerCut || isMarker;
                 m_lineCuts << CutRange(before, after + 1);
+                m_linePieces << CutCheck::Piece{before, after + 1, CutCheck::Kind::Same, QString(),
+                                                QString()};
                 lineStart = true;
                 at = after + 1;
                 continue;
@@ -1640,6 +1775,8 @@ void DeclarationReader::cutGeneratedLines()
                 // On a line that continues another (the block's last line ends with a
                 // backslash): the line break stays, so that the lines around stay apart.
                 m_lineCuts << CutRange(at, end);
+                m_linePieces << CutCheck::Piece{at, end, CutCheck::Kind::Same, QString(),
+                                                QString()};
             } else if (look.shape == BannerShape::Banner) {
                 // A banner joined to other text on its lines cannot be cut alone: the line
                 // that holds the other text is where it differs.

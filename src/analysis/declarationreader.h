@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/cutcheck.h"
 #include "analysis/macrouses.h"
 #include "analysis/tasksource.h"
 
@@ -103,7 +104,8 @@ private:
     std::pair<int, int> codeWords(int from, int to) const;
     // The byte offset of a character index of the text.
     unsigned byteOffset(int index) const;
-    void readInterface(CXCursor cursor, const Function& f, bool isSignal);
+    // Where the cut of the signal or slot ends; -1 when it is refused.
+    int readInterface(CXCursor cursor, const Function& f, bool isSignal);
     void readCfg(CXCursor cursor, const QString& name);
     void readEnum(CXCursor cursor, const QString& name);
     Function functionParts(CXCursor cursor, const QString& name, CXSourceLocation first, int start,
@@ -119,7 +121,17 @@ private:
     // declarations of the generator's own that the text holds; refused when it is not.
     bool reservedName(const QString& name, CXSourceLocation location);
     // Cuts a recognised declaration from `start` to `cutEnd` (its extent ends at `end`).
-    void cutDeclaration(const QString& name, int start, int end, int cutEnd);
+    // Where the cut ends; -1 when it is refused.
+    int cutDeclaration(const QString& name, int start, int end, int cutEnd);
+    // What is written again for a function cut up to `cutEnd`: its head (in the generator's
+    // spelling or not) and its body (kept, or for an event written empty).
+    // `name`: the head is written again as "static void name()"; empty: as its record.
+    void cutPieces(const Function& f, int cutEnd, CutCheck::Kind head, bool bodyKept,
+                   const QString& name);
+    // Whether the word at a character index is a macro that expands to type words only.
+    bool typeMacroAt(CXTranslationUnit unit, int at) const;
+    // The words a signal's or a slot's record writes again, for the heads cut for them.
+    void recordWords();
     void cut(int start, int end);
     void cutBefore(int start, int end);
     void cutComment(CXCursor cursor);
@@ -161,6 +173,8 @@ private:
     QSet<QStringView> m_bodyNames;
     // The enumerators of the generated state enumeration, views into m_bodyNameText too.
     QSet<QStringView> m_stateEnumerators;
+    // The number the generator gives the task's id; empty without a task.
+    QString m_taskId;
     TaskSource m_source;
     // Comments the user wrote over recognised declarations, kept for the block's end.
     QStringList m_movedComments;
@@ -175,6 +189,9 @@ private:
     // blanks left out; empty when not known.
     QString m_idForm;
     QString m_stateEnumForm;
+    // What is written again for each generated line, and for each declaration cut.
+    QList<CutCheck::Piece> m_linePieces;
+    QList<CutCheck::Piece> m_pieces;
     // Where the comments start that open as a banner but are not one, in text order; the
     // read-back refuses each at the declaration it stands over or in.
     QList<int> m_editedBanners;

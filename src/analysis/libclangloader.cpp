@@ -444,6 +444,11 @@ CXCursor clang_getCursor(CXTranslationUnit unit, CXSourceLocation location)
     CORVANE_CLANG_FORWARD(clang_getCursor, clang_getNullCursor(), unit, location);
 }
 
+CXCursor clang_getCursorReferenced(CXCursor cursor)
+{
+    CORVANE_CLANG_FORWARD(clang_getCursorReferenced, clang_getNullCursor(), cursor);
+}
+
 unsigned clang_Cursor_isMacroFunctionLike(CXCursor cursor)
 {
     CORVANE_CLANG_FORWARD(clang_Cursor_isMacroFunctionLike, 0u, cursor);

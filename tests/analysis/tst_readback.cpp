@@ -89,6 +89,15 @@ void readsBackOrRefuses(int task, const QString& find, const QString& replace,
         }
         QVERIFY(refusals.first().column >= 1 && refusals.first().column <= line.size());
         QCOMPARE(parse->failure().messages.first().column, refusals.first().column);
+
+        // Nothing of a refused read is applied; the text is kept as typed.
+        const QStringList before = picture(machine);
+        GenerationChecks checks(model.get());
+        QVERIFY(!ReadBack::apply(machine, parse->result(), checks));
+        QCOMPARE(picture(machine), before);
+        QVERIFY(ReadBack::keepRaw(machine, text));
+        QCOMPARE(machine->block, text);
+        QVERIFY(machine->dirty);
         return;
     }
     QVERIFY2(parse->parseOk(), qPrintable(messages(*parse)));
@@ -858,6 +867,42 @@ private slots:
             << ""
             << "#define LONG_MACRO 1 \\ \t\n\n"
             << "";
+
+        // The self-check of what is cut
+        // Attributes the compiler ignores are in no tree: only the words show them.
+        QTest::newRow("an ignored calling convention on a slot")
+            << 1 << "void take(int v)"
+            << "void __attribute__((stdcall)) take(int v)"
+            << "take"
+            << "__attribute__((stdcall))"
+            << "__attribute__ stdcall";
+        QTest::newRow("an unknown attribute on a generated function")
+            << 1 << "static void __cv_state_entry_idle()"
+            << "static void __attribute__((no_such_thing)) __cv_state_entry_idle()"
+            << "__cv_state_entry_idle"
+            << "no_such_thing"
+            << "__attribute__ no_such_thing";
+        QTest::newRow("an empty attribute on a slot") << 1 << "void take(int v)"
+                                                      << "void __attribute__(()) take(int v)"
+                                                      << "take"
+                                                      << "__attribute__(())"
+                                                      << "__attribute__";
+        QTest::newRow("register on a slot's parameter") << 1 << "void take(int v)"
+                                                        << "void take(register int v)"
+                                                        << "take"
+                                                        << "register int v"
+                                                        << "register";
+        QTest::newRow("register on a signal's parameter") << 0 << "static void sigNote(int v)\n{"
+                                                          << "static void sigNote(register int "
+                                                             "v)\n{"
+                                                          << "sigNote"
+                                                          << "register int v"
+                                                          << "register";
+        QTest::newRow("bool from stdbool.h on a slot") << 1 << "void take(int v)"
+                                                       << "#include <stdbool.h>\nvoid take(bool v)"
+                                                       << ""
+                                                       << "#include <stdbool.h>"
+                                                       << "";
     }
 
     void userTextReadsBackOrIsRefused()
