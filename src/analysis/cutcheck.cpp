@@ -143,7 +143,7 @@ CutCheck::Token CutCheck::nextToken(QStringView text, int at, int limit) const
             ++at;
             continue;
         }
-        if (c == QLatin1Char('\\')) {
+        if (c == QLatin1Char('\\') && universalNameLength(text, at) == 0) {
             at = qMax(afterSplices(text, at), at + 1);
             continue;
         }
@@ -160,11 +160,11 @@ CutCheck::Token CutCheck::nextToken(QStringView text, int at, int limit) const
         }
         const bool number =
             isDigit(c) || (c == QLatin1Char('.') && at + 1 < size && isDigit(text.at(at + 1)));
-        if (!number && !isIdentifierChar(c)) {
+        if (!number && !isIdentifierChar(c) && c != QLatin1Char('\\')) {
             ++at;
             continue;
         }
-        int end = at + 1;
+        int end = at + qMax(1, universalNameLength(text, at));
         while (end < size) {
             const QChar d = text.at(end);
             const int splice = afterSplices(text, end);

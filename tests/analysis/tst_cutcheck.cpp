@@ -180,6 +180,10 @@ private slots:
             << "static void evt\\u00e9()"
             << QStringList{"H|static void evt\\u00e9()|evt\u00e9|static void evt\u00e9"} << ""
             << "" << 0 << "";
+        QTest::newRow("a name that starts with a universal character")
+            << "static void \\u00e9vt()"
+            << QStringList{"H|static void \\u00e9vt()|\u00e9vt|static void \u00e9vt"} << ""
+            << "" << 0 << "";
         QTest::newRow("blanks the compiler skips, a byte-order mark at the start")
             << mark + include + "\u00a0\u2003" + QChar(0) + "\n"
             << QStringList{"W|" + mark + include + "\u00a0\u2003" + QChar(0) + "\n||" + include}
