@@ -92,18 +92,17 @@ QStringList commentRuns(QStringView comment)
     return runs;
 }
 
-// Whether `runs` stand in `text` in this order.
-bool inOrder(const QStringList& runs, QStringView text)
+// Whether `runs` stand, one after the other, among the runs of one of the comments of `text`.
+bool inComment(const QStringList& runs, const QList<QStringList>& comments)
 {
-    qsizetype from = 0;
-    for (const QString& run : runs) {
-        const qsizetype found = text.indexOf(run, from);
-        if (found < 0) {
-            return false;
+    return std::any_of(comments.cbegin(), comments.cend(), [&runs](const QStringList& comment) {
+        for (qsizetype i = 0; i + runs.size() <= comment.size(); ++i) {
+            if (std::equal(runs.cbegin(), runs.cend(), comment.cbegin() + i)) {
+                return true;
+            }
         }
-        from = found + run.size();
-    }
-    return true;
+        return false;
+    });
 }
 
 } // namespace
@@ -211,6 +210,8 @@ bool CutCheck::wordKept(const Piece* piece, QStringView word, int at)
                 return true;
             }
         }
+        // The block may hold the same word anywhere: that one is no copy of this.
+        return false;
     }
     if (!m_blockRead) {
         m_blockRead = true;
@@ -231,8 +232,27 @@ bool CutCheck::commentKept(const Piece* piece, QStringView comment)
         return true;
     }
     const QStringList runs = commentRuns(comment);
-    return runs.isEmpty() || inOrder(runs, m_block) ||
-           (piece && inOrder(runs, piece->writtenAgain));
+    if (runs.isEmpty()) {
+        return true;
+    }
+    if (!m_blockCommentsRead) {
+        m_blockCommentsRead = true;
+        m_blockComments = comments(m_block);
+    }
+    return inComment(runs, m_blockComments) ||
+           (piece && inComment(runs, comments(piece->writtenAgain)));
+}
+
+QList<QStringList> CutCheck::comments(QStringView text) const
+{
+    QList<QStringList> found;
+    const int size = int(text.size());
+    for (Token t = nextToken(text, 0, size); t.end > t.start; t = nextToken(text, t.end, size)) {
+        if (t.comment) {
+            found << commentRuns(text.mid(t.start, t.end - t.start));
+        }
+    }
+    return found;
 }
 
 int CutCheck::lineAt(int index) const

@@ -13,10 +13,10 @@
 // The read-back's check of itself: what it cuts from a task's text must be written again
 // from what it read, or stay in the block. The text is read as the compiler reads it, line
 // splices joined: every word, number and literal of a cut piece must be among the words
-// written again for it, and every run of non-blank characters in a comment among those
-// written again or, in order, in the block; otherwise the words are lost, and the check
-// says where. Blanks and punctuation cannot be lost. A piece in the generator's own
-// spelling is passed over unread.
+// written again for it (outside every piece: in the block), and the runs of non-blank characters of
+// a comment must stand one after the other in a comment written again or kept in the block;
+// otherwise the words are lost, and the check says where. Blanks and punctuation cannot be lost. A
+// piece in the generator's own spelling is passed over unread.
 class CutCheck
 {
 public:
@@ -77,6 +77,8 @@ private:
     Token nextToken(QStringView text, int at, int limit) const;
     bool wordKept(const Piece* piece, QStringView word, int at);
     bool commentKept(const Piece* piece, QStringView comment);
+    // The runs of each comment in `text`, in order.
+    QList<QStringList> comments(QStringView text) const;
     int lineAt(int index) const;
     int columnAt(int index) const;
 
@@ -84,6 +86,8 @@ private:
     QStringView m_block;
     QSet<QString> m_blockWords;
     bool m_blockRead = false;
+    QList<QStringList> m_blockComments;
+    bool m_blockCommentsRead = false;
     std::function<bool(int)> m_isTypeMacro;
     std::function<bool(QStringView)> m_isGeneratedComment;
     // The words written again for the piece at hand, read once it has a word to compare.

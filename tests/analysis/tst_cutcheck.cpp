@@ -117,6 +117,21 @@ private slots:
                            "__cv_state STATE_off"}
             << ""
             << "__cv_state" << 2 << "unsigned";
+        QTest::newRow("a comment's word only inside a word of the block")
+            << "enum __cv_state {\n    STATE_idle, // idle\n};\n"
+            << QStringList{"W|enum __cv_state {\n    STATE_idle, // idle\n};\n|__cv_state|enum "
+                           "__cv_state STATE_idle"}
+            << "static int STATE_idle_count;\n"
+            << "__cv_state" << 2 << "// idle";
+        QTest::newRow("a comment's words spread over the block's comments")
+            << "#include \"task.h\" /* the kernel */\n"
+            << QStringList{"W|#include \"task.h\" /* the kernel */\n|task|" + include}
+            << "// the\nint kernel; // kernel\n"
+            << "task" << 1 << "/* the kernel */";
+        QTest::newRow("a piece's word that the block holds elsewhere")
+            << "#define NOTHING\nvoid take(NOTHING int v)"
+            << QStringList{"L|void take(NOTHING int v)|take|void take int v"} << "#define NOTHING\n"
+            << "take" << 2 << "NOTHING";
         QTest::newRow("a comment cut outside every piece")
             << "/* gone */\nstatic void go()"
             << QStringList{"C|/* gone */\n", "S|static void go()|go|"} << ""
@@ -145,10 +160,9 @@ private slots:
             << QStringList{"C|/** goes\n\n\n    \n on */\n", "S|static void go()|go|"}
             << "int a;\n/** goes\n\n on */\n"
             << "" << 0 << "";
-        QTest::newRow("a word kept in the block")
-            << "#include \"task.h\" \"board.h\"\n"
-            << QStringList{"W|#include \"task.h\" \"board.h\"\n||" + include}
-            << "#include \"board.h\"\n"
+        QTest::newRow("a word outside every piece kept in the block")
+            << "int a;\nkept\nstatic void go()" << QStringList{"C|kept\n", "S|static void go()|go|"}
+            << "int a;\nkept\n"
             << "" << 0 << "";
         QTest::newRow("the generator's spelling is not read")
             << "/****\n** state  <a>  entry **\n****/\n"

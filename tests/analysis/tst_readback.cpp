@@ -898,6 +898,12 @@ private slots:
                                                           << "sigNote"
                                                           << "register int v"
                                                           << "register";
+        QTest::newRow("an empty macro in a slot's parameters")
+            << 1 << "void take(int v)"
+            << "#define NOTHING\nvoid take(NOTHING int v)"
+            << "take"
+            << "take(NOTHING"
+            << "NOTHING";
         QTest::newRow("bool from stdbool.h on a slot") << 1 << "void take(int v)"
                                                        << "#include <stdbool.h>\nvoid take(bool v)"
                                                        << ""
