@@ -4,11 +4,6 @@
 
 namespace {
 
-bool isLineBreak(QChar c)
-{
-    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
-}
-
 QChar charAt(QStringView text, int at)
 {
     return at >= 0 && at < text.size() ? text.at(at) : QChar();
@@ -101,6 +96,34 @@ int afterBlanks(QStringView text, int at)
 }
 
 } // namespace
+
+bool isLineBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+int lineAt(QStringView text, int index)
+{
+    const QStringView before = text.first(qBound(0, index, int(text.size())));
+    int line = int(before.count(QLatin1Char('\n'))) + 1;
+    // A "\r" ends a line of its own unless a "\n" follows it.
+    for (qsizetype at = before.indexOf(QLatin1Char('\r')); at >= 0;
+         at = before.indexOf(QLatin1Char('\r'), at + 1)) {
+        if (at + 1 >= text.size() || text.at(at + 1) != QLatin1Char('\n')) {
+            ++line;
+        }
+    }
+    return line;
+}
+
+int columnAt(QStringView text, int index)
+{
+    int start = qBound(0, index, int(text.size()));
+    while (start > 0 && !isLineBreak(text.at(start - 1))) {
+        --start;
+    }
+    return index - start + 1;
+}
 
 bool isIdentifierChar(QChar c)
 {

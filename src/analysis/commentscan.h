@@ -19,6 +19,13 @@ int markEnd(QStringView text);
 // Whether the character may stand in an identifier as libclang lexes it: ASCII letters,
 // digits, "_", "$", and any character beyond ASCII that is not a blank.
 bool isIdentifierChar(QChar c);
+// Whether the character ends a line: "\n", or "\r" alone or before "\n", as the
+// compiler reads lines.
+bool isLineBreak(QChar c);
+// The 1-based line and character column of a character index, lines counted as the
+// compiler counts them ("\r\n" is one line end, a lone "\r" is one too).
+int lineAt(QStringView text, int index);
+int columnAt(QStringView text, int index);
 // `words` as a refusal quotes them: runs of blanks made one space, cut at 60 characters.
 QString quotedWords(QStringView words);
 

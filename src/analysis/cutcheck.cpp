@@ -255,16 +255,6 @@ QList<QStringList> CutCheck::comments(QStringView text) const
     return found;
 }
 
-int CutCheck::lineAt(int index) const
-{
-    return int(m_text.first(index).count(QLatin1Char('\n'))) + 1;
-}
-
-int CutCheck::columnAt(int index) const
-{
-    return index - int(m_text.first(index).lastIndexOf(QLatin1Char('\n')));
-}
-
 QList<TaskSource::Refusal> CutCheck::check(const QList<CutRange>& cuts, QList<Piece> pieces)
 {
     const auto before = [](const Piece& a, const Piece& b) { return a.start < b.start; };
@@ -291,7 +281,8 @@ QList<TaskSource::Refusal> CutCheck::check(const QList<CutRange>& cuts, QList<Pi
         for (qsizetype i = qMin(at, count) - 1; i >= 0 && function.isEmpty(); --i) {
             function = pieces.at(i).function;
         }
-        refusals << TaskSource::Refusal{function, lineAt(firstLost), columnAt(firstLost),
+        refusals << TaskSource::Refusal{function, lineAt(m_text, firstLost),
+                                        columnAt(m_text, firstLost),
                                         lostWords.arg(quotedWords(lost.trimmed()))};
         lost.clear();
     };

@@ -79,8 +79,6 @@ private:
     bool commentKept(const Piece* piece, QStringView comment);
     // The runs of each comment in `text`, in order.
     QList<QStringList> comments(QStringView text) const;
-    int lineAt(int index) const;
-    int columnAt(int index) const;
 
     QStringView m_text;
     QStringView m_block;

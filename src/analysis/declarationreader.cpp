@@ -228,11 +228,6 @@ QString withWords(const QString& reason, QStringView text, std::pair<int, int> w
 const QString editedLine =
     QStringLiteral("a generated line was edited: \"%1\": put it back or delete it");
 
-bool isLineBreak(QChar c)
-{
-    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
-}
-
 // A generated line as the generator writes it, blanks left out: the form the code of a
 // line is compared with.
 QString withoutBlanks(QStringView line)
@@ -531,8 +526,7 @@ int DeclarationReader::charIndex(unsigned byteOffset) const
 
 int DeclarationReader::charColumn(int index) const
 {
-    const int lineStart = index > 0 ? int(m_text.lastIndexOf(QLatin1Char('\n'), index - 1)) + 1 : 0;
-    return index - lineStart + 1;
+    return columnAt(m_text, index);
 }
 
 TaskSource DeclarationReader::read(CXTranslationUnit unit)
@@ -1105,7 +1099,7 @@ void DeclarationReader::refuse(const Function& f, const QString& reason)
 
 int DeclarationReader::lineAt(int index) const
 {
-    return int(QStringView(m_text).first(index).count(QLatin1Char('\n'))) + 1;
+    return ::lineAt(m_text, index);
 }
 
 void DeclarationReader::refuseAt(const QString& function, int index, const QString& reason)

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -79,11 +80,17 @@ inline std::unique_ptr<ClangParse> parseText(Project* project, Machine* task, co
     return parse;
 }
 
+// The lines of `text` as the compiler counts them: "\n", "\r\n" and a lone "\r" end one.
+inline QStringList compilerLines(const QString& text)
+{
+    return text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+}
+
 // The line of `text` where `what` first stands, counted from 1; -1 when it is not there.
 inline int lineOf(const QString& text, const QString& what)
 {
     const int at = int(text.indexOf(what));
-    return at < 0 ? -1 : int(text.left(at).count(QLatin1Char('\n'))) + 1;
+    return at < 0 ? -1 : int(compilerLines(text.left(at)).size());
 }
 
 inline QString messages(const ClangParse& parse)

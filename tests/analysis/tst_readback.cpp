@@ -79,8 +79,7 @@ void readsBackOrRefuses(int task, const QString& find, const QString& replace,
         QCOMPARE(refusals.first().function, function);
         QCOMPARE(refusals.first().line, lineOf(text, at) - linesAbove);
         // The column: where the quoted words start on that line; within it when none are.
-        const QString line =
-            text.section(QLatin1Char('\n'), refusals.first().line - 1, refusals.first().line - 1);
+        const QString line = compilerLines(text).value(refusals.first().line - 1);
         if (!words.isEmpty()) {
             QVERIFY2(refusals.first().reason.contains(QLatin1Char('"') + words + QLatin1Char('"')),
                      qPrintable(refusals.first().reason));
@@ -802,6 +801,12 @@ private slots:
             << "evtStart"
             << "\t\"/*"
             << "\"/* no comment */\";";
+        QTest::newRow("words before a declaration after lone CR line ends")
+            << 1 << "void take(int v)"
+            << "#define SECTION_FAST\r\r  SECTION_FAST void take(int v)"
+            << "take"
+            << "  SECTION_FAST void"
+            << "SECTION_FAST";
         QTest::newRow("words before a declaration over two lines")
             << 1 << "void take(int v)"
             << "#define SECTION_FAST\n   SECTION_FAST\nSECTION_FAST void take(int v)"
