@@ -905,16 +905,19 @@ void DeclarationReader::cutGenerated(CXCursor cursor, const QString& name, int s
                           : name == stateEnumeration ? m_stateEnumForm
                                                      : QString();
     const int close = closingSemicolon(m_text, end);
-    if (close >= 0 && !form.isEmpty() && !unedited(name, start, close, {form})) {
+    QList<CutRange> comments;
+    if (close >= 0 && !form.isEmpty() && !unedited(name, start, close, {form}, comments)) {
         return;
     }
-    // Without a task it is taken as it stands; its comments are kept in the block.
-    CutCheck::Piece piece{start, cutDeclaration(name, start, end, qMax(cutEnd, close)),
-                          form.isEmpty() ? CutCheck::Kind::Same : CutCheck::Kind::Words, name,
-                          QString()};
-    if (name == idName) {
+    const int cutTo = cutDeclaration(name, start, end, qMax(cutEnd, close));
+    // In the generator's form and without comments (or, without a task, taken as it stands)
+    // it needs no comparison up to its ";"; what the cut takes after that must be kept.
+    const bool same = form.isEmpty() || (close >= 0 && comments.isEmpty());
+    CutCheck::Piece piece{start, same && close >= 0 ? close + 1 : cutTo,
+                          same ? CutCheck::Kind::Same : CutCheck::Kind::Words, name, QString()};
+    if (!same && name == idName) {
         piece.writtenAgain = QStringLiteral("static const uint8_t __cv_id = ") + m_taskId;
-    } else {
+    } else if (!same) {
         piece.writtenAgain = QStringLiteral("enum __cv_state");
         for (const QStringView enumerator : std::as_const(m_stateEnumerators)) {
             piece.writtenAgain += QLatin1Char(' ');
@@ -923,15 +926,15 @@ void DeclarationReader::cutGenerated(CXCursor cursor, const QString& name, int s
     }
     m_pieces << piece;
     cutComment(cursor);
-    if (close >= 0) {
-        keepComments(name, start, close);
-    }
+    keepComments(name, comments);
 }
 
-bool DeclarationReader::unedited(const QString& name, int from, int to, const QStringList& forms)
+bool DeclarationReader::unedited(const QString& name, int from, int to, const QStringList& forms,
+                                 QList<CutRange>& comments)
 {
     const QStringView text(m_text);
-    const PieceCode piece = pieceCode(text, from, to);
+    PieceCode piece = pieceCode(text, from, to);
+    comments = std::move(piece.comments);
     const qsizetype differs = differsAt(piece, forms);
     if (differs < 0) {
         return true;
@@ -947,7 +950,7 @@ bool DeclarationReader::unedited(const QString& name, int from, int to, const QS
         ++end;
     }
     QString words = m_text.mid(start, end - start);
-    for (const CutRange& comment : piece.comments) {
+    for (const CutRange& comment : std::as_const(comments)) {
         for (int i = qMax(comment.first, start); i < qMin(comment.second, end); ++i) {
             words[i - start] = QLatin1Char(' ');
         }
@@ -957,12 +960,12 @@ bool DeclarationReader::unedited(const QString& name, int from, int to, const QS
     return false;
 }
 
-void DeclarationReader::keepComments(const QString& name, int from, int to)
+void DeclarationReader::keepComments(const QString& name, const QList<CutRange>& comments)
 {
     // As those above a declaration; a generator banner goes as everywhere.
     const QStringView text(m_text);
     int first = -1;
-    for (const CutRange& comment : pieceCode(text, from, to).comments) {
+    for (const CutRange& comment : comments) {
         const QStringView written = text.mid(comment.first, comment.second - comment.first);
         if (bannerShape(written) != BannerShape::Banner) {
             m_movedComments << written.toString();
@@ -1721,8 +1724,9 @@ void DeclarationReader::cutGeneratedLines()
             const QStringList& forms = name == QLatin1String("xprintf")  ? xprintfForms
                                        : name == QLatin1String("task.h") ? includeForms[0]
                                                                          : includeForms[1];
-            if (unedited(name, at, lineEnd, forms)) {
-                keepComments(name, at, lineEnd);
+            QList<CutRange> comments;
+            if (unedited(name, at, lineEnd, forms, comments)) {
+                keepComments(name, comments);
                 int breakEnd = lineEnd;
                 if (breakEnd < size) {
                     ++breakEnd;

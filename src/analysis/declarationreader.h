@@ -140,10 +140,11 @@ private:
     void cutGenerated(CXCursor cursor, const QString& name, int start, int end, int cutEnd);
     // Whether the code from `from` to `to` is one of `forms` (written without blanks),
     // blanks, comments and line splices aside; refused at the line where it first differs,
-    // quoting it, when it is not.
-    bool unedited(const QString& name, int from, int to, const QStringList& forms);
-    // The comments from `from` to `to`, kept at the block's end with a note.
-    void keepComments(const QString& name, int from, int to);
+    // quoting it, when it is not. `comments` takes the comments found there.
+    bool unedited(const QString& name, int from, int to, const QStringList& forms,
+                  QList<CutRange>& comments);
+    // Comments of a generated line, kept at the block's end with a note.
+    void keepComments(const QString& name, const QList<CutRange>& comments);
     // The comments in the head of a function that is written again: kept at the block's end,
     // as those above it are.
     void keepHeadComments(const Function& f);
