@@ -1695,6 +1695,12 @@ void DeclarationReader::cutGeneratedLines()
     }
     while (at < size) {
         const QChar c = text.at(at);
+        // Most of the text is letters and the like: nothing of a line's kind starts there.
+        if (c.unicode() > u'\\' && c.unicode() < 0x7f) {
+            lineStart = false;
+            ++at;
+            continue;
+        }
         // A line ends with "\n", "\r\n" or a lone "\r", as the compiler reads it.
         if (isLineBreak(c)) {
             lineStart = true;
