@@ -1034,14 +1034,8 @@ void DeclarationReader::recordWords()
 
 bool DeclarationReader::typeMacroAt(CXTranslationUnit unit, int at) const
 {
-    // The byte offset of the character: the first byte that maps to it.
-    const unsigned offset =
-        m_charOfByte.empty()
-            ? unsigned(at)
-            : unsigned(std::lower_bound(m_charOfByte.cbegin(), m_charOfByte.cend(), at) -
-                       m_charOfByte.cbegin());
     const CXCursor use =
-        clang_getCursor(unit, clang_getLocationForOffset(unit, m_mainFile, offset));
+        clang_getCursor(unit, clang_getLocationForOffset(unit, m_mainFile, byteOffset(at)));
     if (clang_getCursorKind(use) != CXCursor_MacroExpansion) {
         return false;
     }
