@@ -13,9 +13,9 @@ struct RowPiece
     bool isPiece = true;
 };
 
-RowPiece rowPiece(const QString& text, const QString& spec)
+RowPiece rowPiece(const QString& text, const QString& described)
 {
-    const QStringList parts = spec.split(QLatin1Char('|'));
+    const QStringList parts = described.split(QLatin1Char('|'));
     const QString kind = parts.value(0);
     const QString found = parts.value(1);
     const int start = int(text.indexOf(found));
@@ -215,9 +215,9 @@ private slots:
         QFETCH(QString, words);
         QList<CutCheck::Piece> given;
         QList<CutRange> cuts;
-        for (const QString& spec : std::as_const(pieces)) {
-            const RowPiece row = rowPiece(text, spec);
-            QVERIFY2(row.piece.start >= 0, qPrintable(spec));
+        for (const QString& described : std::as_const(pieces)) {
+            const RowPiece row = rowPiece(text, described);
+            QVERIFY2(row.piece.start >= 0, qPrintable(described));
             cuts << CutRange(row.piece.start, row.piece.end);
             if (row.isPiece) {
                 given << row.piece;
