@@ -450,7 +450,7 @@ TaskSource DeclarationReader::read(CXTranslationUnit unit)
     if (!m_source.refused()) {
         recordWords();
         CutCheck check(m_text, m_source.block);
-        check.setTypeMacro([this, unit](int at) { return typeMacroAt(unit, at); });
+        check.setTypeMacro([this](int at) { return typeMacroAt(at); });
         check.setGeneratedComment(
             [](QStringView comment) { return bannerShape(comment) == BannerShape::Banner; });
         // Both lists are in order as a rule: merged, they stay so.
@@ -900,11 +900,10 @@ void DeclarationReader::recordWords()
     }
 }
 
-bool DeclarationReader::typeMacroAt(CXTranslationUnit unit, int at) const
+bool DeclarationReader::typeMacroAt(int at) const
 {
-    const CXCursor use =
-        clang_getCursor(unit, clang_getLocationForOffset(unit, m_mainFile, byteOffset(at)));
-    if (clang_getCursorKind(use) != CXCursor_MacroExpansion) {
+    const CXCursor use = macroUseAt(at);
+    if (clang_Cursor_isNull(use)) {
         return false;
     }
     const CXCursor definition = clang_getCursorReferenced(use);
@@ -914,13 +913,13 @@ bool DeclarationReader::typeMacroAt(CXTranslationUnit unit, int at) const
     }
     CXToken* tokens = nullptr;
     unsigned count = 0;
-    clang_tokenize(unit, clang_getCursorExtent(definition), &tokens, &count);
+    clang_tokenize(m_unit, clang_getCursorExtent(definition), &tokens, &count);
     // The first token is the macro's name.
     bool typeWords = count > 1;
     for (unsigned i = 1; i < count && typeWords; ++i) {
-        typeWords = CutCheck::isTypeWord(takeString(clang_getTokenSpelling(unit, tokens[i])));
+        typeWords = CutCheck::isTypeWord(takeString(clang_getTokenSpelling(m_unit, tokens[i])));
     }
-    clang_disposeTokens(unit, tokens, count);
+    clang_disposeTokens(m_unit, tokens, count);
     return typeWords;
 }
 
@@ -1213,20 +1212,7 @@ void DeclarationReader::function(CXCursor cursor, const QString& name, CXSourceL
     if (headToRead) {
         keepHeadComments(f);
     }
-    if (!bodyComments.isEmpty()) {
-        int first = -1;
-        for (const CutRange& comment : std::as_const(bodyComments)) {
-            const QString kept = m_text.mid(comment.first, comment.second - comment.first);
-            // A generator banner goes, as it does everywhere: kept, it would be cut next time.
-            if (bannerShape(kept) != BannerShape::Banner) {
-                m_movedComments << kept;
-                first = first < 0 ? comment.first : first;
-            }
-        }
-        if (first >= 0) {
-            m_source.notes << keptComment.arg(name).arg(lineAt(first));
-        }
-    }
+    keepComments(name, bodyComments);
 }
 
 int DeclarationReader::directiveIn(int from, int to) const
@@ -1267,6 +1253,14 @@ unsigned DeclarationReader::byteOffset(int index) const
     return unsigned(std::distance(m_charOfByte.cbegin(), first));
 }
 
+CXCursor DeclarationReader::macroUseAt(int index) const
+{
+    // The preprocessing record knows a use by the place of its name.
+    const CXCursor use =
+        clang_getCursor(m_unit, clang_getLocationForOffset(m_unit, m_mainFile, byteOffset(index)));
+    return clang_getCursorKind(use) == CXCursor_MacroExpansion ? use : clang_getNullCursor();
+}
+
 QList<CutRange> DeclarationReader::pragmaMacroUses(int from, int to, bool empty,
                                                    const QStringList& notMacros) const
 {
@@ -1282,10 +1276,8 @@ QList<CutRange> DeclarationReader::pragmaMacroUses(int from, int to, bool empty,
             notMacros.contains(text.mid(word.first, word.second - word.first))) {
             continue;
         }
-        // The preprocessing record knows the use by the place of its name.
-        const CXCursor use = clang_getCursor(
-            m_unit, clang_getLocationForOffset(m_unit, m_mainFile, byteOffset(word.first)));
-        if (clang_getCursorKind(use) != CXCursor_MacroExpansion) {
+        const CXCursor use = macroUseAt(word.first);
+        if (clang_Cursor_isNull(use)) {
             continue;
         }
         int start = 0;

@@ -104,6 +104,9 @@ private:
     std::pair<int, int> codeWords(int from, int to) const;
     // The byte offset of a character index of the text.
     unsigned byteOffset(int index) const;
+    // The macro expansion whose name stands at a character index of the text, as the
+    // preprocessing record knows it; a null cursor where none does.
+    CXCursor macroUseAt(int index) const;
     // Where the cut of the signal or slot ends; -1 when it is refused.
     int readInterface(CXCursor cursor, const Function& f, bool isSignal);
     void readCfg(CXCursor cursor, const QString& name);
@@ -129,7 +132,7 @@ private:
     void cutPieces(const Function& f, int cutEnd, CutCheck::Kind head, bool bodyKept,
                    const QString& name);
     // Whether the word at a character index is a macro that expands to type words only.
-    bool typeMacroAt(CXTranslationUnit unit, int at) const;
+    bool typeMacroAt(int at) const;
     // The words a signal's or a slot's record writes again, for the heads cut for them.
     void recordWords();
     void cut(int start, int end);
@@ -143,7 +146,8 @@ private:
     // quoting it, when it is not. `comments` takes the comments found there.
     bool unedited(const QString& name, int from, int to, const QStringList& forms,
                   QList<CutRange>& comments);
-    // Comments of a generated line, kept at the block's end with a note.
+    // Comments of a generated line or of an event's body, kept at the block's end with a
+    // note; a generator banner among them goes, as it does everywhere.
     void keepComments(const QString& name, const QList<CutRange>& comments);
     // The comments in the head of a function that is written again: kept at the block's end,
     // as those above it are.
